@@ -55,6 +55,8 @@ QString userDataDir() {
 
 QString defaultOutputDir() { return userDataDir() + QStringLiteral("AF_Texte/Auto_gen/"); }
 
+QString defaultSiteDir() { return userDataDir() + QStringLiteral("AF_HTML/"); }
+
 bool isInsideFolder(const QString& path, const QString& folder) {
     if (path.isEmpty() || folder.isEmpty())
         return false;

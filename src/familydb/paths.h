@@ -29,6 +29,8 @@ QString userDataDir();
 
 // The default folder of generated files: userDataDir() + "AF_Texte/Auto_gen/".
 QString defaultOutputDir();
+// The default folder of web sites: userDataDir() + "AF_HTML/".
+QString defaultSiteDir();
 
 // True when `path` lies in `folder` or is that folder (both compared as clean absolute paths).
 bool isInsideFolder(const QString& path, const QString& folder);

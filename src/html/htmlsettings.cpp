@@ -104,7 +104,7 @@ HtmlSettings DefaultHtmlSettings(const QString& programDir, const QString& datab
     HtmlSettings h;
     h.texts[QStringLiteral("TitEdit")] = title;
     // The site and its generated files are the user's: never the read-only program folder.
-    h.texts[QStringLiteral("PathEdit")] = familydb::userDataDir() + QStringLiteral("AF_HTML/");
+    h.texts[QStringLiteral("PathEdit")] = familydb::defaultSiteDir();
     h.texts[QStringLiteral("TextEdit")] = familydb::defaultOutputDir();
     h.texts[QStringLiteral("HtmEdit")] = programDir + QStringLiteral("AF_Texte/Header/KurzAnleitung.htm");
     for (const char* table : {"ATbaumTab", "NFbaumTab", "ATgrafTab", "NFgrafTab", "ALgrafTab"})

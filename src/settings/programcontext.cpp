@@ -9,6 +9,7 @@
 #include "settings/settingsio.h"
 
 #include <QDate>
+#include <QDir>
 
 namespace settings {
 
@@ -59,6 +60,10 @@ void PrepareProgramContext() {
     CurrentYear = StrToIntOrZero(TodayText.mid(6, 4));
     familydb::setDefaultOptions(&CatalogueDefaults());
     ui::setFileChoiceFolders(familydb::defaultOutputDir(), ProgramDir);
+    // The default folders of what the user makes exist from the start, as the shipped
+    // folders did: runs that write into an existing folder only find them there.
+    QDir().mkpath(familydb::defaultOutputDir());
+    QDir().mkpath(familydb::defaultSiteDir());
 }
 
 }  // namespace settings

@@ -25,7 +25,7 @@ const familydb::OptionSource& CatalogueDefaults();
 // Sets ProgramDir (and ProgramDrive), TodayText and CurrentYear, installs the catalogue's
 // defaults as the answers of options nobody set (familydb::setDefaultOptions) and names the
 // folders file choices open in (the user's folder of generated files; never the program
-// folder for what is written).
+// folder for what is written); makes the default folders of generated files and of sites.
 void PrepareProgramContext();
 
 }  // namespace settings

@@ -4,11 +4,15 @@
 // nothing under the program folder is written.
 
 #include "commonwin/safeopen.h"
+#include "exchange/tfdexch.h"
 #include "familydb/globals.h"
 #include "familydb/paths.h"
 #include "html/htmlsettings.h"
+#include "html/tfhtml.h"
 #include "lib/familygen.h"
 #include "lib/familytables.h"
+#include "mainwindow/programwindows.h"
+#include "mainwindow/settingslink.h"
 #include "mainwindow/tforma.h"
 #include "support/familydbfixture.h"
 #include "support/testpaths.h"
@@ -18,6 +22,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -146,6 +151,38 @@ TEST_F(ReadOnlyProgramTest, WhatTheUserMakesLandsInHisFoldersAndTheProgramFolder
     trigger("LebensorteTextdatei1");
     const QString places = familydb::defaultOutputDir() + QStringLiteral("LebOrt_p") + QString::number(proband) + QStringLiteral(".txt");
     EXPECT_TRUE(QFileInfo(places).isFile()) << places.toStdString();
+
+    // The GEDCOM export from "Datei" > "DatenAustausch", saved where its dialog proposes.
+    show(proband);
+    QAction* exchange = form->findChild<QAction*>(QStringLiteral("Datenaustausch1"));
+    ASSERT_NE(exchange, nullptr);
+    exchange->trigger();
+    TFDExch* page = programWindows().FDExch;
+    ASSERT_NE(page, nullptr);
+    accepting.answerText(QStringLiteral("Jörg Forscher"));  // a new user names himself as the sender
+    page->GedComExpBtn->click();
+    ASSERT_EQ(accepting.saved.size(), 2) << accepting.messages().join(u'|').toStdString();
+    EXPECT_TRUE(QFileInfo(accepting.saved.last()).isFile()) << accepting.saved.last().toStdString();
+    EXPECT_FALSE(familydb::isInsideFolder(accepting.saved.last(), program_));
+    EXPECT_TRUE(accepting.messages(2).isEmpty()) << accepting.messages(2).join(u'|').toStdString();
+    page->close();
+
+    // The site of the person's descendants from "Auswertungen", into its proposed folder; a
+    // site names its researcher, whose contact data the user entered first.
+    settingslink::setOptionText(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Jörg"));
+    settingslink::setOptionText(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Forscher"));
+    show(proband);
+    QAction* siteItem = form->findChild<QAction*>(QStringLiteral("HTMNachfahren1"));
+    ASSERT_NE(siteItem, nullptr);
+    siteItem->trigger();
+    ASSERT_NE(FHTML, nullptr);
+    const QString siteFolder = familydb::withSlash(FHTML->PathEdit->text());
+    accepting.answerYes();  // the run's work table is deleted afterwards
+    FHTML->HtmBtnClick();
+    EXPECT_TRUE(accepting.messages(2).isEmpty()) << accepting.messages(2).join(u'|').toStdString();
+    EXPECT_TRUE(familydb::isInsideFolder(siteFolder, familydb::userDataDir())) << siteFolder.toStdString();
+    EXPECT_FALSE(QDir(siteFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()) << siteFolder.toStdString();
+    if (FHTML) FHTML->close();
 
     // The site and its generated files go to the user's folder by default.
     const html::HtmlSettings site = html::DefaultHtmlSettings(ProgramDir, state().DatabaseDir);

@@ -82,6 +82,9 @@ TEST_F(SettingsTest, ARunWithoutSettingsReadsTheCatalogueDefaults) {
     EXPECT_EQ(TodayText, QDate::currentDate().toString("dd.MM.yyyy"));
     EXPECT_EQ(CurrentYear, QDate::currentDate().year());
     EXPECT_EQ(ProgramDir, familydb::locateProgramDir());
+    // The default folders of lists and sites exist for the runs that write into them.
+    EXPECT_TRUE(QFileInfo(familydb::defaultOutputDir()).isDir());
+    EXPECT_TRUE(QFileInfo(familydb::defaultSiteDir()).isDir());
     familydb::setDefaultOptions(before);
 }
 
