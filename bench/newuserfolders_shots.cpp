@@ -25,6 +25,7 @@
 #include <QDateTime>
 #include <QDirIterator>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <cstdio>
@@ -81,6 +82,8 @@ int benchMain(int argc, char** argv) {
                 ok = ShootScreen(outDir + QStringLiteral("fb-window.png")) && ok;
                 for (QLineEdit* e : w->findChildren<QLineEdit*>())
                     if (e->text().contains(u'/')) std::printf("family book %s: %s\n", qPrintable(e->objectName()), qPrintable(e->text()));
+                for (QLabel* l : w->findChildren<QLabel*>())
+                    if (l->text().contains(u'/')) std::printf("family book %s: %s\n", qPrintable(l->objectName()), qPrintable(l->text()));
                 w->close();
             }
         } else {
