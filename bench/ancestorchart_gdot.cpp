@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include "benchprogram.h"
+#include "settings/programcontext.h"
 
 namespace bench_ancestorchart_gdot {
 
@@ -42,7 +43,7 @@ int benchMain(int argc, char** argv) {
         std::fprintf(stderr, "no database folder: %s\n", qPrintable(folder));
         return 1;
     }
-    Program().ProgramDir = familydb::locateProgramDir();
+    settings::PrepareProgramContext();  // the program folder, today, the option defaults
     TodayText = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     familydb::OptionValues options;
     options.set(reports::options::marriage::Zverh, QStringLiteral("oo"));

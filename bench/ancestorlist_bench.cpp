@@ -40,6 +40,7 @@
 #include <cstdio>
 #include <functional>
 #include "benchprogram.h"
+#include "settings/programcontext.h"
 
 namespace bench_ancestorlist_bench {
 
@@ -186,7 +187,7 @@ int listBench(int persons) {
 
 int writeBench(const QString& folder, int pn, const QString& file, int generations) {
     reportbench::GeneratedReportDatabase bench;
-    Program().ProgramDir = familydb::locateProgramDir();
+    settings::PrepareProgramContext();  // the program folder, today, the option defaults
     ProtectedBlank = QStringLiteral("\\~");
     bench.database.state().DatabaseDir = QDir(folder).absolutePath() + QLatin1Char('/');
     bench.database.state().LookupDir = bench.database.state().DatabaseDir;

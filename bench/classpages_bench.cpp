@@ -48,6 +48,7 @@
 
 #include <cstdio>
 #include "benchprogram.h"
+#include "settings/programcontext.h"
 
 namespace bench_classpages_bench {
 
@@ -164,7 +165,7 @@ int benchMain(int argc, char** argv) {
     }
 
     // The web-map page and its pictures come from the program's data folder.
-    Program().ProgramDir = familydb::locateProgramDir();
+    settings::PrepareProgramContext();  // the program folder, today, the option defaults
     BenchUser user(true);
     ui::setInteraction(&user);
     TFEinst einst;

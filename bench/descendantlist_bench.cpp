@@ -54,6 +54,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include "benchprogram.h"
+#include "settings/programcontext.h"
 
 namespace bench_descendantlist_bench {
 
@@ -363,7 +364,7 @@ int menuRun(int argc, char** argv, const QString& folder, int pn, const QString&
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/.cache")).toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
     QApplication app(argc, argv);
-    Program().ProgramDir = familydb::locateProgramDir();
+    settings::PrepareProgramContext();  // the program folder, today, the option defaults
     commonwin::setDocumentOpener([](const QUrl&) { return true; });
     BenchUser user(true, true);
     user.nextFile = QFileInfo(file).absoluteFilePath();

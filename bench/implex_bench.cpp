@@ -28,6 +28,7 @@
 
 #include <cstdio>
 #include "benchprogram.h"
+#include "settings/programcontext.h"
 
 namespace bench_implex_bench {
 
@@ -84,7 +85,7 @@ int benchMain(int argc, char** argv) {
     const benchgen::FamilyData data = implexPedigree(generations, couples);
     benchgen::writeFamilyDatabase(folder, data, benchgen::WriteMode::RawSqlite);
     FreshAccount::createEmptyProgramTables(folder);
-    Program().ProgramDir = familydb::locateProgramDir();
+    settings::PrepareProgramContext();  // the program folder, today, the option defaults
     TodayText = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     familydb::OptionValues options;
     familydb::FamilyDatabase database;

@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include "benchprogram.h"
+#include "settings/programcontext.h"
 
 namespace bench_kinship_bench {
 
@@ -32,7 +33,7 @@ int benchMain(int argc, char** argv) {
     const benchgen::FamilyData data = account.writeGeneratedFamily(persons);
     const QString folder = account.databaseFolder();
     FreshAccount::createEmptyProgramTables(folder);
-    Program().ProgramDir = familydb::locateProgramDir();
+    settings::PrepareProgramContext();  // the program folder, today, the option defaults
     TodayText = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     familydb::OptionValues options;
     FamilyDatabase database;

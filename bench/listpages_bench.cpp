@@ -44,6 +44,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include "benchprogram.h"
+#include "settings/programcontext.h"
 
 namespace bench_listpages_bench {
 
@@ -128,7 +129,7 @@ int benchMain(int argc, char** argv) {
     const benchgen::FamilyData data = listPagesPedigree(fullGenerations, &lineStart);
     benchgen::writeFamilyDatabase(folder, data, benchgen::WriteMode::RawSqlite);
     FreshAccount::createEmptyProgramTables(folder);
-    Program().ProgramDir = familydb::locateProgramDir();
+    settings::PrepareProgramContext();  // the program folder, today, the option defaults
     TodayText = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     familydb::OptionValues options;
     options.set(QStringLiteral("mImplex"), true);

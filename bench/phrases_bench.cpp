@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <ctime>
 #include "benchprogram.h"
+#include "settings/programcontext.h"
 
 namespace bench_phrases_bench {
 
@@ -147,7 +148,7 @@ Run bestOf(const QString& folder, int persons, const QString& outDir) {
 int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int n = argc > 1 ? std::max(100, std::atoi(argv[1])) : 10000;
-    Program().ProgramDir = familydb::locateProgramDir();
+    settings::PrepareProgramContext();  // the program folder, today, the option defaults
     ProtectedBlank = QStringLiteral("\\~");
     QTemporaryDir tmp;
     qputenv("XDG_CONFIG_HOME", tmp.path().toUtf8());

@@ -14,6 +14,7 @@
 #include "lib/familytables.h"
 #include "reports/entries/marriageoptions.h"
 #include "reports/phrases/phraseoptions.h"
+#include "settings/programcontext.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -43,7 +44,7 @@ public:
     bool open(int persons, quint64 seed) {
         namespace opt = reports::options;
         namespace mopt = reports::options::marriage;
-        Program().ProgramDir = familydb::locateProgramDir();
+        settings::PrepareProgramContext();  // the program folder, today, the option defaults
         ProtectedBlank = QStringLiteral("\\~");
         qputenv("XDG_CONFIG_HOME", tmp.path().toUtf8());
         folder = tmp.path() + QStringLiteral("/db/");

@@ -24,6 +24,7 @@
 #include <functional>
 #include <sys/resource.h>
 #include "benchprogram.h"
+#include "settings/programcontext.h"
 
 namespace bench_reportoutput_bench {
 
@@ -94,7 +95,7 @@ void printCase(const char* name, int n, double t1, double t2, const char* unit) 
 int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const double scale = argc > 1 ? std::atof(argv[1]) : 1.0;
-    Program().ProgramDir = familydb::locateProgramDir();
+    settings::PrepareProgramContext();  // the program folder, today, the option defaults
     QTemporaryDir tmp;
     const QString dir = tmp.path() + QStringLiteral("/out/");
     qputenv("XDG_CONFIG_HOME", tmp.path().toUtf8());

@@ -1,4 +1,5 @@
 #include "charts/tfzeitm.h"
+#include "familydb/paths.h"
 
 #include "familydb/programcontext.h"
 #include "platform/interaction/interaction.h"
@@ -155,7 +156,8 @@ void TFZeitM::FormActivate() {
         return;
     }
     TimeMarkSelection s;
-    s.loadSettings(dir, Program().ProgramDir);
+    // The selection a user saves is his: its default file lies in the database folder.
+    s.loadSettings(dir, familydb::withSlash(dir));
     setSelection(s);
     const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
     const QRect place = charts::LoadTimeMarkWindowPlace(dir, main ? main->pos() : QPoint());

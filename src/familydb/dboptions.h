@@ -23,7 +23,16 @@ public:
     virtual QString text(const QString& id) const = 0;
 };
 
+// The answers for options that nobody set: the option catalogue's defaults once the
+// program's start-up without widgets (settings::PrepareProgramContext) installed them, so
+// that a run without the settings dialog reads what a run after reading empty settings
+// files reads. Until then none is installed and an option not set answers empty.
+const OptionSource* defaultOptions();
+// Installs the source of defaults (nullptr: none) and returns the previous one.
+const OptionSource* setDefaultOptions(const OptionSource* source);
+
 // Option values held in a plain table: what a database without the settings dialog reads.
+// An option not set here answers the installed default (defaultOptions()), else empty.
 class OptionValues : public OptionSource {
 public:
     void set(const QString& id, const QVariant& value) {
@@ -41,20 +50,33 @@ public:
         values_.clear();
         recent_.clear();
     }
-    bool checked(const QString& id) const override { return value(id).toBool(); }
-    int number(const QString& id) const override { return value(id).toInt(); }
-    QString text(const QString& id) const override { return value(id).toString(); }
+    bool checked(const QString& id) const override {
+        const QVariant* v = value(id);
+        return v ? v->toBool() : fallback(id, &OptionSource::checked, false);
+    }
+    int number(const QString& id) const override {
+        const QVariant* v = value(id);
+        return v ? v->toInt() : fallback(id, &OptionSource::number, 0);
+    }
+    QString text(const QString& id) const override {
+        const QVariant* v = value(id);
+        return v ? v->toString() : fallback(id, &OptionSource::text, QString());
+    }
 
 private:
     // Reports ask the same few options for every entry: the ids asked last are found by the
-    // address of their text. An id not set answers an empty value.
-    const QVariant& value(const QString& id) const {
-        static const QVariant none;
+    // address of their text. Null for an id not set.
+    const QVariant* value(const QString& id) const {
         const int* known = recent_.find(id);
         const int i = known ? *known : index_.value(id, -1);
         if (!known)
             recent_.keep(id, i);
-        return i < 0 ? none : values_[i];
+        return i < 0 ? nullptr : &values_[i];
+    }
+    template <typename T>
+    static T fallback(const QString& id, T (OptionSource::*ask)(const QString&) const, T none) {
+        const OptionSource* defaults = defaultOptions();
+        return defaults ? (defaults->*ask)(id) : none;
     }
 
     QHash<QString, int> index_;

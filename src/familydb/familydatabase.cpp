@@ -26,6 +26,7 @@
 #include "platform/db/tablefile.h"
 #include "platform/interaction/interaction.h"
 
+#include <utility>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -90,6 +91,11 @@ bool isEmptyStored(const QString& d) {
 
 bool usableKind(int kind) { return kind == 1 || kind == 6 || kind == 7 || kind == 8; }
 
+const OptionSource*& installedDefaults() {
+    static const OptionSource* source = nullptr;
+    return source;
+}
+
 const OptionValues& noOptions() {
     static const OptionValues none;
     return none;
@@ -126,6 +132,12 @@ FamilyDatabase::~FamilyDatabase() {
 
 void FamilyDatabase::setListener(DatabaseListener* listener) { listener_ = listener; }
 DatabaseListener& FamilyDatabase::listener() const { return listener_ ? *listener_ : noListener(); }
+const OptionSource* defaultOptions() { return installedDefaults(); }
+
+const OptionSource* setDefaultOptions(const OptionSource* source) {
+    return std::exchange(installedDefaults(), source);
+}
+
 void FamilyDatabase::setOptions(const OptionSource* options) { options_ = options; }
 const OptionSource& FamilyDatabase::options() const { return options_ ? *options_ : noOptions(); }
 

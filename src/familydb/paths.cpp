@@ -46,6 +46,25 @@ QString defaultDatabaseDir() {
     return withSlash(QDir::homePath()) + QStringLiteral("Vorlind_Daten/AF_DBank/");
 }
 
+QString userDataDir() {
+    QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        data = QDir::homePath() + QStringLiteral("/.local/share");
+    return withSlash(QDir::cleanPath(QDir(data).absoluteFilePath(QStringLiteral("Vorlind"))));
+}
+
+QString defaultOutputDir() { return userDataDir() + QStringLiteral("AF_Texte/Auto_gen/"); }
+
+QString defaultSiteDir() { return userDataDir() + QStringLiteral("AF_HTML/"); }
+
+bool isInsideFolder(const QString& path, const QString& folder) {
+    if (path.isEmpty() || folder.isEmpty())
+        return false;
+    const QString p = withSlash(QDir::cleanPath(QDir(path).absolutePath()));
+    const QString f = withSlash(QDir::cleanPath(QDir(folder).absolutePath()));
+    return p.startsWith(f);
+}
+
 namespace {
 
 QString cacheRoot() {

@@ -7,6 +7,9 @@
 // - The temporary folder: one per running program below the user's cache folder
 //   (~/.cache/Vorlind/AF_Temp-<pid>/), never in the program folder and never shared.
 // - The default database folder: "Vorlind_Daten/AF_DBank/" in the home folder.
+// - The user's data folder (~/.local/share/Vorlind/): what the user makes (reports, charts,
+//   sites, generated lists) goes there by default, in the layout of the program folder
+//   ("AF_Texte/Auto_gen/", "AF_HTML/"); the program folder itself is never written.
 
 #include <QString>
 
@@ -20,6 +23,17 @@ QString locateProgramDir();
 
 // "~/Vorlind_Daten/AF_DBank/".
 QString defaultDatabaseDir();
+
+// "~/.local/share/Vorlind/" (XDG_DATA_HOME respected), a clean absolute path ending with "/".
+QString userDataDir();
+
+// The default folder of generated files: userDataDir() + "AF_Texte/Auto_gen/".
+QString defaultOutputDir();
+// The default folder of web sites: userDataDir() + "AF_HTML/".
+QString defaultSiteDir();
+
+// True when `path` lies in `folder` or is that folder (both compared as clean absolute paths).
+bool isInsideFolder(const QString& path, const QString& folder);
 
 // The temporary folder of this process (created on first call), ending with "/".
 // Folders of programs that no longer run are removed on the first call.

@@ -1,4 +1,5 @@
 #include "html/htmlsettings.h"
+#include "familydb/paths.h"
 
 #include "common/fileservices.h"
 #include "common/showmessage.h"
@@ -102,12 +103,13 @@ std::span<const IntKey> HtmlIntKeys() { return kIntKeys; }
 HtmlSettings DefaultHtmlSettings(const QString& programDir, const QString& databaseDir, const QString& title, bool at2) {
     HtmlSettings h;
     h.texts[QStringLiteral("TitEdit")] = title;
-    h.texts[QStringLiteral("PathEdit")] = programDir + QStringLiteral("AF_HTML/");
-    h.texts[QStringLiteral("TextEdit")] = programDir + QStringLiteral("AF_Texte/Auto_gen/");
+    // The site and its generated files are the user's: never the read-only program folder.
+    h.texts[QStringLiteral("PathEdit")] = familydb::defaultSiteDir();
+    h.texts[QStringLiteral("TextEdit")] = familydb::defaultOutputDir();
     h.texts[QStringLiteral("HtmEdit")] = programDir + QStringLiteral("AF_Texte/Header/KurzAnleitung.htm");
     for (const char* table : {"ATbaumTab", "NFbaumTab", "ATgrafTab", "NFgrafTab", "ALgrafTab"})
         h.texts[s(table)] = databaseDir;
-    h.texts[QStringLiteral("GrafVerz")] = programDir + QStringLiteral("AF_Texte/Auto_gen/");
+    h.texts[QStringLiteral("GrafVerz")] = familydb::defaultOutputDir();
     h.texts[QStringLiteral("CssEdit")] = programDir + QStringLiteral("AF_Texte/Header/StyleSheet/vln_style_arial.css");
     h.texts[QStringLiteral("OptEdit")] = databaseDir;
     h.texts[QStringLiteral("ObTitEdit")] = QStringLiteral("hier eintragen");

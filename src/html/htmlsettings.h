@@ -66,7 +66,9 @@ std::span<const ExclusivePair> ExclusiveTreeOptions();
 // the names of the proband options taken off.
 QStringList ResolveExclusiveTreeOptions(HtmlSettings& settings);
 
-// The defaults of a database: program folder and database folder fill the path keys;
+// The defaults of a database: the program folder fills the paths of shipped files (the
+// page header, the style sheet), the user's data folder those of the site and the
+// generated files, the database folder those of tables and option files;
 // `title` is what the title field holds already; `at2` the state of "AT2" before loading.
 HtmlSettings DefaultHtmlSettings(const QString& programDir, const QString& databaseDir, const QString& title = QString(),
                                  bool at2 = false);

@@ -1,4 +1,5 @@
 #include "lookup/tfphras.h"
+#include "familydb/paths.h"
 
 #include "commonwin/windowplacefile.h"
 #include "common/fileservices.h"
@@ -103,7 +104,7 @@ TFPhras::TFPhras(FamilyDatabase& database, QWidget* parent) : QWidget(parent, Qt
         if (isVisible())
             ShowTableStatus();
     });
-    PhraseImportFile = Program().ProgramDir + QStringLiteral("AF_Texte/Auto_gen/");
+    PhraseImportFile = familydb::defaultOutputDir();
 }
 
 TFPhras::~TFPhras() = default;

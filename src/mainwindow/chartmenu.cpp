@@ -1,4 +1,5 @@
 #include "mainwindow/chartmenu.h"
+#include "familydb/paths.h"
 
 #include "charts/ancestortables.h"
 #include "charts/ancestortableset.h"
@@ -364,7 +365,7 @@ void Lebensorte1Click(TFormA& main, int tag) {
         ui.showMessage(1, text);
         return;
     }
-    const QString folder = Autogen.isEmpty() ? Program().ProgramDir + QStringLiteral("AF_Texte/Auto_gen/") : Autogen;
+    const QString folder = Autogen.isEmpty() ? familydb::defaultOutputDir() : Autogen;
     const QString path = QDir(folder).filePath(QStringLiteral("LebOrt_p") + QString::number(pn) + QStringLiteral(".txt"));
     QDir().mkpath(folder);
     QSaveFile file(path);

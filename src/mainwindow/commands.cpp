@@ -1,4 +1,5 @@
 #include "mainwindow/commands.h"
+#include "familydb/paths.h"
 #include "reports/output/reportoutput.h"
 
 #include "common/textroutines.h"
@@ -387,7 +388,7 @@ void Blockadelsen1Click(TFormA& form) {
     if (form.FileCloseBtn)
         form.FileCloseBtn->hide();
     if (Autogen.isEmpty())
-        Autogen = Program().ProgramDir + QStringLiteral("AF_Texte/Auto_gen/");
+        Autogen = familydb::defaultOutputDir();
     if (db.isDatabaseOpen()) {
         form.DisableAnzeigen();
         form.DisplayEltern(db.state().CurrentPN);

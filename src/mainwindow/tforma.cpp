@@ -26,6 +26,7 @@
 #include "familydb/programcontext.h"
 #include "settings/settingsglobals.h"
 #include "familydb/paths.h"
+#include "settings/programcontext.h"
 #include "mainwindow/settingslink.h"
 #include "settings/optionids.h"
 #include "mainwindow/scaling.h"
@@ -684,11 +685,8 @@ void TFormA::FormCreate() {
 void TFormA::Init() {
     DisplayRunning = false;
     settingslink::resetReportState();
-    Program().ProgramDir = familydb::locateProgramDir();
-    Program().ProgramDrive = Program().ProgramDir.left(1);
+    settings::PrepareProgramContext();
     db_.setKekLimit(9007199254740992.0);
-    TodayText = ExpandDateCentury(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
-    Program().CurrentYear = StrToIntOrZero(TodayText.mid(6, 4));
     db_.editing().InsertPending = false;
     PageControl1->setCurrentIndex(0);
     EditMode = 1;

@@ -165,7 +165,7 @@ QString generatedFolder(const AbbreviationCheckSetup& setup) {
     if (dir.isEmpty())
         dir = Autogen;
     if (dir.isEmpty())
-        dir = Program().ProgramDir + QStringLiteral("AF_Texte/Auto_gen/");
+        dir = familydb::defaultOutputDir();
     return familydb::withSlash(dir);
 }
 

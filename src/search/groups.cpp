@@ -216,7 +216,7 @@ void GroupValidation::ReportGroupErrors() {
     QString text = QStringLiteral("Bei der Verarbeitung der Gruppen traten folgende Fehler auf:\r\n\r\n");
     for (const QString& l : lines_) text += l + QStringLiteral("\r\n");
     QSaveFile file(path);
-    const QByteArray bytes = EncodeCp1252(text);
+    const QByteArray bytes = text.toUtf8();  // read in an editor: UTF-8 keeps every letter of a name
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         ui_.showMessage(2, QStringLiteral("Die Datei \r\n\r\n") + path + QStringLiteral("\r\n\r\n") +
                                QStringLiteral("ist bereits in Benutzung (durch Textsystem?)") + QStringLiteral("\r\n") +

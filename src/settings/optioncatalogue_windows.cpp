@@ -196,7 +196,8 @@ void DeclareProgramWideValues(Catalogue& c) {
         .flag(DbStateOnly);
 
     // ---- database settings file: files and folders last used
-    const QString autoGen = QStringLiteral("{ProgramDir}AF_Texte/Auto_gen/");
+    // Generated files go to the user's data folder: the program folder is read-only.
+    const QString autoGen = QStringLiteral("{UserDataDir}AF_Texte/Auto_gen/");
     d.globalText("ImpFileN", &ImpFileN).files(autoGen + "*.*");
     d.globalText("Autogen", &Autogen).files(autoGen);
     d.globalText("BildListPath", &BildListPath).files(autoGen + "BilderListen/");

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "familydb/programcontext.h"
+#include "familydb/paths.h"
 #include "settings/inifile.h"
 #include "settings/optionids.h"
 #include "settings/tfeinst.h"
@@ -72,6 +73,13 @@ QString optionText(const TFEinst& einst, const QString& id) {
 QString ResolveDefault(const TFEinst& einst, const QString& pattern) {
     if (!pattern.contains(u'{'))
         return pattern;
+    return ResolveDefault(pattern, einst.dbState().DatabaseDir, [&einst](const QString& id) { return optionText(einst, id); });
+}
+
+QString ResolveDefault(const QString& pattern, const QString& databaseDir,
+                       const std::function<QString(const QString& id)>& valueOf) {
+    if (!pattern.contains(u'{'))
+        return pattern;
     QString out;
     qsizetype i = 0;
     while (i < pattern.size()) {
@@ -85,21 +93,23 @@ QString ResolveDefault(const TFEinst& einst, const QString& pattern) {
         const QString name = pattern.mid(open + 1, close - open - 1);
         if (name == QLatin1String("ProgramDir"))
             out += Program().ProgramDir;
+        else if (name == QLatin1String("UserDataDir"))
+            out += familydb::userDataDir();
         else if (name == QLatin1String("DatabaseDir"))
-            out += einst.dbState().DatabaseDir;
+            out += databaseDir;
         else if (name == QLatin1String("DefaultDatabaseDir"))
             out += DefaultDatabaseDir();
         else if (name == QLatin1String("HeaderLine"))
             out += QChar(0x00A9) + QStringLiteral(" ") + userName();
         else if (name.startsWith(QLatin1String("opt:")))
-            out += optionText(einst, name.mid(4));
+            out += valueOf(name.mid(4));
         else if (name.startsWith(QLatin1String("folderNoSlash:"))) {
-            QString f = FolderOf(optionText(einst, name.mid(14)));
+            QString f = FolderOf(valueOf(name.mid(14)));
             if (f.endsWith(u'/') || f.endsWith(u'\\'))
                 f.chop(1);
             out += f;
         } else if (name.startsWith(QLatin1String("folder:")))
-            out += FolderOf(optionText(einst, name.mid(7)));
+            out += FolderOf(valueOf(name.mid(7)));
         else
             out += pattern.mid(open, close - open + 1);
         i = close + 1;

@@ -4,6 +4,7 @@
 #include "settings/optioncatalogue.h"
 
 #include <QString>
+#include <functional>
 
 class TFEinst;
 
@@ -28,9 +29,13 @@ QString FolderOf(const QString& path);
 QString WithTrailingSlash(const QString& folder);
 
 // The read default of an option with its placeholders filled in: {ProgramDir},
-// {DatabaseDir}, {DefaultDatabaseDir}, {HeaderLine}, {opt:ID} (the current value of
-// another option), {folder:ID} and {folderNoSlash:ID} (its folder part).
+// {UserDataDir} (the user's data folder, familydb::userDataDir), {DatabaseDir},
+// {DefaultDatabaseDir}, {HeaderLine}, {opt:ID} (the current value of another option),
+// {folder:ID} and {folderNoSlash:ID} (its folder part).
 QString ResolveDefault(const TFEinst& einst, const QString& pattern);
+// The same with the database folder and the values of other options given.
+QString ResolveDefault(const QString& pattern, const QString& databaseDir,
+                       const std::function<QString(const QString& id)>& valueOf);
 // The user named in the copyright line "© <name>": the account's full name, else its login
 // name (never the name of the home folder).
 QString CopyrightUserName();

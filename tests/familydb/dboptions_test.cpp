@@ -1,6 +1,7 @@
 // Option values of a database without the settings dialog: an option asked before it is
-// set reads its value once set.
+// set reads its value once set; an option nobody set reads the installed default.
 #include "familydb/dboptions.h"
+#include "familydb/familydatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,41 @@ TEST(OptionValues, ValuesSetAfterBeingAskedAreRead) {
     options.clear();
     EXPECT_FALSE(options.checked(oLeb));
     EXPECT_EQ(options.text(familydb::options::Edit1), QString());
+}
+
+// Defaults as the program's start-up installs them: "Unsch" on, "Edit1" a year.
+class StandInDefaults : public familydb::OptionSource {
+public:
+    bool checked(const QString& id) const override { return id == familydb::options::Unsch; }
+    int number(const QString& id) const override { return text(id).toInt(); }
+    QString text(const QString& id) const override {
+        return id == familydb::options::Edit1 ? QStringLiteral("1900") : QString();
+    }
+};
+
+TEST(OptionValues, AnOptionNobodySetReadsTheInstalledDefault) {
+    StandInDefaults defaults;
+    const familydb::OptionSource* before = familydb::setDefaultOptions(&defaults);
+    familydb::OptionValues options;
+    // Not set: the default, also through a database that was given no options at all.
+    EXPECT_TRUE(options.checked(familydb::options::Unsch));
+    EXPECT_EQ(options.number(familydb::options::Edit1), 1900);
+    EXPECT_EQ(options.text(familydb::options::Edit1), QStringLiteral("1900"));
+    EXPECT_FALSE(options.checked(familydb::options::oLeb));
+    familydb::FamilyDatabase bare;
+    EXPECT_TRUE(bare.options().checked(familydb::options::Unsch));
+    // Set: the value, also when it is "off" over an "on" default or an empty text.
+    options.set(familydb::options::Unsch, false);
+    options.set(familydb::options::Edit1, QString());
+    EXPECT_FALSE(options.checked(familydb::options::Unsch));
+    EXPECT_EQ(options.text(familydb::options::Edit1), QString());
+    options.clear();
+    EXPECT_TRUE(options.checked(familydb::options::Unsch));
+    // Without an installed default an option nobody set reads empty.
+    familydb::setDefaultOptions(nullptr);
+    EXPECT_FALSE(options.checked(familydb::options::Unsch));
+    EXPECT_EQ(options.text(familydb::options::Edit1), QString());
+    familydb::setDefaultOptions(before);
 }
 
 }  // namespace

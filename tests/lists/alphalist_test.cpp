@@ -7,6 +7,8 @@
 #include "lists/alphalist.h"
 #include "lists/tablelists.h"
 
+#include <QStringDecoder>
+
 using namespace liststest;
 
 class OneLineTest : public ListTest {
@@ -69,9 +71,13 @@ TEST_F(OneLineTest, OneLineListAsRtfTableAndAsText) {
     report->OpenTextOutputFile(QStringLiteral("Einzeilig"), 18);
     EXPECT_EQ(lists::WriteOneLineCsv(run(), *list, QStringLiteral("Einzeilig")), 2);
     report->CloseReportFile(false);
-    const QStringList lines =
-        DecodeCp1252(reportstest::readBytes(outDir + QStringLiteral("Einzeilig_TL.txt"))).split(QStringLiteral("\r\n"));
+    // Spreadsheets and editors read the list: valid UTF-8, its umlauts as they stand.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(reportstest::readBytes(outDir + QStringLiteral("Einzeilig_TL.txt")));
+    EXPECT_FALSE(utf8.hasError());
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
     ASSERT_GE(lines.size(), 4);
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\tJäger, Sophie"))) << lines[1].toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("Name\tGebDat\tGebOrt\tSterDat\tSterOrt\tBeruf\tBerOrt\tEheDat\tEhe\tPNP\tPartner"));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Kern, Otto\t10.06.1860\t"))) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\t\t\t\t\t\t\t1889\t"))) << lines[2].toStdString();

@@ -16,11 +16,11 @@ using namespace liststest;
 
 namespace {
 
-// The rows of a delimited file as Python's csv module reads them (tab-separated, cp1252).
+// The rows of a delimited file as Python's csv module reads them (tab-separated, UTF-8).
 QList<QStringList> readWithPythonCsv(const QString& path, QString& error) {
     const QString script = QStringLiteral(
         "import csv, json, sys\n"
-        "with open(sys.argv[1], encoding='cp1252', newline='') as f:\n"
+        "with open(sys.argv[1], encoding='utf-8', newline='') as f:\n"
         "    print(json.dumps([row for row in csv.reader(f, delimiter='\\t')]))\n");
     QProcess p;
     p.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, path});

@@ -20,6 +20,7 @@
 #include "support/familydbfixture.h"
 #include "support/headlessdb.h"
 #include "support/testpaths.h"
+#include "settings/programcontext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -116,6 +117,31 @@ protected:
         }
         ASSERT_EQ(familydb::rows::number(e, f::EN), 2);
     }
+    static const lists::ReportItem* reportItem(const char* name) {
+        for (const lists::ReportItem& r : lists::ReportMenuItems())
+            if (QString::fromLatin1(r.objectName) == QString::fromLatin1(name)) return &r;
+        return nullptr;
+    }
+    // The list of the menu item, written from the menu while Karl is shown.
+    QByteArray fromMenu(const char* name, const QString& path) {
+        showKarlWithSecondMarriage();
+        QAction* action = form->findChild<QAction*>(QString::fromLatin1(name));
+        EXPECT_TRUE(action && action->isEnabled()) << name;
+        if (!action) return {};
+        user.clearCalls();
+        user.answerFile(path);
+        action->trigger();
+        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
+        return read(path);
+    }
+    // On a difference, shows where the two files part.
+    static void expectSameBytes(const QByteArray& shown, const QByteArray& alone) {
+        qsizetype at = 0;
+        while (at < shown.size() && at < alone.size() && shown[at] == alone[at]) ++at;
+        EXPECT_EQ(shown.size(), alone.size());
+        EXPECT_EQ(at, shown.size()) << "menu: " << shown.mid(qMax<qsizetype>(0, at - 80), 240).toStdString()
+                                    << "\nwithout window: " << alone.mid(qMax<qsizetype>(0, at - 80), 240).toStdString();
+    }
     // The file's bytes, its time of writing left out: the two runs may be a minute apart.
     static QByteArray read(const QString& path) {
         QFile file(path);
@@ -126,19 +152,23 @@ protected:
             bytes.remove(at, end - at);
         return bytes;
     }
-    // The item's list of Karl without any window, over the copy of the database.
-    QByteArray headless(const lists::ReportItem& item, const QString& path) {
+    // The item's list of Karl without any window, over the copy of the database, with the
+    // window's options or the ones given.
+    QByteArray headless(const lists::ReportItem& item, const QString& path,
+                        const familydb::OptionSource* options = nullptr) {
+        if (!options)
+            options = &form->database().options();
         familydb::FamilyDatabase db;
         db.state().DatabaseDir = folder(QStringLiteral("headless"));
         db.state().LookupDir = state().LookupDir;
         db.state().KekTableName = familydb::tables::Kekule;
         db.state().CurrentPN = 1;
         db.state().GenerationOffset = state().GenerationOffset;
-        db.setOptions(&form->database().options());
+        db.setOptions(options);
         QString failures;
         EXPECT_TRUE(db.OpenDBank(failures)) << failures.toStdString();
         {
-            reports::ReportOutput report(db, settingslink::einstOptions(), user);
+            reports::ReportOutput report(db, *options, user);
             reports::ListAppendices appendices(db, report);
             reports::ClosingWriters& w = report.closing;
             w.personIndex = [&] { appendices.BuildPersonIndex(); };
@@ -168,28 +198,14 @@ TEST_F(ListMenuRunTest, DescendantListsFromTheMenuAreTheHeadlessListsWithBothMar
     const char* items[] = {"alleNachfahren1", "alleNachfahren2", "alleNachfahren3", "alleNachfahren4"};
     for (const char* name : items) {
         SCOPED_TRACE(name);
-        const lists::ReportItem* row = nullptr;
-        for (const lists::ReportItem& r : lists::ReportMenuItems())
-            if (QString::fromLatin1(r.objectName) == QString::fromLatin1(name)) row = &r;
+        const lists::ReportItem* row = reportItem(name);
         ASSERT_NE(row, nullptr);
         const QByteArray alone = headless(*row, folder(QStringLiteral("out_ohne")) + name + QStringLiteral(".rtf"));
         ASSERT_FALSE(alone.isEmpty());
 
-        showKarlWithSecondMarriage();
-        QAction* action = form->findChild<QAction*>(QString::fromLatin1(name));
-        ASSERT_NE(action, nullptr);
-        ASSERT_TRUE(action->isEnabled());
-        user.clearCalls();
-        user.answerFile(folder(QStringLiteral("out")) + name + QStringLiteral(".rtf"));
-        action->trigger();
-        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
-        const QByteArray shown = read(folder(QStringLiteral("out")) + name + QStringLiteral(".rtf"));
-        // On a difference, show where the two files part.
-        qsizetype at = 0;
-        while (at < shown.size() && at < alone.size() && shown[at] == alone[at]) ++at;
-        EXPECT_EQ(shown.size(), alone.size());
-        EXPECT_EQ(at, shown.size()) << "menu: " << shown.mid(qMax<qsizetype>(0, at - 80), 240).toStdString()
-                                    << "\nwithout window: " << alone.mid(qMax<qsizetype>(0, at - 80), 240).toStdString();
+        const QByteArray shown = fromMenu(name, folder(QStringLiteral("out")) + name + QStringLiteral(".rtf"));
+        ASSERT_FALSE(shown.isEmpty());
+        expectSameBytes(shown, alone);
         // Both of Karl's marriages with their partners, the second one with its children.
         for (const char* word : {"Anna", "W\xf6rle", "Emil", "Ida", "Paul"})
             EXPECT_TRUE(shown.contains(word)) << word;
@@ -228,4 +244,21 @@ TEST_F(ListMenuRunTest, TheFamilyBookWithDefaultSettingsLocksTheWindowAndWritesT
     EXPECT_TRUE(form->menuBar()->isEnabled());
     EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("ListCancelBtn")), nullptr);
     EXPECT_EQ(state().CurrentPN, 1);
+}
+
+TEST_F(ListMenuRunTest, AListWithoutAnySettingsIsTheListOfTheWindowWithEmptySettings) {
+    // The run without a window sets nothing: its options are what the catalogue gives an
+    // empty settings folder. The window read its (missing) settings files at its start.
+    settings::PrepareProgramContext();
+    const familydb::OptionValues noSettings;
+    openDatabase();
+    for (const char* name : {"alleNachfahren1", "alleNachfahren3"}) {
+        SCOPED_TRACE(name);
+        const lists::ReportItem* row = reportItem(name);
+        ASSERT_NE(row, nullptr);
+        const QByteArray alone = headless(*row, folder(QStringLiteral("out_ohne")) + name + QStringLiteral(".rtf"), &noSettings);
+        ASSERT_FALSE(alone.isEmpty());
+        const QByteArray shown = fromMenu(name, folder(QStringLiteral("out")) + name + QStringLiteral(".rtf"));
+        expectSameBytes(shown, alone);
+    }
 }

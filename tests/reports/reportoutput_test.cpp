@@ -246,7 +246,8 @@ TEST_F(ReportOutputTest, PlainTextOutputHasNoTemplateAndNoBraces) {
     EXPECT_EQ(user.callsOf(CallKind::SaveFile)[0].fileChoice.proposedName, QStringLiteral("liste_TL.txt"));
     report->writeLine(QStringLiteral("PN;Name;Łódź"));
     report->CloseReportFile(true);
-    EXPECT_EQ(readBytes(outDir + QStringLiteral("liste_TL.txt")), QByteArray("PN;Name;?\xf3" "d?\r\n"));
+    // Read by other programs: UTF-8, every letter kept.
+    EXPECT_EQ(readBytes(outDir + QStringLiteral("liste_TL.txt")), QStringLiteral("PN;Name;Łódź\r\n").toUtf8());
 }
 
 TEST_F(ReportOutputTest, RegistersFileEachReferenceOnceAndPrintSorted) {

@@ -13,6 +13,7 @@
 #include "support/headlessdb.h"
 #include "support/qtprinters.h"
 
+#include <QStringDecoder>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -106,7 +107,11 @@ protected:
     QStringList errorLines() const {
         QFile in(dir + grp::GroupErrorFileName);
         if (!in.open(QIODevice::ReadOnly)) return {};
-        return DecodeCp1252(in.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        // An editor reads the file: valid UTF-8.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(in.readAll());
+        EXPECT_FALSE(utf8.hasError());
+        return text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
     QMap<int, QString> rowsOf(const QString& path) {
         QMap<int, QString> rows;
@@ -189,7 +194,7 @@ TEST_F(GroupsTest, ValidationListsExactlyTheBadEntries) {
     resultTable(QStringLiteral("@B Müller.db"), {{5, "Kurz !Berta !", ""}});
     groupFile(QStringLiteral("@ Gut.lst"), {QStringLiteral("@B Bauern.db"), QStringLiteral("@B Müller.db")});
     groupFile(QStringLiteral("@ Schlecht.lst"),
-              {QStringLiteral("@B Bauern.db"), QStringLiteral("Fehlt.db"), QStringLiteral("notiz.txt"),
+              {QStringLiteral("@B Bauern.db"), QStringLiteral("Fehlt_Größe.db"), QStringLiteral("notiz.txt"),
                QStringLiteral("../Bauern.db"), QStringLiteral("sub/x.db")},
               QStringLiteral("Schlechte Gruppe"));
     grp::GroupValidation v(*database, user);
@@ -207,7 +212,7 @@ TEST_F(GroupsTest, ValidationListsExactlyTheBadEntries) {
     EXPECT_FALSE(bad.has_value());
     EXPECT_EQ(errorLines(), (QStringList{
                                 QStringLiteral("Bei der Verarbeitung der Gruppen traten folgende Fehler auf:"),
-                                QStringLiteral("1.) Datei \"Fehlt.db\" in Liste \"@ Schlecht.lst\" existiert nicht"),
+                                QStringLiteral("1.) Datei \"Fehlt_Größe.db\" in Liste \"@ Schlecht.lst\" existiert nicht"),
                                 QStringLiteral("2.) Datei \"notiz.txt\" in Liste \"@ Schlecht.lst\" ist keine *.db-Tabelle"),
                                 QStringLiteral("3.) Datei \"../Bauern.db\" in Liste \"@ Schlecht.lst\" ist kein Dateiname im Datenbankordner"),
                                 QStringLiteral("4.) Datei \"sub/x.db\" in Liste \"@ Schlecht.lst\" ist kein Dateiname im Datenbankordner"),

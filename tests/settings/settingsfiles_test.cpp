@@ -4,6 +4,7 @@
 #include "commonwin/fenstlist.h"
 #include "settings/inifile.h"
 #include "settings/internetaddresses.h"
+#include "familydb/paths.h"
 #include "settings/settingsfiles.h"
 #include "settingsfixture.h"
 
@@ -361,9 +362,11 @@ TEST_F(SettingsTest, TheNeverWrittenFileGivesEveryDefault) {
         {"MapOptFN", st.DatabaseDir + "Karten.opt"},
         {"SortFileN", st.DatabaseDir + "Sort1.sor"},
         {"OrtFileN", st.DatabaseDir + "Orte1.opt"},
-        {"Delrtf", Program().ProgramDir + "AF_Texte/Auto_gen/"},
-        {"Delged", Program().ProgramDir + "AF_Texte/Auto_gen"},
-        {"Deldb", Program().ProgramDir + "AF_Texte/Auto_gen/"},
+        // Generated files go to the user's data folder, never into the program folder.
+        {"Delrtf", familydb::defaultOutputDir()},
+        {"Delged", familydb::defaultOutputDir().chopped(1)},
+        {"Deldb", familydb::defaultOutputDir()},
+        {"FOKODir", familydb::defaultOutputDir()},
         {"LstFileN", st.DatabaseDir + "ListenVorlage.lst"},
         {"TFAbfr.ProbTabFN", st.DatabaseDir},
         {"PageCtrlVP", "TabSheet13"},

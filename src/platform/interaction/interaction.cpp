@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 
 namespace ui {
 
@@ -119,6 +121,46 @@ const MessageSoundPlayer& messageSoundPlayer() { return soundPlayer(); }
 
 void Interaction::showProgress(const QString& text, int maximum, int position) {
     if (const ProgressView& view = progressView()) view(text, maximum, position);
+}
+
+namespace {
+
+struct FileChoiceFolders {
+    QString user;
+    QString readOnly;
+};
+
+FileChoiceFolders& fileChoiceFolders() {
+    static FileChoiceFolders folders;
+    return folders;
+}
+
+QString cleanFolder(const QString& folder) {
+    return folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath());
+}
+
+bool within(const QString& path, const QString& folder) {
+    return !folder.isEmpty() && (path == folder || path.startsWith(folder + QLatin1Char('/')));
+}
+
+}  // namespace
+
+void setFileChoiceFolders(const QString& userFolder, const QString& readOnlyFolder) {
+    fileChoiceFolders() = {cleanFolder(userFolder), cleanFolder(readOnlyFolder)};
+}
+
+QString StartFolderOf(const QString& requested, bool forWriting) {
+    const FileChoiceFolders& f = fileChoiceFolders();
+    QString wanted = cleanFolder(requested);
+    if (QFileInfo(wanted).isFile())  // a file named as the start: its folder
+        wanted = QFileInfo(wanted).absolutePath();
+    if (f.user.isEmpty())
+        return wanted;
+    const bool usable = !wanted.isEmpty() && QFileInfo(wanted).isDir() && !(forWriting && within(wanted, f.readOnly));
+    if (usable)
+        return wanted;
+    QDir().mkpath(f.user);
+    return f.user;
 }
 
 ProgressView setProgressView(ProgressView view) {

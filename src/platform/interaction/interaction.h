@@ -74,6 +74,15 @@ Interaction* setInteraction(Interaction* impl);
 using InteractionFactory = std::function<std::unique_ptr<Interaction>()>;
 void setDefaultInteraction(InteractionFactory factory);
 
+// Where file and folder choices open. The program's start-up names the user's folder (where
+// what the user makes goes by default) and the folder that is never written (the program
+// folder). A choice without a start folder, or with one that does not exist, opens in the
+// user's folder; a save or folder choice whose start folder lies in the never-written folder
+// opens in the user's folder too (an open choice may start there, to pick a shipped file).
+// Until named, a choice opens where the caller said. Answers a clean absolute path.
+void setFileChoiceFolders(const QString& userFolder, const QString& readOnlyFolder);
+QString StartFolderOf(const QString& requested, bool forWriting);
+
 // The view of the long runs' progress: the window that owns the progress bar installs it
 // (the exchange window); without one progress is not shown. Returns the previous view.
 using ProgressView = std::function<void(const QString& text, int maximum, int position)>;

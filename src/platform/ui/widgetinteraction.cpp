@@ -51,8 +51,9 @@ void labelFileDialog(QFileDialog& dialog, bool saving) {
 
 void prepareFileDialog(QFileDialog& dialog, const FileChoice& choice, bool saving) {
     dialog.setWindowTitle(choice.title);
-    if (!choice.folder.isEmpty())
-        dialog.setDirectory(choice.folder);
+    const QString folder = StartFolderOf(choice.folder, saving);
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
     if (!choice.filters.isEmpty()) {
         dialog.setNameFilters(choice.filters);
         const int i = choice.filterIndex;
@@ -171,7 +172,7 @@ public:
     }
 
     QString chooseFolder(const QString& title, const QString& startFolder) override {
-        QFileDialog dialog(dialogParent(), title, startFolder);
+        QFileDialog dialog(dialogParent(), title, StartFolderOf(startFolder, true));
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly, true);
         // The dialog's own line edit, so that a typed path is read as the user typed it.

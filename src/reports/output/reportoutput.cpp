@@ -223,7 +223,7 @@ void ReportOutput::appendToBuffer(const QString& text) {
     if (rtfFile_)
         AppendRtfBytes(buffer_, text);
     else
-        buffer_ += EncodeCp1252(text);
+        buffer_ += text.toUtf8();  // text lists are read by other programs: UTF-8, every letter kept
 }
 
 void ReportOutput::writeHeading(int level, const QString& dataText) {

@@ -106,7 +106,7 @@ public:
     // result shows in OpenReportKind(): `code` when the file is open with the template's
     // prolog written, else 0.
     void OpenReportFile(const QString& title, int code);
-    // A plain text list ("_TL", ".txt") without template.
+    // A plain text list ("_TL", ".txt", UTF-8 for the programs that read it) without template.
     void OpenTextOutputFile(const QString& title, int code);
     // Writes the chosen registers and appendices, ends the document with twenty "}", closes
     // the file and, with `show` and automatic display set, opens it for the user. A file
