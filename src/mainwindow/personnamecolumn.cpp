@@ -4,6 +4,7 @@
 #include "platform/db/table.h"
 
 #include <QFileInfo>
+#include <QTimer>
 
 namespace f = familydb::fields;
 
@@ -36,6 +37,13 @@ QString PersonNameDelegate::nameOf(int pn) const {
             t->setReadOnly(true);
             t->open();
             persons_ = std::move(t);
+            // Open only while a batch of cells is painted, as the grid's own reader: a table
+            // held open would stand in the way of work that opens the person table alone.
+            QTimer::singleShot(0, this, [this] {
+                if (persons_)
+                    persons_->close();
+                persons_.reset();
+            });
         }
         persons_->setIndexName(QString());
         if (persons_->findKey({pn})) {

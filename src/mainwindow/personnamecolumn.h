@@ -1,8 +1,9 @@
 #pragma once
 // The names beside the person numbers of a table that holds numbers only (a result table of
 // the query expert in the multipurpose grid): its PN cells read "17  Meier, Hans". The name
-// is looked up in the family's person table through a read-only cursor of its own, so the
-// main window's person stays where it is; names read once are kept until `reset`.
+// is looked up in the family's person table through a read-only cursor of its own, open
+// only while cells are painted, so the main window's person stays where it is; names read
+// once are kept until `reset`.
 
 #include <QHash>
 #include <QStyledItemDelegate>
