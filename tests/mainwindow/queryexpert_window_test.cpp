@@ -124,6 +124,21 @@ protected:
         return out;
     }
 
+    // The query expert's term search for the family name Meier into "Meier.db", which the
+    // main window's grid then shows.
+    void searchMeiersIntoTheGrid() {
+        form->menuItem(QStringLiteral("AbfrageExperte1"))->trigger();
+        TFAbfr* w = programWindows().FAbfr;
+        ASSERT_NE(w, nullptr);
+        w->PageControl2->setCurrentWidget(w->TabSheet3);
+        w->RGrp1->SetItemIndex(0);
+        w->RGrp1Click(0);
+        w->ListBox1Click(QStringLiteral("FName"));
+        w->Edit2->setText(QStringLiteral("Meier"));
+        user.answerFile(db("Meier.db"));
+        w->BegriffeSuchBtn->click();
+    }
+
 private:
     QString savedProgramDir_;
     commonwin::DocumentOpener previous_;
@@ -438,16 +453,7 @@ TEST_F(QueryExpertWindowTest, SqlQueryGivesTheBaseSetAndTheSecondSets) {
 // A term search shows its result table in the main window's grid without its memo column;
 // the marriages shown afterwards keep every column, the date among them.
 TEST_F(QueryExpertWindowTest, AResultTableShownOnceHidesNoColumnOfTheMarriageGrid) {
-    form->menuItem(QStringLiteral("AbfrageExperte1"))->trigger();
-    TFAbfr* w = programWindows().FAbfr;
-    ASSERT_NE(w, nullptr);
-    w->PageControl2->setCurrentWidget(w->TabSheet3);
-    w->RGrp1->SetItemIndex(0);
-    w->RGrp1Click(0);
-    w->ListBox1Click(QStringLiteral("FName"));
-    w->Edit2->setText(QStringLiteral("Meier"));
-    user.answerFile(db("Meier.db"));
-    w->BegriffeSuchBtn->click();
+    searchMeiersIntoTheGrid();
     ASSERT_EQ(pns(db("Meier.db")), (QSet<int>{1, 2, 3, 4, 5}));
     GridArea& grid = *form->Grid;
     ASSERT_TRUE(grid.GridLabel->text().startsWith(QStringLiteral(" Ergebnis: Meier.db")));
@@ -466,16 +472,7 @@ TEST_F(QueryExpertWindowTest, AResultTableShownOnceHidesNoColumnOfTheMarriageGri
 // the number ("Name, Vorname"); the umlaut of Jörg survives. Tables with names of their own
 // and the marriages keep their plain numbers.
 TEST_F(QueryExpertWindowTest, TheResultGridShowsTheNamesBesideThePersonNumbers) {
-    form->menuItem(QStringLiteral("AbfrageExperte1"))->trigger();
-    TFAbfr* w = programWindows().FAbfr;
-    ASSERT_NE(w, nullptr);
-    w->PageControl2->setCurrentWidget(w->TabSheet3);
-    w->RGrp1->SetItemIndex(0);
-    w->RGrp1Click(0);
-    w->ListBox1Click(QStringLiteral("FName"));
-    w->Edit2->setText(QStringLiteral("Meier"));
-    user.answerFile(db("Meier.db"));
-    w->BegriffeSuchBtn->click();
+    searchMeiersIntoTheGrid();
     GridArea& grid = *form->Grid;
     ASSERT_TRUE(grid.GridLabel->text().startsWith(QStringLiteral(" Ergebnis: Meier.db")));
     auto* names = dynamic_cast<PersonNameDelegate*>(grid.DBGrid1->itemDelegate());
