@@ -12,6 +12,7 @@
 #include "lists/tablelists.h"
 #include "mainwindow/gridorder.h"
 #include "mainwindow/mediaview.h"
+#include "mainwindow/personnamecolumn.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/settingslink.h"
 #include "mainwindow/tforma.h"
@@ -38,6 +39,8 @@
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace f = familydb::fields;
 namespace tables = familydb::tables;
@@ -696,6 +699,7 @@ bool GridArea::OpenExternalTable(const QString& path, QString* why) {
         ext_->close();
     }
     ext_ = std::move(table);
+    personNames_->reset();
     shown_ = source;
     external_ = true;
     ExternalTablePath = fi.absoluteFilePath();
@@ -752,6 +756,7 @@ void GridArea::CloseExternalTable() {
     }
     ext_->close();
     ext_.reset();
+    personNames_->reset();
 }
 
 void GridArea::FitExtTableColumns() {
@@ -771,6 +776,13 @@ void GridArea::FitExtTableColumns() {
         if (fitted[i] > 0)
             DBGrid1->setColumnWidth(i, fitted[i]);
     }
+    // The number column that carries the names gets the room of a number and a name.
+    if (!t->hasField(f::FName))
+        for (int i = 0; i < fields.size(); ++i)
+            if (fields[i].compare(f::PN, Qt::CaseInsensitive) == 0)
+                DBGrid1->setColumnWidth(
+                    i, std::max(DBGrid1->columnWidth(i),
+                                DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("999999  Mustermann, Maximilian"))));
     if (fields.contains(f::Memo))
         bindMemo(shown_, QFileInfo(t->tableName()).fileName() + QStringLiteral("-Memo"));
 }

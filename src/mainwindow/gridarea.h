@@ -28,6 +28,7 @@ class QTableView;
 class QToolButton;
 class TFormA;
 class TFGridArr;
+class PersonNameDelegate;
 
 namespace db {
 class Query;
@@ -183,6 +184,7 @@ private:
     TFormA& form_;
     FamilyDatabase& db_;
     std::unique_ptr<db::Table> ext_;
+    PersonNameDelegate* personNames_ = nullptr;
     QList<ui::DataSource*> sources_;
     ui::DataSource* shown_ = nullptr;
     ui::DataSource* memoSource_ = nullptr;

@@ -10,9 +10,11 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "html/tfanzvbp.h"
+#include "mainwindow/personnamecolumn.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
 #include "platform/db/dberror.h"
+#include "platform/db/structure.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
 #include "platform/ui/datasource.h"
@@ -40,13 +42,16 @@ const QColor kWithDescendants(255, 255, 121);
 const QColor kMarriedOnly(168, 255, 255);
 const QColor kPlain(234, 255, 234);
 
-class RowColours : public QStyledItemDelegate {
+// The row colours paint over the cells' texts, the names beside person numbers among them.
+class RowColours : public PersonNameDelegate {
 public:
-    RowColours(GridArea& area, QObject* parent) : QStyledItemDelegate(parent), area_(area) {}
+    RowColours(GridArea& area, std::function<QString()> personTable, std::function<bool(const QModelIndex&)> applies,
+               QObject* parent)
+        : PersonNameDelegate(std::move(personTable), std::move(applies), parent), area_(area) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
+        PersonNameDelegate::initStyleOption(option, index);
         option->backgroundBrush = area_.RowColour(index.row());
         option->palette.setColor(QPalette::Text, Qt::black);
     }
@@ -57,7 +62,23 @@ private:
 
 }  // namespace
 
-void GridArea::installRowColours() { DBGrid1->setItemDelegate(new RowColours(*this, DBGrid1)); }
+void GridArea::installRowColours() {
+    // A table of person numbers without names (a result table) shows each person's name
+    // beside the number.
+    personNames_ = new RowColours(
+        *this,
+        [this] {
+            return db_.state().DatabaseDir.isEmpty() ? QString()
+                                                     : db::findFileNoCase(db_.state().DatabaseDir, familydb::tables::Ahnen);
+        },
+        [this](const QModelIndex& index) {
+            if (!external_ || !ext_ || !shown_ || shown_->table() != ext_.get() || ext_->hasField(f::FName))
+                return false;
+            return DBGrid1->tableModel()->columns().value(index.column()).fieldName.compare(f::PN, Qt::CaseInsensitive) == 0;
+        },
+        DBGrid1);
+    DBGrid1->setItemDelegate(personNames_);
+}
 
 // ------------------------------------------------------------------------------ search
 

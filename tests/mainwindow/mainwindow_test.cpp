@@ -16,6 +16,7 @@
 #include "support/familydbfixture.h"
 
 #include <QApplication>
+#include <functional>
 #include <QLabel>
 #include <QToolButton>
 #include <QDialog>
@@ -199,25 +200,47 @@ TEST_F(MainWindowTest, IdleCheckNamesTheTablesInEditing) {
     form->ATab->cancel();
 }
 
-// Long texts in the status line, the grid's caption and the person's number labels are cut
-// at their place: the window keeps its width and the save button stays under the pointer.
+// Texts that change with the person or the work (the person's Kekule numbers and their
+// count, the generation, paths in the status line, the grid's caption) are cut at their
+// place: the window keeps its width and the save button stays under the pointer, also when
+// the window stands at its narrowest and a count merely gains digits.
 TEST_F(MainWindowTest, LongTextsNeitherWidenTheWindowNorMoveTheSaveButton) {
     form->resize(760, 560);
     form->show();
     QApplication::processEvents();
     auto* save = form->findChild<QToolButton*>(QStringLiteral("PersNavBtn7"));
     ASSERT_NE(save, nullptr);
-    const int width = form->width();
-    const QPoint at = save->mapTo(form, QPoint(0, 0));
-    const QString longText = QStringLiteral("/home/benutzer/Vorlind_Daten/AF_DBank/") + QString(300, u'x') + QStringLiteral(".rtf");
-    form->setStatusPanel(1, longText);
-    form->setStatusPanel(2, longText);
-    form->Grid->GridLabel->setText(QStringLiteral(" Extern: ") + longText);
-    for (QLabel* l : {form->mKekLabel, form->GLabel, form->AnzKekLabel})
-        l->setText(QString(120, u'9'));
-    QApplication::processEvents();
-    EXPECT_EQ(form->width(), width);
-    EXPECT_EQ(save->mapTo(form, QPoint(0, 0)), at);
+    const QString path = QStringLiteral("/home/benutzer/Vorlind_Daten/AF_DBank/") + QString(300, u'x') + QStringLiteral(".rtf");
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> set;
+        QString shortText, longText;
+    };
+    const QList<Case> cases{
+        {"count of the Kekule numbers", [this](const QString& t) { form->AnzKekLabel->setText(t); }, QStringLiteral("n=9"),
+         QStringLiteral("n=123456")},
+        {"Kekule numbers of the person", [this](const QString& t) { form->mKekLabel->setText(t); }, QStringLiteral("2"),
+         QString(40, u'9')},
+        {"generation", [this](const QString& t) { form->GLabel->setText(t); }, QStringLiteral("3"), QString(40, u'9')},
+        {"status line", [this](const QString& t) { form->setStatusPanel(1, t); form->setStatusPanel(2, t); }, QString(),
+         path},
+        {"grid caption", [this](const QString& t) { form->Grid->GridLabel->setText(t); }, QStringLiteral(" Ehen "),
+         QStringLiteral(" Extern: ") + path},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set(c.shortText);
+        // The narrowest the window can be with the short text.
+        form->resize(form->minimumSizeHint().width(), 560);
+        QApplication::processEvents();
+        const int width = form->width();
+        const QPoint at = save->mapTo(form, QPoint(0, 0));
+        c.set(c.longText);
+        QApplication::processEvents();
+        EXPECT_EQ(form->width(), width);
+        EXPECT_EQ(save->mapTo(form, QPoint(0, 0)), at);
+        c.set(c.shortText);
+    }
 }
 
 TEST_F(MainWindowTest, GoToPNAndTheStatusBar) {

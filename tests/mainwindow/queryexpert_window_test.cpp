@@ -8,6 +8,7 @@
 #include "html/tfhtml.h"
 #include "lookup/tfnach.h"
 #include "mainwindow/gridarea.h"
+#include "mainwindow/personnamecolumn.h"
 #include "mainwindow/programwindows.h"
 #include "platform/ui/dbgrid.h"
 #include "mainwindow/settingslink.h"
@@ -121,6 +122,21 @@ protected:
         for (t.first(); !t.eof(); t.next())
             out.insert(t.value(f::PN).toInt());
         return out;
+    }
+
+    // The query expert's term search for the family name Meier into "Meier.db", which the
+    // main window's grid then shows.
+    void searchMeiersIntoTheGrid() {
+        form->menuItem(QStringLiteral("AbfrageExperte1"))->trigger();
+        TFAbfr* w = programWindows().FAbfr;
+        ASSERT_NE(w, nullptr);
+        w->PageControl2->setCurrentWidget(w->TabSheet3);
+        w->RGrp1->SetItemIndex(0);
+        w->RGrp1Click(0);
+        w->ListBox1Click(QStringLiteral("FName"));
+        w->Edit2->setText(QStringLiteral("Meier"));
+        user.answerFile(db("Meier.db"));
+        w->BegriffeSuchBtn->click();
     }
 
 private:
@@ -437,16 +453,7 @@ TEST_F(QueryExpertWindowTest, SqlQueryGivesTheBaseSetAndTheSecondSets) {
 // A term search shows its result table in the main window's grid without its memo column;
 // the marriages shown afterwards keep every column, the date among them.
 TEST_F(QueryExpertWindowTest, AResultTableShownOnceHidesNoColumnOfTheMarriageGrid) {
-    form->menuItem(QStringLiteral("AbfrageExperte1"))->trigger();
-    TFAbfr* w = programWindows().FAbfr;
-    ASSERT_NE(w, nullptr);
-    w->PageControl2->setCurrentWidget(w->TabSheet3);
-    w->RGrp1->SetItemIndex(0);
-    w->RGrp1Click(0);
-    w->ListBox1Click(QStringLiteral("FName"));
-    w->Edit2->setText(QStringLiteral("Meier"));
-    user.answerFile(db("Meier.db"));
-    w->BegriffeSuchBtn->click();
+    searchMeiersIntoTheGrid();
     ASSERT_EQ(pns(db("Meier.db")), (QSet<int>{1, 2, 3, 4, 5}));
     GridArea& grid = *form->Grid;
     ASSERT_TRUE(grid.GridLabel->text().startsWith(QStringLiteral(" Ergebnis: Meier.db")));
@@ -459,6 +466,53 @@ TEST_F(QueryExpertWindowTest, AResultTableShownOnceHidesNoColumnOfTheMarriageGri
     ASSERT_GE(grid.DBGrid1->tableModel()->columnOfField(f::Datum), 0);
     for (int c = 0; c < grid.DBGrid1->tableModel()->columnCount(); ++c)
         EXPECT_FALSE(grid.DBGrid1->isColumnHidden(c)) << grid.DBGrid1->tableModel()->columns().value(c).fieldName.toStdString();
+}
+
+// A result table holds person numbers only: the main grid shows each person's name beside
+// the number ("Name, Vorname"); the umlaut of Jörg survives. Tables with names of their own
+// and the marriages keep their plain numbers.
+TEST_F(QueryExpertWindowTest, TheResultGridShowsTheNamesBesideThePersonNumbers) {
+    searchMeiersIntoTheGrid();
+    GridArea& grid = *form->Grid;
+    ASSERT_TRUE(grid.GridLabel->text().startsWith(QStringLiteral(" Ergebnis: Meier.db")));
+    auto* names = dynamic_cast<PersonNameDelegate*>(grid.DBGrid1->itemDelegate());
+    ASSERT_NE(names, nullptr);
+    ui::TableModel* model = grid.DBGrid1->tableModel();
+    const int pnColumn = model->columnOfField(f::PN);
+    ASSERT_GE(pnColumn, 0);
+    QMap<int, QString> shown;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QModelIndex cell = model->index(r, pnColumn);
+        shown.insert(cell.data(Qt::EditRole).toInt(), names->displayedText(cell));
+    }
+    const QMap<int, QString> expected{{1, QStringLiteral("1  Meier, Hans")},
+                                      {2, QStringLiteral("2  Meier, Otto")},
+                                      {3, QStringLiteral("3  Meier, Grete")},
+                                      {4, QString::fromUtf8("4  Meier, Jörg")},
+                                      {5, QStringLiteral("5  Meier, Lotte")}};
+    EXPECT_EQ(shown, expected);
+    // The column has room for the name.
+    EXPECT_GE(grid.DBGrid1->columnWidth(pnColumn),
+              grid.DBGrid1->fontMetrics().horizontalAdvance(expected.value(4)));
+    // Other columns stay as they are.
+    const int kek = model->columnOfField(f::Kek);
+    ASSERT_GE(kek, 0);
+    EXPECT_EQ(names->displayedText(model->index(0, kek)), model->index(0, kek).data().toString());
+
+    // The persons table itself has names: its numbers stand alone.
+    ASSERT_TRUE(grid.OpenExternalTable(state().DatabaseDir + familydb::tables::Ahnen));
+    const int ownPn = grid.DBGrid1->tableModel()->columnOfField(f::PN);
+    ASSERT_GE(ownPn, 0);
+    const QModelIndex own = grid.DBGrid1->tableModel()->index(0, ownPn);
+    EXPECT_EQ(names->displayedText(own), own.data().toString());
+    // So do the man's numbers of the marriages.
+    grid.PopUpTClick(1);
+    ASSERT_EQ(grid.GridLabel->text(), QStringLiteral(" Ehen "));
+    const int man = grid.DBGrid1->tableModel()->columnOfField(f::PNM);
+    ASSERT_GE(man, 0);
+    ASSERT_GT(grid.DBGrid1->tableModel()->rowCount(), 0);
+    const QModelIndex m = grid.DBGrid1->tableModel()->index(0, man);
+    EXPECT_EQ(names->displayedText(m), m.data().toString());
 }
 
 // The generation counters and option boxes come from the database's settings (53
