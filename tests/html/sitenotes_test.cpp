@@ -282,15 +282,16 @@ TEST_F(SiteNotesTest, AMemoKeyKeepsOrLosesItsWordAsTheQuotationsAreShownOrSuppre
 
 TEST_F(SiteNotesTest, CompleteTextsTakeSixteenNotesAPageQuotationsSixtyFour) {
     QList<NotedPerson> list;
-    for (int i = 1; i <= 17; ++i)
+    for (int i = 1; i <= 33; ++i)
         list.append({i, QStringLiteral("$ K%1").arg(i, 2, 10, QChar(u'0')), QString()});
     persons(list);
     const struct {
         int scope;  // QTGrp: 0 complete texts, 1 quotations
+        int perPage;
         QString lastPage;
         const char* heading;
-    } cases[] = {{0, QStringLiteral("t000001.htm"), "Quellenbeschreibungen und -texte"},
-                 {1, QStringLiteral("t000000.htm"), "Quellenbeschreibungen und -zitate"}};
+    } cases[] = {{0, 16, QStringLiteral("t000002.htm"), "Quellenbeschreibungen und -texte"},
+                 {1, 64, QStringLiteral("t000000.htm"), "Quellenbeschreibungen und -zitate"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scope);
         options.set(QStringLiteral("QTGrp"), c.scope);
@@ -299,13 +300,18 @@ TEST_F(SiteNotesTest, CompleteTextsTakeSixteenNotesAPageQuotationsSixtyFour) {
         const SiteRunResult r = runSite(theme);
         ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
         const QMap<QString, QString> pages = sitePages(theme);
-        // The 17th source's link names the page that holds its text.
-        const QString link17 = QStringLiteral("<a href=\"") + c.lastPage + QStringLiteral("#K17\"");
-        EXPECT_TRUE(personBlock(pages, 17).contains(link17)) << qPrintable(personBlock(pages, 17));
-        ASSERT_TRUE(pages.contains(c.lastPage));
-        EXPECT_TRUE(pages[c.lastPage].contains(QStringLiteral("<a name=\"K17\"></a>")));
+        // Each source's link names the page that holds its text: the first and the last of a
+        // page and the first of the next.
+        for (const int n : {1, 16, 17, 32, 33}) {
+            SCOPED_TRACE(n);
+            const QString key = QStringLiteral("K%1").arg(n, 2, 10, QChar(u'0'));
+            const QString page = QStringLiteral("t%1.htm").arg((n - 1) / c.perPage, 6, 10, QChar(u'0'));
+            const QString link = QStringLiteral("<a href=\"") + page + u'#' + key + u'"';
+            EXPECT_TRUE(personBlock(pages, n).contains(link)) << qPrintable(personBlock(pages, n));
+            ASSERT_TRUE(pages.contains(page));
+            EXPECT_TRUE(pages[page].contains(QStringLiteral("<a name=\"") + key + QStringLiteral("\"></a>")));
+        }
         EXPECT_TRUE(pages[QStringLiteral("t000000.htm")].contains(QString::fromLatin1(c.heading)));
-        EXPECT_TRUE(pages[QStringLiteral("t000000.htm")].contains(QStringLiteral("<a name=\"K16\"></a>")));
         EXPECT_EQ(pages.contains(QStringLiteral("t000001.htm")), c.scope == 0);
         EXPECT_TRUE(r.pagesWritten.contains(r.folders.html + c.lastPage));
         for (auto it = pages.cbegin(); it != pages.cend(); ++it)
