@@ -436,16 +436,7 @@ TEST_F(CandidateSearchTest, StoreReadsAgainOnlyWhenTheDatabaseChanged) {
     EXPECT_EQ(store.reads(), 1);
 
     // A person of B written through a table of its own right after the reading.
-    {
-        db::Table writer;
-        writer.setDatabaseName(folderB);
-        writer.setTableName(t::Ahnen);
-        writer.open();
-        ASSERT_TRUE(writer.findKey({13}));
-        writer.edit();
-        writer.setValue(f::VName, QStringLiteral("Konrad"));
-        writer.post();
-    }
+    ASSERT_TRUE(testsupport::updatePerson(folderB, 13, {{f::VName, QStringLiteral("Konrad")}}));
     store.summaries(folderB, ModeSimple, true, {});
     EXPECT_EQ(store.reads(), 2);
     EXPECT_EQ(givenNamesOf(13), QStringLiteral("Konrad"));

@@ -90,14 +90,7 @@ int personGridRow(const TFFus& window, const QString& field) {
 
 // Stores `memo` as the memo of person pn in the database of `folder`.
 void setPersonMemo(const QString& folder, int pn, const QString& memo) {
-    db::Table table;
-    table.setDatabaseName(folder);
-    table.setTableName(t::Ahnen);
-    table.open();
-    ASSERT_TRUE(table.findKey({pn}));
-    table.edit();
-    table.setValue(f::Memo, memo);
-    table.post();
+    ASSERT_TRUE(testsupport::updatePerson(folder, pn, {{f::Memo, memo}}));
 }
 
 QStringList fileLines(const QString& path) {
@@ -208,17 +201,7 @@ TEST_F(ComparisonWindowTest, SecondStartReadsOnlyAChangedDatabase) {
     EXPECT_EQ(reads(), std::pair(2, 1));
 
     // B's Johann becomes Peter: B is read again and he is no hit any more.
-    {
-        db::Table writer;
-        writer.setDatabaseName(folderB);
-        writer.setTableName(t::Ahnen);
-        writer.open();
-        ASSERT_TRUE(writer.findKey({7}));
-        writer.edit();
-        writer.setValue(f::VName, QStringLiteral("Peter"));
-        writer.setValue(f::GebDat, QStringLiteral("1790.01.01"));
-        writer.post();
-    }
+    ASSERT_TRUE(testsupport::updatePerson(folderB, 7, {{f::VName, QStringLiteral("Peter")}, {f::GebDat, QStringLiteral("1790.01.01")}}));
     EXPECT_EQ(startAt("1"), Hit(QStringLiteral("3"), QStringLiteral("8")));
     EXPECT_EQ(reads(), std::pair(2, 2));
     EXPECT_EQ(startAt("1"), Hit(QStringLiteral("3"), QStringLiteral("8")));
