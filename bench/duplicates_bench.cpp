@@ -13,7 +13,8 @@
 // duplicates_bench --first-hit N <scratch folder> [--clones K]
 // Generates the two databases as --plant does and times the step search of the comparison
 // window: "first hit: <time> ms" for each search kind (from the start of the search, after
-// the summaries are read; the reading is printed on its own), the peak memory, and the list
+// the summaries are read; the reading, and the look at a second "Start" whether they can be
+// kept, are printed on their own), the peak memory, and the list
 // run's hit list: its time per hit, streamed and written hit by hit as before (both files
 // must be the same but for their time lines).
 //
@@ -221,11 +222,20 @@ int firstHit(int n, const QString& scratch, int clones) {
     resetPeakMemory();
     QElapsedTimer timer;
     timer.start();
-    QSet<int> unnamed;
-    const std::vector<PersonSummary> a = ReadPersonSummaries(folderA, options.mode, options.phonetic, options.surnameA, &unnamed);
-    const std::vector<PersonSummary> b = ReadPersonSummaries(folderB, options.mode, options.phonetic, options.surnameB);
+    // The window keeps the summaries of both databases between its runs: the first "Start"
+    // reads them, a later one on unchanged databases only looks whether the files changed.
+    SummaryStore storeA, storeB;
+    storeA.summaries(folderA, options.mode, options.phonetic, options.surnameA);
+    storeB.summaries(folderB, options.mode, options.phonetic, options.surnameB);
     const qint64 readMs = timer.restart();
     std::printf("summaries of A and B read in %lld ms (the window's \"Erstellung Hilfstabelle B\")\n", (long long)readMs);
+    const std::vector<PersonSummary>& a = storeA.summaries(folderA, options.mode, options.phonetic, options.surnameA);
+    const std::vector<PersonSummary>& b = storeB.summaries(folderB, options.mode, options.phonetic, options.surnameB);
+    const QSet<int>& unnamed = storeA.unnamed();
+    const double keptMs = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("summaries of A and B taken again unchanged in %.1f ms (%d and %d readings)\n", keptMs, storeA.reads(),
+                storeB.reads());
+    timer.restart();
     const CandidateIndex indexB(b, options.mode), indexA(a, options.mode);
     std::printf("candidate indexes built in %lld ms\n", (long long)timer.restart());
     std::printf("peak memory with the summaries read %ld kB\n", peakMemoryKb());
@@ -249,9 +259,9 @@ int firstHit(int n, const QString& scratch, int clones) {
         const double perHit = more > 0 ? double(timer.nsecsElapsed()) / 1e6 / more : 0.0;
         if (first)
             std::printf("%s: first hit: %.1f ms (PNA=%d, PNB=%d, %d points, %lld pairs scored; %.0f ms with the "
-                        "summaries read), next %d hits %.3f ms each\n",
+                        "summaries read, %.1f ms with them kept), next %d hits %.3f ms each\n",
                         k.name, ms, first->a->pn, first->b->pn, first->score, (long long)pairsToFirst,
-                        ms + double(readMs), more, perHit);
+                        ms + double(readMs), ms + keptMs, more, perHit);
         else
             std::printf("%s: no hit (%.1f ms)\n", k.name, ms);
         ok = ok && first && ms < 1000.0;

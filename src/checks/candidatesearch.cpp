@@ -3,8 +3,12 @@
 #include "common/charsets.h"
 #include "common/textroutines.h"
 #include "familydb/fields.h"
+#include "platform/db/connection.h"
+#include "platform/db/readstatement.h"
 #include "platform/db/table.h"
+#include "platform/db/tablefile.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +17,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace checks {
 
 namespace f = familydb::fields;
@@ -20,21 +26,74 @@ namespace t = familydb::tables;
 
 namespace {
 
-// A field of a table read by handle; a field the table lacks reads as empty.
-struct Reader {
-    db::Field field;
-    QString text() const { return field.isValid() ? field.value().toString() : QString(); }
-    int number() const { return field.isValid() ? field.value().toInt() : 0; }
-};
+// The rows of a table read whole by one statement in the order the table walks them (its
+// primary index, then the order of entry), in one read: no cursor seeks each row and only
+// the fields asked for are read.
+class RowWalk {
+public:
+    struct Wanted {
+        QString name;
+        bool required;
+    };
 
-Reader reader(db::Table& table, const QString& name, bool required) {
-    if (table.hasField(name)) return {table.fieldByName(name)};
-    if (required)
-        throw db::DbError(db::ErrorKind::FieldNotFound,
-                          QStringLiteral("Die Tabelle %1 hat ein anderes Format: das Feld %2 fehlt.")
-                              .arg(table.filePath(), name));
-    return {};
-}
+    RowWalk(db::Table& table, const std::vector<Wanted>& wanted) {
+        const db::TableDef def = table.definition();
+        QStringList selected;
+        for (const Wanted& w : wanted) {
+            const db::FieldDef* fd = def.findField(w.name);
+            if (!fd) {
+                if (w.required)
+                    throw db::DbError(db::ErrorKind::FieldNotFound,
+                                      QStringLiteral("Die Tabelle %1 hat ein anderes Format: das Feld %2 fehlt.")
+                                          .arg(table.filePath(), w.name));
+                column_.push_back(-1);
+                continue;
+            }
+            column_.push_back(int(selected.size()));
+            selected << db::quoteIdent(fd->name);
+        }
+        if (selected.isEmpty()) selected << QStringLiteral("rowid");
+        QStringList order;
+        const db::IndexDef* primary = def.primaryIndex();
+        const QString dir = primary && primary->isDescending() ? QStringLiteral(" DESC") : QString();
+        if (primary) {
+            for (const QString& name : primary->fieldList()) {
+                const db::FieldDef* fd = def.findField(name);
+                if (!fd)
+                    throw db::DbError(db::ErrorKind::FieldNotFound,
+                                      QStringLiteral("Feld %1 existiert nicht in %2").arg(name, table.filePath()));
+                QString term = db::quoteIdent(fd->name);
+                if (db::isTextType(fd->type))
+                    term += primary->isCaseInsensitive() ? QStringLiteral(" COLLATE VLN_CI") : QStringLiteral(" COLLATE VLN_DE");
+                order << term + dir;
+            }
+        }
+        order << QStringLiteral("rowid") + dir;
+        statement_ = std::make_unique<db::ReadStatement>(
+            table, QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM main.data ORDER BY ") +
+                       order.join(QStringLiteral(", ")));
+        run_ = std::make_unique<db::ReadStatement::Run>(*statement_);
+    }
+    ~RowWalk() {
+        run_.reset();
+        statement_.reset();
+    }
+    bool step() { return statement_->step(); }
+    // The wanted field at `i` of the current row; a field the table lacks reads as empty.
+    QString text(int i) const { return column_[size_t(i)] < 0 ? QString() : statement_->text(column_[size_t(i)]); }
+    int number(int i) const { return column_[size_t(i)] < 0 ? 0 : int(statement_->integer(column_[size_t(i)])); }
+    // Whether the field is the one letter (either case), without making a QString of it.
+    bool isLetter(int i, char letter) const {
+        if (column_[size_t(i)] < 0) return false;
+        const QByteArrayView v = statement_->utf8(column_[size_t(i)]);
+        return v.size() == 1 && (v[0] | 0x20) == (letter | 0x20);
+    }
+
+private:
+    std::vector<int> column_;
+    std::unique_ptr<db::ReadStatement> statement_;
+    std::unique_ptr<db::ReadStatement::Run> run_;
+};
 
 void openReadOnly(db::Table& table, const QString& folder, const QString& name) {
     table.setDatabaseName(folder);
@@ -42,6 +101,9 @@ void openReadOnly(db::Table& table, const QString& folder, const QString& name) 
     table.setReadOnly(true);
     table.open();
 }
+
+// The files of large tables read whole are mapped while they are read.
+constexpr qint64 MappedBytes = qint64(1) << 30;
 
 struct Selected {
     int order = 0;
@@ -65,66 +127,73 @@ std::vector<PersonSummary> ReadPersonSummaries(const QString& folder, int mode, 
     if (mode == ModeFull) {
         db::Table marriages;
         openReadOnly(marriages, folder, t::Ehen);
-        db::ReadGuard read{&marriages};
-        Reader pnm = reader(marriages, f::PNM, true), pnf = reader(marriages, f::PNF, true),
-               enrM = reader(marriages, f::ENrM, true), enrF = reader(marriages, f::ENrF, true),
-               v = reader(marriages, f::V, false), datum = reader(marriages, f::Datum, false),
-               d = reader(marriages, f::D, false), ort = reader(marriages, f::Ort, false);
-        for (marriages.first(); !marriages.eof(); marriages.next()) {
-            const bool marked = v.text().toUpper() == QLatin1String("X");
-            keep(husbands, pnm.number(), enrM.number(), marked, datum.text(), d.text(), ort.text());
-            keep(wives, pnf.number(), enrF.number(), marked, datum.text(), d.text(), ort.text());
+        {
+            db::ReadGuard read{&marriages};
+            db::MappedReads mapped(marriages, MappedBytes);
+            enum { PNM, PNF, ENrM, ENrF, V, Datum, D, Ort };
+            RowWalk rows(marriages, {{f::PNM, true}, {f::PNF, true}, {f::ENrM, true}, {f::ENrF, true}, {f::V, false},
+                                     {f::Datum, false}, {f::D, false}, {f::Ort, false}});
+            while (rows.step()) {
+                const bool marked = rows.isLetter(V, 'X');
+                keep(husbands, rows.number(PNM), rows.number(ENrM), marked, rows.text(Datum), rows.text(D), rows.text(Ort));
+                keep(wives, rows.number(PNF), rows.number(ENrF), marked, rows.text(Datum), rows.text(D), rows.text(Ort));
+            }
         }
         db::Table lives;
         openReadOnly(lives, folder, t::LebPhasen);
-        db::ReadGuard readLives{&lives};
-        Reader pn = reader(lives, f::PN, true), vorzug = reader(lives, f::Vorzug, false),
-               text = reader(lives, f::Lebensph, false), phaseOrt = reader(lives, f::Ort, false);
-        int order = 0;
-        for (lives.first(); !lives.eof(); lives.next())
-            keep(phases, pn.number(), ++order, vorzug.text().toUpper() == QLatin1String("X"), text.text(), phaseOrt.text(), {});
+        {
+            db::ReadGuard readLives{&lives};
+            db::MappedReads mapped(lives, MappedBytes);
+            enum { PN, Vorzug, Lebensph, Ort };
+            RowWalk rows(lives, {{f::PN, true}, {f::Vorzug, false}, {f::Lebensph, false}, {f::Ort, false}});
+            int order = 0;
+            while (rows.step())
+                keep(phases, rows.number(PN), ++order, rows.isLetter(Vorzug, 'X'), rows.text(Lebensph), rows.text(Ort), {});
+        }
     }
 
     db::Table persons;
     openReadOnly(persons, folder, t::Ahnen);
     db::ReadGuard read{&persons};
-    Reader pn = reader(persons, f::PN, true), vater = reader(persons, f::Vater, true),
-           mutter = reader(persons, f::Mutter, true), fname = reader(persons, f::FName, true),
-           fname2 = reader(persons, f::FName2, false), vname = reader(persons, f::VName, true),
-           geschl = reader(persons, f::Geschl, true), rel = reader(persons, f::Rel, false),
-           gebDat = reader(persons, f::GebDat, true), gd = reader(persons, f::GD, false),
-           taufDat = reader(persons, f::TaufDat, false), td = reader(persons, f::TD, false),
-           sterDat = reader(persons, f::SterDat, true), sd = reader(persons, f::SD, false),
-           bestDat = reader(persons, f::BestDat, false), bd = reader(persons, f::BD, false),
-           gebOrt = reader(persons, f::GebOrt, false), sterOrt = reader(persons, f::SterOrt, false);
+    db::MappedReads mapped(persons, MappedBytes);
+    enum { PN, Vater, Mutter, FName, FName2, VName, Geschl, Rel, GebDat, GD, TaufDat, TD, SterDat, SD, BestDat, BD, GebOrt, SterOrt };
+    const bool full = mode == ModeFull;
+    // The fields only the full mode compares are not read in the others, the second surname
+    // only under the rule that takes it.
+    RowWalk rows(persons, {{f::PN, true},      {f::Vater, true},   {f::Mutter, true},          {f::FName, true},
+                           {setting.rule == RuleFName2 ? f::FName2 : QString(), false}, {f::VName, true},   {f::Geschl, true},          {full ? f::Rel : QString(), false},
+                           {f::GebDat, true},  {f::GD, false},     {f::TaufDat, false},        {f::TD, false},
+                           {f::SterDat, true}, {f::SD, false},     {f::BestDat, false},        {f::BD, false},
+                           {full ? f::GebOrt : QString(), false}, {full ? f::SterOrt : QString(), false}});
     std::vector<PersonSummary> out;
+    SummaryMemo memo;
     const int total = persons.recordCount();
     out.reserve(size_t(total));
-    for (persons.first(); !persons.eof(); persons.next()) {
+    while (rows.step()) {
         if (progress && !out.empty() && out.size() % 250 == 0 && !progress(int(out.size()), total)) {
             if (unnamed) unnamed->clear();
             return {};
         }
         PersonRecord r;
-        r.pn = pn.number();
-        r.vater = vater.number();
-        r.mutter = mutter.number();
-        r.fname = fname.text();
-        r.fname2 = fname2.text();
-        r.vname = vname.text();
-        r.geschl = geschl.text();
-        r.gebDat = gebDat.text();
-        r.gd = gd.text();
-        r.taufDat = taufDat.text();
-        r.td = td.text();
-        r.sterDat = sterDat.text();
-        r.sd = sd.text();
-        r.bestDat = bestDat.text();
-        r.bd = bd.text();
-        if (mode == ModeFull) {
-            r.rel = rel.text();
-            r.gebOrt = gebOrt.text();
-            r.sterOrt = sterOrt.text();
+        r.pn = rows.number(PN);
+        r.vater = rows.number(Vater);
+        r.mutter = rows.number(Mutter);
+        r.fname = rows.text(FName);
+        r.fname2 = rows.text(FName2);
+        r.vname = rows.text(VName);
+        r.geschl = rows.text(Geschl);
+        r.gebDat = rows.text(GebDat);
+        r.gd = rows.text(GD);
+        r.taufDat = rows.text(TaufDat);
+        r.td = rows.text(TD);
+        r.sterDat = rows.text(SterDat);
+        r.sd = rows.text(SD);
+        r.bestDat = rows.text(BestDat);
+        r.bd = rows.text(BD);
+        if (full) {
+            r.rel = rows.text(Rel);
+            r.gebOrt = rows.text(GebOrt);
+            r.sterOrt = rows.text(SterOrt);
             const auto& marriages = r.geschl == QLatin1String("m") ? husbands : wives;
             if (auto it = marriages.constFind(r.pn); it != marriages.constEnd()) {
                 r.marriageDatum = it->a;
@@ -137,9 +206,91 @@ std::vector<PersonSummary> ReadPersonSummaries(const QString& folder, int mode, 
             }
         }
         if (unnamed && IsUnnamedSurname(ComparisonSurname(r.fname, r.fname2, setting))) unnamed->insert(r.pn);
-        out.push_back(BuildPersonSummary(r, mode, phonetic, setting));
+        out.push_back(BuildPersonSummary(r, mode, phonetic, setting, &memo));
     }
     return out;
+}
+
+namespace {
+
+// What the table files of a reading look like now, through the tables the store holds open on
+// them: for each file and its write-ahead log, size, modification and status-change times,
+// device and inode; and of the connection the program shares on the file, its count of the
+// writes made through it and SQLite's count of the commits made by other connections (other
+// programs too). Equal states mean nothing was written in between.
+QByteArray tableFilesState(const std::vector<std::unique_ptr<db::Table>>& tables) {
+    QByteArray state;
+    QDataStream out(&state, QIODevice::WriteOnly);
+    for (const auto& table : tables) {
+        const std::shared_ptr<db::SharedConnection> connection = db::connectionOf(*table);
+        if (!connection) {
+            out << qint32(-2);
+            continue;
+        }
+        const QString path = connection->path();
+        for (const QString& file : {path, path + QStringLiteral("-wal")}) {
+            struct stat st {};
+            // A log that is missing or empty holds nothing.
+            if (::stat(QFile::encodeName(file).constData(), &st) != 0 || (st.st_size == 0 && file != path)) {
+                out << qint32(-1);
+                continue;
+            }
+            out << quint64(st.st_dev) << quint64(st.st_ino) << qint64(st.st_size) << qint64(st.st_mtim.tv_sec)
+                << qint64(st.st_mtim.tv_nsec) << qint64(st.st_ctim.tv_sec) << qint64(st.st_ctim.tv_nsec);
+        }
+        out << quintptr(connection.get()) << connection->generation() << connection->dataVersion();
+    }
+    return state;
+}
+
+}  // namespace
+
+const std::vector<PersonSummary>& SummaryStore::summaries(const QString& folder, int mode, bool phonetic,
+                                                          const SurnameSetting& setting,
+                                                          const std::function<bool(int, int)>& progress) {
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (kept_ && !canonical.isEmpty() && canonical == folder_ && mode == mode_ && phonetic == phonetic_ &&
+        setting.rule == setting_.rule && setting.divider == setting_.divider && tableFilesState(held_) == state_)
+        return summaries_;
+    clear();
+    ++reads_;
+    // The files stay open while the summaries are kept, so that their connection counts every
+    // write from the state taken here on.
+    QStringList names{t::Ahnen};
+    if (mode == ModeFull) names << t::Ehen << t::LebPhasen;
+    for (const QString& name : names) {
+        held_.push_back(std::make_unique<db::Table>());
+        openReadOnly(*held_.back(), folder, name);
+    }
+    const QByteArray state = tableFilesState(held_);
+    bool cancelled = false;
+    const std::function<bool(int, int)> heard = [&](int done, int total) {
+        cancelled = progress && !progress(done, total);
+        return !cancelled;
+    };
+    summaries_ = ReadPersonSummaries(folder, mode, phonetic, setting, &unnamed_, heard);
+    if (cancelled) {
+        clear();
+        return summaries_;
+    }
+    folder_ = canonical;
+    mode_ = mode;
+    phonetic_ = phonetic;
+    setting_ = setting;
+    state_ = state;
+    kept_ = true;
+    return summaries_;
+}
+
+SummaryStore::SummaryStore() = default;
+SummaryStore::~SummaryStore() = default;
+
+void SummaryStore::clear() {
+    kept_ = false;
+    held_.clear();
+    state_.clear();
+    summaries_.clear();
+    unnamed_.clear();
 }
 
 bool SameDatabaseFolder(const QString& folderA, const QString& folderB) {

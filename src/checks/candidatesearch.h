@@ -20,6 +20,8 @@
 #include <optional>
 #include <vector>
 
+namespace db { class Table; }
+
 namespace checks {
 
 struct ComparisonOptions {
@@ -40,6 +42,42 @@ struct ComparisonOptions {
 std::vector<PersonSummary> ReadPersonSummaries(const QString& folder, int mode, bool phonetic,
                                                const SurnameSetting& setting, QSet<int>* unnamed = nullptr,
                                                const std::function<bool(int done, int total)>& progress = {});
+
+// The summaries of one database kept between runs: a later run on the same folder with the
+// same settings takes them as long as none of the table files they were read from has
+// changed since, instead of reading every person again. While it keeps summaries the store
+// holds those tables open (read-only), so that every write to them, by this program or
+// another, is seen; clear() closes them.
+class SummaryStore {
+public:
+    SummaryStore();
+    ~SummaryStore();
+    SummaryStore(const SummaryStore&) = delete;
+    SummaryStore& operator=(const SummaryStore&) = delete;
+    // The summaries as ReadPersonSummaries reads them (with `unnamed()` as its unnamed set).
+    // When `progress` cancels the reading the result is empty and nothing is kept.
+    const std::vector<PersonSummary>& summaries(const QString& folder, int mode, bool phonetic, const SurnameSetting& setting,
+                                                const std::function<bool(int done, int total)>& progress = {});
+    // What the last call answered (empty before the first and after clear()).
+    const std::vector<PersonSummary>& list() const { return summaries_; }
+    const QSet<int>& unnamed() const { return unnamed_; }
+    // Lets go of what is kept (the next call reads the database).
+    void clear();
+    // How often the database was read rather than taken from what was kept.
+    int reads() const { return reads_; }
+
+private:
+    QString folder_;
+    int mode_ = -1;
+    bool phonetic_ = false;
+    SurnameSetting setting_;
+    std::vector<std::unique_ptr<db::Table>> held_;  // the tables read, open while kept
+    QByteArray state_;  // the table files as they were before the last reading
+    bool kept_ = false;
+    std::vector<PersonSummary> summaries_;
+    QSet<int> unnamed_;
+    int reads_ = 0;
+};
 
 // Whether two folder texts name the same database folder (on their canonical paths).
 bool SameDatabaseFolder(const QString& folderA, const QString& folderB);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 
 namespace checks {
 
@@ -99,16 +100,31 @@ QString placeName(const QString& placeString) {
 
 }  // namespace
 
-PersonSummary BuildPersonSummary(const PersonRecord& r, int mode, bool phonetic, const SurnameSetting& setting) {
+PersonSummary BuildPersonSummary(const PersonRecord& r, int mode, bool phonetic, const SurnameSetting& setting,
+                                 SummaryMemo* memo) {
     PersonSummary s;
     s.pn = r.pn;
     if (mode == ModeParents) {
         s.father = r.vater;
         s.mother = r.mutter;
     }
-    s.surname = NameKey(ComparisonSurname(r.fname, r.fname2, setting)).left(40);
-    s.surnameCode = (phonetic ? PhoneticCode(s.surname) : s.surname).left(40);
-    s.givenNames = NameKey(r.vname).left(40);
+    const QString surname = ComparisonSurname(r.fname, r.fname2, setting);
+    const auto surnameKeys = [&] {
+        const QString key = NameKey(surname).left(40);
+        return std::pair<QString, QString>(key, (phonetic ? PhoneticCode(key) : key).left(40));
+    };
+    const auto givenKey = [&] { return NameKey(r.vname).left(40); };
+    if (memo) {
+        auto known = memo->surnames.constFind(surname);
+        if (known == memo->surnames.constEnd()) known = memo->surnames.insert(surname, surnameKeys());
+        std::tie(s.surname, s.surnameCode) = *known;
+        auto given = memo->givenNames.constFind(r.vname);
+        if (given == memo->givenNames.constEnd()) given = memo->givenNames.insert(r.vname, givenKey());
+        s.givenNames = *given;
+    } else {
+        std::tie(s.surname, s.surnameCode) = surnameKeys();
+        s.givenNames = givenKey();
+    }
     s.sex = r.geschl.toLower().left(1);
     if (mode == ModeFull) {
         QString rel = r.rel.toLower().left(2);

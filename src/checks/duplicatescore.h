@@ -5,8 +5,10 @@
 // passes its settings as ComparisonSettings.
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 namespace checks {
@@ -67,9 +69,17 @@ QChar PhoneticLetterClass(QChar c);
 QString PhoneticCode(const QString& text);
 int YearScore(int y1, int y2, int yearDiff);
 
-// The summary of one person; the fields the mode does not use stay empty.
+// The keys a reading of many persons works out again and again (the same surnames and given
+// names recur): each text's key is worked out once. One memo serves one reading.
+struct SummaryMemo {
+    QHash<QString, std::pair<QString, QString>> surnames;  // comparison surname -> key, code
+    QHash<QString, QString> givenNames;                   // given names -> key
+};
+
+// The summary of one person; the fields the mode does not use stay empty. With `memo` the
+// name keys already worked out are taken from it.
 PersonSummary BuildPersonSummary(const PersonRecord& record, int mode, bool phonetic,
-                                 const SurnameSetting& setting);
+                                 const SurnameSetting& setting, SummaryMemo* memo = nullptr);
 
 // The points of a pair; every mode but the full one doubles the core score.
 int ScorePersonPair(const PersonSummary& a, const PersonSummary& b, const SearchParameters& params, int mode);

@@ -384,6 +384,8 @@ void TFFus::done(int result) {
     cursor_.reset();
     hit_.reset();
     index_.reset();
+    summariesA_.clear();
+    summariesB_.clear();
     personsA_.reset();
     personsB_.reset();
     handList_.reset();
@@ -575,8 +577,8 @@ HitListHeader TFFus::hitListHeader() const {
     HitListHeader header;
     header.folderA = EditA->text();
     header.folderB = EditB->text();
-    header.countA = int(a_.size());
-    header.countB = int(same_ ? a_.size() : b_.size());
+    header.countA = int(summariesA_.list().size());
+    header.countB = int(listB().size());
     header.startPN = runStartPN_;
     header.searchKind = ComboS->currentText();
     header.modeText = ComboT->currentText();
@@ -625,14 +627,14 @@ bool TFFus::prepare(bool stepRun) {
     setRunning(true);
     bool failed = false;
     try {
-        unnamed_.clear();
+        // What was read at an earlier run is taken again while its database is unchanged.
         index_.reset();
-        b_.clear();
-        a_ = ReadPersonSummaries(EditA->text(), o.mode, o.phonetic, o.surnameA, &unnamed_,
-                                 readProgress(same_ ? helperCaption : QString()));
-        if (!same_ && !abort_) {
+        summariesA_.summaries(EditA->text(), o.mode, o.phonetic, o.surnameA, readProgress(same_ ? helperCaption : QString()));
+        if (same_) {
+            summariesB_.clear();
+        } else if (!abort_) {
             SBar->setText(helperCaption);
-            b_ = ReadPersonSummaries(EditB->text(), o.mode, o.phonetic, o.surnameB, nullptr, readProgress(helperCaption));
+            summariesB_.summaries(EditB->text(), o.mode, o.phonetic, o.surnameB, readProgress(helperCaption));
         }
     } catch (const db::DbError& e) {
         failed = true;
@@ -641,9 +643,8 @@ bool TFFus::prepare(bool stepRun) {
     }
     setRunning(false);
     if (failed || abort_) {
-        a_.clear();
-        b_.clear();
-        unnamed_.clear();
+        summariesA_.clear();
+        summariesB_.clear();
         StartBtn->setEnabled(true);
         ListBtn->setEnabled(true);
         NextBtn->setEnabled(false);
@@ -706,9 +707,9 @@ std::function<bool(int, int)> TFFus::searchProgress() {
 bool TFFus::runSearch(bool stepRun) {
     const ComparisonOptions o = options();
     const bool sequential = ComboS->currentIndex() == 0;
-    const std::vector<PersonSummary>& bList = same_ ? a_ : b_;
+    const std::vector<PersonSummary>& bList = listB();
     index_ = sequential ? nullptr : std::make_unique<CandidateIndex>(bList, o.mode);
-    cursor_ = std::make_unique<HitCursor>(a_, unnamed_, bList, index_.get(), o, same_, stepRun);
+    cursor_ = std::make_unique<HitCursor>(summariesA_.list(), summariesA_.unnamed(), bList, index_.get(), o, same_, stepRun);
     runStart_ = QDateTime::currentDateTime();
     if (stepRun) stepOn();
     else runList();
@@ -806,7 +807,7 @@ void TFFus::runList() {
     HitListWriter writer(HitListFileName(EditA->text(), EditB->text(), same_, runStartPN_));
     SBar->setText(QStringLiteral("Es wird gesucht"));
     setRunning(true);
-    StreamHitsToList(*cursor_, same_ ? a_ : b_, writer, header, options().mode, searchProgress());
+    StreamHitsToList(*cursor_, listB(), writer, header, options().mode, searchProgress());
     setRunning(false);
     stats_ = cursor_->stats();
     cursor_.reset();

@@ -48,6 +48,8 @@ public:
     // Stops the running search at its next progress step.
     void AbortBtnClick() { abort_ = true; }
     bool running() const { return running_; }
+    // The summaries the runs read of A (column 1) or B (column 2).
+    const SummaryStore& summaries(int column) const { return column == 1 ? summariesA_ : summariesB_; }
 
     // ---- the settings file "VLNPVergl.ini" in the database folder: read when the window is
     // created, written when it closes (false after the message when it cannot be written).
@@ -178,12 +180,13 @@ private:
     void showHit();
     void showPerson(int column, int pn);
     QString personLabel(db::Table& table, int pn);
+    const std::vector<PersonSummary>& listB() const { return same_ ? summariesA_.list() : summariesB_.list(); }
 
     FamilyDatabase& database_;
     std::unique_ptr<db::Table> personsA_, personsB_;
     bool same_ = false;
-    std::vector<PersonSummary> a_, b_;
-    QSet<int> unnamed_;
+    // The summaries of A and B, kept from run to run while their databases stay unchanged.
+    SummaryStore summariesA_, summariesB_;
     std::unique_ptr<CandidateIndex> index_;
     std::unique_ptr<HitCursor> cursor_;  // the step run, waiting at its hit
     std::optional<DuplicateHit> hit_;     // the hit shown

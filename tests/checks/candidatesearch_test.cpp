@@ -404,6 +404,81 @@ TEST_F(CandidateSearchTest, FullModeTakesTheSelectedMarriageAndPreferredPhase) {
     EXPECT_EQ(summaries[1].marriageYear, 1872);
 }
 
+// The summaries come in person-number order, also for persons entered out of that order, and
+// carry the second surname only under the rule that takes it.
+TEST_F(CandidateSearchTest, SummariesInPersonNumberOrder) {
+    QVariantMap late = person(10, "m", "Schmitt", "Hans", "1851.01.01");
+    late[f::FName2] = QStringLiteral("Schmied, Meyer");
+    testsupport::appendRows(folderB, t::Ahnen, {late, person(9, "f", "Weber", "Eva", "")});
+    std::vector<int> numbers;
+    for (const PersonSummary& s : ReadPersonSummaries(folderB, ModeSimple, false, {})) numbers.push_back(s.pn);
+    EXPECT_EQ(numbers, (std::vector<int>{9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+    const auto byFName2 = ReadPersonSummaries(folderB, ModeSimple, false, {RuleFName2, QStringLiteral("wird")});
+    ASSERT_GE(byFName2.size(), 2u);
+    EXPECT_EQ(byFName2[1].surname, QStringLiteral("Schmied"));
+    EXPECT_EQ(byFName2[0].surname, QStringLiteral("Weber"));
+}
+
+// The store reads a database once and hands out what it read while nothing changed; a write
+// to the file, another mode or surname rule, or a cancelled reading makes it read again.
+TEST_F(CandidateSearchTest, StoreReadsAgainOnlyWhenTheDatabaseChanged) {
+    SummaryStore store;
+    auto givenNamesOf = [&](int pn) {
+        for (const PersonSummary& s : store.list())
+            if (s.pn == pn) return s.givenNames;
+        return QStringLiteral("-");
+    };
+    store.summaries(folderB, ModeSimple, true, {});
+    EXPECT_EQ(store.reads(), 1);
+    EXPECT_EQ(store.list().size(), 9u);
+    EXPECT_TRUE(store.unnamed().contains(15));
+    store.summaries(folderB, ModeSimple, true, {});
+    EXPECT_EQ(store.reads(), 1);
+
+    // A person of B written through a table of its own right after the reading.
+    ASSERT_TRUE(testsupport::updatePerson(folderB, 13, {{f::VName, QStringLiteral("Konrad")}}));
+    store.summaries(folderB, ModeSimple, true, {});
+    EXPECT_EQ(store.reads(), 2);
+    EXPECT_EQ(givenNamesOf(13), QStringLiteral("Konrad"));
+
+    struct Case {
+        const char* what;
+        int mode;
+        bool phonetic;
+        SurnameSetting setting;
+        int reads;
+    };
+    for (const Case& c : {Case{"the same again", ModeSimple, true, {}, 2},
+                          Case{"other mode", ModeParents, true, {}, 3},
+                          Case{"other name treatment", ModeParents, false, {}, 4},
+                          Case{"other surname rule", ModeParents, false, {RuleRightPart, QStringLiteral("wird")}, 5},
+                          Case{"other divider", ModeParents, false, {RuleRightPart, QStringLiteral("genannt")}, 6},
+                          Case{"unchanged", ModeParents, false, {RuleRightPart, QStringLiteral("genannt")}, 6}}) {
+        SCOPED_TRACE(c.what);
+        store.summaries(folderB, c.mode, c.phonetic, c.setting);
+        EXPECT_EQ(store.reads(), c.reads);
+    }
+    // Another folder is another database.
+    store.summaries(folderA, ModeParents, false, {RuleRightPart, QStringLiteral("genannt")});
+    EXPECT_EQ(store.reads(), 7);
+    EXPECT_EQ(store.list().front().pn, 1);
+
+    // A cancelled reading leaves nothing kept behind.
+    QList<QVariantMap> many;
+    for (int pn = 100; pn < 700; ++pn) many << person(pn, "m", "Schmidt", "Hans", "1850.01.01");
+    testsupport::appendRows(folderB, t::Ahnen, many);
+    const auto& cancelled = store.summaries(folderB, ModeSimple, true, {}, [](int, int) { return false; });
+    EXPECT_TRUE(cancelled.empty());
+    EXPECT_TRUE(store.unnamed().isEmpty());
+    store.summaries(folderB, ModeSimple, true, {});
+    EXPECT_EQ(store.reads(), 9);
+    EXPECT_EQ(store.list().size(), 609u);
+
+    // Nothing of B stays open once the store lets go.
+    store.clear();
+    EXPECT_FALSE(QFile::exists(folderB + QStringLiteral("Ahnen.db-shm")));
+}
+
 TEST_F(CandidateSearchTest, SurnamesWithQuotesAreOrdinaryKeys) {
     testsupport::appendRows(folderA, t::Ahnen, {person(20, "m", "O'Brien \"Jr\"", "Sean", "1880.01.01")});
     testsupport::appendRows(folderB, t::Ahnen, {person(30, "m", "O'Brien \"Jr\"", "Sean", "1880.01.01")});

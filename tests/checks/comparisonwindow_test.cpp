@@ -90,14 +90,7 @@ int personGridRow(const TFFus& window, const QString& field) {
 
 // Stores `memo` as the memo of person pn in the database of `folder`.
 void setPersonMemo(const QString& folder, int pn, const QString& memo) {
-    db::Table table;
-    table.setDatabaseName(folder);
-    table.setTableName(t::Ahnen);
-    table.open();
-    ASSERT_TRUE(table.findKey({pn}));
-    table.edit();
-    table.setValue(f::Memo, memo);
-    table.post();
+    ASSERT_TRUE(testsupport::updatePerson(folder, pn, {{f::Memo, memo}}));
 }
 
 QStringList fileLines(const QString& path) {
@@ -177,6 +170,49 @@ TEST_F(ComparisonWindowTest, StepsThroughHitsAndCarriesABirthDate) {
     EXPECT_FALSE(QFile::exists(folderB + QStringLiteral("Ahnen.db-shm")));
     owned.reset();
     EXPECT_EQ(folderHash(folderB), before);
+}
+
+// A second "Start" takes the summaries of an unchanged database as they were read; a database
+// written to since (A by a field carried in the window, B by another writer) is read again, and
+// the hits follow what it holds now.
+TEST_F(ComparisonWindowTest, SecondStartReadsOnlyAChangedDatabase) {
+    TFFus window(*database);
+    window.EditB->setText(folderB);
+    window.SchwCtr->setValue(6);
+    ASSERT_TRUE(window.OpenBtnClick());
+    auto startAt = [&](const char* pnA) {
+        window.PNAEdit->setText(QString::fromLatin1(pnA));
+        window.StartBtnClick();
+        return std::pair(window.PNAEdit->text(), window.PNBEdit->text());
+    };
+    auto reads = [&] { return std::pair(window.summaries(1).reads(), window.summaries(2).reads()); };
+    using Hit = std::pair<QString, QString>;
+    EXPECT_EQ(startAt("1"), Hit(QStringLiteral("1"), QStringLiteral("7")));
+    EXPECT_EQ(reads(), std::pair(1, 1));
+    EXPECT_EQ(startAt("1"), Hit(QStringLiteral("1"), QStringLiteral("7")));
+    EXPECT_EQ(reads(), std::pair(1, 1));
+
+    // A field carried into A: A is read again, B is not.
+    const int gebRow = personGridRow(window, f::GebDat);
+    ASSERT_GE(gebRow, 0);
+    window.AGrid1->setCurrentCell(gebRow, 1);
+    ASSERT_TRUE(window.TransferField());
+    EXPECT_EQ(startAt("1"), Hit(QStringLiteral("1"), QStringLiteral("7")));
+    EXPECT_EQ(reads(), std::pair(2, 1));
+
+    // B's Johann becomes Peter: B is read again and he is no hit any more.
+    ASSERT_TRUE(testsupport::updatePerson(folderB, 7, {{f::VName, QStringLiteral("Peter")}, {f::GebDat, QStringLiteral("1790.01.01")}}));
+    EXPECT_EQ(startAt("1"), Hit(QStringLiteral("3"), QStringLiteral("8")));
+    EXPECT_EQ(reads(), std::pair(2, 2));
+    EXPECT_EQ(startAt("1"), Hit(QStringLiteral("3"), QStringLiteral("8")));
+    EXPECT_EQ(reads(), std::pair(2, 2));
+
+    // Another surname rule for B only: B is read again.
+    window.FNGrpB->setCurrentIndex(RuleFName2);
+    EXPECT_EQ(startAt("1"), Hit(QStringLiteral("3"), QStringLiteral("8")));
+    EXPECT_EQ(reads(), std::pair(2, 3));
+    window.reject();
+    EXPECT_FALSE(QFile::exists(folderB + QStringLiteral("Ahnen.db-shm")));
 }
 
 TEST_F(ComparisonWindowTest, SameFolderSpelledTwoWaysIsOneDatabase) {

@@ -51,6 +51,20 @@ void appendRows(const QString& folder, const QString& table, const QList<QVarian
     t.close();
 }
 
+bool updatePerson(const QString& folder, int pn, const QVariantMap& values) {
+    db::Table t;
+    t.setDatabaseName(folder);
+    t.setTableName(familydb::tables::Ahnen);
+    t.open();
+    if (!t.findKey({pn}))
+        return false;
+    t.edit();
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        t.setValue(it.key(), it.value());
+    t.post();
+    return true;
+}
+
 QMap<double, int> HeadlessDbTest::kekuleTable() const {
     QMap<double, int> m;
     db::Table* t = database->KekTab;

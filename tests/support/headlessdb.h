@@ -34,6 +34,9 @@ struct PersonRow {
 void appendPersons(const QString& folder, const QList<PersonRow>& rows);
 // Appends rows given as field-value maps to folder + table, in one transaction.
 void appendRows(const QString& folder, const QString& table, const QList<QVariantMap>& rows);
+// Sets fields of person pn in Ahnen.db of `folder` through a table of its own, as another
+// writer would; false when there is no such person.
+bool updatePerson(const QString& folder, int pn, const QVariantMap& values);
 
 class HeadlessDbTest : public ::testing::Test {
 protected:
