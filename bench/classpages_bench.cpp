@@ -17,6 +17,7 @@
 // place-name table keys on the bare name and the postcode.
 
 #include "benchuser.h"
+#include "html/tfhtml.h"
 #include "sitebench.h"
 #include "common/coordinates.h"
 #include "familydb/familydatabase.h"
@@ -201,7 +202,7 @@ int benchMain(int argc, char** argv) {
     request.resultTablePath = resultPath;
     request.headerFolder = data + QStringLiteral("AF_Texte/Header/");
     timer.restart();
-    html::SiteRun run(database, einst, themes);
+    html::SiteRun run(database, DialogSiteSettings(einst), themes);
     QString lastStatus;
     QElapsedTimer step;
     step.start();

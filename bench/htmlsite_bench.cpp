@@ -24,6 +24,7 @@
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include "benchuser.h"
+#include "html/tfhtml.h"
 #include "sitebench.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
@@ -192,7 +193,7 @@ SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString
     }
     QElapsedTimer timer;
     timer.start();
-    const html::SiteRunResult r = html::SiteRun(database, einst, themes).Start(request);
+    const html::SiteRunResult r = html::SiteRun(database, DialogSiteSettings(einst), themes).Start(request);
     facts.seconds = timer.elapsed() / 1000.0;
     facts.ok = r.outcome == html::SiteRunResult::Outcome::Written;
     QDirIterator it(out + theme, QDir::Files, QDirIterator::Subdirectories);

@@ -29,6 +29,7 @@
 #include <utility>
 #include <QDir>
 #include <QFile>
+#include <QDate>
 #include <QFileInfo>
 
 #include <functional>
@@ -595,9 +596,13 @@ bool FamilyDatabase::archiveLawAllows(const RowText& text, const RowSecondDate& 
     case 3: deathPeriod = 30; birthPeriod = 120; break;
     default: break;
     }
-    if (archiveTodayText_.isNull() || archiveTodayText_ != TodayText) {
-        archiveToday_ = ParseDateValue(TodayText, QStringLiteral(" ")).Value;
-        archiveTodayText_ = TodayText.isNull() ? QStringLiteral("") : TodayText;
+    // Before the program's start has set today's date (a run without the main window), the
+    // periods count from the clock's date: from no date at all every person would be hidden.
+    const QString todayText =
+        TodayText.size() >= 10 ? TodayText : QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    if (archiveTodayText_.isNull() || archiveTodayText_ != todayText) {
+        archiveToday_ = ParseDateValue(todayText, QStringLiteral(" ")).Value;
+        archiveTodayText_ = todayText;
     }
     const double today = archiveToday_;
     auto value = [&](const QString& date, const QString& qual, int secondKind, const QString& fallback,

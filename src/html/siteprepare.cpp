@@ -18,7 +18,6 @@
 #include "reports/phrases/namephrases.h"
 #include "reports/phrases/phrasecontext.h"
 #include "settings/listtemplates.h"
-#include "settings/tfeinst.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -273,8 +272,8 @@ QList<int> ResultTablePersons(const QString& path) {
     return pns;
 }
 
-int BuildDescendantSiteTable(familydb::FamilyDatabase& db, TFEinst& einst, int value, int proband, int generations,
-                             const QString& tablePath, const QString& path) {
+int BuildDescendantSiteTable(familydb::FamilyDatabase& db, settings::ListTemplates* templates, int value, int proband,
+                             int generations, const QString& tablePath, const QString& path) {
     ShownPersonGuard shown(db);
     const int mode = value / 10;
     QList<int> starts;
@@ -282,7 +281,6 @@ int BuildDescendantSiteTable(familydb::FamilyDatabase& db, TFEinst& einst, int v
     if (mode == lists::StartAtPerson) {
         starts << proband;
     } else {
-        settings::ListTemplates* templates = einst.listTemplates();
         if (!templates) {
             ui::interaction().showMessage(2, QStringLiteral("GetLV2item: Es ist keine Listenvorlage definiert!"));
             return -1;

@@ -19,10 +19,10 @@
 #include <memory>
 #include <utility>
 
-class TFEinst;
 namespace db { class Table; }
 namespace familydb { class FamilyDatabase; class OptionSource; }
 namespace reports::phrases { class PhraseContext; }
+namespace settings { class ListTemplates; }
 
 namespace html {
 
@@ -77,11 +77,12 @@ QString BuildTopAncestorSiteTable(familydb::FamilyDatabase& db, int proband, dou
                                   int* persons = nullptr);
 
 // The descendant help table at `path` for the site's value (stem kind + 10 x start mode):
-// mode 0 from `proband`, modes 1 and 2 from the founders of the descendant template; mode 2
+// mode 0 from `proband`, modes 1 and 2 from the founders of the descendant template of
+// `templates` (none: the message that no template is defined); mode 2
 // counts only the persons of the table at `tablePath` and keeps those no stem reaches.
 // Answers the rows; -1 when the template is empty (with its message).
-int BuildDescendantSiteTable(familydb::FamilyDatabase& db, TFEinst& einst, int value, int proband, int generations,
-                             const QString& tablePath, const QString& path);
+int BuildDescendantSiteTable(familydb::FamilyDatabase& db, settings::ListTemplates* templates, int value, int proband,
+                             int generations, const QString& tablePath, const QString& path);
 
 // Adds the persons of the table at `from` missing in the result table at `to` with Kek 0
 // and the site's sort key. Answers the persons added.

@@ -39,9 +39,12 @@
 #include "platform/db/tabledef.h"
 #include "platform/interaction/interaction.h"
 #include "reports/entries/connected.h"
+#include "settings/chartlines.h"
 #include "settings/contactpreset.h"
 #include "settings/internetaddresses.h"
-#include "settings/tfeinst.h"
+#include "settings/optionids.h"
+#include "settings/optionscope.h"
+#include "settings/optionstore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -195,45 +198,20 @@ void SiteNumbering::assignIndexPages(db::Table& k) {
 
 namespace {
 
-// Puts options of the settings dialog back when the run ends, however it ends.
-class OptionRestorer {
-public:
-    explicit OptionRestorer(TFEinst& e) : e_(e) {}
-    ~OptionRestorer() {
-        for (auto it = saved_.crbegin(); it != saved_.crend(); ++it) {
-            try {
-                e_.setValue(it->first, it->second);
-            } catch (...) {
-            }
-        }
-    }
-    void set(const QString& id, const QVariant& value) {
-        if (e_.store().indexOf(id) < 0)
-            return;
-        saved_.emplace_back(id, e_.value(id));
-        e_.setValue(id, value);
-    }
-    OptionRestorer(const OptionRestorer&) = delete;
-    OptionRestorer& operator=(const OptionRestorer&) = delete;
-
-private:
-    TFEinst& e_;
-    std::vector<std::pair<QString, QVariant>> saved_;
-};
-
 QString contactText(const familydb::OptionSource& o, const char* control) {
     return o.text(QStringLiteral("TFDExch.") + QLatin1String(control));
 }
 
 }  // namespace
 
-SiteRun::SiteRun(familydb::FamilyDatabase& db, TFEinst& einst, ThemeBook& themes)
-    : db_(db), einst_(einst), themes_(themes) {}
+SiteRun::SiteRun(familydb::FamilyDatabase& db, SiteSettings settings, ThemeBook& themes)
+    : db_(db), settings_(std::move(settings)), themes_(themes) {}
 
 SiteRun::~SiteRun() = default;
 
 QVariant SiteRun::option(const QString& id) const {
-    return einst_.store().indexOf(id) < 0 ? QVariant() : einst_.value(id);
+    const int index = settings_.options.indexOf(id);
+    return index < 0 ? QVariant() : settings_.options.value(index);
 }
 
 QString SiteRun::internetAddress(int row) const {
@@ -277,8 +255,8 @@ SiteRunResult SiteRun::Start(const SiteRunRequest& given) {
     }
     // The user's options come back when the start ends, refused or not: the window's option
     // file first applied, then the single options the run changes on top of it.
-    settings::TemporaryOptions optionFile(einst_, request.window.text(QStringLiteral("OptEdit")));
-    OptionRestorer changed(einst_);
+    settings::OptionScope changed(settings_.options, settings_.rules);
+    changed.applyFile(request.window.text(QStringLiteral("OptEdit")));
     changed.set(siteopt::mBilder, false);
     const RunKindFlags kinds = MakeRunKindFlags(request.runType);
     // The refusals that depend on the options alone come before any table is made, so a
@@ -351,7 +329,7 @@ bool SiteRun::preparePersonSet(SiteRunRequest& r, SiteRunResult& prepared) {
     const int value = r.runValue;
     const double x = r.kekuleStart;
     if (r.runType == RunAncestors) {
-        settings::ListTemplates* templates = einst_.listTemplates();
+        settings::ListTemplates* templates = settings_.templates;
         const auto templateTable = [&](bool fromTable, QString& path) {
             if (!templates) {
                 ShowMessageKind(QStringLiteral("Hilfstabelle: Es ist keine Listenvorlage definiert!"), 2);
@@ -410,7 +388,8 @@ bool SiteRun::preparePersonSet(SiteRunRequest& r, SiteRunResult& prepared) {
         QString path = db_.state().DatabaseDir + name + QStringLiteral("_NF.db");
         if (QFileInfo(path).absoluteFilePath() == QFileInfo(r.resultTablePath).absoluteFilePath())
             path = db_.state().DatabaseDir + name + QStringLiteral("_NF2.db");
-        if (BuildDescendantSiteTable(db_, einst_, value, r.currentPN, generations(53), r.resultTablePath, path) < 0)
+        if (BuildDescendantSiteTable(db_, settings_.templates, value, r.currentPN, generations(53), r.resultTablePath,
+                                     path) < 0)
             return false;
         r.resultTablePath = path;
     }
@@ -420,7 +399,7 @@ bool SiteRun::preparePersonSet(SiteRunRequest& r, SiteRunResult& prepared) {
         if (r.runType == RunResultTable || (r.runType == RunDescendants && value < 10)) {
             prepared.descendantTreeProbands = {r.currentPN};
         } else if (r.runType == RunDescendants) {
-            settings::ListTemplates* templates = einst_.listTemplates();
+            settings::ListTemplates* templates = settings_.templates;
             if (!templates || templates->entries(settings::TemplateKind::Descendants).isEmpty()) {
                 ShowMessageKind(QStringLiteral("Wird für Nachfahrenbäume gebraucht"), 1);
                 return false;
@@ -756,13 +735,18 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
     const bool sourceNoteLinks =
         window(siteopt::mHtmNotes) && setting(siteopt::mDOC) && option(siteopt::QuGrp).toInt() > 0;
     // 5. Settings the run changes, put back however it ends (47).
-    OptionRestorer changed(einst_);
+    settings::OptionScope changed(settings_.options, settings_.rules);
     for (const char* id : {"mNamen", "mOrte", "mBerufe"})
         changed.set(QString::fromLatin1(id), false);
-    // Clearing mDOC clears "im Anhang" with it: that is put back as well.
+    // Without mDOC there is no "im Anhang" nor sources of persons (as the settings' rule has
+    // it), with or without the settings dialog; both come back with the rest.
     const bool sourcesInAppendix = setting(siteopt::mQList);
-    changed.set(siteopt::mQList, sourcesInAppendix);
-    changed.set(siteopt::mDOC, window(siteopt::mHtmNotes));
+    const bool withSourceNotes = window(siteopt::mHtmNotes);
+    if (!withSourceNotes) {
+        changed.set(siteopt::mQList, false);
+        changed.set(QStringLiteral("mQbdPers"), false);
+    }
+    changed.set(siteopt::mDOC, withSourceNotes);
     changed.set(QStringLiteral("PLZBox"), false);
     changed.set(siteopt::mBilder, false);
     // 6. The theme.
@@ -828,8 +812,13 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
             classes = std::make_unique<ClassPages>(db_, classOptions, r.runType, r.runValue, relationKinds);
             classes->onStatus = onStatus;
             classes->onStep = onStep;
-            classes->nameSeparator = [this](const QString& name, QString& separator) {
-                return einst_.FindNameSeparator(name, separator);
+            const int separatorOption = settings_.options.require(QStringLiteral("FNSep"));
+            const QStringList separators = settings_.nameSeparators.isEmpty()
+                                               ? settings_.options.def(separatorOption).items
+                                               : settings_.nameSeparators;
+            classes->nameSeparator = [this, separatorOption, separators](const QString& name, QString& separator) {
+                return settings::FindNameSeparator(name, settings_.options.value(separatorOption).toString(),
+                                                   separators, option(QStringLiteral("mSepAlle")).toBool(), separator);
             };
             classTotal = classes->WriteClassPages(classSource, frame);
             classSets = classes->classSets();
@@ -970,7 +959,7 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
             SiteListRequest lists{r.runType, r.runValue, r.currentPN, r.kekuleStart >= 1 ? r.kekuleStart : 1,
                                   generations(r.runValue / 10 == 3 ? 10 : 53), result.personTable, Program().TempDir,
                                   onStatus, onStep};
-            lists.templates = einst_.listTemplates();
+            lists.templates = settings_.templates;
             familydb::FamilyReadGuard familyRead(db_);
             for (const SiteListNotWritten& n : WriteSiteListPages(db_, listOptions, frame, links, lists).notWritten)
                 skip(32, n.writer, n.reason);
@@ -1145,7 +1134,7 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         if (window(siteopt::mStat)) {
             SiteStatisticsInput statistics;
             statistics.title = r.window.text(siteopt::TitEdit);
-            statistics.boundaries = einst_.list(settings::options::PerGrid)
+            statistics.boundaries = option(settings::options::PerGrid).toStringList()
                                         .mid(0, std::clamp(option(settings::options::PerCtr).toInt(), 0, 8));
             statistics.timeDiagrams = setting(QStringLiteral("ZeitDiagr"));
             statistics.onStatus = onStatus;

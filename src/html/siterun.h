@@ -2,9 +2,10 @@
 // One run of the web-site generator, without any window: the start checks of the window's
 // "Starten" button, the output folders, the numbering of the persons onto person and index
 // pages, the page writers in their order and the clean-up. The window passes its options
-// (HtmlSettings) and the run type; the settings dialog's options are read and, for the
-// run's duration, changed through TFEinst and always put back (also after a refused start
-// and when a writer throws).
+// (HtmlSettings) and the run type; the program's options are read from the option store and,
+// for the run's duration, changed through a guard on the store and always put back (also
+// after a refused start and when a writer throws). No dialog takes part: a run needs only
+// the store and the list templates.
 //
 // Every person of the result table passes the privacy filter (GoToValPN) before it is
 // numbered; a hidden person gets no page and no index entry.
@@ -22,8 +23,8 @@
 #include <functional>
 #include <memory>
 
-class TFEinst;
 namespace db { class Table; }
+namespace settings { class ListTemplates; class OptionStore; }
 namespace familydb { class FamilyDatabase; }
 
 namespace html {
@@ -96,7 +97,20 @@ private:
     QString lastName_;
 };
 
-// What a run needs besides the database and the settings dialog.
+// The settings a run reads besides the window's: the program's option store, the list
+// templates and what the settings dialog adds while it is there.
+struct SiteSettings {
+    settings::OptionStore& options;
+    settings::ListTemplates* templates = nullptr;  // none: no list template is defined
+    // The family-name separators offered (the settings dialog's list with the user's own);
+    // empty: the catalogue's.
+    QStringList nameSeparators;
+    // Runs after the run changed options and after they came back: the settings dialog's
+    // dependency rules; empty without the dialog.
+    std::function<void()> rules;
+};
+
+// What a run needs besides the database and the settings.
 struct SiteRunRequest {
     int runType = RunResultTable;
     int runValue = 0;
@@ -155,7 +169,7 @@ QString NumberingTemplatePath(const QString& headerFolder, int runType, int runV
 
 class SiteRun {
 public:
-    SiteRun(familydb::FamilyDatabase& db, TFEinst& einst, ThemeBook& themes);
+    SiteRun(familydb::FamilyDatabase& db, SiteSettings settings, ThemeBook& themes);
     ~SiteRun();
 
     // The "Starten" button: the checks, the option file of the window, the person set and
@@ -200,7 +214,7 @@ private:
                        TreeRegisters& registers);
 
     familydb::FamilyDatabase& db_;
-    TFEinst& einst_;
+    SiteSettings settings_;
     ThemeBook& themes_;
 };
 

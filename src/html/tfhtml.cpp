@@ -90,6 +90,15 @@ QString u8(const char* s) { return QString::fromUtf8(s); }
 
 }  // namespace
 
+html::SiteSettings DialogSiteSettings(TFEinst& einst) {
+    TFEinst* dialog = &einst;
+    return {einst.store(), einst.listTemplates(), einst.items(QStringLiteral("FNSep")), [dialog] {
+                dialog->ApplyRules();
+                if (dialog->hooks.loadSignatureCaptions)
+                    dialog->hooks.loadSignatureCaptions();
+            }};
+}
+
 TFHTML::TFHTML(familydb::FamilyDatabase& db, TFEinst& einst, QWidget* parent)
     : QWidget(parent, Qt::Window), db_(db), einst_(einst) {
     setObjectName(QStringLiteral("FHTML"));
@@ -714,7 +723,7 @@ void TFHTML::setStatus(const QString& text, int maximum) {
 }
 
 void TFHTML::HtmBtnClick() {
-    html::SiteRun run(db_, einst_, themes_);
+    html::SiteRun run(db_, DialogSiteSettings(einst_), themes_);
     run.onStatus = [this](const QString& text, int maximum) { setStatus(text, maximum); };
     int steps = 0;
     run.onStep = [this, &steps] {
@@ -779,7 +788,7 @@ void TFHTML::ThemaBtnClick() {
                                            QStringLiteral("\r\n\r\nüberschrieben werden?"));
     QString written;
     if (write && !themes_.themes.isEmpty()) {
-        html::SiteRun run(db_, einst_, themes_);
+        html::SiteRun run(db_, DialogSiteSettings(einst_), themes_);
         html::SiteRunRequest r;
         r.window = currentSettings();
         r.headerFolder = Program().ProgramDir + QStringLiteral("AF_Texte/Header/");

@@ -27,6 +27,10 @@ class QTabWidget;
 class TFEinst;
 namespace familydb { class FamilyDatabase; }
 
+// What the window hands a site run of the settings dialog: its store, its list templates,
+// its family-name separators and its dependency rules.
+html::SiteSettings DialogSiteSettings(TFEinst& einst);
+
 class TFHTML : public QWidget {
 public:
     TFHTML(familydb::FamilyDatabase& db, TFEinst& einst, QWidget* parent = nullptr);

@@ -7,6 +7,8 @@
 #include "settings/settingsio.h"
 #include "settings/tfeinst.h"
 
+#include <algorithm>
+
 namespace settings {
 
 namespace {
@@ -28,21 +30,38 @@ void WriteDisplayOptions(const TFEinst& einst, IniFile& ini) {
                      rows.isEmpty() ? einst.position(options::PerCtr) : static_cast<int>(rows.size()));
 }
 
+namespace {
+
+// The period rows "Years1" .. "YearsN" of a file, as many as `rows` holds.
+QStringList ReadPeriodRows(const IniFile& ini, QStringList rows) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        rows[i] = ini.readString(kEinstellungen, kYears + QString::number(n), QString::number(100 * n + 1540));
+    }
+    return rows;
+}
+
+}  // namespace
+
 void ReadDisplayOptions(TFEinst& einst, const IniFile& ini) {
     const bool outermost = !einst.loading();
     {
         TFEinst::LoadingScope scope(einst);
         ReadOptions(einst, ini, Store::Display);
         einst.SetupPeriodGrid();
-        QStringList rows = einst.list(options::PerGrid);
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            const int n = static_cast<int>(i) + 1;
-            rows[i] = ini.readString(kEinstellungen, kYears + QString::number(n), QString::number(100 * n + 1540));
-        }
-        einst.setList(options::PerGrid, rows);
+        einst.setList(options::PerGrid, ReadPeriodRows(ini, einst.list(options::PerGrid)));
     }
     if (outermost)
         einst.ApplyRules();
+}
+
+void ReadDisplayOptions(OptionStore& store, const IniFile& ini) {
+    for (int i : store.catalogue().storedIn(Store::Display))
+        if (const std::optional<QVariant> v = OptionFileValue(store, ini, i))
+            store.setValue(i, *v);
+    QStringList rows = store.list(options::PerGrid);
+    rows.resize(std::max(0, store.intValue(options::PerCtr)));
+    store.setValue(store.require(options::PerGrid), ReadPeriodRows(ini, rows));
 }
 
 void WriteMapSeries(const TFEinst& einst, IniFile& ini) {

@@ -81,6 +81,12 @@ void Catalogue::finish() {
         OptionDef& d = defs_[i];
         if (d.isStored() && d.key.isEmpty())
             d.key = d.name;
+        // An edit declared without a text of its own shows its name only in the dialog
+        // before any settings file reached it (settingsReached); as a value it starts at what
+        // a settings file without its key gives, so a store no file reached reads the same
+        // text as the program after its start.
+        if (d.isStored() && d.ctl == Ctl::Edit && d.design.toString() == d.name && !d.readDefault.contains(u'{'))
+            d.design = d.readDefault;
         if (index_.contains(d.id))
             throw std::logic_error(("option declared twice: " + d.id).toStdString());
         index_.insert(d.id, i);

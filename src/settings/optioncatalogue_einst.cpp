@@ -77,7 +77,7 @@ void DeclareSettingsDialogOptions(Catalogue& c) {
     d.cb("mKopfZeil", "Kopfzeile in Dokumenten").db(on(false));
     d.cb("oLeb", "Personen unterdrücken").db(on(false));
     d.combo("ArchGesBox", QString(),
-            {"ab eingest. Geb.-Jahr", "Länder-Archivgesetz", "Bundesarchivgesetz", "A.-Ges. kathol. Kirche"}, 0)
+            {"ab eingest. Geb.-Jahr", "Länder-Archivgesetz", "Bundesarchivgesetz", "A.-Ges. kathol. Kirche"}, 1)
         .db("1")
         .withKey("mArchGes");
     d.edit("Edit1", QString(), "1900").withLabel("ab Geb.-Jahr").db("1900").withKey("LebDat");

@@ -18,6 +18,7 @@ class TFEinst;
 namespace settings {
 
 class IniFile;
+class OptionStore;
 
 // ---- program settings file ("Vorlind.ini" in the user's settings folder)
 
@@ -57,6 +58,8 @@ void WriteDBStatus(const familydb::DatabaseState& st);
 // The display options (section "Einstellungen" of the database settings and option files).
 void WriteDisplayOptions(const TFEinst& einst, IniFile& ini);
 void ReadDisplayOptions(TFEinst& einst, const IniFile& ini);
+// The same into a store alone: no handler or rule runs (a run without the settings dialog).
+void ReadDisplayOptions(OptionStore& store, const IniFile& ini);
 // The map series (section "Karten").
 void WriteMapSeries(const TFEinst& einst, IniFile& ini);
 void ReadMapSeries(TFEinst& einst, const IniFile& ini);

@@ -63,14 +63,13 @@ namespace {
 
 QString userName() { return CopyrightUserName(); }
 
-QString optionText(const TFEinst& einst, const QString& id) {
-    const QVariant v = einst.value(id);
-    return v.toString();
-}
+QString optionText(const OptionStore& store, const QString& id) { return store.text(id); }
 
 }  // namespace
 
-QString ResolveDefault(const TFEinst& einst, const QString& pattern) {
+QString ResolveDefault(const TFEinst& einst, const QString& pattern) { return ResolveDefault(einst.store(), pattern); }
+
+QString ResolveDefault(const OptionStore& einst, const QString& pattern) {
     if (!pattern.contains(u'{'))
         return pattern;
     return ResolveDefault(pattern, einst.dbState().DatabaseDir, [&einst](const QString& id) { return optionText(einst, id); });
@@ -117,9 +116,11 @@ QString ResolveDefault(const QString& pattern, const QString& databaseDir,
     return out;
 }
 
-QVariant ReadDefault(const TFEinst& einst, const OptionDef& def) {
+QVariant ReadDefault(const TFEinst& einst, const OptionDef& def) { return ReadDefault(einst.store(), def); }
+
+QVariant ReadDefault(const OptionStore& store, const OptionDef& def) {
     if (def.val == Val::Text)
-        return ResolveDefault(einst, def.readDefault);
+        return ResolveDefault(store, def.readDefault);
     return def.defaultValue();
 }
 
@@ -155,14 +156,14 @@ void WriteOption(const TFEinst& einst, IniFile& ini, int index) {
     put(d.key);
 }
 
-void ReadOption(TFEinst& einst, const IniFile& ini, int index) {
-    const OptionDef& d = einst.store().def(index);
+std::optional<QVariant> OptionFileValue(const OptionStore& store, const IniFile& ini, int index) {
+    const OptionDef& d = store.def(index);
     if (!d.isStored() || d.key.isEmpty() || d.val == Val::List || d.val == Val::None)
-        return;
+        return std::nullopt;
     QString key = d.key;
     if (!d.aliasKey.isEmpty() && !ini.valueExists(d.section, key) && ini.valueExists(d.section, d.aliasKey))
         key = d.aliasKey;
-    const QVariant def = ReadDefault(einst, d);
+    const QVariant def = ReadDefault(store, d);
     QVariant v;
     switch (d.val) {
     case Val::Bool:
@@ -184,22 +185,27 @@ void ReadOption(TFEinst& einst, const IniFile& ini, int index) {
         }
         break;
     default:
-        return;
+        return std::nullopt;
     }
     if (d.ctl == Ctl::PageControl) {
         // A page name that matches no page of the control changes nothing.
-        const QStringList pages = einst.store().catalogue().pagesOf(d.name);
+        const QStringList pages = store.catalogue().pagesOf(d.name);
         if (!pages.isEmpty()) {
             const QString wanted = v.toString();
             const auto it = std::find_if(pages.begin(), pages.end(), [&](const QString& p) {
                 return p.compare(wanted, Qt::CaseInsensitive) == 0;
             });
             if (it == pages.end())
-                return;
+                return std::nullopt;
             v = *it;
         }
     }
-    einst.setValue(d.id, v);
+    return v;
+}
+
+void ReadOption(TFEinst& einst, const IniFile& ini, int index) {
+    if (const std::optional<QVariant> v = OptionFileValue(einst.store(), ini, index))
+        einst.setValue(einst.store().def(index).id, *v);
 }
 
 void WriteOptions(const TFEinst& einst, IniFile& ini, Store store, bool withDbState) {

@@ -4,13 +4,17 @@
 #include "settings/optioncatalogue.h"
 
 #include <QString>
+#include <QVariant>
+
 #include <functional>
+#include <optional>
 
 class TFEinst;
 
 namespace settings {
 
 class IniFile;
+class OptionStore;
 
 // Where the program keeps its own writable files. The settings folder holds the program
 // settings file "Vorlind.ini" and the internet address table; the home folder holds the
@@ -33,6 +37,7 @@ QString WithTrailingSlash(const QString& folder);
 // {DefaultDatabaseDir}, {HeaderLine}, {opt:ID} (the current value of another option),
 // {folder:ID} and {folderNoSlash:ID} (its folder part).
 QString ResolveDefault(const TFEinst& einst, const QString& pattern);
+QString ResolveDefault(const OptionStore& store, const QString& pattern);
 // The same with the database folder and the values of other options given.
 QString ResolveDefault(const QString& pattern, const QString& databaseDir,
                        const std::function<QString(const QString& id)>& valueOf);
@@ -40,11 +45,15 @@ QString ResolveDefault(const QString& pattern, const QString& databaseDir,
 // name (never the name of the home folder).
 QString CopyrightUserName();
 QVariant ReadDefault(const TFEinst& einst, const OptionDef& def);
+QVariant ReadDefault(const OptionStore& store, const OptionDef& def);
 
 // One option: written under its key (and its second key), read with its read default.
 // Reading sets the value as a settings reader does; callers hold a LoadingScope.
 void WriteOption(const TFEinst& einst, IniFile& ini, int index);
 void ReadOption(TFEinst& einst, const IniFile& ini, int index);
+// The value ReadOption sets; none when the option is not read from files or a page name
+// matches no page of its control.
+std::optional<QVariant> OptionFileValue(const OptionStore& store, const IniFile& ini, int index);
 
 // Every option of a storage place (lists excepted: their layouts are written by their
 // owners). withDbState false leaves out the options kept only with the database state.

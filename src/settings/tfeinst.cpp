@@ -11,6 +11,12 @@ TFEinst::TFEinst(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Einstellungen - Optionen"));
     handlers_.resize(store_.size());
     registerHandlers();
+    // The event signs and the checks window's first check show their own names until a
+    // settings file reaches them (settingsReached).
+    for (const char* id : {"Zgeb", "Zgest", "Zverh", "Zschei"})
+        store_.setValue(idx(QLatin1String(id)), QLatin1String(id));
+    for (const char* id : {"FDat", "FStat"})
+        store_.setValue(idx(QStringLiteral("TFCheck.") + QLatin1String(id)), QLatin1String(id));
     SetupPeriodGrid();
     // Linux desktop fonts need more room than an 8-point dialog font.
     setFixedSize(1000, 740);

@@ -15,6 +15,7 @@
 #include "html/pageframe.h"
 #include "html/personentries.h"
 #include "html/siterun.h"
+#include "html/tfhtml.h"
 #include "platform/db/table.h"
 #include "reports/entries/connected.h"
 #include "reports/lists/listwork.h"
@@ -180,7 +181,7 @@ protected:
     }
 
     SiteRunResult runSite() {
-        SiteRun run(*database, *einst, themes);
+        SiteRun run(*database, DialogSiteSettings(*einst), themes);
         return run.Start(request);
     }
 

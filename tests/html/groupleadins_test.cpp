@@ -5,6 +5,7 @@
 
 #include "familydb/fields.h"
 #include "html/siterun.h"
+#include "html/tfhtml.h"
 #include "platform/db/table.h"
 #include "reports/lists/listwork.h"
 #include "settings/tfeinst.h"
@@ -96,7 +97,7 @@ protected:
 
 TEST_F(GroupLeadInsTest, KinshipMemoAndSuccessionChartLeadThroughTheElement) {
     request.window.checks[QStringLiteral("mAbfolg")] = true;
-    SiteRun run(*database, *einst, themes);
+    SiteRun run(*database, DialogSiteSettings(*einst), themes);
     const SiteRunResult r = run.Start(request);
     ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
     const QString html = mainPath + request.theme + QStringLiteral("/html/");
@@ -126,7 +127,7 @@ TEST_F(GroupLeadInsTest, KinshipMemoAndSuccessionChartLeadThroughTheElement) {
 TEST_F(GroupLeadInsTest, WithoutTheGroupsOptionsNoLeadInAndNoChart) {
     request.groups[0].followKinship = false;
     request.groups[0].tableMemo = false;
-    SiteRun run(*database, *einst, themes);
+    SiteRun run(*database, DialogSiteSettings(*einst), themes);
     ASSERT_EQ(run.Start(request).outcome, SiteRunResult::Outcome::Written);
     const QString page = groupLeadRead(mainPath + request.theme + QStringLiteral("/html/j000000.htm"));
     ASSERT_FALSE(page.isEmpty());

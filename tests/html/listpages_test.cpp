@@ -15,6 +15,7 @@
 #include "html/personentries.h"
 #include "html/siteprepare.h"
 #include "html/siterun.h"
+#include "html/tfhtml.h"
 #include "html/topancestorpages.h"
 #include "platform/db/table.h"
 #include "reports/lists/listwork.h"
@@ -576,7 +577,7 @@ TEST_F(ListPagesTest, AQuerySiteWithTheGenerationIndexHasNoBrokenLinks) {
         work.closeListTable();
     }
     ThemeBook themes;
-    SiteRun run(*database, *einst, themes);
+    SiteRun run(*database, DialogSiteSettings(*einst), themes);
     const SiteRunResult r = run.Start(request);
     ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
     const QString html = mainPath + QStringLiteral("Berg/html/");
@@ -638,7 +639,7 @@ TEST_F(ListPagesTest, AnAncestorSiteWithListsAndTopAncestorsHasNoBrokenLinks) {
         user.answerFile(state().DatabaseDir + (frames ? QStringLiteral("AhnenF.db") : QStringLiteral("Ahnen1.db")))
             .answerNo();
         ThemeBook themes;
-        SiteRun run(*database, *einst, themes);
+        SiteRun run(*database, DialogSiteSettings(*einst), themes);
         const SiteRunResult r = run.Start(request);
         ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
         const QString html = mainPath + QStringLiteral("Berg/html/");
@@ -728,7 +729,7 @@ TEST_F(ListPagesTest, ASiteRecordsItsPicturesAndTopicsForTheOverviewAndTheTopicP
         request.window.checks[QString::fromLatin1(id)] = true;
     user.answerFile(state().DatabaseDir + QStringLiteral("AhnenB.db")).answerNo();
     ThemeBook themes;
-    SiteRun run(*database, *einst, themes);
+    SiteRun run(*database, DialogSiteSettings(*einst), themes);
     const SiteRunResult r = run.Start(request);
     ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
     for (const SiteRunStep& s : r.skipped)

@@ -6,6 +6,7 @@
 #include "exchange/placenames.h"
 #include "familydb/fields.h"
 #include "html/siterun.h"
+#include "html/tfhtml.h"
 #include "platform/db/table.h"
 #include "settings/tfeinst.h"
 #include "support/headlessdb.h"
@@ -100,7 +101,7 @@ TEST_F(NamesPlacesSiteTest, APageFamilyThatWritesNothingSaysWhy) {
     placeNames({{QStringLiteral("Berg"), QStringLiteral("Marburg"), 1800, 1850}});
     // Migration maps need the persons of a table; this site has none.
     request.window.gmAlle2 = true;
-    const SiteRunResult r = SiteRun(*database, *einst, themes).Start(request);
+    const SiteRunResult r = SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request);
     ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
     const QStringList log = r.logLines();
     EXPECT_TRUE(log.contains(QStringLiteral("Schritt 36: WriteWebMapPages - Karten nur zu einer Personen-Tabelle")))
@@ -120,7 +121,7 @@ TEST_F(NamesPlacesSiteTest, TheExportsTableBecomesAWholeSiteWithAndWithoutFrames
         request.window.checks[QStringLiteral("mBildAlb")] = true;
         options.set(QStringLiteral("mBild"), true);
         request.theme = frames ? QStringLiteral("FOKO") : QStringLiteral("FOKOohne");
-        SiteRun run(*database, *einst, themes);
+        SiteRun run(*database, DialogSiteSettings(*einst), themes);
         const SiteRunResult r = run.Start(request);
         ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
         EXPECT_TRUE(r.skipped.isEmpty()) << qPrintable(r.logLines().join(u'|'));
@@ -165,7 +166,7 @@ TEST_F(NamesPlacesSiteTest, TheExportsTableBecomesAWholeSiteWithAndWithoutFrames
 }
 
 TEST_F(NamesPlacesSiteTest, WithoutTheExportsTableOnlyTheStartPageIsWrittenAndTheUserIsTold) {
-    SiteRun run(*database, *einst, themes);
+    SiteRun run(*database, DialogSiteSettings(*einst), themes);
     const SiteRunResult r = run.Start(request);
     ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written);
     EXPECT_TRUE(user.messages().contains(QStringLiteral("NamenOrteTabelle ist leer!"))) << qPrintable(user.messages().join(u'|'));

@@ -5,6 +5,7 @@
 #include "familydb/fields.h"
 #include "familydb/schema.h"
 #include "html/siterun.h"
+#include "html/tfhtml.h"
 #include "platform/db/table.h"
 #include "reports/lists/listwork.h"
 #include "settings/tfeinst.h"
@@ -107,7 +108,7 @@ protected:
 
     QMap<QString, QString> writeSite(const QString& theme) {
         request.theme = theme;
-        SiteRun run(*database, *einst, themes);
+        SiteRun run(*database, DialogSiteSettings(*einst), themes);
         const SiteRunResult r = run.Start(request);
         EXPECT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
         return sitetest::SitePagesByName(mainPath + theme);

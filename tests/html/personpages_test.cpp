@@ -16,6 +16,7 @@
 #include "html/siterun.h"
 #include "html/sitenavigation.h"
 #include "html/sitetables.h"
+#include "html/tfhtml.h"
 #include "platform/db/table.h"
 #include "reports/entries/connected.h"
 #include "reports/lists/listwork.h"
@@ -460,7 +461,7 @@ SiteRunResult PersonPagesTest::writeSite(const std::function<void(SiteRunRequest
     numbering->drop();
     result->close();
     request.resultTablePath = resultPath;
-    SiteRun run(*database, einst, themes);
+    SiteRun run(*database, DialogSiteSettings(einst), themes);
     return run.Start(request);
 }
 

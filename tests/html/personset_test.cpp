@@ -8,6 +8,7 @@
 #include "familydb/programcontext.h"
 #include "html/siteprepare.h"
 #include "html/siterun.h"
+#include "html/tfhtml.h"
 #include "lists/topancestors.h"
 #include "platform/db/table.h"
 #include "reports/lists/listwork.h"
@@ -87,7 +88,7 @@ TEST_F(PersonSetTest, WebMapChoicesWriteTheirIndexAndMenuPages) {
     request.currentPN = 1;
     request.window.gmAlle1 = true;
     request.window.gmAlle2 = true;
-    const SiteRunResult r = SiteRun(*database, *einst, themes).Start(request);
+    const SiteRunResult r = SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request);
     ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
     EXPECT_FALSE(skippedWriter(r, QStringLiteral("WriteWebMapPages")));
     EXPECT_FALSE(skippedWriter(r, QStringLiteral("WriteWebMapMenu")));
@@ -118,7 +119,7 @@ TEST_F(PersonSetTest, ADescendantSiteHoldsTheVisibleDescendantsOfItsStem) {
         r.theme = QStringLiteral("NF%1").arg(c.value);
         user.clearCalls();
         user.answerNo();  // keep the help table
-        const SiteRunResult result = SiteRun(*database, *einst, themes).Start(r);
+        const SiteRunResult result = SiteRun(*database, DialogSiteSettings(*einst), themes).Start(r);
         ASSERT_EQ(result.outcome, SiteRunResult::Outcome::Written) << c.value << qPrintable(user.messages().join(u'|'));
         ASSERT_TRUE(QFile::exists(result.personTable)) << c.value;
         EXPECT_EQ(QFileInfo(result.personTable).absolutePath() + u'/', QDir(state().DatabaseDir).absolutePath() + u'/');
@@ -146,7 +147,7 @@ TEST_F(PersonSetTest, ADescendantTemplateSiteWithoutATemplateIsRefused) {
     request.runType = RunDescendants;
     request.runValue = 10;
     request.currentPN = 1;
-    const SiteRunResult r = SiteRun(*database, *einst, themes).Start(request);
+    const SiteRunResult r = SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request);
     EXPECT_EQ(r.outcome, SiteRunResult::Outcome::Refused);
     ASSERT_FALSE(user.messages().isEmpty());
     EXPECT_TRUE(user.messages().last().contains(QStringLiteral("Listenvorlage"))) << qPrintable(user.messages().last());
@@ -185,7 +186,7 @@ TEST_F(PersonSetTest, TheTopAncestorsGetTheSiteKeyAndAKekuleWorkTable) {
     request.runValue = 2;
     request.currentPN = 8;
     user.answerNo();
-    const SiteRunResult r = SiteRun(*database, *einst, themes).Start(request);
+    const SiteRunResult r = SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request);
     ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
     EXPECT_EQ(r.personsNumbered, table.size());
     EXPECT_FALSE(QFile::exists(Program().TempDir + QStringLiteral("_KkScr.db")));
@@ -246,7 +247,7 @@ TEST_F(PersonSetTest, EveryChosenStepIsWrittenAndTheLogNamesOnlyMissingTemplates
     einst->setChecked(QStringLiteral("mDOC"), true);
     einst->setValue(QStringLiteral("QuGrp"), 1);
     einst->setChecked(QStringLiteral("mLeg"), true);
-    const SiteRunResult r = SiteRun(*database, *einst, themes).Start(request);
+    const SiteRunResult r = SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request);
     ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
     // Legend, index, person pages, source notes, the distribution index, the frame set, the
     // picture overview and the statistics: no step of them is passed over.
@@ -271,7 +272,7 @@ TEST_F(PersonSetTest, TreesOfTheProbandNeedTheProbandInTheTable) {
     request.currentPN = 8;
     request.window.checks[QStringLiteral("mATB")] = true;
     einst->setChecked(QStringLiteral("mBilder"), true);
-    const SiteRunResult r = SiteRun(*database, *einst, themes).Start(request);
+    const SiteRunResult r = SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request);
     EXPECT_EQ(r.outcome, SiteRunResult::Outcome::Refused);
     ASSERT_FALSE(user.messages().isEmpty());
     EXPECT_TRUE(user.messages().last().contains(QStringLiteral("ist nicht Teil der Abfragemenge!")));
@@ -280,7 +281,7 @@ TEST_F(PersonSetTest, TreesOfTheProbandNeedTheProbandInTheTable) {
     // With the proband in the table, the descendant trees know their proband.
     request.resultTablePath = resultTable(QStringLiteral("@Abfrage2.db"), {1, 3, 6, 8});
     request.window.checks[QStringLiteral("mNFB")] = true;
-    const SiteRunResult ok = SiteRun(*database, *einst, themes).Start(request);
+    const SiteRunResult ok = SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request);
     ASSERT_EQ(ok.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
     EXPECT_EQ(ok.descendantTreeProbands, QList<int>{8});
     EXPECT_TRUE(ok.treesWanted);
@@ -295,12 +296,12 @@ TEST_F(PersonSetTest, TheThemeIndexLinksTheStartPageOfEveryThemeMade) {
         SiteRunRequest r = request;
         r.theme = QString::fromLatin1(theme);
         r.window.texts[QStringLiteral("TitEdit")] = QStringLiteral("Zweig <%1> & \"Söhne\"").arg(r.theme);
-        ASSERT_EQ(SiteRun(*database, *einst, themes).Start(r).outcome, SiteRunResult::Outcome::Written)
+        ASSERT_EQ(SiteRun(*database, DialogSiteSettings(*einst), themes).Start(r).outcome, SiteRunResult::Outcome::Written)
             << qPrintable(user.messages().join(u'|'));
     }
     ASSERT_EQ(themes.themes, (QStringList{QStringLiteral("Mueller"), QStringLiteral("Weiss")}));
     QString written;
-    ASSERT_TRUE(SiteRun(*database, *einst, themes).WriteThemeIndexPage(request, QStringLiteral("Unsere <Familien>"), &written));
+    ASSERT_TRUE(SiteRun(*database, DialogSiteSettings(*einst), themes).WriteThemeIndexPage(request, QStringLiteral("Unsere <Familien>"), &written));
     EXPECT_EQ(written, mainPath + QStringLiteral("index.htm"));
     QFile file(written);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -339,7 +340,7 @@ TEST_F(PersonSetTest, StandAloneSitesNameTheirWriterAndNeedNoPersonSet) {
         r.runType = type;
         r.runValue = -1;
         r.theme = QStringLiteral("Allein%1").arg(type);
-        const SiteRunResult result = SiteRun(*database, *einst, themes).Start(r);
+        const SiteRunResult result = SiteRun(*database, DialogSiteSettings(*einst), themes).Start(r);
         ASSERT_EQ(result.outcome, SiteRunResult::Outcome::Written) << type << qPrintable(user.messages().join(u'|'));
         // Without the researcher export's table the names-and-places site says that it is
         // empty; the descriptions site says that no description was chosen.

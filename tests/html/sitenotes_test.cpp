@@ -10,6 +10,7 @@
 #include "html/personentries.h"
 #include "html/siterun.h"
 #include "html/sitesources.h"
+#include "html/tfhtml.h"
 #include "platform/db/table.h"
 #include "reports/sources/htmlsources.h"
 #include "reports/lists/listwork.h"
@@ -115,7 +116,7 @@ protected:
 
     SiteRunResult runSite(const QString& theme) {
         request.theme = theme;
-        SiteRun run(*database, *einst, themes);
+        SiteRun run(*database, DialogSiteSettings(*einst), themes);
         return run.Start(request);
     }
 

@@ -1,13 +1,19 @@
 // A site run without windows: the numbering of persons onto person and index pages, the
 // split of large surname groups, the privacy filter, the start checks that refuse a run
-// (and leave the user's options as they were), bad folder names and an unusable main path.
+// (and leave the user's options as they were), bad folder names and an unusable main path;
+// runs from an option store and list templates alone, with no settings dialog.
 
 #include "familydb/fields.h"
 #include "html/siterun.h"
 #include "html/sitetables.h"
+#include "html/tfhtml.h"
 #include "platform/db/table.h"
 #include "reports/lists/listwork.h"
 #include "settings/inifile.h"
+#include "settings/listtemplates.h"
+#include "settings/optionstore.h"
+#include "settings/settingsio.h"
+#include "settings/storeoptions.h"
 #include "settings/settingsfiles.h"
 #include "settings/tfeinst.h"
 #include "settings/contactpreset.h"
@@ -19,6 +25,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace html;
@@ -233,7 +240,7 @@ TEST_F(SiteRunTest, ARunWritesTheStartPageAndPutsEveryOptionBack) {
     einst->setChecked(QStringLiteral("mBilder"), true);
     einst->setChecked(QStringLiteral("mDOC"), true);
     user.answerNo();  // keep the result table
-    SiteRun run(*database, *einst, themes);
+    SiteRun run(*database, DialogSiteSettings(*einst), themes);
     const SiteRunResult r = run.Start(request);
     ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
     EXPECT_EQ(r.personsNumbered, 3);
@@ -292,7 +299,7 @@ TEST_F(SiteRunTest, ARefusedStartLeavesTheUsersOptionsUnchanged) {
         SiteRunRequest r = request;
         c.set(r);
         user.clearCalls();
-        SiteRun run(*database, *einst, themes);
+        SiteRun run(*database, DialogSiteSettings(*einst), themes);
         EXPECT_EQ(run.Start(r).outcome, SiteRunResult::Outcome::Refused) << c.why;
         ASSERT_FALSE(user.messages().isEmpty()) << c.why;
         EXPECT_TRUE(user.messages().last().contains(QString::fromUtf8(c.message))) << c.why << " "
@@ -325,7 +332,7 @@ TEST_F(SiteRunTest, BadFolderNamesAndAnUnusableMainPathWriteNothing) {
         SiteRunRequest r = request;
         r.theme = QString::fromUtf8(c.theme);
         user.clearCalls();
-        SiteRun run(*database, *einst, themes);
+        SiteRun run(*database, DialogSiteSettings(*einst), themes);
         EXPECT_EQ(run.Start(r).outcome, SiteRunResult::Outcome::Refused) << c.theme;
         ASSERT_FALSE(user.messages().isEmpty()) << c.theme;
         EXPECT_TRUE(user.messages().last().contains(QString::fromUtf8(c.message))) << c.theme << " "
@@ -337,7 +344,7 @@ TEST_F(SiteRunTest, BadFolderNamesAndAnUnusableMainPathWriteNothing) {
 
 TEST_F(SiteRunTest, AnEmptyResultTableIsRefused) {
     members({});
-    SiteRun run(*database, *einst, themes);
+    SiteRun run(*database, DialogSiteSettings(*einst), themes);
     const SiteRunResult r = run.Start(request);
     EXPECT_EQ(r.outcome, SiteRunResult::Outcome::Refused);
     ASSERT_FALSE(user.messages().isEmpty());
@@ -350,7 +357,7 @@ TEST_F(SiteRunTest, AllPersonsHiddenStillMakesAStartPage) {
     for (Member& m : hidden)
         m.hidden = true;
     members(hidden);
-    const SiteRunResult all = SiteRun(*database, *einst, themes).Start(request);
+    const SiteRunResult all = SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request);
     EXPECT_EQ(all.outcome, SiteRunResult::Outcome::Written);
     EXPECT_EQ(all.personsNumbered, 0);
     EXPECT_TRUE(QFile::exists(mainPath + QStringLiteral("Berg/welcome.htm")));
@@ -364,7 +371,7 @@ TEST_F(SiteRunTest, TheIndexCountsOnlyThePersonsItShows) {
         m.hidden = true;
     list << hidden << Member{60, QStringLiteral("Berg"), QStringLiteral("Zora"), true};
     members(list);
-    ASSERT_EQ(SiteRun(*database, *einst, themes).Start(request).outcome, SiteRunResult::Outcome::Written);
+    ASSERT_EQ(SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request).outcome, SiteRunResult::Outcome::Written);
     const QMap<QString, QString> pages = sitetest::SitePagesByName(mainPath + QStringLiteral("Berg"));
     const QString index = pages.value(QStringLiteral("fnindexunten.htm"));
     ASSERT_FALSE(index.isEmpty());
@@ -378,7 +385,7 @@ TEST_F(SiteRunTest, NoPlacesLegendWithoutPlacesToList) {
     members(family(QStringLiteral("Berg"), 2, 1));
     einst->setChecked(QStringLiteral("mONList"), true);
     request.headerFolder = siteRunHeaderFolder();
-    ASSERT_EQ(SiteRun(*database, *einst, themes).Start(request).outcome, SiteRunResult::Outcome::Written);
+    ASSERT_EQ(SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request).outcome, SiteRunResult::Outcome::Written);
     const QString site = mainPath + QStringLiteral("Berg");
     EXPECT_FALSE(QFile::exists(site + QStringLiteral("/html/onlegend.htm")));
     EXPECT_EQ(sitetest::DeadReferences(site), QStringList());
@@ -400,12 +407,12 @@ TEST_F(SiteRunTest, OverwritingAnOldSiteIsAskedAndClearsOnlyItsOwnFolder) {
     outside.close();
     QFile::link(home_->path() + QStringLiteral("aussen"), site + QStringLiteral("html/verweis"));
     user.answer(false);
-    EXPECT_EQ(SiteRun(*database, *einst, themes).Start(request).outcome, SiteRunResult::Outcome::Refused);
+    EXPECT_EQ(SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request).outcome, SiteRunResult::Outcome::Refused);
     EXPECT_TRUE(user.messages().last().contains(QStringLiteral("HTML-Erzeugung abgebrochen")));
     EXPECT_TRUE(QFile::exists(site + QStringLiteral("html/alt.htm")));
     user.clearCalls();
     user.answer(true);
-    EXPECT_EQ(SiteRun(*database, *einst, themes).Start(request).outcome, SiteRunResult::Outcome::Written);
+    EXPECT_EQ(SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request).outcome, SiteRunResult::Outcome::Written);
     EXPECT_FALSE(QFile::exists(site + QStringLiteral("html/alt.htm")));
     EXPECT_TRUE(QFile::exists(mainPath + QStringLiteral("nachbar.htm")));
     EXPECT_TRUE(QFile::exists(home_->path() + QStringLiteral("aussen/wichtig.txt")));
@@ -419,7 +426,7 @@ TEST_F(SiteRunTest, TheOverwriteQuestionNamesWhatGoes) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.close();
     user.answer(false);
-    EXPECT_EQ(SiteRun(*database, *einst, themes).Start(request).outcome, SiteRunResult::Outcome::Refused);
+    EXPECT_EQ(SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request).outcome, SiteRunResult::Outcome::Refused);
     ASSERT_FALSE(user.questions().isEmpty());
     const QString question = user.questions().first();
     EXPECT_TRUE(question.startsWith(QStringLiteral("Sollen die bereits vorhandenen HTML-Dateien überschrieben werden?")));
@@ -444,7 +451,7 @@ TEST_F(SiteRunTest, APlantedLinkInTheSiteIsNeverFollowed) {
     plant(site + QStringLiteral("welcome.htm"), "alt");
     ASSERT_TRUE(QFile::link(QDir::cleanPath(outside), site + QStringLiteral("html")));
     // Refused before the question: nothing is deleted.
-    EXPECT_EQ(SiteRun(*database, *einst, themes).Start(request).outcome, SiteRunResult::Outcome::Refused);
+    EXPECT_EQ(SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request).outcome, SiteRunResult::Outcome::Refused);
     EXPECT_TRUE(user.messages().last().contains(QStringLiteral("Verknüpfung"))) << qPrintable(user.messages().last());
     EXPECT_TRUE(QFile::exists(outside + QStringLiteral("brief.txt")));
     EXPECT_EQ(sitetest::ReadSitePage(outside + QStringLiteral("p000000.htm")), QStringLiteral("meine Seite"));
@@ -455,7 +462,7 @@ TEST_F(SiteRunTest, APlantedLinkInTheSiteIsNeverFollowed) {
     QDir().mkpath(site + QStringLiteral("html"));
     ASSERT_TRUE(QFile::link(outside + QStringLiteral("p000000.htm"), site + QStringLiteral("html/p000000.htm")));
     user.clearCalls();
-    ASSERT_EQ(SiteRun(*database, *einst, themes).Start(request).outcome, SiteRunResult::Outcome::Written);
+    ASSERT_EQ(SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request).outcome, SiteRunResult::Outcome::Written);
     EXPECT_EQ(sitetest::ReadSitePage(outside + QStringLiteral("p000000.htm")), QStringLiteral("meine Seite"));
     EXPECT_FALSE(QFileInfo(site + QStringLiteral("html/p000000.htm")).isSymLink());
     EXPECT_TRUE(sitetest::ReadSitePage(site + QStringLiteral("html/p000000.htm")).contains(QStringLiteral("<a name=\"P1\">")));
@@ -465,10 +472,10 @@ TEST_F(SiteRunTest, ASecondThemeOfTheSameNameIsRefusedInASeries) {
     members(family(QStringLiteral("Berg"), 2, 1));
     request.window.numbers[QStringLiteral("ThBox")] = 1;
     request.window.texts[QStringLiteral("ObTitEdit")] = QStringLiteral("Unsere Familien");
-    EXPECT_EQ(SiteRun(*database, *einst, themes).Start(request).outcome, SiteRunResult::Outcome::Written);
+    EXPECT_EQ(SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request).outcome, SiteRunResult::Outcome::Written);
     EXPECT_EQ(themes.themes, QStringList{QStringLiteral("Berg")});
     user.clearCalls();
-    EXPECT_EQ(SiteRun(*database, *einst, themes).Start(request).outcome, SiteRunResult::Outcome::Refused);
+    EXPECT_EQ(SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request).outcome, SiteRunResult::Outcome::Refused);
     EXPECT_TRUE(user.messages().last().contains(QStringLiteral("Thema bereits behandelt")));
 }
 
@@ -489,7 +496,7 @@ TEST_F(SiteRunTest, AnAncestorSiteListsEachVisibleAncestorOnce) {
     const QString table = state().DatabaseDir + QStringLiteral("AhnenBerg.db");
     // The help table is asked for, made in the database folder, and kept afterwards.
     user.answerFile(home_->path() + QStringLiteral("anderswo/AhnenBerg.db")).answerNo();
-    SiteRun run(*database, *einst, themes);
+    SiteRun run(*database, DialogSiteSettings(*einst), themes);
     const SiteRunResult r = run.Start(request);
     ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
     EXPECT_TRUE(user.messages().first().contains(QStringLiteral("Die Hilfstabelle wird in")));
@@ -511,7 +518,7 @@ TEST_F(SiteRunTest, TheInstructionsPageIsWrittenAndLinkedOnlyFromItsTemplate) {
     members(family(QStringLiteral("Berg"), 2, 1));
     request.headerFolder = siteRunHeaderFolder();
     request.window.texts[QStringLiteral("HtmEdit")] = siteRunHeaderFolder() + QStringLiteral("KurzAnleitung.htm");
-    SiteRunResult r = SiteRun(*database, *einst, themes).Start(request);
+    SiteRunResult r = SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request);
     ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
     const QString html = mainPath + QStringLiteral("Berg/html/");
     const QString instructions = sitetest::ReadSitePage(html + QStringLiteral("anleitg.htm"));
@@ -528,7 +535,7 @@ TEST_F(SiteRunTest, TheInstructionsPageIsWrittenAndLinkedOnlyFromItsTemplate) {
     request.theme = QStringLiteral("Berg2");
     const QString missing = home_->path() + QStringLiteral("weg/KurzAnleitung.htm");
     request.window.texts[QStringLiteral("HtmEdit")] = missing;
-    r = SiteRun(*database, *einst, themes).Start(request);
+    r = SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request);
     ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
     const QString site2 = mainPath + QStringLiteral("Berg2/");
     EXPECT_FALSE(QFile::exists(site2 + QStringLiteral("html/anleitg.htm")));
@@ -554,7 +561,7 @@ TEST_F(SiteRunTest, TheStartPageLeavesOutThePresetHomePageOfTheContactData) {
     for (const auto& c : cases) {
         options.set(QStringLiteral("TFDExch.NetAddress"), c.address);
         request.theme = QStringLiteral("Berg%1").arg(++n);
-        ASSERT_EQ(SiteRun(*database, *einst, themes).Start(request).outcome, SiteRunResult::Outcome::Written);
+        ASSERT_EQ(SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request).outcome, SiteRunResult::Outcome::Written);
         const QString welcome = sitetest::ReadSitePage(mainPath + request.theme + QStringLiteral("/welcome.htm"));
         EXPECT_TRUE(welcome.contains(QStringLiteral("Kontaktadresse"))) << qPrintable(c.address);
         EXPECT_EQ(welcome.contains(QStringLiteral("href=\"") + c.address), c.linked) << qPrintable(c.address);
@@ -577,7 +584,7 @@ TEST_F(SiteRunTest, AnAncestorSiteSortedByNameAndBirthWithItsNumberingPage) {
     request.window.numbers[QStringLiteral("SortGrp")] = 1;
     const QString table = state().DatabaseDir + QStringLiteral("AhnenBerg.db");
     user.answerFile(table).answerNo();
-    const SiteRunResult r = SiteRun(*database, *einst, themes).Start(request);
+    const SiteRunResult r = SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request);
     ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
     request.resultTablePath = table;
     const auto k = openResultTable();
@@ -623,4 +630,149 @@ TEST(SiteRunKinds, FlagsOfTheRunTypes) {
         EXPECT_EQ(k.listPages, c.lists) << c.type;
         EXPECT_EQ(k.tableSets, c.tables) << c.type;
     }
+}
+
+namespace {
+
+// Runs with no settings dialog and no main window: an option store and the list templates
+// are all the settings a run gets, and the database reads the same store.
+class HeadlessSiteRunTest : public SiteRunTest {
+protected:
+    bool withSettingsDialog() const override { return false; }
+    void SetUp() override {
+        savedPlaces = settings::settingsPlaces();
+        SiteRunTest::SetUp();
+        // An empty settings folder: nothing the user keeps elsewhere reaches the runs.
+        settings::settingsPlaces() = {home_->path() + QStringLiteral(".config/Vorlind/"), home_->path()};
+        request.today = QStringLiteral("15.12.2026");
+        request.time = QStringLiteral("10:00:00");
+    }
+    void TearDown() override {
+        SiteRunTest::TearDown();
+        settings::settingsPlaces() = savedPlaces;
+    }
+    // The store bound to the database with the fixture's privacy rule and contact name.
+    void prepare(settings::OptionStore& store) {
+        store.bindDatabaseState(state());
+        const std::pair<const char*, QVariant> values[] = {{"oLeb", true},
+                                                          {"Edit1", QStringLiteral("1920")},
+                                                          {"TFDExch.Nachname", QStringLiteral("Berg")},
+                                                          {"TFDExch.Vorname", QStringLiteral("Anna")}};
+        for (const auto& [id, value] : values)
+            store.setValue(store.require(QString::fromLatin1(id)), value);
+    }
+    SiteRunResult runFrom(settings::OptionStore& store, settings::ListTemplates* templates, const QString& theme) {
+        settings::StoreOptions source(store);
+        struct Reads {
+            familydb::FamilyDatabase& db;
+            const familydb::OptionSource& before;
+            ~Reads() { db.setOptions(&before); }
+        } reads{*database, options};
+        database->setOptions(&source);
+        SiteRunRequest r = request;
+        r.theme = theme;
+        return SiteRun(*database, SiteSettings{store, templates, {}, {}}, themes).Start(r);
+    }
+    settings::SettingsPlaces savedPlaces;
+};
+
+// Every file of a site folder by its path inside the folder; the pages' dates masked.
+QMap<QString, QByteArray> SiteFiles(const QString& folder) {
+    static const QRegularExpression date(QStringLiteral("\\d{2}\\.\\d{2}\\.\\d{4}"));
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        QString text = QString::fromLatin1(f.readAll());
+        text.replace(date, QStringLiteral("TT.MM.JJJJ"));
+        files.insert(QDir(folder).relativeFilePath(path), text.toLatin1());
+    }
+    return files;
+}
+
+}  // namespace
+
+TEST_F(HeadlessSiteRunTest, ADescendantSiteRunsFromTheStoreAndTheTemplatesAlone) {
+    // Founder 1 with a child, a hidden child and a grandchild; person 3 is no descendant.
+    addPersons({{1, 0, 0, "m", "Berg", "Karl", "18500101"},
+                {2, 1, 0, "m", "Berg", "Hans", "18800101"},
+                {3, 0, 0, "f", "Adler", "Anna", "18550101"},
+                {4, 1, 0, "f", "Berg", "Geheim", "19500101"},
+                {5, 2, 0, "f", "Berg", "Lore", "19100101"}});
+    ASSERT_TRUE(openDatabase());
+    settings::OptionStore store;
+    prepare(store);
+    store.setValue(store.require(QStringLiteral("Zgeb")), QStringLiteral("*"));
+    store.setValue(store.require(QStringLiteral("mBilder")), true);  // the run turns it off
+    // The window's option file for the run shows births as "geb.".
+    const QString optionFile = state().DatabaseDir + QStringLiteral("Bericht.opt");
+    {
+        settings::IniFile ini(optionFile);
+        const settings::OptionDef& zgeb = store.def(store.require(QStringLiteral("Zgeb")));
+        ini.writeString(zgeb.section, zgeb.key, QStringLiteral("geb."));
+        ini.save();
+    }
+    request.window.texts[QStringLiteral("OptEdit")] = optionFile;
+    request.runType = RunDescendants;
+    request.runValue = 10;  // all descendants of the template's founders
+    request.currentPN = 3;
+    settings::ListTemplates templates(*database, store);
+    templates.setEntries(settings::TemplateKind::Descendants, {QStringLiteral("Berg,    [1] ")});
+    user.answerNo();  // the descendant help table stays
+
+    const SiteRunResult r = runFrom(store, &templates, QStringLiteral("BergNF"));
+    ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
+    EXPECT_EQ(r.personsNumbered, 3);
+    const QMap<QString, QString> pages = sitetest::SitePagesByName(mainPath + QStringLiteral("BergNF/"));
+    EXPECT_TRUE(sitetest::PersonBlock(pages, 3).isEmpty());
+    EXPECT_TRUE(sitetest::PersonBlock(pages, 4).isEmpty());
+    const QString founder = sitetest::PersonBlock(pages, 1);
+    EXPECT_TRUE(founder.contains(QStringLiteral("</h3>geb.&nbsp;"))) << qPrintable(founder);
+    // The user's options are back, the option file's and the run's own changes gone.
+    EXPECT_EQ(store.text(QStringLiteral("Zgeb")), QStringLiteral("*"));
+    EXPECT_TRUE(store.checked(QStringLiteral("mBilder")));
+
+    // Without list templates the same run is refused with the message that there are none.
+    user.clearCalls();
+    EXPECT_EQ(runFrom(store, nullptr, QStringLiteral("BergNF2")).outcome, SiteRunResult::Outcome::Refused);
+    EXPECT_TRUE(user.messages().join(u'|').contains(QStringLiteral("Es ist keine Listenvorlage definiert"))) << qPrintable(user.messages().join(u'|'));
+    EXPECT_FALSE(QFile::exists(mainPath + QStringLiteral("BergNF2/welcome.htm")));
+}
+
+TEST_F(HeadlessSiteRunTest, AnEmptySettingsFolderGivesTheSiteOfTheProgramsStartUp) {
+    members(family(QStringLiteral("Berg"), 3, 1) + QList<Member>{{9, QStringLiteral("Geheim"), QStringLiteral("X"), true}});
+    // A store no settings file reached.
+    settings::OptionStore bare;
+    prepare(bare);
+    ASSERT_EQ(runFrom(bare, nullptr, QStringLiteral("Leer")).outcome, SiteRunResult::Outcome::Written)
+        << qPrintable(user.messages().join(u'|'));
+    // The options as the program's start reads them from the same empty settings folder (the
+    // start settings, the dialog's activation with the internet addresses) and as opening
+    // reads them from the database folder without a settings file.
+    TFEinst started;
+    started.store().bindDatabaseState(state());
+    settings::ReadStartSettings(started);
+    started.FormActivate();
+    settings::ReadSettings(started, QStringLiteral("Vorlind.ini"));
+    prepare(started.store());
+    ASSERT_EQ(runFrom(started.store(), nullptr, QStringLiteral("Start")).outcome, SiteRunResult::Outcome::Written)
+        << qPrintable(user.messages().join(u'|'));
+
+    const QMap<QString, QByteArray> bareSite = SiteFiles(mainPath + QStringLiteral("Leer/"));
+    const QMap<QString, QByteArray> startedSite = SiteFiles(mainPath + QStringLiteral("Start/"));
+    ASSERT_FALSE(bareSite.isEmpty());
+    EXPECT_EQ(bareSite.keys(), startedSite.keys());
+    for (auto it = bareSite.cbegin(); it != bareSite.cend(); ++it)
+        EXPECT_EQ(it.value(), startedSite.value(it.key())) << qPrintable(it.key());
+    // The birth sign is the default one, not the sign edit's name; the persons the privacy
+    // rule allows are there, the hidden one is not.
+    const QMap<QString, QString> pages = sitetest::SitePagesByName(mainPath + QStringLiteral("Leer/"));
+    const QString first = sitetest::PersonBlock(pages, 1);
+    EXPECT_TRUE(first.contains(QStringLiteral("</h3>*&nbsp;"))) << qPrintable(first);
+    EXPECT_FALSE(first.contains(QStringLiteral("Zgeb"))) << qPrintable(first);
+    EXPECT_FALSE(sitetest::PersonBlock(pages, 3).isEmpty());
+    EXPECT_TRUE(sitetest::PersonBlock(pages, 9).isEmpty());
 }

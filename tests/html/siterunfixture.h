@@ -1,8 +1,8 @@
 #pragma once
 // What the tests of whole site runs share: a database without windows whose persons born from
 // 1920 on are hidden, a scratch main path and temporary folder, the settings dialog's values
-// and a run request of the result-table site with a title holding an umlaut; and reading the
-// pages a run wrote.
+// (or, for a run without the dialog, nothing but an option store) and a run request of the
+// result-table site with a title holding an umlaut; and reading the pages a run wrote.
 
 #include "familydb/programcontext.h"
 #include "html/htmlsettings.h"
@@ -114,8 +114,10 @@ protected:
     void SetUp() override {
         HeadlessDbTest::SetUp();
         createDatabase();
-        einst = std::make_unique<TFEinst>();
-        einst->store().bindDatabaseState(state());
+        if (withSettingsDialog()) {
+            einst = std::make_unique<TFEinst>();
+            einst->store().bindDatabaseState(state());
+        }
         options.set(QStringLiteral("oLeb"), true);
         options.set(QStringLiteral("Edit1"), QStringLiteral("1920"));
         options.set(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Berg"));
@@ -141,6 +143,9 @@ protected:
         Program().TempDir = savedTemp;
         HeadlessDbTest::TearDown();
     }
+
+    // False: no settings dialog is made (einst stays empty).
+    virtual bool withSettingsDialog() const { return true; }
 
     std::unique_ptr<TFEinst> einst;
     html::ThemeBook themes;

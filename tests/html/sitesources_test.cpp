@@ -5,6 +5,7 @@
 #include "familydb/fields.h"
 #include "html/siterun.h"
 #include "html/sitesources.h"
+#include "html/tfhtml.h"
 #include "platform/db/table.h"
 #include "reports/lists/listwork.h"
 #include "settings/tfeinst.h"
@@ -103,7 +104,7 @@ TEST_F(SiteSourcesTest, SeventeenSourcesLinkTheSecondListPageAndTheHiddenPersons
     list.append({18, QStringLiteral("$ KB01 $ KB17"), false});
     list.append({19, QStringLiteral("$ Geheimakte"), true});
     persons(list);
-    SiteRun run(*database, *einst, themes);
+    SiteRun run(*database, DialogSiteSettings(*einst), themes);
     const SiteRunResult r = run.Start(request);
     ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
     const QMap<QString, QString> pages = sitePages();
@@ -145,7 +146,7 @@ TEST_F(SiteSourcesTest, WithoutSourcesInTheAppendixNoKeyIsLinked) {
     options.set(QStringLiteral("mQList"), false);
     einst->setChecked(QStringLiteral("mQList"), false);
     persons({{1, QStringLiteral("$ KB01"), false}});
-    SiteRun run(*database, *einst, themes);
+    SiteRun run(*database, DialogSiteSettings(*einst), themes);
     ASSERT_EQ(run.Start(request).outcome, SiteRunResult::Outcome::Written);
     const QMap<QString, QString> pages = sitePages();
     EXPECT_FALSE(pages.contains(QStringLiteral("quindex.htm")));

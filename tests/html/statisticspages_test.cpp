@@ -8,6 +8,7 @@
 #include "html/pageframe.h"
 #include "html/siterun.h"
 #include "html/statisticspages.h"
+#include "html/tfhtml.h"
 #include "platform/db/table.h"
 #include "reports/lists/listwork.h"
 #include "settings/tfeinst.h"
@@ -237,7 +238,7 @@ TEST_F(SiteStatisticsTest, TheVisiblePersonsAreCountedAndTheirDiagramsShown) {
 TEST_F(SiteStatisticsTest, ASiteRunWithStatisticsLinksItsIndexFromTheMenus) {
     family();
     request.window.checks[QStringLiteral("mStat")] = true;
-    SiteRun run(*database, *einst, themes);
+    SiteRun run(*database, DialogSiteSettings(*einst), themes);
     const SiteRunResult r = run.Start(request);
     ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
     const QString html = mainPath + QStringLiteral("Berg/html/");

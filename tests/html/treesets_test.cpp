@@ -9,6 +9,7 @@
 #include "html/pageframe.h"
 #include "html/siteoptions.h"
 #include "html/siterun.h"
+#include "html/tfhtml.h"
 #include "html/treeoptions.h"
 #include "html/treesets.h"
 #include "exchange/commandrunner.h"
@@ -242,7 +243,7 @@ TEST_F(TreeSetsTest, AProbandOptionAndItsTableSetTogetherLeaveNoDeadLink) {
     for (const char* table : {"ATbaumTab", "NFbaumTab"})
         r.window.texts[QString::fromLatin1(table)] = r.resultTablePath;
     ThemeBook themes;
-    const SiteRunResult result = SiteRun(*database, *einst, themes).Start(r);
+    const SiteRunResult result = SiteRun(*database, DialogSiteSettings(*einst), themes).Start(r);
     ASSERT_EQ(result.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
     const QString html = mainPath + QStringLiteral("Stamm/html/");
     // The sets' pages are written, and every link of the site finds its page and anchor.
@@ -260,7 +261,7 @@ TEST_F(TreeSetsTest, ASiteRunWritesTheSetsAndLinksTheDiagramMenu) {
     r.window.checks[siteopt::mAT2] = true;
     r.window.checks[siteopt::mNFB] = true;
     ThemeBook themes;
-    SiteRun site(*database, *einst, themes);
+    SiteRun site(*database, DialogSiteSettings(*einst), themes);
     const SiteRunResult result = site.Start(r);
     ASSERT_EQ(result.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
     const QString html = mainPath + QStringLiteral("Stamm/html/");

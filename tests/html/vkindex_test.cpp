@@ -8,6 +8,7 @@
 #include "familydb/programcontext.h"
 #include "html/personpages.h"
 #include "html/siterun.h"
+#include "html/tfhtml.h"
 #include "platform/db/table.h"
 #include "reports/lists/listwork.h"
 #include "settings/internetaddresses.h"
@@ -113,7 +114,7 @@ protected:
 
     SiteRunResult run(bool frames) {
         request.window.checks[QStringLiteral("mFrames")] = frames;
-        return SiteRun(*database, *einst, themes).Start(request);
+        return SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request);
     }
     QString site() const { return mainPath + request.theme + u'/'; }
     QString html() const { return site() + QStringLiteral("html/"); }

@@ -1,6 +1,10 @@
 // Report runs with an option file: the user's options come back afterwards, also after an
-// exception and when runs nest, and "_SaveOpt.opt" only ever holds the user's options.
+// exception and when runs nest, and "_SaveOpt.opt" only ever holds the user's options; the
+// same for the guard on the option store alone.
 #include "settings/inifile.h"
+#include "settings/optionids.h"
+#include "settings/optionscope.h"
+#include "settings/optionstore.h"
 #include "settings/settingsfiles.h"
 #include "settingsfixture.h"
 
@@ -214,4 +218,56 @@ TEST_F(TemporaryOptionsTest, TheMenuProposesAFreeNameWhenAsked) {
     user.answerFile(dir("Familienbuch.opt"));
     e.OptionenLaden1Click();
     EXPECT_EQ(e.text("Zgeb"), "geb.");
+}
+
+// The guard on the store alone (a run without the settings dialog): the option file and the
+// single changes hold inside, the user's options come back after it, also after an exception.
+TEST_F(TemporaryOptionsTest, AStoreGuardGivesTheUsersOptionsBackHoweverTheRunEnds) {
+    OptionStore store;
+    store.bindDatabaseState(st);
+    store.setValue(store.require("Zgeb"), QStringLiteral("geb."));
+    store.setValue(store.require("mPatT"), true);
+    store.setValue(store.require("KindBox"), 3);
+    store.setValue(store.require("mBilder"), true);
+    const QStringList periods = store.list(options::PerGrid);
+    const auto expectUsers = [&](const char* why) {
+        EXPECT_EQ(store.text("Zgeb"), QStringLiteral("geb.")) << why;
+        EXPECT_TRUE(store.checked("mPatT")) << why;
+        EXPECT_EQ(store.intValue("KindBox"), 3) << why;
+        EXPECT_TRUE(store.checked("mBilder")) << why;
+        EXPECT_EQ(store.list(options::PerGrid), periods) << why;
+    };
+    const struct {
+        const char* why;
+        bool fails;
+    } ends[] = {{"the run ends", false}, {"the run throws", true}};
+    for (const auto& end : ends) {
+        int rulesRun = 0;
+        try {
+            OptionScope run(store, [&] { ++rulesRun; });
+            run.applyFile(reportB);
+            run.set("mBilder", false);
+            run.set("keine Option", true);  // passed over
+            EXPECT_EQ(store.text("Zgeb"), QStringLiteral("~")) << end.why;
+            EXPECT_TRUE(store.checked("mPatT")) << end.why;
+            EXPECT_EQ(store.intValue("KindBox"), 5) << end.why;
+            EXPECT_FALSE(store.checked("mBilder")) << end.why;
+            EXPECT_EQ(rulesRun, 2) << end.why;
+            if (end.fails)
+                throw std::runtime_error("Schreibfehler");
+        } catch (const std::runtime_error&) {
+        }
+        expectUsers(end.why);
+        EXPECT_EQ(rulesRun, 3) << end.why;  // once more when the options came back
+    }
+    // A missing or unnamed option file changes nothing.
+    {
+        OptionScope run(store);
+        run.applyFile(dir("fehlt.opt"));
+        run.applyFile(QString());
+        expectUsers("no file");
+    }
+    expectUsers("after no file");
+    // No file write: the guard keeps the user's options in memory only.
+    EXPECT_FALSE(QFile::exists(saveFile()));
 }
