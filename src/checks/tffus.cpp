@@ -405,7 +405,7 @@ void TFFus::BtnBClick() {
     choice.title = QStringLiteral("Datenbank-Verzeichnis bestimmen");
     choice.folder = EditB->text();
     choice.proposedName = t::Ahnen;
-    choice.filters = {QStringLiteral("Alle Dateien (*.*)"), QStringLiteral("Paradox (*.db)"), QStringLiteral("dBase (*.dbf)"),
+    choice.filters = {QStringLiteral("Alle Dateien (*.*)"), QStringLiteral("Tabellen (*.db)"), QStringLiteral("dBase (*.dbf)"),
                       QStringLiteral("Trefferlisten (*.txt)")};
     choice.filterIndex = 1;
     choice.defaultSuffix = QStringLiteral("db");

@@ -837,7 +837,7 @@ TEST_F(ComparisonWindowTest, DatabaseBChosenByBrowsing) {
     EXPECT_EQ(choice.title, QStringLiteral("Datenbank-Verzeichnis bestimmen"));
     EXPECT_EQ(choice.folder, state().DatabaseDir);
     EXPECT_EQ(choice.proposedName, QStringLiteral("Ahnen.db"));
-    EXPECT_EQ(choice.filters.value(choice.filterIndex), QStringLiteral("Paradox (*.db)"));
+    EXPECT_EQ(choice.filters.value(choice.filterIndex), QStringLiteral("Tabellen (*.db)"));
     EXPECT_EQ(window.EditB->text(), folderB);
     // Started over: nothing of the old pair is left to search or carry.
     EXPECT_FALSE(window.StartBtn->isEnabled());
