@@ -14,6 +14,7 @@
 #include "charts/tfsyn.h"
 #include "charts/tfzeitm.h"
 #include "commonwin/safeopen.h"
+#include "familydb/fields.h"
 #include "familydb/programcontext.h"
 #include "familydb/paths.h"
 #include "freshaccount.h"
@@ -21,6 +22,7 @@
 #include "mainwindow/programwindows.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/tforma.h"
+#include "platform/db/table.h"
 #include "screenrun.h"
 #include "settings/settingsfiles.h"
 #include "settings/tfeinst.h"
@@ -128,22 +130,30 @@ int benchMain(int argc, char** argv) {
             ShootScreen(outDir + QStringLiteral("shots/04-report-written.png"), 300);
             syn->hide();
         }
-        // A man whose only marked marriage is dated by its year alone ("  .  .1993"): the
-        // analysis marks the marriage in that year.
+        // A man born between 1940 and 1970 whose only marked marriage is dated by its year
+        // alone, "  .  .1993" (stored so here): the analysis marks the marriage in that year.
         for (const benchgen::Union& u : data.unions) {
-            if (!syn || u.v != QLatin1String("X") || !u.datum.startsWith(QLatin1String("  .  .")) || u.pnm <= 0 ||
-                u.pnf <= 0 || data.person(u.pnm).birthYear <= 0)
+            const int born = u.pnm > 0 ? data.person(u.pnm).birthYear : 0;
+            if (!syn || u.v != QLatin1String("X") || u.pnm <= 0 || u.pnf <= 0 || born < 1940 || born > 1970)
                 continue;
             int marked = 0;
             for (const benchgen::Union& w : data.unions)
                 if (w.pnm == u.pnm && w.v == QLatin1String("X")) ++marked;
             if (marked != 1) continue;
+            db::Table* unions = main->database().ETab;
+            for (unions->first(); !unions->eof(); unions->next()) {
+                if (unions->fieldByName(familydb::fields::EN).asInteger() != u.en) continue;
+                unions->edit();
+                unions->setValue(familydb::fields::Datum, QStringLiteral("  .  .1993"));
+                unions->post();
+                break;
+            }
             main->DisplayEltern(u.pnm);
             syn->mZeitM->setChecked(false);
             syn->AnwendenBtn->click();
             syn->show();
             syn->move(300, 80);
-            std::printf("marriage dated \"%s\", analysis %s:\n%s\n", qPrintable(u.datum),
+            std::printf("marriage dated \"  .  .1993\", analysis %s:\n%s\n",
                         qPrintable(syn->FamLabel->text()), qPrintable(syn->FamMemo->toPlainText()));
             ShootScreen(outDir + QStringLiteral("shots/06-marriage-year-alone.png"), 400);
             syn->hide();

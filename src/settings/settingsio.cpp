@@ -69,10 +69,11 @@ QString optionText(const OptionStore& store, const QString& id) { return store.t
 
 QString ResolveDefault(const TFEinst& einst, const QString& pattern) { return ResolveDefault(einst.store(), pattern); }
 
-QString ResolveDefault(const OptionStore& einst, const QString& pattern) {
+QString ResolveDefault(const OptionStore& store, const QString& pattern) {
     if (!pattern.contains(u'{'))
         return pattern;
-    return ResolveDefault(pattern, einst.dbState().DatabaseDir, [&einst](const QString& id) { return optionText(einst, id); });
+    return ResolveDefault(pattern, store.databaseState().DatabaseDir,
+                          [&store](const QString& id) { return optionText(store, id); });
 }
 
 QString ResolveDefault(const QString& pattern, const QString& databaseDir,
