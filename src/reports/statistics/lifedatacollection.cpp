@@ -8,7 +8,9 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
+#include "platform/db/readstatement.h"
 #include "platform/db/table.h"
+#include "platform/db/tablefile.h"
 #include "reports/charts/kinship.h"
 #include "reports/entries/marriageoptions.h"
 #include "reports/statistics/subjectstatistics.h"
@@ -77,10 +79,14 @@ struct LifeDataCollector::Impl {
     LifeDataTables& t;
     SubjectStatistics* subjects;
     familydb::ChildReads reads;
-    std::unique_ptr<::db::Table> unions, phases, connections;
+    std::unique_ptr<::db::Table> phases, connections;
     // One kinship search for the godparents of the whole run.
     std::unique_ptr<charts::KinshipSearcher> kinship;
-    bool unionsTried = false, phasesTried = false, connectionsTried = false;
+    bool phasesTried = false, connectionsTried = false;
+    // The questions asked for every person, prepared once on the run's own cursors; null
+    // when a table lacks a field they name (the cursors then read it).
+    std::unique_ptr<::db::ReadStatement> phaseRead, godparentRead;
+    bool phaseReadTried = false, godparentReadTried = false;
     bool ancestorRun = false;
     QStringList* out = nullptr;
 
@@ -141,7 +147,28 @@ struct LifeDataCollector::Impl {
         }
         return own.get();
     }
-    ::db::Table* unionTable() { return ownCursor(db.ETab, unions, unionsTried); }
+
+    // Prepares `sql` once on the cursor `on` when it has all `fields`; null otherwise.
+    static ::db::ReadStatement* prepared(::db::Table* on, const QStringList& fields, const QString& sql,
+                                         std::unique_ptr<::db::ReadStatement>& statement, bool& tried) {
+        if (!tried) {
+            tried = true;
+            if (on && std::all_of(fields.begin(), fields.end(), [&](const QString& field) { return on->hasField(field); })) {
+                try {
+                    statement = std::make_unique<::db::ReadStatement>(*on, sql);
+                } catch (const std::exception&) {
+                    statement.reset();
+                }
+            }
+        }
+        return statement.get();
+    }
+
+    static QString quoted(const QStringList& fields) {
+        QStringList r;
+        for (const QString& field : fields) r << ::db::quoteIdent(field);
+        return r.join(QStringLiteral(", "));
+    }
 
     // The person's life phases: the preferred residence as a place of life, the other
     // phases (not residences, not "lebt ...") as occupations.
@@ -149,18 +176,38 @@ struct LifeDataCollector::Impl {
         ::db::Table* l = ownCursor(db.LTab, phases, phasesTried);
         if (!l) return;
         QStringList occupations;
+        auto phase = [&](const QString& kind, const QString& preferred, const QString& name, const QString& rawPlace) {
+            const QString place = rawPlace.trimmed();
+            if (preferred.trimmed().toUpper() == QLatin1String("X") && !place.isEmpty())
+                subjects->CollectSubjectItems(ItemPlaces, SubjectPlaces, Period, 1, place);
+            const QString trimmed = name.trimmed();
+            if (kind.trimmed().toUpper() != QLatin1String("WOH") && !trimmed.startsWith(QStringLiteral("lebt")) &&
+                !trimmed.isEmpty())
+                occupations << trimmed;
+        };
+        // In the order of the table's main index: the person's phases by their sequence.
+        const QStringList fields = {f::Art, f::Vorzug, f::Lebensph, f::Ort, f::PN, f::Folge};
+        if (::db::ReadStatement* s = prepared(
+                l, fields,
+                QStringLiteral("SELECT ") + quoted(fields.mid(0, 4)) + QStringLiteral(" FROM main.data WHERE ") +
+                    ::db::quoteIdent(f::PN) + QStringLiteral(" = ? ORDER BY ") + ::db::quoteIdent(f::Folge) +
+                    QStringLiteral(", rowid"),
+                phaseRead, phaseReadTried)) {
+            try {
+                ::db::ReadStatement::Run run(*s);
+                s->bind(1, p);
+                while (s->step()) phase(s->text(0), s->text(1), s->text(2), s->text(3));
+            } catch (const std::exception&) {
+                // Unreadable phases leave the occupations uncounted.
+            }
+            subjects->CollectSubjectItems(ItemOccupations, SubjectLifePhases, Period, Category, occupations.join(u','));
+            return;
+        }
         try {
             l->setIndexName(QString());
             l->setRange({p}, {p});
-            for (l->first(); !l->eof(); l->next()) {
-                const QString place = text(l, f::Ort).trimmed();
-                if (text(l, f::Vorzug).trimmed().toUpper() == QLatin1String("X") && !place.isEmpty())
-                    subjects->CollectSubjectItems(ItemPlaces, SubjectPlaces, Period, 1, place);
-                const QString phase = text(l, f::Lebensph).trimmed();
-                if (text(l, f::Art).trimmed().toUpper() != QLatin1String("WOH") && !phase.startsWith(QStringLiteral("lebt")) &&
-                    !phase.isEmpty())
-                    occupations << phase;
-            }
+            for (l->first(); !l->eof(); l->next())
+                phase(text(l, f::Art), text(l, f::Vorzug), text(l, f::Lebensph), text(l, f::Ort));
             l->cancelRange();
         } catch (const std::exception&) {
             // Unreadable phases leave the occupations uncounted.
@@ -180,12 +227,28 @@ struct LifeDataCollector::Impl {
         ::db::Table* v = ownCursor(db.VbTab, connections, connectionsTried);
         if (!v) return;
         QList<int> godparents;
+        // The rows of the index "PN;Art" for the person and the godparent kind, in its order.
+        const QStringList fields = {f::PNV, f::PN, f::Art};
+        const QString art = ::db::quoteIdent(f::Art) + QStringLiteral(" COLLATE VLN_DE");
+        ::db::ReadStatement* s = prepared(
+            v, fields,
+            QStringLiteral("SELECT ") + ::db::quoteIdent(f::PNV) + QStringLiteral(" FROM main.data WHERE ") +
+                ::db::quoteIdent(f::PN) + QStringLiteral(" = ? AND ") + art + QStringLiteral(" = ? ORDER BY ") + art +
+                QStringLiteral(", rowid"),
+            godparentRead, godparentReadTried);
         try {
-            if (!v->hasRecordWith(f::PN, {p})) return;
-            v->setIndexFieldNames(QStringLiteral("PN;Art"));
-            v->setRange({p, familydb::kGodparentKind}, {p, familydb::kGodparentKind});
-            for (v->first(); !v->eof(); v->next()) godparents << number(v, f::PNV);
-            v->cancelRange();
+            if (s) {
+                ::db::ReadStatement::Run run(*s);
+                s->bind(1, p);
+                s->bind(2, familydb::kGodparentKind);
+                while (s->step()) godparents << int(s->integer(0));
+            } else {
+                if (!v->hasRecordWith(f::PN, {p})) return;
+                v->setIndexFieldNames(QStringLiteral("PN;Art"));
+                v->setRange({p, familydb::kGodparentKind}, {p, familydb::kGodparentKind});
+                for (v->first(); !v->eof(); v->next()) godparents << number(v, f::PNV);
+                v->cancelRange();
+            }
         } catch (const std::exception&) {
             return;  // unreadable connections count no godparents
         }
@@ -206,20 +269,19 @@ struct LifeDataCollector::Impl {
         db.GoToPN(p);
     }
 
-    CollectedUnion readUnion(int en) {
+    // A marriage as the person's marriage rows give it, whole: no second read of Ehen.db.
+    static CollectedUnion unionOf(const familydb::ChildReads::MarriageRow& m) {
         CollectedUnion u;
-        u.en = en;
-        ::db::Table* e = unionTable();
-        if (!e || !e->locate(f::EN, {en})) return u;
-        u.pnm = number(e, f::PNM);
-        u.pnf = number(e, f::PNF);
-        u.chosen = text(e, f::V).trimmed().toUpper() == QLatin1String("X");
-        u.kind = text(e, f::MarriageKind).trimmed();
-        u.datum = text(e, f::Datum);
-        u.qualifier = text(e, f::D);
-        u.place = text(e, f::Ort).trimmed();
-        u.text = text(e, f::Text);
-        u.memo = text(e, f::Memo);
+        u.en = m.en;
+        u.pnm = m.pnm;
+        u.pnf = m.pnf;
+        u.chosen = m.selected.trimmed().toUpper() == QLatin1String("X");
+        u.kind = m.kind.trimmed();
+        u.datum = m.date;
+        u.qualifier = m.dateQualifier;
+        u.place = m.place.trimmed();
+        u.text = m.text;
+        u.memo = m.memo;
         return u;
     }
 
@@ -320,7 +382,7 @@ struct LifeDataCollector::Impl {
         // The marriages in the order the marriage display shows them.
         QList<CollectedUnion> chosen;
         for (const auto& m : reads.Marriages(p, me.sex.isEmpty() ? QStringLiteral("u") : me.sex)) {
-            CollectedUnion u = readUnion(m.en);
+            CollectedUnion u = unionOf(m);
             if (u.chosen) chosen << u;
         }
         SeveralMarriages = chosen.size() > 1;
@@ -520,7 +582,7 @@ struct LifeDataCollector::Impl {
         if (me.father > 0 && me.mother > 0) {
             for (const auto& m : reads.Marriages(me.father, QStringLiteral("m"))) {
                 if (m.pnf != me.mother || m.selected.trimmed().toUpper() != QLatin1String("X")) continue;
-                return readUnion(m.en).kind.toUpper() == QLatin1String("U") ? 4 : 3;
+                return m.kind.trimmed().toUpper() == QLatin1String("U") ? 4 : 3;
             }
         }
         return 0;
