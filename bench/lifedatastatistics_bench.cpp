@@ -4,12 +4,17 @@
 //       for each size (default 10,000 and 100,000 persons) generates a database, collects
 //       every person into the statistics tables and subjects as a statistics run does (one
 //       reader for the run), and prints the processor time, the SQL statements per person and
-//       a digest of all the counts (to compare two builds);
+//       a digest of all the counts (to compare two builds), beside the floor: one SQL
+//       statement over Ahnen.db counting the births and deaths and summing the ages;
 //       then, for the first size, saves every diagram picture ("alle Diagramme" with the time
 //       diagrams) and prints their number and the time, then the same for the subject charts.
 #include "reportbench.h"
 
+#include "familydb/familydatabase.h"
+#include "familydb/fields.h"
+#include "platform/db/readstatement.h"
 #include "platform/db/statementcount.h"
+#include "platform/db/tablefile.h"
 #include "reports/statistics/lifedatadiagrams.h"
 #include "reports/statistics/lifedatastatistics.h"
 #include "reports/statistics/subjectcharts.h"
@@ -21,6 +26,28 @@
 #include "benchprogram.h"
 
 namespace bench_lifedatastatistics_bench {
+
+namespace f = familydb::fields;
+
+// The floor of the collection: one pass of one statement over Ahnen.db giving the persons
+// with a birth and with a death date and the sum of the years between them.
+void printAggregateFloor(familydb::FamilyDatabase& database) {
+    const QString birth = QStringLiteral("trim(") + db::quoteIdent(f::GebDat) + u')';
+    const QString death = QStringLiteral("trim(") + db::quoteIdent(f::SterDat) + u')';
+    const QString year = QStringLiteral("CAST(substr(%1, 1, 4) AS INTEGER)");
+    const QString sql = QStringLiteral("SELECT sum(%1 <> ''), sum(%2 <> ''), sum(CASE WHEN %1 <> '' AND %2 <> '' THEN %4 - %3 END) "
+                                       "FROM main.data")
+                            .arg(birth, death, year.arg(birth), year.arg(death));
+    db::resetStatementCount();
+    const double start = reportbench::cpuNow();
+    db::ReadStatement aggregate(*database.ATab, sql);
+    db::ReadStatement::Run run(aggregate);
+    if (!aggregate.step()) return;
+    const double seconds = reportbench::cpuNow() - start;
+    std::printf("floor, one statement over Ahnen.db: %.2f s (%lld statements), %lld births, %lld deaths, %lld years lived\n",
+                seconds, static_cast<long long>(db::statementCount()), static_cast<long long>(aggregate.integer(0)),
+                static_cast<long long>(aggregate.integer(1)), static_cast<long long>(aggregate.integer(2)));
+}
 
 int benchMain(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -64,6 +91,7 @@ int benchMain(int argc, char** argv) {
                         for (int n : e.Combined) digest.addData(QByteArray::number(n) + ',');
                     }
         std::printf("digest of the counts: %s\n", digest.result().toHex().constData());
+        printAggregateFloor(bench.database);
         if (!pictures) continue;
         pictures = false;
         const double drawStart = reportbench::cpuNow();

@@ -10,6 +10,7 @@
 #include "familydb/fields.h"
 #include "familydb/programcontext.h"
 #include "familydb/dboptions.h"
+#include "platform/db/statementcount.h"
 #include "platform/db/table.h"
 #include "reports/statistics/lifedatacollection.h"
 #include "reports/statistics/lifedatastatistics.h"
@@ -255,6 +256,47 @@ TEST_F(LifeDataCollectionTest, TheRunKeepsItsReaderAndFillsTheTimeDiagrams) {
     EXPECT_EQ(counts.tables.count(3, 0, 36), 1);
     EXPECT_EQ(counts.tables.count(3, 1, 36), 2);
     EXPECT_EQ(counts.tables.count(3, 3, 37), 2);  // the 1825 marriage from both spouses
+}
+
+}  // namespace
+
+namespace {
+
+// The statements the table layer runs are counted on the connections the fixture opens.
+class LifeDataStatementsTest : public LifeDataCollectionTest {
+protected:
+    void SetUp() override {
+        db::setStatementCounting(true);
+        LifeDataCollectionTest::SetUp();
+    }
+    void TearDown() override {
+        LifeDataCollectionTest::TearDown();
+        db::setStatementCounting(false);
+    }
+    // The statements of one statistics run over `persons`.
+    qint64 runStatements(const QList<int>& persons) {
+        reports::LifeDataCounts counts;
+        reports::StatisticsSettings s;
+        s.legitimacy = false;
+        reports::StartLifeData(counts, s, false);
+        db::resetStatementCount();
+        for (int pn : persons) reports::CollectLifeDataLines(*database, pn, counts);
+        reports::FinishLifeData(counts);
+        return db::statementCount();
+    }
+};
+
+TEST_F(LifeDataStatementsTest, ARunReadsThePersonsOnceAndAsksOnlyForEachPersonsMarriages) {
+    // Karl alone, then Karl with his three children and Eva's two: the persons, their life
+    // phases and godparents come from the reads of the run's first person; each child
+    // without a marriage costs the one question for its marriages.
+    const QList<int> children = {4, 5, 10, 7, 8};
+    const qint64 alone = runStatements({1});
+    const qint64 withChildren = runStatements(QList<int>{1} + children);
+    EXPECT_GT(alone, 0);
+    EXPECT_LE(withChildren - alone, children.size());
+    // The hidden Otto costs nothing beyond the run's reads.
+    EXPECT_EQ(runStatements({1, 9}), alone);
 }
 
 }  // namespace

@@ -8,10 +8,15 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
+#include "platform/db/readstatement.h"
 #include "platform/db/table.h"
+#include "platform/db/tablefile.h"
 #include "reports/charts/kinship.h"
 #include "reports/entries/marriageoptions.h"
 #include "reports/statistics/subjectstatistics.h"
+
+#include <QHash>
+#include <QList>
 
 #include <algorithm>
 #include <exception>
@@ -37,7 +42,23 @@ struct PersonDates {
     int father = 0, mother = 0;
     QString marks[3];  // "Signatur", "VSig", "Status"
     QString cause, places[5];
+    QString surname;
+    QString stored[4];  // birth, baptism, death and burial date as stored
 };
+
+// The fields of Ahnen.db a person's collection reads, in the order PersonDates takes them;
+// the privacy filter's own fields follow.
+const QStringList& personFields() {
+    static const QStringList names = [] {
+        QStringList r = {f::PN,      f::Geschl,  f::VName,    f::GebDat, f::GD,      f::SterDat, f::SD,
+                         f::Vater,   f::Mutter,  f::Signatur, f::VSig,   f::Status,  f::TodesUrs, f::GebOrt,
+                         f::SterOrt, f::Herkunft, f::TaufOrt, f::BestOrt, f::FName,  f::TaufDat, f::BestDat};
+        for (const QString& name : familydb::FamilyDatabase::PrivacyFilterFields())
+            if (!r.contains(name)) r << name;
+        return r;
+    }();
+    return names;
+}
 
 struct CollectedUnion {
     int en = 0, pnm = 0, pnf = 0;
@@ -77,10 +98,18 @@ struct LifeDataCollector::Impl {
     LifeDataTables& t;
     SubjectStatistics* subjects;
     familydb::ChildReads reads;
-    std::unique_ptr<::db::Table> unions, phases, connections;
+    std::unique_ptr<::db::Table> phases, connections;
     // One kinship search for the godparents of the whole run.
     std::unique_ptr<charts::KinshipSearcher> kinship;
-    bool unionsTried = false, phasesTried = false, connectionsTried = false;
+    bool phasesTried = false, connectionsTried = false;
+    // LebPhasen.db and the godparents of Verbund.db, each read once, whole, by person
+    // number; null when a table cannot be read so (its cursor then reads person by person).
+    struct Phase {
+        QString kind, preferred, name, place;  // "Art", "Vorzug", "Lebensph", "Ort"
+    };
+    std::unique_ptr<QHash<int, QList<Phase>>> phaseRows;
+    std::unique_ptr<QHash<int, QList<int>>> godparentRows;
+    bool phaseRowsTried = false, godparentRowsTried = false;
     bool ancestorRun = false;
     QStringList* out = nullptr;
 
@@ -98,28 +127,88 @@ struct LifeDataCollector::Impl {
 
     // ------------------------------------------------------------------ reads
 
-    PersonDates person(int p) {
+    // A person as a row gives it: `read` answers a field of Ahnen.db (number fields as
+    // numbers), `shown` the privacy filter.
+    template <typename Read, typename Number>
+    static PersonDates personOfRow(const Read& read, const Number& numberOf, bool shown) {
         PersonDates r;
-        if (p <= 0 || !db.GoToPN(p)) return r;
         r.found = true;
-        r.sex = text(db.ATab, f::Geschl).trimmed().left(1).toLower();
-        r.shown = db.MayShowCurrentPerson();
+        r.sex = read(f::Geschl).trimmed().left(1).toLower();
+        r.shown = shown;
         if (!r.shown) return r;
-        r.given = text(db.ATab, f::VName).trimmed();
-        r.birth = LifeDateField(text(db.ATab, f::GebDat), text(db.ATab, f::GD));
-        r.death = LifeDateField(text(db.ATab, f::SterDat), text(db.ATab, f::SD));
-        r.father = number(db.ATab, f::Vater);
-        r.mother = number(db.ATab, f::Mutter);
-        r.marks[0] = text(db.ATab, f::Signatur);
-        r.marks[1] = text(db.ATab, f::VSig);
-        r.marks[2] = text(db.ATab, f::Status);
-        r.cause = text(db.ATab, f::TodesUrs);
-        r.places[0] = text(db.ATab, f::GebOrt);
-        r.places[1] = text(db.ATab, f::SterOrt);
-        r.places[2] = text(db.ATab, f::Herkunft);
-        r.places[3] = text(db.ATab, f::TaufOrt);
-        r.places[4] = text(db.ATab, f::BestOrt);
+        r.given = read(f::VName).trimmed();
+        r.birth = LifeDateField(read(f::GebDat), read(f::GD));
+        r.death = LifeDateField(read(f::SterDat), read(f::SD));
+        r.father = numberOf(f::Vater);
+        r.mother = numberOf(f::Mutter);
+        r.marks[0] = read(f::Signatur);
+        r.marks[1] = read(f::VSig);
+        r.marks[2] = read(f::Status);
+        r.cause = read(f::TodesUrs);
+        r.places[0] = read(f::GebOrt);
+        r.places[1] = read(f::SterOrt);
+        r.places[2] = read(f::Herkunft);
+        r.places[3] = read(f::TaufOrt);
+        r.places[4] = read(f::BestOrt);
+        r.surname = read(f::FName).trimmed();
+        r.stored[0] = read(f::GebDat);
+        r.stored[1] = read(f::TaufDat);
+        r.stored[2] = read(f::SterDat);
+        r.stored[3] = read(f::BestDat);
         return r;
+    }
+
+    // A statistics run reads Ahnen.db once, whole, with one question; a run for a single
+    // person (the family analysis) reads the persons it meets one by one.
+    bool preloadTried = false;
+    std::unique_ptr<QHash<int, PersonDates>> persons;
+
+    void preloadPersons() {
+        preloadTried = true;
+        if (!t.StatisticsActive || !familydb::rows::usable(db.ATab)) return;
+        std::unique_ptr<::db::Table> own;
+        bool tried = false;
+        ::db::Table* a = ownCursor(db.ATab, own, tried);
+        if (!a) return;
+        QStringList fields;
+        for (const QString& name : personFields())
+            if (a->hasField(name)) fields << name;
+        if (!fields.contains(f::PN)) return;
+        auto all = std::make_unique<QHash<int, PersonDates>>();
+        try {
+            ::db::ReadStatement s(*a, QStringLiteral("SELECT ") + quoted(fields) +
+                                          QStringLiteral(" FROM main.data ORDER BY ") + ::db::quoteIdent(f::PN) +
+                                          QStringLiteral(", rowid"));
+            ::db::ReadStatement::Run run(s);
+            const auto column = [&](const QString& field) { return int(fields.indexOf(field)); };
+            const familydb::FamilyDatabase::RowText read = [&](const QString& field) {
+                const int c = column(field);
+                return c < 0 ? QString() : s.text(c);
+            };
+            const auto numberOf = [&](const QString& field) {
+                const int c = column(field);
+                return c < 0 ? 0 : int(s.integer(c));
+            };
+            const familydb::FamilyDatabase::RowSecondDate second = [&](int kind) { return db.SecondDateOfRow(kind, read); };
+            const int pnColumn = column(f::PN);
+            while (s.step()) {
+                const int p = int(s.integer(pnColumn));
+                // The first row of a number is the one a search by number finds.
+                if (p <= 0 || all->contains(p)) continue;
+                all->insert(p, personOfRow(read, numberOf, db.MayShowPersonRow(read, second)));
+            }
+        } catch (const std::exception&) {
+            return;  // the persons are then read one by one
+        }
+        persons = std::move(all);
+    }
+
+    PersonDates person(int p) {
+        if (!preloadTried) preloadPersons();
+        if (persons) return p > 0 ? persons->value(p) : PersonDates();
+        if (p <= 0 || !db.GoToPN(p)) return {};
+        return personOfRow([this](const QString& field) { return text(db.ATab, field); },
+                           [this](const QString& field) { return number(db.ATab, field); }, db.MayShowCurrentPerson());
     }
 
     // A read-only cursor of the run's own on a table of the database, opened once; the
@@ -141,7 +230,31 @@ struct LifeDataCollector::Impl {
         }
         return own.get();
     }
-    ::db::Table* unionTable() { return ownCursor(db.ETab, unions, unionsTried); }
+
+    // Runs `sql` once over the file of the cursor `on` when it has all `fields` (binding
+    // `bound` to its one parameter when given), calling `row` with the statement for every
+    // row; false when the file cannot be read so.
+    template <typename Row>
+    static bool readWhole(::db::Table* on, const QStringList& fields, const QString& sql, const QString& bound,
+                          const Row& row) {
+        if (!on || !std::all_of(fields.begin(), fields.end(), [&](const QString& field) { return on->hasField(field); }))
+            return false;
+        try {
+            ::db::ReadStatement s(*on, sql);
+            ::db::ReadStatement::Run run(s);
+            if (!bound.isEmpty()) s.bind(1, bound);
+            while (s.step()) row(s);
+        } catch (const std::exception&) {
+            return false;
+        }
+        return true;
+    }
+
+    static QString quoted(const QStringList& fields) {
+        QStringList r;
+        for (const QString& field : fields) r << ::db::quoteIdent(field);
+        return r.join(QStringLiteral(", "));
+    }
 
     // The person's life phases: the preferred residence as a place of life, the other
     // phases (not residences, not "lebt ...") as occupations.
@@ -149,18 +262,38 @@ struct LifeDataCollector::Impl {
         ::db::Table* l = ownCursor(db.LTab, phases, phasesTried);
         if (!l) return;
         QStringList occupations;
+        auto phase = [&](const QString& kind, const QString& preferred, const QString& name, const QString& rawPlace) {
+            const QString place = rawPlace.trimmed();
+            if (preferred.trimmed().toUpper() == QLatin1String("X") && !place.isEmpty())
+                subjects->CollectSubjectItems(ItemPlaces, SubjectPlaces, Period, 1, place);
+            const QString trimmed = name.trimmed();
+            if (kind.trimmed().toUpper() != QLatin1String("WOH") && !trimmed.startsWith(QStringLiteral("lebt")) &&
+                !trimmed.isEmpty())
+                occupations << trimmed;
+        };
+        if (!phaseRowsTried) {
+            phaseRowsTried = true;
+            // In the order of the table's main index: by person, then the phases' sequence.
+            const QStringList fields = {f::PN, f::Art, f::Vorzug, f::Lebensph, f::Ort, f::Folge};
+            auto all = std::make_unique<QHash<int, QList<Phase>>>();
+            if (readWhole(l, fields,
+                          QStringLiteral("SELECT ") + quoted(fields.mid(0, 5)) + QStringLiteral(" FROM main.data ORDER BY ") +
+                              quoted({f::PN, f::Folge}) + QStringLiteral(", rowid"),
+                          QString(), [&](const ::db::ReadStatement& r) {
+                              (*all)[int(r.integer(0))].append({r.text(1), r.text(2), r.text(3), r.text(4)});
+                          }))
+                phaseRows = std::move(all);
+        }
+        if (phaseRows) {
+            for (const Phase& ph : phaseRows->value(p)) phase(ph.kind, ph.preferred, ph.name, ph.place);
+            subjects->CollectSubjectItems(ItemOccupations, SubjectLifePhases, Period, Category, occupations.join(u','));
+            return;
+        }
         try {
             l->setIndexName(QString());
             l->setRange({p}, {p});
-            for (l->first(); !l->eof(); l->next()) {
-                const QString place = text(l, f::Ort).trimmed();
-                if (text(l, f::Vorzug).trimmed().toUpper() == QLatin1String("X") && !place.isEmpty())
-                    subjects->CollectSubjectItems(ItemPlaces, SubjectPlaces, Period, 1, place);
-                const QString phase = text(l, f::Lebensph).trimmed();
-                if (text(l, f::Art).trimmed().toUpper() != QLatin1String("WOH") && !phase.startsWith(QStringLiteral("lebt")) &&
-                    !phase.isEmpty())
-                    occupations << phase;
-            }
+            for (l->first(); !l->eof(); l->next())
+                phase(text(l, f::Art), text(l, f::Vorzug), text(l, f::Lebensph), text(l, f::Ort));
             l->cancelRange();
         } catch (const std::exception&) {
             // Unreadable phases leave the occupations uncounted.
@@ -169,10 +302,7 @@ struct LifeDataCollector::Impl {
     }
 
     // The surname of a person the privacy filter shows, empty otherwise.
-    QString shownSurname(int p) {
-        if (p <= 0 || !db.GoToValPN(p)) return QString();
-        return text(db.ATab, f::FName).trimmed();
-    }
+    QString shownSurname(int p) { return person(p).surname; }
 
     // The person's godparents (Verbund.db rows of kind "PAT", in index order): their
     // kinship to the child and whether the child bears their surname or given names.
@@ -180,14 +310,32 @@ struct LifeDataCollector::Impl {
         ::db::Table* v = ownCursor(db.VbTab, connections, connectionsTried);
         if (!v) return;
         QList<int> godparents;
-        try {
-            if (!v->hasRecordWith(f::PN, {p})) return;
-            v->setIndexFieldNames(QStringLiteral("PN;Art"));
-            v->setRange({p, familydb::kGodparentKind}, {p, familydb::kGodparentKind});
-            for (v->first(); !v->eof(); v->next()) godparents << number(v, f::PNV);
-            v->cancelRange();
-        } catch (const std::exception&) {
-            return;  // unreadable connections count no godparents
+        if (!godparentRowsTried) {
+            godparentRowsTried = true;
+            // The rows of the godparent kind in the order of the index "PN;Art".
+            const QStringList fields = {f::PN, f::PNV, f::Art};
+            const QString art = ::db::quoteIdent(f::Art) + QStringLiteral(" COLLATE VLN_DE");
+            auto all = std::make_unique<QHash<int, QList<int>>>();
+            if (readWhole(v, fields,
+                          QStringLiteral("SELECT ") + quoted(fields.mid(0, 2)) + QStringLiteral(" FROM main.data WHERE ") +
+                              art + QStringLiteral(" = ? ORDER BY ") + ::db::quoteIdent(f::PN) + QStringLiteral(", ") +
+                              art + QStringLiteral(", rowid"),
+                          familydb::kGodparentKind,
+                          [&](const ::db::ReadStatement& r) { (*all)[int(r.integer(0))].append(int(r.integer(1))); }))
+                godparentRows = std::move(all);
+        }
+        if (godparentRows) {
+            godparents = godparentRows->value(p);
+        } else {
+            try {
+                if (!v->hasRecordWith(f::PN, {p})) return;
+                v->setIndexFieldNames(QStringLiteral("PN;Art"));
+                v->setRange({p, familydb::kGodparentKind}, {p, familydb::kGodparentKind});
+                for (v->first(); !v->eof(); v->next()) godparents << number(v, f::PNV);
+                v->cancelRange();
+            } catch (const std::exception&) {
+                return;  // unreadable connections count no godparents
+            }
         }
         if (godparents.isEmpty()) return;
         const QString father = shownSurname(me.father);
@@ -196,30 +344,24 @@ struct LifeDataCollector::Impl {
             if (g > 0 && !kinship) kinship = std::make_unique<charts::KinshipSearcher>(db);
             const QString words = g > 0 ? kinship->Text(p, g, 5, 5, false, false) : QString();
             subjects->CountGodparentKinship(Category, Period, words);
-            QString surname, given;
-            if (g > 0 && db.GoToValPN(g)) {
-                surname = text(db.ATab, f::FName).trimmed();
-                given = text(db.ATab, f::VName).trimmed();
-            }
-            subjects->CountGodparentNames(Category, Period, me.given, father, mother, surname, given);
+            const PersonDates godparent = person(g);
+            subjects->CountGodparentNames(Category, Period, me.given, father, mother, godparent.surname, godparent.given);
         }
-        db.GoToPN(p);
     }
 
-    CollectedUnion readUnion(int en) {
+    // A marriage as the person's marriage rows give it, whole: no second read of Ehen.db.
+    static CollectedUnion unionOf(const familydb::ChildReads::MarriageRow& m) {
         CollectedUnion u;
-        u.en = en;
-        ::db::Table* e = unionTable();
-        if (!e || !e->locate(f::EN, {en})) return u;
-        u.pnm = number(e, f::PNM);
-        u.pnf = number(e, f::PNF);
-        u.chosen = text(e, f::V).trimmed().toUpper() == QLatin1String("X");
-        u.kind = text(e, f::MarriageKind).trimmed();
-        u.datum = text(e, f::Datum);
-        u.qualifier = text(e, f::D);
-        u.place = text(e, f::Ort).trimmed();
-        u.text = text(e, f::Text);
-        u.memo = text(e, f::Memo);
+        u.en = m.en;
+        u.pnm = m.pnm;
+        u.pnf = m.pnf;
+        u.chosen = m.selected.trimmed().toUpper() == QLatin1String("X");
+        u.kind = m.kind.trimmed();
+        u.datum = m.date;
+        u.qualifier = m.dateQualifier;
+        u.place = m.place.trimmed();
+        u.text = m.text;
+        u.memo = m.memo;
         return u;
     }
 
@@ -320,7 +462,7 @@ struct LifeDataCollector::Impl {
         // The marriages in the order the marriage display shows them.
         QList<CollectedUnion> chosen;
         for (const auto& m : reads.Marriages(p, me.sex.isEmpty() ? QStringLiteral("u") : me.sex)) {
-            CollectedUnion u = readUnion(m.en);
+            CollectedUnion u = unionOf(m);
             if (u.chosen) chosen << u;
         }
         SeveralMarriages = chosen.size() > 1;
@@ -520,7 +662,7 @@ struct LifeDataCollector::Impl {
         if (me.father > 0 && me.mother > 0) {
             for (const auto& m : reads.Marriages(me.father, QStringLiteral("m"))) {
                 if (m.pnf != me.mother || m.selected.trimmed().toUpper() != QLatin1String("X")) continue;
-                return readUnion(m.en).kind.toUpper() == QLatin1String("U") ? 4 : 3;
+                return m.kind.trimmed().toUpper() == QLatin1String("U") ? 4 : 3;
             }
         }
         return 0;
@@ -531,6 +673,13 @@ LifeDataCollector::LifeDataCollector(familydb::FamilyDatabase& db, LifeDataTable
     : d_(std::make_unique<Impl>(db, tables, subjects)) {}
 
 LifeDataCollector::~LifeDataCollector() = default;
+
+bool LifeDataCollector::ShownStoredDates(int pn, QString dates[4]) {
+    const PersonDates p = d_->person(pn);
+    if (!p.found || !p.shown) return false;
+    for (int i = 0; i < 4; ++i) dates[i] = p.stored[i];
+    return true;
+}
 
 bool LifeDataCollector::CollectLifeData(int pn) {
     d_->out = &LifeDataLines;

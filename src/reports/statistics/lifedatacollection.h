@@ -35,8 +35,14 @@ public:
     LifeDataCollector& operator=(const LifeDataCollector&) = delete;
 
     // Collects person pn; false when the person is absent or may not be shown. The summary
-    // lines are in LifeDataLines afterwards. Moves the database's person record.
+    // lines are in LifeDataLines afterwards. While the tables are active (a statistics run)
+    // the collector reads Ahnen.db once, whole, at its first person and leaves the
+    // database's person record where it stands; otherwise it reads the persons it meets one
+    // by one and moves that record.
     bool CollectLifeData(int pn);
+    // The stored birth, baptism, death and burial dates of pn (in that order) when pn is
+    // there and the privacy filter shows pn; false otherwise.
+    bool ShownStoredDates(int pn, QString dates[4]);
     QStringList LifeDataLines;
 
     // True on the first collection of an ancestor run: the children's given names are then

@@ -1,8 +1,6 @@
 #include "reports/statistics/lifedatastatistics.h"
 
 #include "familydb/familydatabase.h"
-#include "familydb/fieldreads.h"
-#include "familydb/fields.h"
 #include "reports/statistics/lifedatacollection.h"
 #include "reports/statistics/statisticsreport.h"
 #include "reports/statistics/subjectstatistics.h"
@@ -11,8 +9,6 @@
 #include <QSaveFile>
 
 namespace reports {
-
-namespace f = familydb::fields;
 
 namespace {
 
@@ -46,20 +42,21 @@ void CollectLifeData(familydb::FamilyDatabase& db, int pn, LifeDataCounts& count
 }
 
 QStringList CollectLifeDataLines(familydb::FamilyDatabase& db, int pn, LifeDataCounts& counts) {
-    if (pn <= 0 || !db.GoToValPN(pn)) return {};
-    ++counts.persons;
+    if (pn <= 0) return {};
     if (!counts.collector) {
         if (counts.subjects && counts.tables.StatisticsActive) counts.subjects->OpenLookupTables(db.state().LookupDir);
         counts.collector = std::make_shared<LifeDataCollector>(db, counts.tables, counts.subjects.get());
         counts.collector->AncestorStatisticsRun = counts.ancestorRun;
     }
+    QString dates[4];  // birth, baptism, death, burial as stored
+    if (!counts.collector->ShownStoredDates(pn, dates)) return {};
+    ++counts.persons;
     QStringList lines;
     if (counts.collector->CollectLifeData(pn)) lines = counts.collector->LifeDataLines;
-    db.GoToPN(pn);
-    int born = yearOf(familydb::rows::text(db.ATab, f::GebDat));
-    if (born == 0) born = yearOf(familydb::rows::text(db.ATab, f::TaufDat));
-    int died = yearOf(familydb::rows::text(db.ATab, f::SterDat));
-    if (died == 0) died = yearOf(familydb::rows::text(db.ATab, f::BestDat));
+    int born = yearOf(dates[0]);
+    if (born == 0) born = yearOf(dates[1]);
+    int died = yearOf(dates[2]);
+    if (died == 0) died = yearOf(dates[3]);
     if (born == 0 || died == 0 || died < born || died - born > 130) return lines;
     ++counts.withAge;
     ++counts.ageByDecade[(died - born) / 10];
