@@ -140,6 +140,8 @@ int benchMain(int argc, char** argv) {
             for (const benchgen::Union& w : data.unions)
                 if (w.pnm == u.pnm && w.v == QLatin1String("X")) ++marked;
             if (marked != 1) continue;
+            // The union grid shows the man's marriages: the date is stored through it.
+            main->DisplayEltern(u.pnm);
             db::Table* unions = main->database().ETab;
             for (unions->first(); !unions->eof(); unions->next()) {
                 if (unions->fieldByName(familydb::fields::EN).asInteger() != u.en) continue;
