@@ -23,9 +23,6 @@ namespace {
 constexpr int kPortraitWidth = 9140;
 constexpr int kWideWidth = 13400;
 constexpr int kEmptyWeight = 8;
-// Twips of a date column's text ("12.03.1850" at 7 points takes about 700) with room for a
-// qualifier's letters.
-constexpr double kDateColumnWidth = 1000;
 
 struct Column {
     int index;
@@ -158,21 +155,6 @@ TableListOutcome WriteTableAsRtf(reports::ReportOutput& out, ui::Interaction& ui
     for (const Column& c : cols) weights << allWeights.value(c.index, kEmptyWeight);
     const double available =
         (reportCode == TableListPortrait ? kPortraitWidth : kWideWidth) - 70.0 * table.fieldCount() + 70.0;
-    // A date column holds a whole date on one line, however wide the text columns beside it
-    // would make themselves: it is widened, and the others share what is left.
-    for (int pass = 0; pass < 3 && sum > 0; ++pass) {
-        const double factor = available / sum;
-        bool widened = false;
-        for (int i = 0; i < cols.size(); ++i) {
-            const bool date = cols[i].lower.contains(QLatin1String("dat")) && !cols[i].lower.contains(QLatin1String("jahr"));
-            if (!date || weights[i] * factor >= kDateColumnWidth) continue;
-            const int needed = int(std::ceil(kDateColumnWidth / factor));
-            sum += needed - weights[i];
-            weights[i] = needed;
-            widened = true;
-        }
-        if (!widened) break;
-    }
     out.writeLine(QStringLiteral("{\\fs14 ") + reports::RtfTableRowDefinition(weights, sum > 0 ? available / sum : 0));
     out.writeLine(QStringLiteral("\\pard "));
 

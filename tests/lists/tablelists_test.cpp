@@ -7,7 +7,6 @@
 #include "lists/tablelists.h"
 #include "support/libreoffice.h"
 
-#include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -190,35 +189,6 @@ TEST_F(TableListLibreOfficeTest, RtfTableKeepsMarkupCharactersAndLetters) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(QString(QChar(0x2020))));
     for (const char* markup : {"\\cell", "\\row", "trowd"}) EXPECT_FALSE(text.contains(QString::fromLatin1(markup)));
-}
-
-// "Ehen mit beiden Partnern": four name columns beside the date. The date column still
-// holds "12.03.1850" at 7 points (about 700 twips) with the cell gaps and room to spare,
-// and the row keeps the page's width.
-TEST_F(ListTest, ADateColumnBesideWideNameColumnsKeepsItsDateOnOneLine) {
-    open();
-    db::TableDef d;
-    d.add(f::EN, db::FieldType::Integer);
-    for (const char* name : {"Mann", "MannVorname", "Frau", "FrauVorname"})
-        d.add(QString::fromLatin1(name), db::FieldType::Alpha, 40);
-    d.add(f::Datum, db::FieldType::Alpha, 10).add(f::Ort, db::FieldType::Alpha, 30);
-    auto t = makeTable(QStringLiteral("_Ehen.db"), d,
-                       {{{f::EN, 1}, {QStringLiteral("Mann"), QStringLiteral("Kern")}, {QStringLiteral("Frau"), QStringLiteral("Wörle")},
-                         {f::Datum, QStringLiteral("12.03.1850")}, {f::Ort, QStringLiteral("Adorf")}}});
-    for (const int code : {20, lists::TableListPortrait}) {
-        SCOPED_TRACE(code);
-        const QString file = QStringLiteral("Ehen%1.rtf").arg(code);
-        openReport(file, code);
-        ASSERT_TRUE(lists::WriteTableAsRtf(*report, user, *t, code, true, QString()).written);
-        const QString rtfText = DecodeCp1252(reportstest::readBytes(outDir + file));
-        static const QRegularExpression cellx(QStringLiteral("\\\\cellx(-?\\d+)"));
-        QList<int> edges{-70};
-        for (auto it = cellx.globalMatch(rtfText); it.hasNext() && edges.size() <= 7;) edges << it.next().captured(1).toInt();
-        ASSERT_EQ(edges.size(), 8) << rtfText.toStdString();
-        EXPECT_EQ(edges.last(), code == 20 ? 13400 : 9140);
-        const int dateText = edges[6] - edges[5] - 140;  // the cell less its two gaps
-        EXPECT_GE(dateText, 900) << dateText;
-    }
 }
 
 TEST_F(ListTest, EmptyTableGivesHeaderOnly) {
