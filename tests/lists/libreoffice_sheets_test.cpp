@@ -120,6 +120,6 @@ TEST_F(LibreOfficeSheetsTest, EveryListOfTheseKindsReadsBack) {
     user.answerFile(outDir + QStringLiteral("Gesamt_RES.rtf"));
     ASSERT_EQ(lists::RunCombinedListItem(run(), persons, QStringLiteral("Alle"), parts), lists::ItemResult::Written);
     expectInOrder(converted(QStringLiteral("Gesamt_RES.rtf")),
-                  {QStringLiteral("Ergebnisliste"), QStringLiteral("Ahnenliste A"), QStringLiteral("A.1"),
+                  {QStringLiteral("Gesamtliste"), QStringLiteral("Personenliste"), QStringLiteral("Ahnenliste A"), QStringLiteral("A.1"),
                    QStringLiteral("siehe"), QStringLiteral("Stamm B"), QStringLiteral("B.1")});
 }
