@@ -64,6 +64,8 @@ double sortValue(const QString& birth, const QString& baptism) {
 
 ChildReads::ChildReads(FamilyDatabase& db) : db_(db) {}
 
+double ChildReads::ChildSortValue(const QString& birth, const QString& baptism) { return sortValue(birth, baptism); }
+
 ChildReads::~ChildReads() = default;
 
 db::Table* ChildReads::cursor(Slot slot) {

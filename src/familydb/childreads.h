@@ -73,6 +73,9 @@ public:
     // The marriages CountXMarriages looks at, selected or not, in the order of the range
     // familydb::CountXMarriages walks.
     QList<MarriageRow> CountedMarriages(int pn, const QString& sex);
+    // The value a child sorts by among its siblings: the stored birth date, the baptism
+    // date when the birth has no year.
+    static double ChildSortValue(const QString& birth, const QString& baptism);
     // Marked "X" (selected) as the counts take it.
     static bool IsSelected(const MarriageRow& row);
     // One marriage by its number; false when absent.

@@ -286,17 +286,23 @@ protected:
     }
 };
 
-TEST_F(LifeDataStatementsTest, ARunReadsThePersonsOnceAndAsksOnlyForEachPersonsMarriages) {
-    // Karl alone, then Karl with his three children and Eva's two: the persons, their life
-    // phases and godparents come from the reads of the run's first person; each child
-    // without a marriage costs the one question for its marriages.
-    const QList<int> children = {4, 5, 10, 7, 8};
+TEST_F(LifeDataStatementsTest, ARunReadsThePersonsAndTheirMarriagesOnceAndFindsTheChildrenInThem) {
+    // The persons, their marriages, life phases and godparents come from the reads of the
+    // run's first person; the children of a marriage are found among the persons read. So
+    // Karl with his two wives, Eva, whose husband is known only from the marriage text, and
+    // their five children cost no more than Karl alone.
     const qint64 alone = runStatements({1});
-    const qint64 withChildren = runStatements(QList<int>{1} + children);
     EXPECT_GT(alone, 0);
-    EXPECT_LE(withChildren - alone, children.size());
-    // The hidden Otto costs nothing beyond the run's reads.
-    EXPECT_EQ(runStatements({1, 9}), alone);
+    const struct {
+        const char* what;
+        QList<int> persons;
+    } runs[] = {
+        {"the married persons", {1, 2, 3, 6}},
+        {"the married persons and their children", {1, 2, 3, 6, 4, 5, 10, 7, 8}},
+        {"the children first, then their parents", {4, 5, 10, 7, 8, 1, 2, 3, 6}},
+        {"the hidden Otto", {1, 9}},
+    };
+    for (const auto& run : runs) EXPECT_EQ(runStatements(run.persons), alone) << run.what;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 #include <algorithm>
 #include <exception>
@@ -162,6 +163,18 @@ struct LifeDataCollector::Impl {
     // person (the family analysis) reads the persons it meets one by one.
     bool preloadTried = false;
     std::unique_ptr<QHash<int, PersonDates>> persons;
+    // A parent's children: father by pn, mother by -pn.
+    struct ChildEntry {
+        qint64 rowid;
+        int pn;
+        int other;  // the other parent
+        double sort;
+    };
+    // The fields the children's own question names; without one of them it reads them in
+    // another order, so the children are then asked for.
+    inline static const QStringList kChildFields = {f::PN,     f::Vater,  f::Mutter, f::GebDat,
+                                                    f::TaufDat, f::Geschl, f::FName,  f::VName};
+    std::unique_ptr<QHash<int, QList<ChildEntry>>> childRows;
 
     void preloadPersons() {
         preloadTried = true;
@@ -175,9 +188,14 @@ struct LifeDataCollector::Impl {
             if (a->hasField(name)) fields << name;
         if (!fields.contains(f::PN)) return;
         auto all = std::make_unique<QHash<int, PersonDates>>();
+        // The children of every parent come from the same rows when the fields their order
+        // needs are there; otherwise each couple's children are asked for.
+        const bool withChildren = std::all_of(kChildFields.begin(), kChildFields.end(),
+                                              [&](const QString& field) { return fields.contains(field); });
+        auto kids = std::make_unique<QHash<int, QList<ChildEntry>>>();
         try {
             ::db::ReadStatement s(*a, QStringLiteral("SELECT ") + quoted(fields) +
-                                          QStringLiteral(" FROM main.data ORDER BY ") + ::db::quoteIdent(f::PN) +
+                                          QStringLiteral(", rowid FROM main.data ORDER BY ") + ::db::quoteIdent(f::PN) +
                                           QStringLiteral(", rowid"));
             ::db::ReadStatement::Run run(s);
             const auto column = [&](const QString& field) { return int(fields.indexOf(field)); };
@@ -191,8 +209,17 @@ struct LifeDataCollector::Impl {
             };
             const familydb::FamilyDatabase::RowSecondDate second = [&](int kind) { return db.SecondDateOfRow(kind, read); };
             const int pnColumn = column(f::PN);
+            const int rowidColumn = int(fields.size());
             while (s.step()) {
                 const int p = int(s.integer(pnColumn));
+                if (withChildren) {
+                    const double sort = familydb::ChildReads::ChildSortValue(read(f::GebDat), read(f::TaufDat));
+                    const qint64 rowid = s.integer(rowidColumn);
+                    const int father = numberOf(f::Vater), mother = numberOf(f::Mutter);
+                    // Keyed as the children's reads are: by father pn, by mother -pn.
+                    if (father > 0) (*kids)[father].append({rowid, p, mother, sort});
+                    if (mother > 0) (*kids)[-mother].append({rowid, p, father, sort});
+                }
                 // The first row of a number is the one a search by number finds.
                 if (p <= 0 || all->contains(p)) continue;
                 all->insert(p, personOfRow(read, numberOf, db.MayShowPersonRow(read, second)));
@@ -201,6 +228,77 @@ struct LifeDataCollector::Impl {
             return;  // the persons are then read one by one
         }
         persons = std::move(all);
+        if (!withChildren) return;
+        for (QList<ChildEntry>& list : *kids) {
+            // In the order of entry, then by the sort date, as the children's reads give them.
+            std::sort(list.begin(), list.end(), [](const ChildEntry& x, const ChildEntry& y) { return x.rowid < y.rowid; });
+            std::stable_sort(list.begin(), list.end(), [](const ChildEntry& x, const ChildEntry& y) { return x.sort < y.sort; });
+        }
+        childRows = std::move(kids);
+    }
+
+    // The children of a couple in the order the children's reads give them.
+    QList<int> children(int father, int mother) {
+        if (!preloadTried) preloadPersons();
+        if (!childRows) return reads.Children(father, mother, false);
+        QList<int> result;
+        const int parent = father > 0 ? father : mother;
+        if (parent <= 0) return result;
+        const int wanted = father > 0 ? mother : father;
+        for (const ChildEntry& c : childRows->value(father > 0 ? parent : -parent))
+            if (c.other == wanted) result << c.pn;
+        return result;
+    }
+
+    // Ehen.db read once, whole, into each partner's marriages, during a statistics run
+    // whose persons are in memory; null otherwise (each person's marriages are then asked).
+    bool marriagesTried = false;
+    std::unique_ptr<QHash<int, QList<familydb::ChildReads::MarriageRow>>> husbandRows, wifeRows;
+    QSet<int> firstWives;  // persons with a marriage of the woman's ordinal 1
+
+    void preloadMarriages() {
+        marriagesTried = true;
+        if (!persons) return;
+        std::unique_ptr<::db::Table> own;
+        bool tried = false;
+        ::db::Table* e = ownCursor(db.ETab, own, tried);
+        const QStringList fields = {f::EN,   f::PNM, f::PNF, f::V, f::Datum, f::ENrM, f::ENrF, f::MarriageKind,
+                                    f::D,    f::Ort, f::O,   f::Text, f::Memo};
+        auto husbands = std::make_unique<QHash<int, QList<familydb::ChildReads::MarriageRow>>>();
+        auto wives = std::make_unique<QHash<int, QList<familydb::ChildReads::MarriageRow>>>();
+        QSet<int> first;
+        // The ranges as the marriage display's questions take them: ordinals 0 to 100.
+        const QString range = QStringLiteral(", %1 BETWEEN 0 AND 100, %2 BETWEEN 0 AND 100, %2 = 1")
+                                  .arg(::db::quoteIdent(f::ENrM), ::db::quoteIdent(f::ENrF));
+        if (!readWhole(e, fields, QStringLiteral("SELECT ") + quoted(fields) + range + QStringLiteral(" FROM main.data ORDER BY rowid"),
+                       QString(), [&](const ::db::ReadStatement& r) {
+                           const familydb::ChildReads::MarriageRow m{
+                               int(r.integer(0)), int(r.integer(1)), int(r.integer(2)), r.text(3),  r.text(4),
+                               int(r.integer(5)), int(r.integer(6)), r.text(7),          r.text(8),  r.text(9),
+                               r.text(10),        r.text(11),        r.text(12)};
+                           if (r.integer(13) != 0) (*husbands)[m.pnm].append(m);
+                           if (r.integer(14) != 0) (*wives)[m.pnf].append(m);
+                           if (r.integer(15) != 0) first.insert(m.pnf);
+                       }))
+            return;
+        // By the partner's ordinal, equal ordinals in the order of entry.
+        for (auto& list : *husbands)
+            std::stable_sort(list.begin(), list.end(), [](const auto& x, const auto& y) { return x.ordinalM < y.ordinalM; });
+        for (auto& list : *wives)
+            std::stable_sort(list.begin(), list.end(), [](const auto& x, const auto& y) { return x.ordinalF < y.ordinalF; });
+        husbandRows = std::move(husbands);
+        wifeRows = std::move(wives);
+        firstWives = std::move(first);
+    }
+
+    // The marriages of pn as the marriage display shows them (see ChildReads::Marriages).
+    QList<familydb::ChildReads::MarriageRow> marriages(int p, const QString& sex) {
+        if (!preloadTried) preloadPersons();
+        if (!marriagesTried) preloadMarriages();
+        if (!husbandRows) return reads.Marriages(p, sex);
+        const bool man = sex == QLatin1String("m");
+        if (man || (sex == QLatin1String("u") && !firstWives.contains(p))) return husbandRows->value(p);
+        return wifeRows->value(p);
     }
 
     PersonDates person(int p) {
@@ -461,7 +559,7 @@ struct LifeDataCollector::Impl {
 
         // The marriages in the order the marriage display shows them.
         QList<CollectedUnion> chosen;
-        for (const auto& m : reads.Marriages(p, me.sex.isEmpty() ? QStringLiteral("u") : me.sex)) {
+        for (const auto& m : marriages(p, me.sex.isEmpty() ? QStringLiteral("u") : me.sex)) {
             CollectedUnion u = unionOf(m);
             if (u.chosen) chosen << u;
         }
@@ -573,7 +671,7 @@ struct LifeDataCollector::Impl {
         QStringList lines;
         if (u.pnm + u.pnf == 0) return lines;
         int n = 0;
-        for (const int child : reads.Children(u.pnm, u.pnf, false)) {
+        for (const int child : children(u.pnm, u.pnf)) {
             const PersonDates c = person(child);
             QString given = c.given;
             given.remove(QChar(0x00B0));
@@ -660,7 +758,7 @@ struct LifeDataCollector::Impl {
         if (me.mother > 0 && me.father <= 0) return 1;
         if (me.father > 0 && me.mother <= 0) return 2;
         if (me.father > 0 && me.mother > 0) {
-            for (const auto& m : reads.Marriages(me.father, QStringLiteral("m"))) {
+            for (const auto& m : marriages(me.father, QStringLiteral("m"))) {
                 if (m.pnf != me.mother || m.selected.trimmed().toUpper() != QLatin1String("X")) continue;
                 return m.kind.trimmed().toUpper() == QLatin1String("U") ? 4 : 3;
             }

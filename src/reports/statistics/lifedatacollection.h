@@ -36,7 +36,8 @@ public:
 
     // Collects person pn; false when the person is absent or may not be shown. The summary
     // lines are in LifeDataLines afterwards. While the tables are active (a statistics run)
-    // the collector reads Ahnen.db once, whole, at its first person and leaves the
+    // the collector reads Ahnen.db and Ehen.db once, whole, at its first person (the
+    // children of a marriage are then found among the persons read) and leaves the
     // database's person record where it stands; otherwise it reads the persons it meets one
     // by one and moves that record.
     bool CollectLifeData(int pn);
