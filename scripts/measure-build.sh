@@ -33,10 +33,6 @@ touch "$folder/.vorlind-measure"
 folder="$(cd "$folder" && pwd)"
 
 git clone --quiet --no-local "$src" "$folder/vorlind"
-# The tests find the shared test data beside the clone, as CI has it.
-if [ -d "$src/../shared" ]; then
-  ln -s "$(cd "$src/../shared" && pwd)" "$folder/shared"
-fi
 export CCACHE_DIR="$folder/ccache"
 export VORLIND_CI=1
 run=()
