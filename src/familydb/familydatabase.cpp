@@ -237,9 +237,19 @@ bool FamilyDatabase::DBankExists() {
 bool FamilyDatabase::OpenDBank(QString& failures) {
     // A restore killed while it replaced the tables is finished before anything reads
     // them; staging folders it never committed go.
-    FinishInterruptedReplacements(state_.DatabaseDir);
+    // A journal that remains belongs to a replacement still running (or one that could not be
+    // finished): its folder is half old, half new and is not opened.
+    QStringList folders{state_.DatabaseDir};
     if (state_.LookupDir != state_.DatabaseDir)
-        FinishInterruptedReplacements(state_.LookupDir);
+        folders << state_.LookupDir;
+    for (const QString& dir : folders) {
+        if (!FinishInterruptedReplacements(dir)) {
+            failures += QStringLiteral("Die Tabellen in ") + dir +
+                        QStringLiteral(" werden gerade ersetzt oder sind unvollständig ersetzt; die Datenbank wird nicht geöffnet.") +
+                        kCrlf;
+            return false;
+        }
+    }
     WarnOfDamagedMainTables();
     for (db::Table* t : {ATab, ETab, LTab, MedTab, KekTab}) {
         t->close();

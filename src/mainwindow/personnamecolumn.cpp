@@ -52,8 +52,9 @@ QString PersonNameDelegate::nameOf(int pn) const {
             name = given.isEmpty() ? family : family + QStringLiteral(", ") + given;
         }
     } catch (const std::exception&) {
-        // A person table that cannot be read shows the numbers alone.
-        return QString();
+        // A person table that cannot be read shows the numbers alone, and is not asked again
+        // for this person while the table is shown.
+        name.clear();
     }
     names_.insert(pn, name);
     return name;
