@@ -117,6 +117,11 @@ void ReadSettings(TFEinst& einst, const QString& fileName) {
         ReadMapSeries(einst, ini);
         einst.setList(QStringLiteral("TFAbfr.ListBox3"), ReadSortList(ini, QStringLiteral("Einstellungen")));
         ReadExchangeSettings(einst, ini);
+        // A header line never stored signs with the researcher, whose name the exchange
+        // settings just read.
+        const int headerLine = einst.store().require(options::Kopfzeil);
+        if (!ini.valueExists(einst.store().def(headerLine).section, einst.store().def(headerLine).key))
+            ReadOption(einst, ini, headerLine);
         ReadOptions(einst, ini, Store::Pictures);
         readPreviewFont(einst, ini);
         ReadOptions(einst, ini, Store::PlacesWindow);

@@ -13,6 +13,7 @@
 #include "platform/interaction/interaction.h"
 #include "settings/chartlines.h"
 #include "settings/internetaddresses.h"
+#include "settings/optionids.h"
 #include "settings/settingsglobals.h"
 #include "settings/settingsio.h"
 #include "settings/tfeinst.h"
@@ -61,6 +62,17 @@ void TFEinst::NumFClick() {
 void TFEinst::SetLinkColumnsReadOnly() {
     if (hooks.setLinkColumnsReadOnly)
         hooks.setLinkColumnsReadOnly(!on("NumF"));
+}
+
+void TFEinst::followResearcherName() {
+    // A header line the user left at its signature follows the researcher's name as it is
+    // typed on the contact page; one the user wrote himself stays.
+    const QString signedNow = ResolveDefault(*this, QStringLiteral("{HeaderLine}"));
+    const QString line = text(options::Kopfzeil);
+    if (line == QChar(0x00A9) + QStringLiteral(" ") + CopyrightUserName() ||
+        (!signedHeaderLine_.isEmpty() && line == signedHeaderLine_))
+        setText(options::Kopfzeil, signedNow);
+    signedHeaderLine_ = signedNow;
 }
 
 void TFEinst::mgLeerClick() { ProtectedBlank = on("mgLeer") ? QStringLiteral("\\~") : QStringLiteral(" "); }

@@ -99,6 +99,9 @@ inline const QString AlbumCss = QStringLiteral("AlbumCss");
 inline const QString mKopfZeil = QStringLiteral("mKopfZeil");
 inline const QString Kopfzeil = QStringLiteral("Kopfzeil");
 inline const QString Mail = QStringLiteral("Mail");
+// The researcher's names on the data exchange's contact page.
+inline const QString ResearcherGivenName = QStringLiteral("TFDExch.Vorname");
+inline const QString ResearcherSurname = QStringLiteral("TFDExch.Nachname");
 // Memo attachments in reports ("aus Memos / Notizen"): web addresses as links ("Internet")
 // and other documents ("Dokumente"); pictures of the media table ("aus Medien-Tabelle:":
 // 0 "keine", 1 "nur X-markierte", 2 "alle"); "Inhaltsverzeichnis" fields in reports.

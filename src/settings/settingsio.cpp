@@ -59,11 +59,22 @@ QString CopyrightUserName() {
     return name;
 }
 
+QString ResearcherName(const std::function<QString(const QString& id)>& valueOf) {
+    const QString surname = valueOf(options::ResearcherSurname).trimmed();
+    // The contact page's field starts out as its own label on older settings.
+    if (surname.isEmpty() || surname == QLatin1String("Nachname"))
+        return QString();
+    const QString given = valueOf(options::ResearcherGivenName).trimmed();
+    return given.isEmpty() ? surname : given + u' ' + surname;
+}
+
 namespace {
 
-QString userName() { return CopyrightUserName(); }
-
-QString optionText(const OptionStore& store, const QString& id) { return store.text(id); }
+// An option of another window is read only where the store knows it: the store of a
+// settings dialog alone holds no contact data.
+QString optionText(const OptionStore& store, const QString& id) {
+    return store.indexOf(id) >= 0 ? store.text(id) : QString();
+}
 
 }  // namespace
 
@@ -99,8 +110,11 @@ QString ResolveDefault(const QString& pattern, const QString& databaseDir,
             out += databaseDir;
         else if (name == QLatin1String("DefaultDatabaseDir"))
             out += DefaultDatabaseDir();
-        else if (name == QLatin1String("HeaderLine"))
-            out += QChar(0x00A9) + QStringLiteral(" ") + userName();
+        else if (name == QLatin1String("HeaderLine")) {
+            // The researcher who entered his name signs his documents; otherwise the account.
+            const QString researcher = ResearcherName(valueOf);
+            out += QChar(0x00A9) + QStringLiteral(" ") + (researcher.isEmpty() ? CopyrightUserName() : researcher);
+        }
         else if (name.startsWith(QLatin1String("opt:")))
             out += valueOf(name.mid(4));
         else if (name.startsWith(QLatin1String("folderNoSlash:"))) {

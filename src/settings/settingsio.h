@@ -34,7 +34,8 @@ QString WithTrailingSlash(const QString& folder);
 
 // The read default of an option with its placeholders filled in: {ProgramDir},
 // {UserDataDir} (the user's data folder, familydb::userDataDir), {DatabaseDir},
-// {DefaultDatabaseDir}, {HeaderLine}, {opt:ID} (the current value of another option),
+// {DefaultDatabaseDir}, {HeaderLine} ("© " and the researcher's name, else the account's),
+// {opt:ID} (the current value of another option),
 // {folder:ID} and {folderNoSlash:ID} (its folder part).
 QString ResolveDefault(const TFEinst& einst, const QString& pattern);
 QString ResolveDefault(const OptionStore& store, const QString& pattern);
@@ -44,6 +45,9 @@ QString ResolveDefault(const QString& pattern, const QString& databaseDir,
 // The user named in the copyright line "© <name>": the account's full name, else its login
 // name (never the name of the home folder).
 QString CopyrightUserName();
+// The researcher's name from the data exchange's contact data ("Vorname Nachname"); empty
+// while no surname is entered.
+QString ResearcherName(const std::function<QString(const QString& id)>& valueOf);
 QVariant ReadDefault(const TFEinst& einst, const OptionDef& def);
 QVariant ReadDefault(const OptionStore& store, const OptionDef& def);
 

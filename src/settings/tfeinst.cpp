@@ -2,6 +2,7 @@
 
 #include "platform/interaction/interaction.h"
 #include "settings/inifile.h"
+#include "settings/optionids.h"
 #include "settings/relationdefs.h"
 
 using namespace settings;
@@ -183,6 +184,8 @@ void TFEinst::registerHandlers() {
         onCode(QLatin1String(id), [this] { fixEinstellungen(); });
 
     onCode("KindGrp", [this] { KindGrpClick(); });
+    for (const QString& id : {options::ResearcherGivenName, options::ResearcherSurname})
+        onCode(id, [this] { followResearcherName(); });
     onUser("VorschauBtn", [this] {
         if (hooks.previewPerson)
             hooks.previewPerson();

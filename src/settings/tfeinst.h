@@ -192,6 +192,7 @@ public:
     void mVorspannClick();
     void mNFpicClick();
     void mPersNameClick();
+    void followResearcherName();
     void NamBox2Change();
     void mSgEhelichClick();
     void ZeitDiagrClick();
@@ -328,6 +329,7 @@ private:
     QHash<QString, QStringList> itemOverrides_;
     QHash<QString, UiState> ui_;
     int loading_ = 0;
+    QString signedHeaderLine_;  // the header line's default as last signed (empty: the account's)
     std::function<void()> presetContinue_;  // the pending "Weiter" of ShowPresetsForRelative
     // Options kept while option files are applied, innermost last; an empty entry stands
     // for an application whose file was missing.

@@ -34,3 +34,33 @@ TEST(CopyrightUserName, IsTheAccountNotTheHomeFolder) {
 }
 
 }  // namespace
+
+// The header line's default signs with the researcher's name once the contact page holds
+// a surname; before that (or with the page's own label still in the field) with the account.
+TEST(HeaderLineDefault, NamesTheResearcherWhereKnownElseTheAccount) {
+    struct Case {
+        const char* given;
+        const char* surname;
+        QString expected;
+    };
+    const QString account = QChar(0x00A9) + QStringLiteral(" ") + settings::CopyrightUserName();
+    const Case cases[] = {
+        {"Anna", "Wörle", QStringLiteral("© Anna Wörle")},
+        {"", "Wörle", QStringLiteral("© Wörle")},
+        {"  Anna ", " Wörle ", QStringLiteral("© Anna Wörle")},
+        {"Anna", "", account},
+        {"Anna", "Nachname", account},
+        {"", "", account},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.given) + "|" + c.surname);
+        const auto valueOf = [&](const QString& id) {
+            if (id == QLatin1String("TFDExch.Vorname"))
+                return QString::fromUtf8(c.given);
+            if (id == QLatin1String("TFDExch.Nachname"))
+                return QString::fromUtf8(c.surname);
+            return QString();
+        };
+        EXPECT_EQ(settings::ResolveDefault(QStringLiteral("{HeaderLine}"), QString(), valueOf), c.expected);
+    }
+}

@@ -392,6 +392,55 @@ TEST_F(SettingsTest, TheNeverWrittenFileGivesEveryDefault) {
     EXPECT_EQ(e.items("TFCheck.ComboBox1"), QStringList{"(leer)"});
 }
 
+// The header line a database never stored signs with the researcher of its contact page,
+// read from the same file; a stored line stays as the user wrote it.
+TEST_F(SettingsTest, AHeaderLineNeverStoredNamesTheResearcher) {
+    struct Case {
+        const char* storedLine;  // nullptr: no key
+        QString expected;
+    };
+    const Case cases[] = {
+        {nullptr, QStringLiteral("© Anna Wörle")},
+        {"© Familie Kern", QStringLiteral("© Familie Kern")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storedLine ? c.storedLine : "(none)");
+        QFile::remove(st.DatabaseDir + "Vorlind.ini");
+        {
+            IniFile ini(st.DatabaseDir + "Vorlind.ini");
+            ini.writeString("DataExchange", "Vorname", QStringLiteral("Anna"));
+            ini.writeString("DataExchange", "Nachname", QStringLiteral("Wörle"));
+            if (c.storedLine)
+                ini.writeString("Einstellungen", "Kopfzeile", QString::fromUtf8(c.storedLine));
+            ASSERT_TRUE(ini.trySave());
+        }
+        TFEinst e;
+        bindState(e);
+        ReadSettings(e, "Vorlind.ini");
+        EXPECT_EQ(e.text("TFDExch.Nachname"), QStringLiteral("Wörle"));
+        EXPECT_EQ(e.text("Kopfzeil"), c.expected);
+    }
+}
+
+// The name typed on the contact page signs a header line still at its signature; a line the
+// user wrote stays.
+TEST_F(SettingsTest, TheHeaderLineFollowsTheResearcherAsTyped) {
+    TFEinst e;
+    bindState(e);
+    const QString account = QChar(0x00A9) + QStringLiteral(" ") + CopyrightUserName();
+    e.setText("Kopfzeil", account);
+    e.setText("TFDExch.Vorname", QStringLiteral("Anna"));
+    for (const QString& typed : {QStringLiteral("W"), QStringLiteral("Wö"), QStringLiteral("Wörle")})
+        e.setText("TFDExch.Nachname", typed);
+    EXPECT_EQ(e.text("Kopfzeil"), QStringLiteral("© Anna Wörle"));
+    e.setText("TFDExch.Nachname", QString());
+    EXPECT_EQ(e.text("Kopfzeil"), account);
+
+    e.setText("Kopfzeil", QStringLiteral("© Familie Kern"));
+    e.setText("TFDExch.Nachname", QStringLiteral("Wörle"));
+    EXPECT_EQ(e.text("Kopfzeil"), QStringLiteral("© Familie Kern"));
+}
+
 TEST_F(SettingsTest, SingleKeysAreReadAsTheirOwnersExpect) {
     auto readFile = [this](const QByteArray& content, TFEinst& e) {
         QFile f(st.DatabaseDir + "Vorlind.ini");
