@@ -40,61 +40,66 @@ protected:
 };
 
 TEST_F(StatisticsLibreOfficeTest, AReportOfThreeDiagramsShowsThreePicturesAtTheirSize) {
-    const QString dir = outDir + QStringLiteral("Statistik Süd/Familie Meier/");
-    QDir().mkpath(dir);
-    struct Diagram {
-        const char* file;
-        const char* title;
-        QList<double> values;
-    };
-    const QList<Diagram> diagrams = {
-        {"LD02A0.jpg", "Lebensalter", {12, 30, 41, 17}},
-        {"LD02B0.jpg", "Lebensalter (Anteile)", {0.1, 0.3, 0.4, 0.2}},
-        {"VNmA0.jpg", "Vornamen männlich", {21, 14, 9, 4}},
-    };
-    for (const Diagram& d : diagrams) {
-        QString reason;
-        ASSERT_TRUE(SaveBarDiagram(dir + QString::fromLatin1(d.file), QString::fromUtf8(d.title),
-                                   {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}, d.values,
-                                   800, 500, 150, &reason))
-            << reason.toStdString();
+    // A folder LibreOffice can follow a link into, and one with an umlaut, which it cannot.
+    for (const QString& folder : {QStringLiteral("Statistik/Familie Meier/"), QStringLiteral("Statistik Süd/Familie Meier/")}) {
+        SCOPED_TRACE(folder.toStdString());
+        const QString dir = outDir + folder;
+        QDir().mkpath(dir);
+        struct Diagram {
+            const char* file;
+            const char* title;
+            QList<double> values;
+        };
+        const QList<Diagram> diagrams = {
+            {"LD02A0.jpg", "Lebensalter", {12, 30, 41, 17}},
+            {"LD02B0.jpg", "Lebensalter (Anteile)", {0.1, 0.3, 0.4, 0.2}},
+            {"VNmA0.jpg", "Vornamen männlich", {21, 14, 9, 4}},
+        };
+        for (const Diagram& d : diagrams) {
+            QString reason;
+            ASSERT_TRUE(SaveBarDiagram(dir + QString::fromLatin1(d.file), QString::fromUtf8(d.title),
+                                       {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}, d.values,
+                                       800, 500, 150, &reason))
+                << reason.toStdString();
+        }
+        ASSERT_EQ(SetPicturesDpi(dir, QStringLiteral("*.jpg"), {}, QStringLiteral("80"), user), 3);
+
+        QFile::remove(outDir + QStringLiteral("Familie_LD.rtf"));  // the report of the folder before
+        user.answerFile(outDir + QStringLiteral("Familie_LD.rtf"));
+        report->OpenReportFile(QStringLiteral("Familie Meier"), 37);
+        ASSERT_EQ(report->OpenReportKind(), 37);
+        WriteStatisticsRtf(*report, StatisticsTitleFromFolder(dir), dir,
+                           StatisticsPeriodList({QStringLiteral("1700"), QStringLiteral("1800"), QStringLiteral("1900")}));
+        ASSERT_FALSE(report->isOpen());
+
+        QString error;
+        const QString pdf = testsupport::convertWithLibreOffice(outDir + QStringLiteral("Familie_LD.rtf"), QStringLiteral("pdf"),
+                                                                home_->path(), error);
+        ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
+
+        // Columns of pdfimages -list: page num type width height color comp bpc enc interp
+        // object ID x-ppi y-ppi size ratio. Each diagram keeps its 800 x 500 pixels and prints
+        // 80 mm wide (800 pixels at 254 dpi), not as a dot.
+        const QString list = pdfImageList(pdf);
+        int images = 0;
+        for (const QString& line : list.split(QLatin1Char('\n'))) {
+            const QStringList columns = line.simplified().split(QLatin1Char(' '));
+            if (columns.size() < 14 || columns.at(2) != QLatin1String("image"))
+                continue;
+            ++images;
+            EXPECT_EQ(columns.at(3).toInt(), 800) << line.toStdString();
+            EXPECT_EQ(columns.at(4).toInt(), 500) << line.toStdString();
+            EXPECT_NEAR(columns.at(12).toInt(), 254, 3) << line.toStdString();
+            EXPECT_NEAR(columns.at(13).toInt(), 254, 3) << line.toStdString();
+        }
+        EXPECT_EQ(images, 3) << list.toStdString();
+
+        const QString text = testsupport::pdfText(pdf);
+        for (const char* expected : {"Statistik-Diagramme zu Familie Meier", "Lebensdaten", "Lebensalter", "Sachgebiete",
+                                     "Vornamen männlich", "Periode: alle", "Periode: bis 1700", "Periode: nach 1900",
+                                     "Keine Daten vorhanden"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n--- text:\n" << text.toStdString();
     }
-    ASSERT_EQ(SetPicturesDpi(dir, QStringLiteral("*.jpg"), {}, QStringLiteral("80"), user), 3);
-
-    user.answerFile(outDir + QStringLiteral("Familie_LD.rtf"));
-    report->OpenReportFile(QStringLiteral("Familie Meier"), 37);
-    ASSERT_EQ(report->OpenReportKind(), 37);
-    WriteStatisticsRtf(*report, StatisticsTitleFromFolder(dir), dir,
-                       StatisticsPeriodList({QStringLiteral("1700"), QStringLiteral("1800"), QStringLiteral("1900")}));
-    ASSERT_FALSE(report->isOpen());
-
-    QString error;
-    const QString pdf = testsupport::convertWithLibreOffice(outDir + QStringLiteral("Familie_LD.rtf"), QStringLiteral("pdf"),
-                                                            home_->path(), error);
-    ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
-
-    // Columns of pdfimages -list: page num type width height color comp bpc enc interp
-    // object ID x-ppi y-ppi size ratio. Each diagram keeps its 800 x 500 pixels and prints
-    // 80 mm wide (800 pixels at 254 dpi), not as a dot.
-    const QString list = pdfImageList(pdf);
-    int images = 0;
-    for (const QString& line : list.split(QLatin1Char('\n'))) {
-        const QStringList columns = line.simplified().split(QLatin1Char(' '));
-        if (columns.size() < 14 || columns.at(2) != QLatin1String("image"))
-            continue;
-        ++images;
-        EXPECT_EQ(columns.at(3).toInt(), 800) << line.toStdString();
-        EXPECT_EQ(columns.at(4).toInt(), 500) << line.toStdString();
-        EXPECT_NEAR(columns.at(12).toInt(), 254, 3) << line.toStdString();
-        EXPECT_NEAR(columns.at(13).toInt(), 254, 3) << line.toStdString();
-    }
-    EXPECT_EQ(images, 3) << list.toStdString();
-
-    const QString text = testsupport::pdfText(pdf);
-    for (const char* expected : {"Statistik-Diagramme zu Familie Meier", "Lebensdaten", "Lebensalter", "Sachgebiete",
-                                 "Vornamen männlich", "Periode: alle", "Periode: bis 1700", "Periode: nach 1900",
-                                 "Keine Daten vorhanden"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n--- text:\n" << text.toStdString();
 }
 
 }  // namespace

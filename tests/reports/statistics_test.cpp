@@ -270,17 +270,18 @@ TEST_F(StatisticsReportTest, SectionsOnlyForDiagramsThatExistWithOneCellPerPerio
             << caption;
     EXPECT_TRUE(rtf.contains(QStringLiteral("Periode: 1500..1600")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("Periode: 1900..2000")));
-    // Pictures linked relative to the report, the companion under the main picture; each
-    // field's result is the picture itself, 400 x 300 pixels at 96 dpi scaled down to the
-    // width of its cell.
-    const QString embedded = QStringLiteral("\\{\\\\fldrslt \\{\\\\pict\\\\jpegblip\\\\picw400\\\\pich300\\\\picwgoal4560\\\\pichgoal3420"
-                                            "(\\r\\n[0-9a-f]{1,128})+\\}\\}\\}");
-    const auto field = [&](const char* file) {
-        return QStringLiteral("\\{\\\\field\\{\\\\\\*\\\\fldinst INCLUDEPICTURE \"Statistik/Meier/") + QString::fromLatin1(file) +
-               QStringLiteral("\" \\\\\\\\d \\}") + embedded;
-    };
-    EXPECT_TRUE(rtf.contains(QRegularExpression(field("LD02A0.jpg") + QStringLiteral("\r\n\\\\line ") + field("LD02B0.jpg"))));
-    EXPECT_TRUE(rtf.contains(QRegularExpression(field("VNmA0.jpg") + QStringLiteral("\\\\cell "))));
+    // Each picture embedded, 400 x 300 pixels at 96 dpi scaled down to the width of its cell,
+    // the companion under the main picture. No link beside it: LibreOffice would draw the
+    // picture it reaches as a mark of a few pixels.
+    const QString embedded = QStringLiteral("\\{\\\\pict\\\\jpegblip\\\\picw400\\\\pich300\\\\picwgoal4560\\\\pichgoal3420"
+                                            "(\\r\\n[0-9a-f]{1,128})+\\}");
+    EXPECT_EQ(rtf.count(QRegularExpression(QStringLiteral("\\\\keepn\\\\intbl ") + embedded +
+                                           QStringLiteral("(\r\n\\\\line ") + embedded + QStringLiteral(")?\\\\cell "))),
+              4 + 1 + 1)
+        << "every cell with a picture holds it embedded";
+    EXPECT_TRUE(rtf.contains(QRegularExpression(embedded + QStringLiteral("\r\n\\\\line ") + embedded)))
+        << "LD02's companion stands under its main picture";
+    EXPECT_FALSE(rtf.contains(QStringLiteral("INCLUDEPICTURE")));
     EXPECT_FALSE(rtf.contains(QStringLiteral("VNmB0.jpg")));
     EXPECT_FALSE(rtf.contains(QStringLiteral("VNmC0.jpg")));
     EXPECT_FALSE(rtf.contains(QStringLiteral("LD34B0.jpg"))) << "a companion that does not exist is not referenced";
@@ -291,9 +292,15 @@ TEST_F(StatisticsReportTest, SectionsOnlyForDiagramsThatExistWithOneCellPerPerio
     EXPECT_EQ(rtf.count(QStringLiteral("\\cellx9140 ")), 4 * 2);
 }
 
+// A picture that cannot be embedded (here a file that is no JPEG) is linked instead.
 TEST_F(StatisticsReportTest, PicturesOutsideTheReportFolderKeepTheirFullPath) {
     const QString elsewhere = home_->path() + QStringLiteral("anderswo/Süd {x}/");
-    diagram(QStringLiteral("LD10A0.jpg"), elsewhere);
+    QDir().mkpath(elsewhere);
+    {
+        QFile notJpeg(elsewhere + QStringLiteral("LD10A0.jpg"));
+        ASSERT_TRUE(notJpeg.open(QIODevice::WriteOnly));
+        notJpeg.write("kein Bild");
+    }
     openReport(QStringLiteral("Anders_LD.rtf"), 37);
     WriteStatisticsRtf(*report, QStringLiteral("{x}"), elsewhere, StatisticsPeriodList({}));
     const QString rtf = QString::fromLatin1(reportstest::readBytes(outDir + QStringLiteral("Anders_LD.rtf")));

@@ -245,7 +245,8 @@ TEST_F(SubjectChartReportTest, AllCombinationsGiveTheirPicturesAndAReportWithThe
 
     const QString rtf = QString::fromLatin1(reportstest::readBytes(outDir + QStringLiteral("Sachgebiete.rtf")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("Sachgebiets-Statistik: ") + RtfDataText(QStringLiteral("Familie Süd"))));
-    EXPECT_EQ(rtf.count(QStringLiteral("INCLUDEPICTURE")), 15);
+    EXPECT_EQ(rtf.count(QStringLiteral("{\\pict\\jpegblip")), 15);
+    EXPECT_EQ(rtf.count(QStringLiteral("INCLUDEPICTURE")), 0) << "a link would be drawn beside the picture";
     // One heading per subject drawn, a new page before the second.
     EXPECT_EQ(rtf.count(QStringLiteral("\\page")), 1);
     EXPECT_TRUE(rtf.contains(QStringLiteral("Orte")));
@@ -311,14 +312,11 @@ TEST_F(SubjectChartReportTest, LibreOfficeShowsThePicturesAtTheirPrintSize) {
     const QString pdf = testsupport::convertWithLibreOffice(outDir + QStringLiteral("Sachgebiete.rtf"),
                                                             QStringLiteral("pdf"), home_->path(), error);
     ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
-    // LibreOffice also draws the picture the link reaches as a mark of a few pixels beside
-    // the embedded one; the pictures the report shows are the embedded ones.
-    QList<std::array<int, 3>> images;
+    // Only the pictures themselves: no mark of a few pixels beside them, which LibreOffice
+    // draws for a picture link it follows.
+    const QList<std::array<int, 3>> images = subjectPdfImages(pdf);
     QString listed;
-    for (const auto& i : subjectPdfImages(pdf)) {
-        listed += QStringLiteral("%1x%2@%3 ").arg(i[0]).arg(i[1]).arg(i[2]);
-        if (i[0] > 16 && i[1] > 16) images << i;
-    }
+    for (const auto& i : images) listed += QStringLiteral("%1x%2@%3 ").arg(i[0]).arg(i[1]).arg(i[2]);
     ASSERT_EQ(images.size(), 6) << listed.toStdString();
     for (int i = 0; i < images.size(); ++i) {
         const QSize pixels = SubjectChartPictureSize(i % 3 + 1);

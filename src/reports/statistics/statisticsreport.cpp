@@ -66,7 +66,7 @@ QString rtfFieldPath(const QString& path) {
 // than a table cell is scaled down to the cell). A word processor that does not follow the
 // link (LibreOffice gives a linked picture no size) shows this; Word updates it from the
 // link. Empty when the file cannot be read as a picture.
-QString embeddedPicture(const QString& file, double room = kCellWidth - 2 * 5) {
+QString embeddedPicture(const QString& file, double room) {
     QFile f(file);
     if (f.size() > kMaxEmbeddedPictureBytes || !f.open(QIODevice::ReadOnly))
         return QString();
@@ -99,12 +99,6 @@ QString embeddedPicture(const QString& file, double room = kCellWidth - 2 * 5) {
            lines + QStringLiteral("}");
 }
 
-// The INCLUDEPICTURE field of a diagram: linked relative to the report, with the picture
-// embedded as its result.
-QString includePictureField(const QString& file, const QString& reference) {
-    return QStringLiteral("{\\field{\\*\\fldinst INCLUDEPICTURE \"") + rtfFieldPath(reference) +
-           QStringLiteral("\" \\\\d }{\\fldrslt ") + embeddedPicture(file) + QStringLiteral("}}");
-}
 
 QString withSlash(QString folder) {
     folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -122,11 +116,11 @@ QString pictureCell(const QString& folder, const QString& relative, const QStrin
     if (missing)
         return QStringLiteral("\\par \\par \\par ") + ProtectBlanks(QStringLiteral("   Keine Daten vorhanden   ")) +
                QStringLiteral("\\cell ");
-    QString cell = QStringLiteral("\\keepn\\intbl ") + includePictureField(folder + main, relative + main);
+    QString cell = QStringLiteral("\\keepn\\intbl ") + StatisticsPictureField(folder + main, relative + main, kCellWidth - 2 * 5);
     const QString companion = code + QStringLiteral("B") + QString::number(p) + QStringLiteral(".jpg");
     // A companion that was not saved would leave an empty picture frame under the diagram.
     if (withCompanion && QFileInfo(folder + companion).isFile())
-        cell += QStringLiteral("\r\n\\line ") + includePictureField(folder + companion, relative + companion);
+        cell += QStringLiteral("\r\n\\line ") + StatisticsPictureField(folder + companion, relative + companion, kCellWidth - 2 * 5);
     return cell + QStringLiteral("\\cell ");
 }
 
@@ -233,8 +227,14 @@ bool writeWhole(const QString& path, const QByteArray& bytes, QString* reason) {
 }  // namespace
 
 QString StatisticsPictureField(const QString& file, const QString& reference, int maxWidthTwips) {
+    // The picture itself where it can be embedded. A link beside it would be drawn twice by
+    // word processors that follow it, and LibreOffice draws a followed link as a mark of a few
+    // pixels (it gives a linked picture no size), so the link is written only in its place.
+    const QString picture = embeddedPicture(file, maxWidthTwips);
+    if (!picture.isEmpty())
+        return picture;
     return QStringLiteral("{\\field{\\*\\fldinst INCLUDEPICTURE \"") + rtfFieldPath(reference) +
-           QStringLiteral("\" \\\\d }{\\fldrslt ") + embeddedPicture(file, maxWidthTwips) + QStringLiteral("}}");
+           QStringLiteral("\" \\\\d }{\\fldrslt }}");
 }
 
 const QList<StatisticsDiagram>& LifeDataDiagrams() {

@@ -41,9 +41,9 @@ QStringList StatisticsPeriodList(const QStringList& boundaryYears);
 // the period list. Empty for an index outside the list.
 QString StatisticsPeriodName(int index, int diagramIndex, const QStringList& periods);
 
-// The INCLUDEPICTURE field of a diagram picture: linked by `reference`, with the picture
-// itself embedded as the field's result at the size its resolution gives, scaled down to
-// `maxWidthTwips` when wider (word processors that do not follow links still show it).
+// A diagram picture in a report: the picture embedded at the size its resolution gives,
+// scaled down to `maxWidthTwips` when wider; an INCLUDEPICTURE link to `reference` only when
+// the file cannot be embedded (unreadable as a JPEG, or too large).
 QString StatisticsPictureField(const QString& file, const QString& reference, int maxWidthTwips);
 
 // The report title taken from the statistics folder: the name of its last level,
