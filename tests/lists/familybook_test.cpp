@@ -594,8 +594,12 @@ TEST_F(FamilyBookTest, StatisticsFollowTheBookAsAReportOfTheirOwn) {
         EXPECT_GT(pictures.filter(QRegularExpression(QStringLiteral("^LD(?!02)"))).size(), 0) << pictures.join(u' ').toStdString();
         EXPECT_GT(pictures.filter(QRegularExpression(QStringLiteral("^ORT[wm]C"))).size(), 0) << pictures.join(u' ').toStdString();
         const QString stats = DecodeCp1252(reportstest::readBytes(outDir + QStringLiteral("Stat%1_STA.rtf").arg(n)));
-        EXPECT_TRUE(stats.contains(QStringLiteral("LD02A0.jpg"))) << stats.left(2000).toStdString();
-        EXPECT_TRUE(stats.contains(QStringLiteral("ORTwA0.jpg"))) << stats.left(2000).toStdString();
+        // The report holds the pictures themselves (their first bytes, as the RTF writes them).
+        for (const char* picture : {"LD02A0.jpg", "ORTwA0.jpg"}) {
+            QFile f(state().DatabaseDir + QStringLiteral("Bauer_Statistik/") + QLatin1String(picture));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << picture;
+            EXPECT_TRUE(stats.contains(QString::fromLatin1(f.readAll().toHex().left(128)))) << picture;
+        }
         EXPECT_FALSE(report->isOpen());
     }
     // A heading that names folders becomes a file name only through the safe-name rule.

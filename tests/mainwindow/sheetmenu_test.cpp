@@ -180,7 +180,10 @@ TEST_F(SheetMenuTest, TheLifeDataWindowStepsThroughTheDiagramsAndSavesThemAll) {
     EXPECT_TRUE(QFileInfo(written.first()).fileName().startsWith(QStringLiteral("LD02A0")));
     QFile report(rtf);
     ASSERT_TRUE(report.open(QIODevice::ReadOnly)) << user.messages().join(u'|').toStdString();
-    EXPECT_TRUE(report.readAll().contains("LD02A0.jpg"));
+    // The report holds the picture itself (its first bytes, as the RTF writes them).
+    QFile picture(written.first());
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(report.readAll().contains(picture.readAll().toHex().left(128)));
     user.answerYes();  // the warning that the computed statistics go
     window->close();
 }
@@ -224,8 +227,13 @@ TEST_F(SheetMenuTest, TheSubjectChartWindowShowsThePlacesOfTheRunAndWritesTheirR
     ASSERT_TRUE(report.open(QIODevice::ReadOnly)) << user.messages().join(u'|').toStdString();
     const QByteArray text = report.readAll();
     EXPECT_TRUE(text.contains("Sachgebiets-Statistik: "));
-    EXPECT_TRUE(text.contains("ORTwA0.jpg"));
-    EXPECT_TRUE(text.contains("ORTwC0.jpg"));
+    // The report holds the pictures themselves (their first bytes, as the RTF writes them).
+    for (const QString& name : {QStringLiteral("/ORTwA0.jpg"), QStringLiteral("/ORTwC0.jpg")}) {
+        ASSERT_EQ(written.filter(name).size(), 1) << name.toStdString();
+        QFile picture(written.filter(name).first());
+        ASSERT_TRUE(picture.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_TRUE(text.contains(picture.readAll().toHex().left(128))) << name.toStdString();
+    }
     EXPECT_EQ(window->TypGrp->currentRow(), 0);
     user.answerYes();  // the warning that the computed statistics go
     window->close();
