@@ -21,6 +21,10 @@ struct AncestorTableStyle {
     bool withOccupations = true;  // "Beruf und Orte": the larger boxes
     bool indent = true;           // "eingerückt"
     int fillColour = 0;           // "AT-Füllfarbe" item (0 none .. 7)
+    // The most lines a father's box (also the start person's) and a mother's box of the
+    // pages hold; boxes grow from their usual size only when these lines need more room.
+    int fatherLines = 0;
+    int motherLines = 0;
     QString version;
     QString today, time;
 };
@@ -31,6 +35,18 @@ QString AncestorTableFillColour(int index, const QString& sex);
 
 // The style sheet lines for g generations (1..6) and the start person's sex letter.
 QStringList WriteAncestorTableCss(const AncestorTableStyle& style, int g, const QString& sex);
+
+// Every line of a box is one line on the screen, this many pixels high.
+inline constexpr int AncestorTableLineHeight = 12;
+
+// The box text `html` with a line break wherever a line would run past the width of a box
+// (`withOccupations` as in the style), between words or after a hyphen, so that the box
+// holds every word; `lines` gets the number of lines.
+QString FitAncestorTableBoxText(const QString& html, bool withOccupations, int& lines);
+
+// The file name of the style sheet for g generations, the sex letter and the style: the
+// boxes of the usual size share "vln_atafel{g}{s}.css"; grown boxes name their heights.
+QString AncestorTableCssName(const AncestorTableStyle& style, int g, const QString& sex);
 
 struct AncestorTablePageResult {
     QString path;       // empty when not written
