@@ -3,7 +3,8 @@
 // boxes, the start person at the left, every father above his wife, couples joined to their
 // child by brackets. The boxes and lines are empty divs placed only by the generated style
 // sheet "vln_atafel{g}{s}.css" (g generations present, s the start person's sex letter), so
-// that pages of the same depth and sex share one sheet.
+// that pages of the same depth and sex share one sheet; a page whose boxes need more lines
+// than the usual boxes hold links a sheet of taller boxes, named by their heights.
 //
 // A slot whose ancestor is unknown or hidden keeps a box with its generation and number
 // only; a hidden ancestor's own ancestors are not followed.
@@ -71,7 +72,7 @@ private:
     TreeEntries& entries_;
     TreeRegisters& registers_;
     TreePages& pages_;
-    // The style sheets written in this run: each depth and sex is written once, for all pages.
+    // The style sheets written in this run: each is written once, for all pages that link it.
     QSet<QString> sheets_;
 };
 

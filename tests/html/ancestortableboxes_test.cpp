@@ -17,6 +17,7 @@
 #include "support/headlessdb.h"
 #include "support/keepsite.h"
 #include "support/testpaths.h"
+#include "siterunfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,11 +129,7 @@ protected:
         site = home_->path() + QStringLiteral("site/");
         folders = MakeSiteFolders(site, QStringLiteral("Tafel"));
         QDir().mkpath(folders.html);
-        settings.frames = false;
-        settings.headerFolder = testsupport::sourceDataDir() + QStringLiteral("/AF_Texte/Header/");
-        settings.version = QStringLiteral("15.0");
-        settings.today = QStringLiteral("01.02.2026");
-        settings.time = QStringLiteral("12:00:00");
+        settings = sitetest::TreeSetFrameSettings();
     }
 
     // The proband's table through the site's set run, with the case's options.
