@@ -7,6 +7,8 @@
 
 #include <QDate>
 #include <QDir>
+#include <QMap>
+#include <QRegularExpression>
 #include <QTime>
 
 #include <algorithm>
@@ -23,13 +25,71 @@ int atafelGeneration(int n) { return static_cast<int>(std::trunc(std::log(n) / s
 
 QString atafelNumber(double k) { return QString::number(k, 'f', 0); }
 
-// The geometry of the boxes, by "Beruf und Orte".
+bool atafelIsFatherBox(int slot) { return slot == 1 || slot % 2 == 0; }
+
+// The geometry of the boxes, by "Beruf und Orte". The usual boxes hold four and three lines
+// (six and five with occupations); a page whose boxes hold more lines gets taller boxes,
+// and the pair pitch and the father's middle follow from the heights.
 struct AtafelGeometry {
     int W, HM, HF, gap, D, half, C;
 };
 
-AtafelGeometry atafelGeometry(bool withOccupations) {
-    return withOccupations ? AtafelGeometry{180, 84, 70, 12, 170, 42, 24} : AtafelGeometry{168, 56, 42, 8, 110, 28, 16};
+// Padding and border of a box, top and bottom; the kit's sheet and the box rule size the boxes
+// as border boxes.
+constexpr int kAtafelBoxFrame = 2 * 2 + 2 * 1;
+
+int atafelBoxHeight(int lines) { return lines * AncestorTableLineHeight + kAtafelBoxFrame; }
+
+AtafelGeometry atafelGeometry(const AncestorTableStyle& style) {
+    AtafelGeometry g = style.withOccupations ? AtafelGeometry{180, 84, 70, 12, 170, 42, 24}
+                                             : AtafelGeometry{168, 56, 42, 8, 110, 28, 16};
+    g.HM = std::max(g.HM, atafelBoxHeight(style.fatherLines));
+    g.HF = std::max(g.HF, atafelBoxHeight(style.motherLines));
+    g.D = g.HM + g.HF + g.gap + 4;
+    g.half = g.HM / 2;
+    return g;
+}
+
+// Advance widths of the boxes' face (Arial, Helvetica) in bold, in thousandths of the font
+// size, for the characters 32..126: a line measured with them fits in bold and in plain text.
+constexpr std::array<short, 95> kAtafelCharWidths{
+    278, 333, 474, 556, 556, 889, 722, 238, 333, 333, 389, 584, 278, 333, 278, 278,  // ' ' .. '/'
+    556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 333, 333, 584, 584, 584, 611,  // '0' .. '?'
+    975, 722, 722, 722, 722, 667, 611, 778, 722, 278, 556, 722, 611, 833, 722, 778,  // '@' .. 'O'
+    667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 333, 278, 333, 584, 556,  // 'P' .. '_'
+    333, 556, 611, 556, 611, 556, 333, 611, 611, 278, 278, 556, 278, 889, 611, 611,  // '`' .. 'o'
+    611, 611, 389, 556, 333, 611, 556, 778, 556, 556, 500, 389, 280, 389, 584};      // 'p' .. '~'
+
+// What a line may take beyond those widths: another face of the same family, rounding.
+constexpr double kAtafelWidthMargin = 1.05;
+
+// The font size of the boxes (8pt) in pixels.
+constexpr double kAtafelFontPx = 8.0 * 96.0 / 72.0;
+
+double atafelCharWidth(QChar c) {
+    if (c.unicode() >= 32 && c.unicode() <= 126)
+        return kAtafelCharWidths[static_cast<size_t>(c.unicode() - 32)] * kAtafelFontPx * kAtafelWidthMargin / 1000.0;
+    // A letter with a mark is as wide as its base letter; anything else counts as wide.
+    const QString base = c.decomposition();
+    if (!base.isEmpty() && base.at(0).unicode() >= 32 && base.at(0).unicode() <= 126)
+        return atafelCharWidth(base.at(0));
+    return kAtafelFontPx;
+}
+
+// The character an entity ("&nbsp;", "&#252;", "&amp;") stands for; a null character for
+// a name not known here.
+QChar atafelEntityChar(const QString& entity) {
+    const QString name = entity.mid(1, entity.size() - 2);
+    if (name.startsWith(u'#')) {
+        bool ok = false;
+        const uint code = name.startsWith(QStringLiteral("#x"), Qt::CaseInsensitive) ? name.mid(2).toUInt(&ok, 16)
+                                                                                      : name.mid(1).toUInt(&ok, 10);
+        return ok && code < 0x10000 ? QChar(static_cast<char16_t>(code)) : QChar();
+    }
+    static const QMap<QString, QChar> named{{QStringLiteral("nbsp"), u' '}, {QStringLiteral("amp"), u'&'},
+                                            {QStringLiteral("lt"), u'<'},   {QStringLiteral("gt"), u'>'},
+                                            {QStringLiteral("quot"), u'"'}};
+    return named.value(name);
 }
 
 // Top of the first box of a column r generations before the last one, less the page margin.
@@ -58,9 +118,101 @@ QString AncestorTableFillColour(int index, const QString& sex) {
     return QString::fromLatin1(sex == QLatin1String("m") ? c.first : c.second);
 }
 
+QString FitAncestorTableBoxText(const QString& html, bool withOccupations, int& lines) {
+    AncestorTableStyle style;
+    style.withOccupations = withOccupations;
+    // The width inside padding and border, less a pixel for rounding.
+    const double room = atafelGeometry(style).W - kAtafelBoxFrame - 1;
+    QString out;
+    lines = 1;
+    double used = 0;
+    // The last place on the line where it may break: the blanks to replace (length above 0)
+    // or the point after a hyphen (length 0), and the width of what follows it.
+    qsizetype breakAt = -1, breakLength = 0;
+    double afterBreak = 0;
+    const auto newLine = [&](double carried) {
+        ++lines;
+        used = carried;
+        breakAt = -1;
+        breakLength = 0;
+        afterBreak = 0;
+    };
+    for (qsizetype i = 0; i < html.size();) {
+        if (html.at(i) == u'<') {
+            const qsizetype end = html.indexOf(u'>', i);
+            const QString tag = html.mid(i, end < 0 ? -1 : end - i + 1);
+            i += tag.size();
+            out += tag;
+            static const QRegularExpression lineBreak(QStringLiteral("^<br\\s*/?>$"),
+                                                      QRegularExpression::CaseInsensitiveOption);
+            if (lineBreak.match(tag).hasMatch())
+                newLine(0);
+            continue;
+        }
+        QString token(html.at(i));
+        QChar shown = html.at(i);
+        if (shown == u'&') {
+            const qsizetype end = html.indexOf(u';', i);
+            if (end > i && end - i <= 10) {
+                token = html.mid(i, end - i + 1);
+                shown = atafelEntityChar(token);
+            }
+        }
+        i += token.size();
+        if (shown == u'\r' || shown == u'\n') {
+            out += token;
+            continue;
+        }
+        const bool blank = shown == u' ';
+        const double width = shown.isNull() ? kAtafelFontPx : atafelCharWidth(shown);
+        // A soft break may still leave too much for the line: then the word breaks as well.
+        while (!blank && used > 0 && used + width > room) {
+            if (breakAt >= 0) {
+                out.replace(breakAt, breakLength, QStringLiteral("<br>"));
+                newLine(afterBreak);
+            } else {
+                // A word longer than the box breaks where it reaches the edge.
+                out += QStringLiteral("<br>");
+                newLine(0);
+            }
+        }
+        if (blank) {
+            // A run of blanks breaks as a whole.
+            if (breakAt >= 0 && breakLength > 0 && breakAt + breakLength == out.size()) {
+                breakLength += token.size();
+            } else {
+                breakAt = out.size();
+                breakLength = token.size();
+            }
+            afterBreak = 0;
+        } else {
+            afterBreak += width;
+        }
+        out += token;
+        used += width;
+        if (shown == u'-' || shown == QChar(0x2011)) {
+            breakAt = out.size();
+            breakLength = 0;
+            afterBreak = 0;
+        }
+    }
+    return out;
+}
+
+QString AncestorTableCssName(const AncestorTableStyle& style, int g, const QString& sex) {
+    AncestorTableStyle usual = style;
+    usual.fatherLines = usual.motherLines = 0;
+    const AtafelGeometry a = atafelGeometry(usual);
+    const AtafelGeometry b = atafelGeometry(style);
+    QString name = QStringLiteral("vln_atafel") + QString::number(g) + sex;
+    if (a.HM != b.HM || a.HF != b.HF)
+        name += u'_' + QString::number(b.HM) + u'_' + QString::number(b.HF);
+    return name + QStringLiteral(".css");
+}
+
 QStringList WriteAncestorTableCss(const AncestorTableStyle& style, int g, const QString& sex) {
     g = std::clamp(g, 1, 6);
-    const AtafelGeometry geo = atafelGeometry(style.withOccupations);
+    const AtafelGeometry geo = atafelGeometry(style);
     const QString today = style.today.isEmpty() ? QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) : style.today;
     const QString time = style.time.isEmpty() ? QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) : style.time;
     QStringList l;
@@ -69,6 +221,11 @@ QStringList WriteAncestorTableCss(const AncestorTableStyle& style, int g, const 
              QStringLiteral("  */")
       << QStringLiteral(" ");
     l << QStringLiteral("div   { font-size:8pt; color:black } ")
+      // Every line of a box is one line of the page, at a fixed pitch, so that the box heights
+      // hold the lines the page writes into them.
+      << QStringLiteral("div[id^=\"feld\"] { font-family:Arial, Helvetica, sans-serif; line-height:%1px; "
+                        "white-space:nowrap; box-sizing:border-box } ")
+             .arg(AncestorTableLineHeight)
       << QStringLiteral("div.trailer   { position:absolute; top:%1px; width:95%}").arg(((1 << (g - 1)) / 2) * geo.D + 60);
     if (style.fillColour > 0 && !AncestorTableFillColour(style.fillColour, QStringLiteral("m")).isEmpty()) {
         l << QStringLiteral("div.m { background-image:none; background-color:%1; } ")
@@ -207,6 +364,18 @@ AncestorTablePageResult AncestorTablePage::WriteAncestorTablePage(int u, int gen
         return result;
     generations = std::clamp(generations, 1, 6);
     const bool indentOption = options_.checked(treeopt::mHATeinr);
+    AncestorTableStyle style;
+    style.withOccupations = options_.checked(treeopt::mHtmAT_mBer);
+    style.indent = indentOption;
+    // Each box is written with the lines it needs; the boxes of the page are as tall as the
+    // fullest box of their kind.
+    const auto fitBox = [&](int slot, const QString& text) {
+        int lines = 0;
+        const QString fitted = FitAncestorTableBoxText(text, style.withOccupations, lines);
+        int& most = atafelIsFatherBox(slot) ? style.fatherLines : style.motherLines;
+        most = std::max(most, lines);
+        return fitted;
+    };
     auto& reads = entries_.reads();
     const familydb::ChildReads::PersonRow start = reads.Person(u);
     // The sex letter names the style sheet: only a plain letter may go into a file name.
@@ -273,40 +442,43 @@ AncestorTablePageResult AncestorTablePage::WriteAncestorTablePage(int u, int gen
             ++c;
             const familydb::ChildReads::PersonRow row = reads.Person(pn);
             const QString S = row.sex.trimmed().left(1).toLower() == QLatin1String("m") ? QStringLiteral("m") : QStringLiteral("f");
-            QString dates = entries_.CellDates(pn);
+            // The entry: surname, given names and the life lines; the father gets the
+            // parents' marriage, the start person his or her own selected one.
+            QString B = entries_.CellEntry(pn);
             if (S == QLatin1String("m") && !M.isEmpty())
-                dates += (dates.isEmpty() ? QString() : QStringLiteral("<br>")) + M;
+                B += QStringLiteral("<br>") + M;
             if (c == 1) {
                 for (const auto& m : reads.Marriages(pn, row.sex.trimmed().isEmpty() ? QStringLiteral("u") : row.sex.trimmed().left(1).toLower()))
                     if (m.selected.trimmed().toUpper() == QLatin1String("X")) {
                         const QString ml = entries_.CompactMarriageLine(m.en, pn, false);
                         if (!ml.isEmpty())
-                            dates += (dates.isEmpty() ? QString() : QStringLiteral("<br>")) + ml;
+                            B += QStringLiteral("<br>") + ml;
                         break;
                     }
             }
             const QString A = QStringLiteral("P") + QString::number(pn);
             const TreeRegisterRow* seen = registers_.find(TreeAncestorTable, pn);
             repeat = c >= 2 && seen;
-            const QString name = entries_.CellName(pn);
-            QString B;
+            const QString number =
+                QStringLiteral("<b>") + QString::number(level + Z) + QStringLiteral("&nbsp;&nbsp;") + atafelNumber(kek) + QStringLiteral("&nbsp;</b>");
             if (repeat) {
                 const QString target = seen->at == u ? u'#' + A + QStringLiteral("\" onclick=\"javascript:vlnt_markiere('") + A +
                                                            QStringLiteral("')")
                                                      : QStringLiteral("atafelp") + QString::number(seen->at) +
                                                            QStringLiteral(".htm#") + A;
-                B = QStringLiteral("<b>") + QString::number(level + Z) + QStringLiteral("&nbsp;&nbsp;") + atafelNumber(kek) +
-                    QStringLiteral("&nbsp;</b><a class=\"nf_mini\" href=\"") + target + QStringLiteral("\"><b>&nbsp;=&nbsp;") +
-                    atafelNumber(seen->kek) + QStringLiteral("</b></a>&nbsp;") + name;
+                B = number + QStringLiteral("<a class=\"nf_mini\" href=\"") + target + QStringLiteral("\"><b>&nbsp;=&nbsp;") +
+                    atafelNumber(seen->kek) + QStringLiteral("</b></a>&nbsp;") + B;
             } else {
-                B = QStringLiteral("<span><a name=\"") + A + QStringLiteral("\"></a><b>") + QString::number(level + Z) +
-                    QStringLiteral("&nbsp;&nbsp;") + atafelNumber(kek) + QStringLiteral("&nbsp;</b>") + name +
-                    QStringLiteral("</span>");
+                // The marked span is the number and the linked name.
+                const qsizetype linkEnd = B.indexOf(QStringLiteral("</a>"));
+                if (linkEnd >= 0)
+                    B.insert(linkEnd + 4, QStringLiteral("</span>"));
+                else
+                    B += QStringLiteral("</span>");
+                B = QStringLiteral("<span><a name=\"") + A + QStringLiteral("\"></a>") + number + B;
             }
-            if (!dates.isEmpty())
-                B += QStringLiteral("<br>") + dates;
             page << QStringLiteral("<div id=\"feld") + QString::number(slot) + QStringLiteral("\" class=\"") + S +
-                        QStringLiteral("\">") + B + QStringLiteral("</div>");
+                        QStringLiteral("\">") + fitBox(slot, B) + QStringLiteral("</div>");
             occupied << QStringLiteral("%1").arg(slot, 4, 10, QLatin1Char('0'));
             if (c == 1) {
                 const TreeRegisterRow* sr = inSet(pn);
@@ -349,8 +521,6 @@ AncestorTablePageResult AncestorTablePage::WriteAncestorTablePage(int u, int gen
     page[titleAt] = QStringLiteral("<b>Ahnentafel: ") + pages_.titleName(u) + QStringLiteral(" + ") + QString::number(v - 1) +
                     (v >= 3 ? QStringLiteral(" Generationen</b> ") : QStringLiteral(" Generation</b> ")) + QString::number(w) +
                     QStringLiteral(" Personen");
-    const QString cssName = QStringLiteral("vln_atafel") + QString::number(v) + s + QStringLiteral(".css");
-    page[headAt] = QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"") + cssName + QStringLiteral("\">");
 
     // Empty boxes for every slot up to the deepest generation that holds nobody.
     occupied << QStringLiteral("%1").arg(1 << v, 4, 10, QLatin1Char('0'));
@@ -362,11 +532,14 @@ AncestorTablePageResult AncestorTablePage::WriteAncestorTablePage(int u, int gen
             const int j = atafelGeneration(n);
             const double k = K * std::pow(2.0, j - 1) + (n - (1 << (j - 1)));
             page << QStringLiteral("<div id=\"feld") + QString::number(n) + QStringLiteral("\" class=\"") +
-                        (n % 2 ? QStringLiteral("f") : QStringLiteral("m")) + QStringLiteral("\"><b>") +
-                        QString::number(j + Z) + QStringLiteral("&nbsp;&nbsp;") + atafelNumber(k) +
-                        QStringLiteral("&nbsp;</b></div>");
+                        (n % 2 ? QStringLiteral("f") : QStringLiteral("m")) + QStringLiteral("\">") +
+                        fitBox(n, QStringLiteral("<b>") + QString::number(j + Z) + QStringLiteral("&nbsp;&nbsp;") +
+                                      atafelNumber(k) + QStringLiteral("&nbsp;</b>")) +
+                        QStringLiteral("</div>");
         }
     }
+    const QString cssName = AncestorTableCssName(style, v, s);
+    page[headAt] = QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"") + cssName + QStringLiteral("\">");
     const int H = 1 << (v - 1);
     const auto brackets = [&](int n) {
         if (n % 2)
@@ -389,9 +562,6 @@ AncestorTablePageResult AncestorTablePage::WriteAncestorTablePage(int u, int gen
     const QString path = folder + QStringLiteral("atafel") + id + QStringLiteral(".htm");
     if (!SaveTreePageLines(path, page))
         return result;
-    AncestorTableStyle style;
-    style.withOccupations = options_.checked(treeopt::mHtmAT_mBer);
-    style.indent = indentOption;
     style.fillColour = options_.number(treeopt::mFillFarb);
     style.version = pages_.frame().version;
     style.today = pages_.frame().today;

@@ -3,7 +3,8 @@
 // boxes, the start person at the left, every father above his wife, couples joined to their
 // child by brackets. The boxes and lines are empty divs placed only by the generated style
 // sheet "vln_atafel{g}{s}.css" (g generations present, s the start person's sex letter), so
-// that pages of the same depth and sex share one sheet.
+// that pages of the same depth and sex share one sheet; a page whose boxes need more lines
+// than the usual boxes hold links a sheet of taller boxes, named by their heights.
 //
 // A slot whose ancestor is unknown or hidden keeps a box with its generation and number
 // only; a hidden ancestor's own ancestors are not followed.
@@ -21,6 +22,10 @@ struct AncestorTableStyle {
     bool withOccupations = true;  // "Beruf und Orte": the larger boxes
     bool indent = true;           // "eingerückt"
     int fillColour = 0;           // "AT-Füllfarbe" item (0 none .. 7)
+    // The most lines a father's box (also the start person's) and a mother's box of the
+    // pages hold; boxes grow from their usual size only when these lines need more room.
+    int fatherLines = 0;
+    int motherLines = 0;
     QString version;
     QString today, time;
 };
@@ -31,6 +36,18 @@ QString AncestorTableFillColour(int index, const QString& sex);
 
 // The style sheet lines for g generations (1..6) and the start person's sex letter.
 QStringList WriteAncestorTableCss(const AncestorTableStyle& style, int g, const QString& sex);
+
+// Every line of a box is one line on the screen, this many pixels high.
+inline constexpr int AncestorTableLineHeight = 12;
+
+// The box text `html` with a line break wherever a line would run past the width of a box
+// (`withOccupations` as in the style), between words or after a hyphen, so that the box
+// holds every word; `lines` gets the number of lines.
+QString FitAncestorTableBoxText(const QString& html, bool withOccupations, int& lines);
+
+// The file name of the style sheet for g generations, the sex letter and the style: the
+// boxes of the usual size share "vln_atafel{g}{s}.css"; grown boxes name their heights.
+QString AncestorTableCssName(const AncestorTableStyle& style, int g, const QString& sex);
 
 struct AncestorTablePageResult {
     QString path;       // empty when not written
@@ -55,7 +72,7 @@ private:
     TreeEntries& entries_;
     TreeRegisters& registers_;
     TreePages& pages_;
-    // The style sheets written in this run: each depth and sex is written once, for all pages.
+    // The style sheets written in this run: each is written once, for all pages that link it.
     QSet<QString> sheets_;
 };
 

@@ -91,20 +91,7 @@ QString TreeEntries::CellName(int pn) {
     return tag.isEmpty() ? name : tag + name + QStringLiteral("</a>");
 }
 
-QString TreeEntries::CellDates(int pn) {
-    if (!visible(pn))
-        return QString();
-    QStringList lines;
-    for (const QString& l : {entries_->BirthLineHtml(pn).trimmed(), entries_->DeathLineHtml(pn).trimmed()})
-        if (!l.isEmpty())
-            lines << l;
-    if (options_.checked(treeopt::mHtmAT_mBer)) {
-        const QString job = entries_->ReligionOccupationSuffix(pn).trimmed();
-        if (!job.isEmpty())
-            lines.prepend(job.startsWith(u',') ? job.mid(1).trimmed() : job);
-    }
-    return lines.join(QStringLiteral("<br>"));
-}
+QString TreeEntries::CellEntry(int pn) { return compact_->CompactCellEntry(pn); }
 
 QString TreeEntries::CompactMarriageLine(int en, int pn, bool withPartner) {
     familydb::ChildReads::MarriageRow m;

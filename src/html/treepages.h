@@ -96,9 +96,11 @@ public:
     QString MiniPersonLinkTag(int pn);
     // The name (linked to the person page when there is one) and the life dates.
     QString CompactPersonEntry(int pn);
-    // The name part of a table cell and the dates part ("<br>"-separated lines).
+    // The name of a person (linked to the person page when there is one).
     QString CellName(int pn);
-    QString CellDates(int pn);
+    // The entry of a box of the graphic ancestor table: surname, given names, then the
+    // occupation, birth and death lines ("<br>"-separated); the placeholder for a hidden person.
+    QString CellEntry(int pn);
     // The marriage sign, date and place of a marriage; with the partner of `pn` named (and
     // linked) when the partner may be shown.
     QString CompactMarriageLine(int en, int pn, bool withPartner);

@@ -6,9 +6,11 @@
 
 #include "familydb/programcontext.h"
 #include "html/htmlsettings.h"
+#include "html/pageframe.h"
 #include "html/siterun.h"
 #include "settings/tfeinst.h"
 #include "support/headlessdb.h"
+#include "support/testpaths.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -106,6 +108,18 @@ inline QStringList DeadReferences(const QString& folder) {
         }
     }
     return dead;
+}
+
+// The frame of the tree and table pages the set tests write: no frames, the program's kit,
+// a fixed version and stamp.
+inline html::FrameSettings TreeSetFrameSettings() {
+    html::FrameSettings settings;
+    settings.frames = false;
+    settings.headerFolder = testsupport::sourceDataDir() + QStringLiteral("/AF_Texte/Header/");
+    settings.version = QStringLiteral("15.0");
+    settings.today = QStringLiteral("01.02.2026");
+    settings.time = QStringLiteral("12:00:00");
+    return settings;
 }
 
 // The database is created but neither filled nor opened: each test's family comes first.

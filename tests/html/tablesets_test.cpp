@@ -13,6 +13,7 @@
 #include "reports/lists/listwork.h"
 #include "support/headlessdb.h"
 #include "support/testpaths.h"
+#include "siterunfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,11 +62,7 @@ protected:
         state().GenerationOffset = 1;
         folders = MakeSiteFolders(home_->path() + QStringLiteral("site/"), QStringLiteral("Stamm"));
         QDir().mkpath(folders.html);
-        settings.frames = false;
-        settings.headerFolder = testsupport::sourceDataDir() + QStringLiteral("/AF_Texte/Header/");
-        settings.version = QStringLiteral("15.0");
-        settings.today = QStringLiteral("01.02.2026");
-        settings.time = QStringLiteral("12:00:00");
+        settings = sitetest::TreeSetFrameSettings();
         table = state().DatabaseDir + QStringLiteral("@Auswahl.db");
         reports::ListWorkTables work(*database);
         work.createResultTable(table);

@@ -191,18 +191,24 @@ std::map<QString, TreeCssBox> treeCssRules(const QStringList& lines) {
 }
 
 TEST(AncestorTableCss, BoxesStandWhereTheGeometrySays) {
-    for (const bool occupations : {true, false})
+    // The usual boxes, and boxes grown for nine lines in a father's and seven in a mother's box
+    // (twelve pixels a line, with padding and border).
+    for (const int grown : {0, 1}) for (const bool occupations : {true, false})
         for (const bool indent : {false, true})
             for (int g = 1; g <= 6; ++g) {
-                SCOPED_TRACE(QStringLiteral("g=%1 indent=%2 occupations=%3").arg(g).arg(indent).arg(occupations).toStdString());
+                SCOPED_TRACE(QStringLiteral("g=%1 indent=%2 occupations=%3 grown=%4")
+                                 .arg(g).arg(indent).arg(occupations).arg(grown).toStdString());
                 AncestorTableStyle style;
                 style.withOccupations = occupations;
                 style.indent = indent;
                 style.fillColour = 5;
+                style.fatherLines = grown ? 9 : 3;
+                style.motherLines = grown ? 7 : 2;
                 const QStringList css = WriteAncestorTableCss(style, g, QStringLiteral("f"));
                 const auto rules = treeCssRules(css);
                 // The geometry, computed here from the box sizes alone.
-                const int W = occupations ? 180 : 168, HM = occupations ? 84 : 56, HF = occupations ? 70 : 42;
+                const int W = occupations ? 180 : 168;
+                const int HM = grown ? 9 * 12 + 6 : occupations ? 84 : 56, HF = grown ? 7 * 12 + 6 : occupations ? 70 : 42;
                 const int gap = occupations ? 12 : 8, C = occupations ? 24 : 16;
                 const int D = HM + HF + gap + 4, half = HM / 2;
                 const auto columnTop = [&](int r) { return r == 0 ? 0 : r == 1 ? half : (1 << (r - 2)) * D - half; };

@@ -69,11 +69,7 @@ protected:
         site = home_->path() + QStringLiteral("site/");
         folders = MakeSiteFolders(site, QStringLiteral("Stamm"));
         QDir().mkpath(folders.html);
-        settings.frames = false;
-        settings.headerFolder = testsupport::sourceDataDir() + QStringLiteral("/AF_Texte/Header/");
-        settings.version = QStringLiteral("15.0");
-        settings.today = QStringLiteral("01.02.2026");
-        settings.time = QStringLiteral("12:00:00");
+        settings = sitetest::TreeSetFrameSettings();
     }
 
     QString read(const QString& name) {
