@@ -195,12 +195,14 @@ TEST_F(TableListLibreOfficeTest, RtfTableKeepsMarkupCharactersAndLetters) {
 }
 
 // The row ends exactly at the page's width (9140 portrait, 13400 wide) however the single
-// columns' shares round, for few and many columns; where every value fits its column, no
-// share is more than a twip from its weight's.
+// columns' shares round, for few and many columns. Where every value fits its column, no
+// share is more than a twip from its weight's; where a date beside long texts does not, its
+// column grows to hold it and the row still ends at the page's width.
 TEST_F(ListTest, RowEndsAtThePageWidthWhateverTheRounding) {
     struct Case {
         int code;
-        QList<int> sizes;  // Alpha field sizes
+        QList<int> sizes;     // Alpha field sizes
+        int dateColumn = -1;  // a birth date column ("GebDat") beside long texts
     };
     const Case cases[] = {
         {20, {9, 36, 36, 36, 36, 13, 26}},
@@ -209,17 +211,27 @@ TEST_F(ListTest, RowEndsAtThePageWidthWhateverTheRounding) {
         {lists::TableListPortrait, {9, 13, 26, 36}},
         {20, {9, 36, 13, 26, 13, 26, 36, 26, 13, 9, 9, 36}},
         {lists::TableListPortrait, {9, 10, 11, 12, 13, 14, 15, 9, 10, 11, 12, 13, 14, 15, 9, 10, 11, 12, 13, 14, 15}},
+        {20, {9, 36, 36, 10, 36, 36, 36, 36, 26, 36, 36, 36}, 3},
+        {lists::TableListPortrait, {9, 36, 36, 36, 36, 10, 26}, 5},
+        {lists::TableListPortrait, {9, 36, 10, 26, 36, 26, 36, 26, 36, 36}, 2},
     };
+    // "12.03.1850" at 7 points in DejaVu Sans, the widest font a reader here sets the lists in:
+    // eight digits of 0.636 em and two points of 0.318 em.
+    constexpr int dateTwips = 802;
+    const QString longText = QString::fromUtf8("Großkreutz-Überlingen genannt Schönwälder, Johann Friedrich");
     open();
     int n = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "report " << c.code << ", " << c.sizes.size() << " columns");
+        SCOPED_TRACE(testing::Message() << "report " << c.code << ", " << c.sizes.size() << " columns, date column "
+                                        << c.dateColumn);
         db::TableDef d;
         QVariantMap row;
         for (int i = 0; i < c.sizes.size(); ++i) {
-            const QString name = QStringLiteral("Feld%1").arg(i);
+            const QString name = i == c.dateColumn ? f::GebDat : QStringLiteral("Feld%1").arg(i);
             d.add(name, db::FieldType::Alpha, c.sizes[i]);
-            row.insert(name, QStringLiteral("x"));
+            row.insert(name, i == c.dateColumn   ? QStringLiteral("1850.03.12")
+                             : c.dateColumn >= 0 ? longText.left(c.sizes[i])
+                                                 : QStringLiteral("x"));
         }
         auto t = makeTable(QStringLiteral("_Breite%1.db").arg(++n), d, {row});
         const QString file = QStringLiteral("Breite%1.rtf").arg(n);
@@ -233,6 +245,12 @@ TEST_F(ListTest, RowEndsAtThePageWidthWhateverTheRounding) {
         ASSERT_EQ(edges.size(), c.sizes.size() + 1);
         const int page = c.code == lists::TableListPortrait ? 9140 : 13400;
         EXPECT_EQ(edges.last(), page);
+        if (c.dateColumn >= 0) {
+            EXPECT_TRUE(rtfText.contains(QStringLiteral("12.03.1850")));
+            // The cell less its two gaps of 70.
+            EXPECT_GE(edges[c.dateColumn + 1] - edges[c.dateColumn] - 140, dateTwips);
+            continue;
+        }
         const QList<int> weights = lists::TableListColumnWeights(*t, c.code);
         const double factor = (page - 70.0 * c.sizes.size() + 70.0) / std::accumulate(weights.begin(), weights.end(), 0);
         for (int i = 0; i < c.sizes.size(); ++i)
