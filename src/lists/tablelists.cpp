@@ -10,6 +10,7 @@
 #include "reports/output/reportoutput.h"
 #include "reports/output/reporttext.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,223 @@ QString dateSign(const QString& lowerName) {
     if (lowerName == QLatin1String("sterdat")) return QString(QChar(0x2020)) + QStringLiteral("\\~");
     if (lowerName == QLatin1String("ehedat")) return QStringLiteral("oo\\~");
     return QString();
+}
+
+// Advance widths (thousandths of the font size) of the printable ASCII characters: for each
+// the wider of Arial and DejaVu Sans. Arial is the widest of the page template's fonts (Times
+// New Roman and Garamond set no character of a date wider); DejaVu Sans is what LibreOffice
+// sets a report's text in where the file names no font it has, and it is wider still.
+constexpr short kCharWidths[95] = {
+    318, 401, 460, 838, 636, 950, 780, 275, 390, 390, 500, 838, 318, 361, 318, 337,  //  !"#$%&'()*+,-./
+    636, 636, 636, 636, 636, 636, 636, 636, 636, 636, 337, 337, 838, 838, 838, 556,  // 0-9 :;<=>?
+    1015, 684, 686, 722, 770, 667, 611, 778, 752, 295, 500, 667, 557, 863, 748, 787,  // @A-O
+    667, 787, 722, 667, 611, 732, 684, 989, 685, 667, 685, 390, 337, 390, 838, 556,  // P-Z [\]^_
+    500, 613, 635, 550, 635, 615, 352, 635, 634, 278, 278, 579, 278, 974, 634, 612,  // `a-o
+    635, 635, 411, 521, 392, 634, 592, 818, 592, 592, 525, 636, 337, 636, 838};  // p-z {|}~
+// The table lists' text size (\fs14: 7 points) in twips.
+constexpr int kListFontTwips = 140;
+// Bold letters are up to a quarter wider than regular ones (Arial Bold "i", "l").
+constexpr int kBoldPercent = 125;
+// Twips a column's share of the row holds beyond its text: the cell's text stands between two
+// gaps of 70 (\trgaph70), and the share is the cell less 70.
+constexpr int kShareBeyondText = 70;
+// Room for the office's own rounding of text widths.
+constexpr int kTextSlack = 20;
+// A text column gives up room for a date down to this share and no further.
+constexpr int kSmallestShare = 350;
+
+int charWidth(QChar c) {
+    const ushort u = c.unicode();
+    if (u >= 32 && u < 127) return kCharWidths[u - 32];
+    if (u == 0x00A0) return kCharWidths[0];
+    if (u == 0x00DF) return 636;  // ß
+    if (u == 0x2020) return 556;  // †
+    // A letter with a mark is as wide as its base letter; anything else counts a full em.
+    const QString base = c.decomposition();
+    if (!base.isEmpty() && base.at(0).unicode() >= 32 && base.at(0).unicode() < 127)
+        return kCharWidths[base.at(0).unicode() - 32];
+    return 1000;
+}
+
+// Twips the widest line of `text` takes at the lists' text size.
+int textTwips(const QString& text, bool bold) {
+    int widest = 0;
+    for (const QString& line : text.split(u'\n')) {
+        qint64 w = 0;
+        for (const QChar c : line) w += charWidth(c);
+        if (bold) w = w * kBoldPercent / 100;
+        widest = std::max(widest, int((w * kListFontTwips + 999) / 1000));
+    }
+    return widest;
+}
+
+// Markup the program put into a value (bold names of the one-line table, protected blanks)
+// goes; a brace or backslash of the data itself stays.
+QString withoutProgramMarkup(QString v) {
+    v.replace(QLatin1String("\\~"), QLatin1String(" "));
+    v.replace(QChar(0x00A0), u' ');
+    if (v.contains(QLatin1String("{\\"))) {
+        RemoveRtfControlWords(v);
+        v.remove(u'{');
+        v.remove(u'}');
+    }
+    return v;
+}
+
+// A value as a reader sees it: without program markup, line breaks as "\n".
+QString plainValue(const QString& value) {
+    QString v = withoutProgramMarkup(value);
+    v.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    v.replace(u'\r', u'\n');
+    return v;
+}
+
+// What a value says about its column being a date column. A date is a few words: those with
+// a digit hold only digits, points, dashes and slashes ("12.03.1850", "1850-1852"), the
+// others are short qualifier words ("vor", "ca.", "zw.", "u.", "(?)", "...").
+struct DateShape {
+    bool possible = true;  // false: the value is no date
+    bool digits = false;   // a word with digits
+    bool dayMonthYear = false;  // a word of digits with two points
+};
+
+DateShape dateShape(const QString& plain) {
+    DateShape s;
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList words = plain.split(blanks, Qt::SkipEmptyParts);
+    if (words.size() > 4) return {false, false, false};
+    for (const QString& w : words) {
+        const bool hasDigit = std::any_of(w.begin(), w.end(), [](QChar c) { return c.isDigit(); });
+        if (!hasDigit) {
+            if (w.size() > 6) return {false, false, false};
+            continue;
+        }
+        for (const QChar c : w)
+            if (!c.isDigit() && c != u'.' && c != u'-' && c != u'/') return {false, false, false};
+        s.digits = true;
+        if (w.count(u'.') == 2) s.dayMonthYear = true;
+    }
+    return s;
+}
+
+// Integer parts of `amount` in proportion to `capacities`, none above its capacity; they add
+// up to `amount`, or to all capacities together when those are less.
+QList<int> spreadOver(int amount, const QList<int>& capacities) {
+    QList<int> parts(capacities.size(), 0);
+    qint64 total = 0;
+    for (const int c : capacities) total += std::max(0, c);
+    if (amount <= 0 || total == 0) return parts;
+    if (total <= amount) {
+        for (int i = 0; i < capacities.size(); ++i) parts[i] = std::max(0, capacities[i]);
+        return parts;
+    }
+    int given = 0;
+    for (int i = 0; i < capacities.size(); ++i) {
+        parts[i] = int(qint64(std::max(0, capacities[i])) * amount / total);
+        given += parts[i];
+    }
+    // The remainder, a twip at a time, to those with the most room left.
+    while (given < amount) {
+        int best = -1;
+        for (int i = 0; i < capacities.size(); ++i)
+            if (capacities[i] - parts[i] > 0 && (best < 0 || capacities[i] - parts[i] > capacities[best] - parts[best]))
+                best = i;
+        if (best < 0) break;
+        ++parts[best];
+        ++given;
+    }
+    return parts;
+}
+
+// A column's value as the list shows it: a stored date in display form.
+QString shownValue(db::Table& table, const Column& c) {
+    const QString v = table.field(c.index).asString();
+    return isDateKey(c.lower, v) ? DateKeyToDisplay(v) : v;
+}
+
+// The shares of the printed columns in twips; a cell is its share + 70 wide, the first from
+// -70 on. The weights scaled to the available width give each its share; together they take
+// what the scaled printed weights take (the whole page when every field is printed), to the
+// twip, whatever the rounding of the single shares. A date column then gets the room its
+// widest date (with its sign) needs on one line: a column counts as one of dates when every
+// value in it has the shape of a date, and its name holds "dat" (as the names of the date
+// fields do) or a value is a whole date with day, month and year. The room comes from the
+// other columns where their share is more than their own widest value needs, then, when
+// that is not enough, from them down to a small share; a list whose dates fit keeps the
+// shares of its weights.
+QList<int> columnShares(db::Table& table, const QList<Column>& cols, const QList<int>& weights, double factor,
+                        bool signs) {
+    QList<int> shares;
+    QList<double> exact;
+    double scaled = 0;
+    for (const int w : weights) {
+        exact << w * factor;
+        shares << int(std::lround(w * factor));
+        scaled += w * factor;
+    }
+    int missing = int(std::lround(scaled));
+    for (const int s : shares) missing -= s;
+    // The twips the rounding lost (or added) go to (or come from) the shares it moved most, one
+    // each: every share stays within a twip of its weight's.
+    while (missing != 0) {
+        const int step = missing > 0 ? 1 : -1;
+        int most = 0;
+        for (int i = 1; i < shares.size(); ++i)
+            if (step * (exact[i] - shares[i]) > step * (exact[most] - shares[most])) most = i;
+        shares[most] += step;
+        missing -= step;
+    }
+    if (shares.isEmpty() || table.recordCount() == 0) return shares;
+
+    const int n = int(cols.size());
+    QList<int> needed(n, 0);
+    QList<DateShape> shape(n);
+    for (int i = 0; i < n; ++i) needed[i] = textTwips(cols[i].name, true);
+    for (table.first(); !table.eof(); table.next()) {
+        for (int i = 0; i < n; ++i) {
+            const QString v = shownValue(table, cols[i]);
+            if (v.trimmed().isEmpty()) continue;
+            const QString plain = plainValue(signs ? dateSign(cols[i].lower) + v : v);
+            needed[i] = std::max(needed[i], textTwips(plain, false));
+            if (!shape[i].possible) continue;
+            const DateShape s = dateShape(plain);
+            shape[i].possible = s.possible;
+            shape[i].digits = shape[i].digits || s.digits;
+            shape[i].dayMonthYear = shape[i].dayMonthYear || s.dayMonthYear;
+        }
+    }
+    table.first();
+
+    QList<int> want(n, 0);      // what each date column lacks
+    QList<int> spare(n, 0);     // what a text column has beyond its own needs
+    QList<int> yielding(n, 0);  // what it has beyond the smallest share
+    int lacking = 0;
+    for (int i = 0; i < n; ++i) {
+        const int share = needed[i] + kShareBeyondText + kTextSlack;
+        const bool date = shape[i].possible && shape[i].digits &&
+                          (cols[i].lower.contains(QLatin1String("dat")) || shape[i].dayMonthYear);
+        if (date) {
+            want[i] = std::max(0, share - shares[i]);
+            lacking += want[i];
+        } else {
+            spare[i] = std::max(0, shares[i] - share);
+            yielding[i] = std::max(0, shares[i] - kSmallestShare);
+        }
+    }
+    if (lacking == 0) return shares;
+    int gained = 0;
+    for (QList<int>* room : {&spare, &yielding}) {
+        const QList<int> taken = spreadOver(lacking - gained, *room);
+        for (int i = 0; i < n; ++i) {
+            shares[i] -= taken[i];
+            gained += taken[i];
+            yielding[i] -= taken[i];
+        }
+        if (gained == lacking) break;
+    }
+    const QList<int> given = spreadOver(gained, want);
+    for (int i = 0; i < n; ++i) shares[i] += given[i];
+    return shares;
 }
 
 QString rtfLineBreaks(QString v) {
@@ -105,16 +323,7 @@ QString TableColumnAlignment(const QString& fieldName, bool previousRight) {
 }
 
 QString CsvQuote(const QString& value, const QString& separator, bool guardFormula) {
-    QString v = value;
-    // Markup the program put into a value (bold names of the one-line table, protected
-    // blanks) goes; a brace or backslash of the data itself stays.
-    v.replace(QLatin1String("\\~"), QLatin1String(" "));
-    v.replace(QChar(0x00A0), u' ');
-    if (v.contains(QLatin1String("{\\"))) {
-        RemoveRtfControlWords(v);
-        v.remove(u'{');
-        v.remove(u'}');
-    }
+    QString v = withoutProgramMarkup(value);
     if (guardFormula && !v.isEmpty()) {
         const QChar c = v.at(0);
         if (c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r') v.prepend(u'\'');
@@ -155,7 +364,8 @@ TableListOutcome WriteTableAsRtf(reports::ReportOutput& out, ui::Interaction& ui
     for (const Column& c : cols) weights << allWeights.value(c.index, kEmptyWeight);
     const double available =
         (reportCode == TableListPortrait ? kPortraitWidth : kWideWidth) - 70.0 * table.fieldCount() + 70.0;
-    out.writeLine(QStringLiteral("{\\fs14 ") + reports::RtfTableRowDefinition(weights, sum > 0 ? available / sum : 0));
+    const QList<int> shares = columnShares(table, cols, weights, sum > 0 ? available / sum : 0, signs);
+    out.writeLine(QStringLiteral("{\\fs14 ") + reports::RtfTableRowDefinition(shares, 1.0));
     out.writeLine(QStringLiteral("\\pard "));
 
     QStringList align;
@@ -174,8 +384,7 @@ TableListOutcome WriteTableAsRtf(reports::ReportOutput& out, ui::Interaction& ui
         QString row = QStringLiteral("\\pard \\sa60\\widctlpar \\intbl ");
         for (int i = 0; i < cols.size(); ++i) {
             const Column& c = cols[i];
-            QString v = table.field(c.index).asString();
-            if (isDateKey(c.lower, v)) v = DateKeyToDisplay(v);
+            const QString v = shownValue(table, c);
             QString cell = c.lower.contains(QLatin1String("nam")) || c.lower.contains(QLatin1String("partner"))
                                ? InlineMarkupToRtf(v)
                                : reports::RtfDataText(v);

@@ -10,6 +10,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
+
+#include <numeric>
 
 using namespace liststest;
 
@@ -189,6 +192,70 @@ TEST_F(TableListLibreOfficeTest, RtfTableKeepsMarkupCharactersAndLetters) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(QString(QChar(0x2020))));
     for (const char* markup : {"\\cell", "\\row", "trowd"}) EXPECT_FALSE(text.contains(QString::fromLatin1(markup)));
+}
+
+// The row ends exactly at the page's width (9140 portrait, 13400 wide) however the single
+// columns' shares round, for few and many columns. Where every value fits its column, no
+// share is more than a twip from its weight's; where a date beside long texts does not, its
+// column grows to hold it and the row still ends at the page's width.
+TEST_F(ListTest, RowEndsAtThePageWidthWhateverTheRounding) {
+    struct Case {
+        int code;
+        QList<int> sizes;     // Alpha field sizes
+        int dateColumn = -1;  // a birth date column ("GebDat") beside long texts
+    };
+    const Case cases[] = {
+        {20, {9, 36, 36, 36, 36, 13, 26}},
+        {lists::TableListPortrait, {9, 36, 36, 36, 36, 13, 26}},
+        {20, {9, 13, 26, 36}},
+        {lists::TableListPortrait, {9, 13, 26, 36}},
+        {20, {9, 36, 13, 26, 13, 26, 36, 26, 13, 9, 9, 36}},
+        {lists::TableListPortrait, {9, 10, 11, 12, 13, 14, 15, 9, 10, 11, 12, 13, 14, 15, 9, 10, 11, 12, 13, 14, 15}},
+        {20, {9, 36, 36, 10, 36, 36, 36, 36, 26, 36, 36, 36}, 3},
+        {lists::TableListPortrait, {9, 36, 36, 36, 36, 10, 26}, 5},
+        {lists::TableListPortrait, {9, 36, 10, 26, 36, 26, 36, 26, 36, 36}, 2},
+    };
+    // "12.03.1850" at 7 points in DejaVu Sans, the widest font a reader here sets the lists in:
+    // eight digits of 0.636 em and two points of 0.318 em.
+    constexpr int dateTwips = 802;
+    const QString longText = QString::fromUtf8("Großkreutz-Überlingen genannt Schönwälder, Johann Friedrich");
+    open();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "report " << c.code << ", " << c.sizes.size() << " columns, date column "
+                                        << c.dateColumn);
+        db::TableDef d;
+        QVariantMap row;
+        for (int i = 0; i < c.sizes.size(); ++i) {
+            const QString name = i == c.dateColumn ? f::GebDat : QStringLiteral("Feld%1").arg(i);
+            d.add(name, db::FieldType::Alpha, c.sizes[i]);
+            row.insert(name, i == c.dateColumn   ? QStringLiteral("1850.03.12")
+                             : c.dateColumn >= 0 ? longText.left(c.sizes[i])
+                                                 : QStringLiteral("x"));
+        }
+        auto t = makeTable(QStringLiteral("_Breite%1.db").arg(++n), d, {row});
+        const QString file = QStringLiteral("Breite%1.rtf").arg(n);
+        openReport(file, c.code);
+        ASSERT_TRUE(lists::WriteTableAsRtf(*report, user, *t, c.code, true, QString()).written);
+        const QString rtfText = DecodeCp1252(reportstest::readBytes(outDir + file));
+        static const QRegularExpression cellx(QStringLiteral("\\\\cellx(-?\\d+)"));
+        QList<int> edges{-70};
+        for (auto it = cellx.globalMatch(rtfText); it.hasNext() && edges.size() <= c.sizes.size();)
+            edges << it.next().captured(1).toInt();
+        ASSERT_EQ(edges.size(), c.sizes.size() + 1);
+        const int page = c.code == lists::TableListPortrait ? 9140 : 13400;
+        EXPECT_EQ(edges.last(), page);
+        if (c.dateColumn >= 0) {
+            EXPECT_TRUE(rtfText.contains(QStringLiteral("12.03.1850")));
+            // The cell less its two gaps of 70.
+            EXPECT_GE(edges[c.dateColumn + 1] - edges[c.dateColumn] - 140, dateTwips);
+            continue;
+        }
+        const QList<int> weights = lists::TableListColumnWeights(*t, c.code);
+        const double factor = (page - 70.0 * c.sizes.size() + 70.0) / std::accumulate(weights.begin(), weights.end(), 0);
+        for (int i = 0; i < c.sizes.size(); ++i)
+            EXPECT_NEAR(edges[i + 1] - edges[i] - 70, weights[i] * factor, 1.0) << "column " << i;
+    }
 }
 
 TEST_F(ListTest, EmptyTableGivesHeaderOnly) {

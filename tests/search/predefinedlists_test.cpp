@@ -10,10 +10,13 @@
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "reports/reportfixture.h"
+#include "support/libreoffice.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -244,6 +247,54 @@ TEST_F(PredefinedListsTest, ReportIsATableWithTitleAndParameters) {
     run(file, {"Niemand%"}, f::PN);
     EXPECT_FALSE(WriteListReport(*report, user, query, QStringLiteral("Leer"), 19, QString(), home_->path()));
     EXPECT_EQ(user.messages().value(0), QStringLiteral("Keine Ergebnismenge!"));
+}
+
+// "Ehen mit beiden Partnern" as the list window writes it (landscape): four name columns of
+// long names beside the date. LibreOffice shows every date whole on one line, and the row
+// ends at the page's width.
+TEST_F(PredefinedListsTest, MarriageListShowsEveryDateOnOneLine) {
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        if (testsupport::runningInCi()) FAIL() << "soffice or pdftotext missing";
+        GTEST_SKIP() << "soffice or pdftotext missing";
+    }
+    const QString dir = state().DatabaseDir;
+    testsupport::appendRows(dir, t::Ahnen,
+                            {listPerson(11, QStringLiteral("Großkreutz-Überlingen"), "Johann Friedrich Wilhelm", "1825.03.12"),
+                             listPerson(12, QStringLiteral("Schönwälder-Jäckle"), "Anna Maria Theresia", "1829.11.01"),
+                             listPerson(13, QStringLiteral("Großkreutz-Überlingen"), "Johann Friedrich Wilhelm", "1825.03.12"),
+                             listPerson(14, QStringLiteral("Würzburger-Höß"), "Maria Magdalena Ottilie", "1831.07.24")});
+    const QStringList dates{QStringLiteral("12.03.1850"), QStringLiteral("28.11.1873"), QStringLiteral("03.02.1901")};
+    testsupport::appendRows(dir, t::Ehen,
+                            {{{f::EN, 3}, {f::PNM, 11}, {f::ENrM, 1}, {f::PNF, 12}, {f::ENrF, 1}, {f::Datum, dates[0]},
+                              {f::Ort, QString::fromUtf8("Neuötting am Inn")}},
+                             {{f::EN, 4}, {f::PNM, 13}, {f::ENrM, 2}, {f::PNF, 14}, {f::ENrF, 1}, {f::Datum, dates[1]},
+                              {f::Ort, QString::fromUtf8("Öhringen")}},
+                             {{f::EN, 5}, {f::PNM, 1}, {f::ENrM, 2}, {f::PNF, 12}, {f::ENrF, 2}, {f::Datum, dates[2]}}});
+    const QString file = QStringLiteral("EhePartner.sql");
+    run(file, {}, f::EN);
+    query.first();
+    const QString rtfFile = outDir + QStringLiteral("Ehen.rtf");
+    user.answerFile(rtfFile);
+    ASSERT_EQ(ListReportKind(entry(file)), 20);
+    ASSERT_TRUE(WriteListReport(*report, user, query, entry(file).Titel, ListReportKind(entry(file)), QString(),
+                                home_->path()));
+    const QString rtf = QString::fromLatin1(reportstest::readBytes(rtfFile));
+    static const QRegularExpression cellx(QStringLiteral("\\\\cellx(-?\\d+)"));
+    int last = 0;
+    for (auto it = cellx.globalMatch(rtf); it.hasNext();) last = it.next().captured(1).toInt();
+    EXPECT_EQ(last, 13400);
+
+    QString error;
+    const QString pdf = testsupport::convertWithLibreOffice(rtfFile, QStringLiteral("pdf"), home_->path(), error);
+    ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
+    const QStringList lines = testsupport::pdfText(pdf).split(u'\n');
+    // A date that wraps stands on two lines, and no line holds it whole.
+    for (const QString& date : dates)
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(date); }))
+            << date.toStdString() << "\n" << lines.join(u'\n').toStdString();
+    for (const char* name : {"Großkreutz-Überlingen", "Schönwälder-Jäckle", "Würzburger-Höß", "Öhringen"})
+        EXPECT_TRUE(lines.join(u' ').contains(QString::fromUtf8(name))) << name;
 }
 
 }  // namespace
