@@ -70,6 +70,30 @@ TEST_F(LibreOfficeReportTest, HeadingsRegisterMissingPictureHeaderAndDataTextCom
     EXPECT_TRUE(before.contains(QStringLiteral("#ff0000"))) << before.toStdString();
 }
 
+// Report text stands in the font the page template makes its default (Arial, which
+// LibreOffice sets as Liberation Sans), not in a fallback font of the word processor's own.
+TEST_F(LibreOfficeReportTest, BodyTextIsSetInTheTemplatesDefaultFont) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty())
+        GTEST_SKIP() << "pdffonts missing";
+    openReport(QStringLiteral("Schrift_ALS.rtf"));
+    ASSERT_EQ(report->OpenReportKind(), 4);
+    report->writeLine(report->styles.body + QStringLiteral(" Nur Fließtext in der Schrift der Vorlage."));
+    report->CloseReportFile(false);
+    const QString rtf = outDir + QStringLiteral("Schrift_ALS.rtf");
+    const QString written = QString::fromLatin1(reportstest::readBytes(rtf));
+    EXPECT_TRUE(written.contains(QStringLiteral("{\\f5\\fswiss\\fcharset0\\fprq2{\\*\\panose 020b0604020202020204}Arial;}")))
+        << written.left(600).toStdString();
+    QString error;
+    const QString pdf = testsupport::convertWithLibreOffice(rtf, QStringLiteral("pdf"), home_->path(), error);
+    ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {pdf});
+    ASSERT_TRUE(fonts.waitForFinished(60000));
+    const QString list = QString::fromUtf8(fonts.readAllStandardOutput());
+    EXPECT_TRUE(list.contains(QStringLiteral("LiberationSans"))) << list.toStdString();
+    EXPECT_FALSE(list.contains(QStringLiteral("DejaVu"))) << list.toStdString();
+}
+
 TEST_F(LibreOfficeReportTest, AVolumeEndingInTwentyBracesStillOpens) {
     options.set(opt::mSplit, true);
     options.set(opt::mUauto, true);

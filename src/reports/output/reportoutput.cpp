@@ -76,6 +76,51 @@ void deleteGroup(QString& line, const QString& start) {
     }
 }
 
+// The end of the group that opens at `open` (its closing brace), -1 when it does not close.
+qsizetype groupEnd(const QString& text, qsizetype open) {
+    int depth = 0;
+    for (qsizetype i = open; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\\')) {
+            ++i;  // an escaped brace or backslash
+            continue;
+        }
+        if (c == QLatin1Char('{'))
+            ++depth;
+        else if (c == QLatin1Char('}') && --depth == 0)
+            return i;
+    }
+    return -1;
+}
+
+// Report text is set in font 5, which the page templates leave out of their font tables so
+// that it falls back to the template's default font. Word does so; LibreOffice sets it in a
+// fallback font of its own instead, whatever font the page setup chose. The template's font
+// table gets font 5 as a copy of its default font, so every word processor shows the choice.
+QStringList withBodyFont(const QStringList& lines) {
+    static const QRegularExpression deff(QStringLiteral("\\\\deff(\\d+)"));
+    static const QRegularExpression bodyEntry(QStringLiteral("\\{\\\\f5(?![0-9])"));
+    QString text = lines.join(u'\n');
+    const qsizetype table = text.indexOf(QStringLiteral("{\\fonttbl"));
+    const QRegularExpressionMatch d = deff.match(text);
+    if (table < 0 || !d.hasMatch() || d.captured(1) == QLatin1String("5"))
+        return lines;
+    const qsizetype tableEnd = groupEnd(text, table);
+    if (tableEnd < 0 || bodyEntry.match(text.mid(table, tableEnd - table)).hasMatch())
+        return lines;
+    const QRegularExpression entry(QStringLiteral("\\{\\\\f") + d.captured(1) + QStringLiteral("(?![0-9])"));
+    const QRegularExpressionMatch e = entry.match(text, table);
+    if (!e.hasMatch() || e.capturedStart() > tableEnd)
+        return lines;
+    const qsizetype entryEnd = groupEnd(text, e.capturedStart());
+    if (entryEnd < 0 || entryEnd > tableEnd)
+        return lines;
+    QString copy = text.mid(e.capturedStart(), entryEnd - e.capturedStart() + 1);
+    copy.replace(0, e.capturedLength(), QStringLiteral("{\\f5"));
+    text.insert(entryEnd + 1, copy);
+    return text.split(u'\n');
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ options
@@ -399,7 +444,7 @@ void ReportOutput::OpenReportFile(const QString& title, int code) {
         openKind_ = 0;
         return;
     }
-    copyTemplate(lines, kind.pageTemplate, code);
+    copyTemplate(withBodyFont(lines), kind.pageTemplate, code);
 }
 
 bool ReportOutput::copyTemplate(const QStringList& lines, const QString& templateName, int code) {
