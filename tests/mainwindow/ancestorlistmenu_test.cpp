@@ -33,20 +33,14 @@
 
 namespace {
 
-class AncestorListMenuTest : public testsupport::FamilyDbTest {
+// A program whose reports go to the folder "out" and are not shown.
+class ReportMenuTest : public testsupport::FamilyDbTest {
 protected:
     void SetUp() override {
         FamilyDbTest::SetUp();
         savedProgramDir_ = Program().ProgramDir;
         Program().ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
         previous_ = commonwin::setDocumentOpener([](const QUrl&) { return true; });
-        createDatabase();
-        data = benchgen::generateFamily(1500, 7);
-        for (const QString& name : benchgen::familyTableNames())
-            for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-                QFile::remove(state().DatabaseDir + name + suffix);
-        for (const QString& name : benchgen::familyTableNames())
-            benchgen::writeFamilyTable(state().DatabaseDir, name, data, benchgen::WriteMode::TableLayer);
         QDir().mkpath(folder(QStringLiteral("out")));
     }
     void TearDown() override {
@@ -58,6 +52,24 @@ protected:
         form->PNEdit->setText(QString::number(pn));
         form->PNEditExit();
         ASSERT_EQ(state().CurrentPN, pn);
+    }
+
+private:
+    QString savedProgramDir_;
+    commonwin::DocumentOpener previous_;
+};
+
+class AncestorListMenuTest : public ReportMenuTest {
+protected:
+    void SetUp() override {
+        ReportMenuTest::SetUp();
+        createDatabase();
+        data = benchgen::generateFamily(1500, 7);
+        for (const QString& name : benchgen::familyTableNames())
+            for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QFile::remove(state().DatabaseDir + name + suffix);
+        for (const QString& name : benchgen::familyTableNames())
+            benchgen::writeFamilyTable(state().DatabaseDir, name, data, benchgen::WriteMode::TableLayer);
     }
     QAction* item() const { return form->findChild<QAction*>(QStringLiteral("NormalForm1")); }
     QStringList workTables() {
@@ -75,10 +87,6 @@ protected:
     }
 
     benchgen::FamilyData data;
-
-private:
-    QString savedProgramDir_;
-    commonwin::DocumentOpener previous_;
 };
 
 }  // namespace
@@ -247,25 +255,7 @@ namespace {
 namespace f = familydb::fields;
 namespace t = familydb::tables;
 
-class PlaceDescriptionsMenuTest : public testsupport::FamilyDbTest {
-protected:
-    void SetUp() override {
-        FamilyDbTest::SetUp();
-        savedProgramDir_ = Program().ProgramDir;
-        Program().ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
-        previous_ = commonwin::setDocumentOpener([](const QUrl&) { return true; });
-        QDir().mkpath(folder(QStringLiteral("out")));
-    }
-    void TearDown() override {
-        commonwin::setDocumentOpener(previous_);
-        Program().ProgramDir = savedProgramDir_;
-        FamilyDbTest::TearDown();
-    }
-
-private:
-    QString savedProgramDir_;
-    commonwin::DocumentOpener previous_;
-};
+using PlaceDescriptionsMenuTest = ReportMenuTest;
 
 // Karl's parents are linked to the farm only by their marriage (Hans) and by a life phase
 // (Anna); Fritz was born there but is no ancestor of Karl.
@@ -286,9 +276,7 @@ TEST_F(PlaceDescriptionsMenuTest, TheAncestorListNamesItsPersonsAtEachDescribedP
     openDatabase();
     settingslink::setOptionChecked(reports::options::mOBeschr, true);
     settingslink::setOptionChecked(reports::options::mZugehPers, true);
-    form->PNEdit->setText(QStringLiteral("1"));
-    form->PNEditExit();
-    ASSERT_EQ(state().CurrentPN, 1);
+    show(1);
 
     QAction* item = form->findChild<QAction*>(QStringLiteral("NormalForm1"));
     ASSERT_NE(item, nullptr);
