@@ -7,6 +7,7 @@
 #include "common/rtftext.h"
 #include "common/textroutines.h"
 #include "exchange/placenames.h"
+#include "exchange/placeusage.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
@@ -32,6 +33,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
@@ -238,63 +240,16 @@ int CollectDescribedPlaces(db::Table& orte, db::Table& ortNamen, const familydb:
     return inserted;
 }
 
-namespace {
-
-QString placeKey(const QString& ort, const QString& zusatz) {
-    return ort.trimmed().toLower() + u'\x1f' + zusatz.trimmed().toLower();
-}
-
-// A table of the database folder read through a cursor of its own.
-std::unique_ptr<db::Table> ownCursor(familydb::FamilyDatabase& db, const QString& name) {
-    return OpenTableForReading(db.state().DatabaseDir, name);
-}
-
-}  // namespace
-
-PlacePersons::PlacePersons(familydb::FamilyDatabase& db, const QSet<int>* only) {
-    QHash<QString, QSet<int>> seen;
-    const auto add = [&](const QString& placeString, int pn) {
-        if (pn <= 0 || placeString.trimmed().isEmpty() || (only && !only->contains(pn)))
-            return;
-        const places::ParsedPlace p = places::ParsePlaceString(placeString);
-        const QString key = placeKey(p.Ort, p.Zusatz);
-        if (!seen[key].contains(pn)) {
-            seen[key].insert(pn);
-            byPlace_[key] << pn;
-        }
-    };
-    if (auto a = ownCursor(db, familydb::tables::Ahnen))
-        for (a->first(); !a->eof(); a->next())
-            for (const QString& name : {f::GebOrt, f::TaufOrt, f::SterOrt, f::BestOrt, f::Herkunft})
-                if (a->hasField(name))
-                    add(a->value(name).toString(), number(a.get(), f::PN));
-    if (auto l = ownCursor(db, familydb::tables::LebPhasen))
-        for (l->first(); !l->eof(); l->next())
-            add(text(l.get(), f::Ort), number(l.get(), f::PN));
-    if (auto e = ownCursor(db, familydb::tables::Ehen))
-        for (e->first(); !e->eof(); e->next()) {
-            add(text(e.get(), f::Ort), number(e.get(), f::PNM));
-            add(text(e.get(), f::Ort), number(e.get(), f::PNF));
-        }
-}
-
-QList<int> PlacePersons::at(const QString& ort, const QString& zusatz) const {
-    return byPlace_.value(placeKey(ort, zusatz));
-}
-
 QString ConnectedPersonsText(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
-                             const QList<int>& persons, const QString& shownPlace) {
+                             db::Table& display, const QString& shownPlace) {
     const QString head = QStringLiteral("\\par \\par {\\b Mit dem Ort} ") + reports::RtfDataText(shownPlace);
     reports::phrases::PhraseContext c(db, options);
-    struct Line {
-        QString sort;
-        QString rtf;
-    };
-    QList<Line> lines;
-    for (int pn : persons) {
+    QStringList lines;
+    display.setIndexName(QStringLiteral("InxF2"));
+    for (display.first(); !display.eof(); display.next()) {
+        const int pn = display.value(f::PN).toInt();
         if (!c.SetPerson(pn))
             continue;  // held back by the privacy filter, or gone
-        const reports::phrases::PersonData& p = c.person();
         QString line = QStringLiteral("- ") + reports::phrases::NameWithVariants(c);
         if (familydb::GetBeruf(db, pn)) {
             const QString phase = text(db.LTab, f::Lebensph).trimmed();
@@ -310,18 +265,11 @@ QString ConnectedPersonsText(familydb::FamilyDatabase& db, const familydb::Optio
         const double kek = db.PNToKek(pn);
         if (kek > 0)
             line += QStringLiteral(", #") + FloatToIntText(kek);
-        lines << Line{reports::NormalizeSurname(p.FName) + QStringLiteral(" !") + p.VName + QStringLiteral(" !") +
-                          p.GebDat,
-                      line};
+        lines << line;
     }
     if (lines.isEmpty())
         return head + QStringLiteral("{\\b  sind keine Personen verbunden}\\par ");
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const Line& a, const Line& b) { return a.sort.compare(b.sort, Qt::CaseInsensitive) < 0; });
-    QStringList rtf;
-    for (const Line& l : lines)
-        rtf << l.rtf;
-    QString body = rtf.join(QStringLiteral("\\par "));
+    QString body = lines.join(QStringLiteral("\\par "));
     if (lines.size() > 9)
         body = QStringLiteral("\\sect \\sectd \\sbknone\\linex0\\cols2\\colsx170 \\pard ") + body +
                QStringLiteral("\\pard \\sect \\sectd \\sbknone\\pard \\pard \\sect \\sectd \\sbknone\\pard ");
@@ -360,16 +308,20 @@ int WritePlaceDescriptions(familydb::FamilyDatabase& db, reports::ReportOutput& 
         report.statusText(QStringLiteral("Ortsbeschreibungen werden erstellt"));
     familydb::WaitCursorGuard cursor;
     const bool geo = orte->hasField(QString(o::gLaenge)) && options.checked(QStringLiteral("mLage"));
-    const bool withPersons = options.checked(QStringLiteral("mZugehPers"));
+    const bool withPersons = options.checked(opt::mZugehPers);
     const bool confidential = options.checked(opt::mSecret);
     const bool pictures = options.checked(opt::mBild);
-    std::unique_ptr<PlacePersons> placePersons;
-    QSet<int> listPersons;
+    // The persons of each place go through the display table, made once here and deleted
+    // when the run ends however it ends. Without a list every place would walk the whole
+    // database; one index over it finds the same persons.
+    std::unique_ptr<PlaceUsage> usage;
+    std::unique_ptr<PlaceDisplayTable> shownPersons;
+    std::unique_ptr<PlacePersonIndex> index;
     if (withPersons) {
-        if (listMode)
-            for (int pn : workPersons(work))
-                listPersons.insert(pn);
-        placePersons = std::make_unique<PlacePersons>(db, listMode ? &listPersons : nullptr);
+        usage = std::make_unique<PlaceUsage>(db, UsageDescriberFor(db, options));
+        shownPersons = std::make_unique<PlaceDisplayTable>(db, *usage);
+        if (!listMode)
+            index = std::make_unique<PlacePersonIndex>(db);
     }
     std::unique_ptr<db::Table> territories = geo ? OpenLookupForReading(db, familydb::tables::Abkuerz) : nullptr;
     reports::phrases::PhraseContext c(db, options, &report);
@@ -427,9 +379,16 @@ int WritePlaceDescriptions(familydb::FamilyDatabase& db, reports::ReportOutput& 
         rtf = RtfListParagraphs(rtf, 2);
         if (notes && !rtf.isEmpty())
             rtf = notes->SourceKeysToNotes(rtf);
-        if (placePersons)
-            rtf += QStringLiteral("\\pard ") +
-                   ConnectedPersonsText(db, options, placePersons->at(r.Ort, r.Zusatz), shown);
+        if (usage) {
+            db::Table& persons = shownPersons->table();
+            usage->CreateDisplayTable(persons, shownPersons->path());
+            constexpr int byOrtAndZusatz = int(places::PlaceComparison::OrtAndZusatz);
+            if (listMode)
+                usage->AddListPersonsAtPlace(persons, *work, r.Ort, r.Zusatz, byOrtAndZusatz);
+            else
+                usage->AddAllPersonsAtPlace(persons, *index, r.Ort, r.Zusatz, byOrtAndZusatz);
+            rtf += QStringLiteral("\\pard ") + ConnectedPersonsText(db, options, persons, shown);
+        }
         report.writeLine(rtf + QStringLiteral("}\\pard \\par \\par "));
     }
     if (maps && count > 0 && options.checked(opt::mKarte))

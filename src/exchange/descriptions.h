@@ -8,9 +8,7 @@
 // entries with their key in Ort and their preferred form in Name. Headless: the closing run
 // of a report and the report menu's "Beschreibungen" call them.
 
-#include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -63,31 +61,22 @@ int CollectDescribedListPlaces(familydb::FamilyDatabase& db, db::Table& orte, db
 // Every described place of the places table, numbered from 1 in num.
 int CollectDescribedPlaces(db::Table& orte, db::Table& ortNamen, const familydb::OptionSource& options);
 
-// The persons connected with places: every person whose own places, union places or life
-// phase places name the place, gathered in one pass over the family tables (only the given
-// persons when a set is given).
-class PlacePersons {
-public:
-    PlacePersons(familydb::FamilyDatabase& db, const QSet<int>* only);
-    // The persons at the place (name and addition compared without regard to case).
-    QList<int> at(const QString& ort, const QString& zusatz) const;
-
-private:
-    QHash<QString, QList<int>> byPlace_;
-};
-
-// The RTF text of the persons connected with a place, each on a line of its own: name with
-// its variants, occupation of the preferred life phase, short life dates and first Kekule
-// number; persons the privacy filter holds back are left out; more than nine rows in two
+// The RTF text of the persons of a display table of persons at a place (exchange/
+// placeusage.h), in the order of its Sort column, each on a line of its own: name with its
+// variants, occupation of the preferred life phase, short life dates and first Kekule
+// number; persons the privacy filter holds back are left out; more than nine lines in two
 // columns. "Mit dem Ort ... sind keine Personen verbunden" when there is none.
 QString ConnectedPersonsText(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
-                             const QList<int>& persons, const QString& shownPlace);
+                             db::Table& display, const QString& shownPlace);
 
 // Writes the section "Ortsbeschreibungen" into the open report: the places of the list
 // work table `work` in list mode, else every described place. With "eig.Datei" in list mode
 // the section goes into a report file of its own (kind 401) that is closed again; when that
 // file is not opened nothing is written. Nothing, not even the heading, without a described
 // place. Returns the number of places described.
+// With "+betr. Personen" each place lists its persons: those of the list work table linked to
+// it in list mode, else all of the database; they are gathered in the display table
+// "_Pers_Orte.db" of the database folder, which is deleted again afterwards.
 // With maps "aus Vorlagen" and a map source given, the maps of the described places follow
 // ("Orte mit Beschreibungen").
 int WritePlaceDescriptions(familydb::FamilyDatabase& db, reports::ReportOutput& report, db::Table* work,

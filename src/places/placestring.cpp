@@ -230,27 +230,32 @@ QString CurrentPlaceText(const PlaceRecord& place, bool withPostcode) {
     return nat + u' ' + plz + u' ' + name;
 }
 
-bool PlaceMatches(const QString& ort, const QString& zusatz, const QString& placeString,
-                  int comparison) {
+PlaceMatchKey PlaceMatchKeyOf(const QString& placeString) {
     // The string is split before case is folded: country codes are recognised by their
     // capitals and the separators " Kr." and " Lkr." by theirs.
     QString rest, plz, nat;
     SplitCountryPostcode(placeString, rest, plz, nat);
     QString z, tz, suffix;
     SplitPlaceName(rest, z, tz, suffix);
-    const QString o2 = rest.toLower();
-    const QString z2 = z.toLower();
-    const QString o = ort.toLower();
+    return {rest.toLower(), z.toLower()};
+}
+
+bool PlaceKeyMatches(const QString& ort, const QString& zusatz, const PlaceMatchKey& key, int comparison) {
     switch (comparison) {
     case int(PlaceComparison::OrtOnly):
-        return o2 == o;
+        return key.ort == ort.toLower();
     case int(PlaceComparison::OrtAndZusatz):
-        return o2 == o && z2 == zusatz.toLower();
+        return key.ort == ort.toLower() && key.zusatz == zusatz.toLower();
     case int(PlaceComparison::OrtWithoutZusatz):
-        return o2 == o && z2.isEmpty();
+        return key.ort == ort.toLower() && key.zusatz.isEmpty();
     default:
         return false;
     }
+}
+
+bool PlaceMatches(const QString& ort, const QString& zusatz, const QString& placeString,
+                  int comparison) {
+    return PlaceKeyMatches(ort, zusatz, PlaceMatchKeyOf(placeString), comparison);
 }
 
 }  // namespace places

@@ -100,4 +100,15 @@ enum class PlaceComparison { OrtOnly = 0, OrtAndZusatz = 1, OrtWithoutZusatz = 2
 bool PlaceMatches(const QString& ort, const QString& zusatz, const QString& placeString,
                   int comparison);
 
+// What PlaceMatches reads of a place string: its name and its addition, lower-cased, once
+// the country code, postcode, suffix and separator are split off. Strings with the same key
+// match the same places, so an index over the keys finds what a walk with PlaceMatches finds.
+struct PlaceMatchKey {
+    QString ort;
+    QString zusatz;
+};
+PlaceMatchKey PlaceMatchKeyOf(const QString& placeString);
+// PlaceMatches on a key made already.
+bool PlaceKeyMatches(const QString& ort, const QString& zusatz, const PlaceMatchKey& key, int comparison);
+
 }  // namespace places

@@ -39,11 +39,11 @@ public:
 
     // Fills the display with the persons who use the entry and shows the window.
     void FindPersonsUsingEntry(const search::UsageQuery& query);
-    // The place descriptions of a report (researcher-contact export) fill the display's
-    // table themselves: the table made anew at `path`, then the persons linked to a place,
-    // those of the list being written (its work table in the database folder; nothing when
-    // no list is being written) or all of the database. The place is compared with its
-    // addition ("Ort - Zusatz").
+    // The persons at a place as the place descriptions of a report gather them (they do so
+    // through exchange::PlaceUsage, without the window): the table made anew at `path`, then
+    // the persons linked to a place, those of the list being written (its work table in the
+    // database folder; nothing when no list is being written) or all of the database. The
+    // place is compared with its addition ("Ort - Zusatz").
     void CreateDisplayTable(const QString& path);
     void AddListPersonsAtPlace(const QString& place, const QString& addition);
     void AddAllPersonsAtPlace(const QString& place, const QString& addition);

@@ -1,49 +1,15 @@
 #include "search/usagesearch.h"
 
-#include "common/fileservices.h"
 #include "common/memomarkup.h"
 #include "common/textroutines.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "places/placestring.h"
-#include "platform/db/dberror.h"
 #include "platform/db/table.h"
-#include "platform/db/tabledef.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QSet>
 
 namespace search {
 
 namespace f = familydb::fields;
 namespace t = familydb::tables;
-
-db::TableDef UsageDisplayTableDef() {
-    db::TableDef d;
-    d.add(f::PN, db::FieldType::Integer, 0, true);
-    d.add(QStringLiteral("Kek"), db::FieldType::Number);
-    d.add(QStringLiteral("Name"), db::FieldType::Alpha, 100);
-    d.add(QStringLiteral("LebDat"), db::FieldType::Alpha, 100);
-    d.add(QStringLiteral("Sort"), db::FieldType::Alpha, 240);
-    d.add(QStringLiteral("Num"), db::FieldType::Integer);
-    d.add(QStringLiteral("Gen"), db::FieldType::Integer);
-    d.addIndex(QStringLiteral("PrimaryIndex"), f::PN, db::ixPrimary | db::ixUnique);
-    d.addIndex(QStringLiteral("InxF2"), QStringLiteral("Sort;PN"), db::ixCaseInsensitive);
-    return d;
-}
-
-QString UsageDisplayFileName(const QString& value) {
-    QString name = value;
-    for (QChar& c : name) {
-        const ushort u = c.unicode();
-        const bool asciiLetterOrDigit = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
-        const bool latin1Letter = u >= 192 && u <= 255 && u != 215 && u != 247;
-        if (!asciiLetterOrDigit && !latin1Letter)
-            c = u'$';
-    }
-    return QStringLiteral("_Pers_") + name + QStringLiteral(".db");
-}
 
 QString CleanUsageValue(const QString& value) {
     QString v = value;
@@ -64,66 +30,16 @@ QString UsageHeading(const QString& value, const QString& addition) {
 
 struct UsageSearch::Impl {
     familydb::FamilyDatabase& db;
-    UsageDescriberMaker makeDescriber;
-    UsageDescriber describe;  // the describer of the search under way (empty between searches)
-    std::unique_ptr<db::Table> persons;
-    QSet<int> listed;
+    exchange::PlaceUsage usage;
 
-    Impl(familydb::FamilyDatabase& database, UsageDescriberMaker m) : db(database), makeDescriber(std::move(m)) {}
-
-    // One describer for a whole search; a search started within another (the places search
-    // adds every person at a place) keeps the outer one.
-    class SearchScope {
-    public:
-        explicit SearchScope(Impl& impl) : impl_(impl), outer_(!impl.describe) {
-            if (outer_ && impl_.makeDescriber)
-                impl_.describe = impl_.makeDescriber();
-        }
-        ~SearchScope() {
-            if (outer_)
-                impl_.describe = nullptr;
-        }
-        SearchScope(const SearchScope&) = delete;
-        SearchScope& operator=(const SearchScope&) = delete;
-
-    private:
-        Impl& impl_;
-        bool outer_;
-    };
-
-    // A cursor of its own over a table of the database folder; null when the file is missing.
-    std::unique_ptr<db::Table> cursor(const QString& name) const {
-        const QString folder = db.state().DatabaseDir;
-        if (!QFileInfo::exists(QDir(folder).filePath(name)))
-            return nullptr;
-        auto table = std::make_unique<db::Table>();
-        table->setDatabaseName(folder);
-        table->setTableName(name);
-        table->setReadOnly(true);
-        table->open();
-        return table;
-    }
-
-    db::Table* personCursor() {
-        if (!persons)
-            persons = cursor(t::Ahnen);
-        return persons.get();
-    }
+    Impl(familydb::FamilyDatabase& database, UsageDescriberMaker m) : db(database), usage(database, std::move(m)) {}
 
     static QString text(db::Table& table, const QString& field) {
         return table.hasField(field) ? table.value(field).toString() : QString();
     }
 
-    // Walks every row of a table of the database, if it exists.
     void walk(const QString& name, const std::function<void()>& step, const std::function<void(db::Table&)>& row) {
-        std::unique_ptr<db::Table> table = cursor(name);
-        if (!table)
-            return;
-        for (table->first(); !table->eof(); table->next()) {
-            if (step)
-                step();
-            row(*table);
-        }
+        exchange::WalkDatabaseTable(db, name, step, row);
     }
 };
 
@@ -136,115 +52,19 @@ UsageSearch::UsageSearch(familydb::FamilyDatabase& db, UsageDescriberMaker makeD
 UsageSearch::~UsageSearch() = default;
 
 void UsageSearch::CreateDisplayTable(db::Table& display, const QString& path) {
-    const QFileInfo info(path);
-    display.close();
-    DeleteFilesWithBaseName(info.absoluteFilePath());
-    display.setDatabaseName(info.absolutePath());
-    display.setTableName(info.fileName());
-    display.setDefinitionForCreate(UsageDisplayTableDef());
-    display.createTable();
-    display.open();
-    d->listed.clear();
+    d->usage.CreateDisplayTable(display, path);
 }
 
-bool UsageSearch::AddPerson(db::Table& display, int pn) {
-    if (pn <= 0 || d->listed.contains(pn))
-        return false;
-    db::Table* person = d->personCursor();
-    if (!person)
-        return false;
-    person->setIndexName(QString());
-    if (!person->findKey({pn}))
-        return false;
-    const Impl::SearchScope scope(*d);
-    const UsageRowTexts texts = d->describe ? d->describe(*person) : UsageRowTexts{};
-    const double kek = d->db.PNToKek(pn);
-    try {
-        display.insert();
-        display.setValue(f::PN, pn);
-        if (kek > 0)
-            display.setValue(QStringLiteral("Kek"), kek);
-        display.setValue(QStringLiteral("Name"), texts.name.left(100));
-        display.setValue(QStringLiteral("LebDat"), texts.lebDat.left(100));
-        display.setValue(QStringLiteral("Sort"), texts.sort.left(240));
-        display.post();
-    } catch (const db::DbError&) {
-        if (display.state() != db::TableState::Browse)
-            display.cancel();
-        return false;
-    }
-    d->listed.insert(pn);
-    return true;
-}
+bool UsageSearch::AddPerson(db::Table& display, int pn) { return d->usage.AddPerson(display, pn); }
 
 void UsageSearch::AddAllPersonsAtPlace(db::Table& display, const QString& place, const QString& addition,
                                        int comparison, const std::function<void()>& step) {
-    const Impl::SearchScope scope(*d);
-    const auto matches = [&](const QString& value) {
-        return !value.isEmpty() && places::PlaceMatches(place, addition, value, comparison);
-    };
-    d->walk(t::Ahnen, step, [&](db::Table& a) {
-        for (const QString& field : {f::GebOrt, f::TaufOrt, f::SterOrt, f::BestOrt, f::Herkunft})
-            if (matches(Impl::text(a, field))) {
-                AddPerson(display, a.value(f::PN).toInt());
-                break;
-            }
-    });
-    d->walk(t::LebPhasen, step, [&](db::Table& l) {
-        if (matches(Impl::text(l, f::Ort)))
-            AddPerson(display, l.value(f::PN).toInt());
-    });
-    d->walk(t::Ehen, step, [&](db::Table& e) {
-        if (matches(Impl::text(e, f::Ort))) {
-            AddPerson(display, e.value(f::PNM).toInt());
-            AddPerson(display, e.value(f::PNF).toInt());
-        }
-    });
+    d->usage.AddAllPersonsAtPlace(display, place, addition, comparison, step);
 }
 
 void UsageSearch::AddListPersonsAtPlace(db::Table& display, db::Table& list, const QString& place,
                                         const QString& addition, int comparison, const std::function<void()>& step) {
-    const Impl::SearchScope scope(*d);
-    const auto matches = [&](const QString& value) {
-        return !value.isEmpty() && places::PlaceMatches(place, addition, value, comparison);
-    };
-    db::Table* person = d->personCursor();
-    if (!person)
-        return;
-    // The person's life phases and marriages, each read through a cursor of its own over
-    // the rows of that person.
-    const auto anyRowAt = [&](db::Table* table, const QString& keyField, int pn) {
-        if (!table || !table->hasField(keyField))
-            return false;
-        table->setIndexFieldNames(keyField);
-        table->setRange({pn}, {pn});
-        for (table->first(); !table->eof(); table->next())
-            if (matches(Impl::text(*table, f::Ort)))
-                return true;
-        return false;
-    };
-    const std::unique_ptr<db::Table> phases = d->cursor(t::LebPhasen);
-    const std::unique_ptr<db::Table> unions = d->cursor(t::Ehen);
-    for (list.first(); !list.eof(); list.next()) {
-        if (step)
-            step();
-        const int pn = list.value(f::PN).toInt();
-        if (pn <= 0 || d->listed.contains(pn))
-            continue;
-        person->setIndexName(QString());
-        if (!person->findKey({pn}))
-            continue;
-        bool linked = false;
-        for (const QString& field : {f::GebOrt, f::TaufOrt, f::SterOrt, f::BestOrt, f::Herkunft})
-            if (matches(Impl::text(*person, field))) {
-                linked = true;
-                break;
-            }
-        linked = linked || anyRowAt(phases.get(), f::PN, pn) || anyRowAt(unions.get(), f::PNM, pn) ||
-                 anyRowAt(unions.get(), f::PNF, pn);
-        if (linked)
-            AddPerson(display, pn);
-    }
+    d->usage.AddListPersonsAtPlace(display, list, place, addition, comparison, step);
 }
 
 namespace {
@@ -270,7 +90,7 @@ QString sourceFileReference(const QString& sources, const QString& memo) {
 }  // namespace
 
 int UsageSearch::Find(db::Table& display, const UsageQuery& q, const std::function<void()>& step) {
-    const Impl::SearchScope scope(*d);
+    const exchange::PlaceUsage::DescriberScope scope(d->usage);
     const QString v = CleanUsageValue(q.value);
     if (v.isEmpty())
         return display.isActive() ? display.recordCount() : 0;

@@ -5,13 +5,13 @@
 // which the usage display shows. The search reads the family tables through cursors of
 // its own, so the main window's tables stay where they are; it needs no window.
 
+#include "exchange/placeusage.h"
+
 #include <QString>
 
 #include <functional>
 #include <memory>
 
-namespace familydb { class FamilyDatabase; }
-namespace db { class Table; struct TableDef; }
 
 namespace search {
 
@@ -27,14 +27,10 @@ enum UsageKind {
     UsagePhrase = 10,       // Phrasen.db
 };
 
-// The layout of the display table: PN (primary), Kek, Name, LebDat, Sort, Num, Gen, with the
-// case-insensitive order "InxF2" on "Sort;PN".
-db::TableDef UsageDisplayTableDef();
-
-// "_Pers_" + the value, every character that is no digit, no letter A-Z or a-z and no
-// Latin-1 letter replaced by "$", + ".db" ("Neustadt am Berg" gives _Pers_Neustadt$am$Berg.db).
-// The name can hold no separator, so the table always lies in the folder it is made in.
-QString UsageDisplayFileName(const QString& value);
+// The display table, its file name and the wording of its rows are those of the persons at a
+// place (exchange/placeusage.h), which the place descriptions of a report fill as well.
+using exchange::UsageDisplayFileName;
+using exchange::UsageDisplayTableDef;
 
 // The value as searched: cut before "/$$", a trailing "/" dropped.
 QString CleanUsageValue(const QString& value);
@@ -42,18 +38,9 @@ QString CleanUsageValue(const QString& value);
 // "Personen zu: " + value, with " (" + addition + ")" when there is one.
 QString UsageHeading(const QString& value, const QString& addition);
 
-// The texts of a person's row; the caller words them (the name and life dates as the
-// reports word them).
-struct UsageRowTexts {
-    QString name;    // FName + " " + VName
-    QString lebDat;  // short life dates, without brackets, "+" for the dagger
-    QString sort;    // normalised surname + " !" + VName + " !" + birth sort date
-};
-// Words the person on which the given person table stands.
-using UsageDescriber = std::function<UsageRowTexts(db::Table& person)>;
-// Makes the describer of one search. What a describer prepares (the wording's context and
-// work tables) is made once per search and shared by all rows of that search.
-using UsageDescriberMaker = std::function<UsageDescriber()>;
+using exchange::UsageDescriber;
+using exchange::UsageDescriberMaker;
+using exchange::UsageRowTexts;
 
 struct UsageQuery {
     int kind = UsagePlace;

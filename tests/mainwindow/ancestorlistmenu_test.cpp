@@ -1,8 +1,10 @@
 // "Auswertungen" > "Ahnenlisten" > "nach Kekule-Nummern" > "NormalForm" over a generated
 // family, as a user reaches it: a person shown, the menu item chosen, the file saved. The
 // window shows the same person afterwards and keeps no work table; an error in the middle of
-// the run leaves the window as it was.
+// the run leaves the window as it was. With the place descriptions and "+betr. Personen",
+// each described place names the listed persons linked to it.
 
+#include "common/charsets.h"
 #include "commonwin/safeopen.h"
 #include "familydb/fields.h"
 #include "familydb/programcontext.h"
@@ -10,7 +12,9 @@
 #include "lib/familytables.h"
 #include "lists/reportitems.h"
 #include "mainwindow/gridarea.h"
+#include "mainwindow/settingslink.h"
 #include "mainwindow/tforma.h"
+#include "reports/output/reportoptions.h"
 #include "support/familydbfixture.h"
 #include "support/testpaths.h"
 
@@ -18,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -28,20 +33,14 @@
 
 namespace {
 
-class AncestorListMenuTest : public testsupport::FamilyDbTest {
+// A program whose reports go to the folder "out" and are not shown.
+class ReportMenuTest : public testsupport::FamilyDbTest {
 protected:
     void SetUp() override {
         FamilyDbTest::SetUp();
         savedProgramDir_ = Program().ProgramDir;
         Program().ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
         previous_ = commonwin::setDocumentOpener([](const QUrl&) { return true; });
-        createDatabase();
-        data = benchgen::generateFamily(1500, 7);
-        for (const QString& name : benchgen::familyTableNames())
-            for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-                QFile::remove(state().DatabaseDir + name + suffix);
-        for (const QString& name : benchgen::familyTableNames())
-            benchgen::writeFamilyTable(state().DatabaseDir, name, data, benchgen::WriteMode::TableLayer);
         QDir().mkpath(folder(QStringLiteral("out")));
     }
     void TearDown() override {
@@ -53,6 +52,24 @@ protected:
         form->PNEdit->setText(QString::number(pn));
         form->PNEditExit();
         ASSERT_EQ(state().CurrentPN, pn);
+    }
+
+private:
+    QString savedProgramDir_;
+    commonwin::DocumentOpener previous_;
+};
+
+class AncestorListMenuTest : public ReportMenuTest {
+protected:
+    void SetUp() override {
+        ReportMenuTest::SetUp();
+        createDatabase();
+        data = benchgen::generateFamily(1500, 7);
+        for (const QString& name : benchgen::familyTableNames())
+            for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QFile::remove(state().DatabaseDir + name + suffix);
+        for (const QString& name : benchgen::familyTableNames())
+            benchgen::writeFamilyTable(state().DatabaseDir, name, data, benchgen::WriteMode::TableLayer);
     }
     QAction* item() const { return form->findChild<QAction*>(QStringLiteral("NormalForm1")); }
     QStringList workTables() {
@@ -70,10 +87,6 @@ protected:
     }
 
     benchgen::FamilyData data;
-
-private:
-    QString savedProgramDir_;
-    commonwin::DocumentOpener previous_;
 };
 
 }  // namespace
@@ -233,3 +246,55 @@ TEST_F(AncestorListMenuTest, TheMultipleAncestorTablesAreShownInTheGrid) {
     EXPECT_EQ(form->Grid->GridLabel->text(), QStringLiteral(" Mehrfach-Spitzen-Ahnen-Liste"));
     expectWindowAsBefore(proband);
 }
+
+// The same item with the place descriptions and "+betr. Personen" chosen: the list ends with
+// the described places of the listed persons, each with the persons of the list linked to it,
+// and leaves no table of those persons behind.
+namespace {
+
+namespace f = familydb::fields;
+namespace t = familydb::tables;
+
+using PlaceDescriptionsMenuTest = ReportMenuTest;
+
+// Karl's parents are linked to the farm only by their marriage (Hans) and by a life phase
+// (Anna); Fritz was born there but is no ancestor of Karl.
+TEST_F(PlaceDescriptionsMenuTest, TheAncestorListNamesItsPersonsAtEachDescribedPlace) {
+    createDatabase();
+    testsupport::appendRows(state().LookupDir, t::Orte, {{{f::Ort, "Müllerhof"}, {f::Memo, "Einzelhof am Bach"}}});
+    addPersons({{1, 2, 3, "m", "Sohn", "Karl", "1880.04.01"},
+                {2, 0, 0, "m", "Vater", "Hans", "1850.01.01"},
+                {3, 0, 0, "w", "Mutter", "Anna", "1852.01.01"},
+                {4, 0, 0, "m", "Fremd", "Fritz", "1860.01.01"}});
+    ASSERT_TRUE(testsupport::updatePerson(state().DatabaseDir, 1, {{f::GebOrt, "Müllerhof"}}));
+    ASSERT_TRUE(testsupport::updatePerson(state().DatabaseDir, 4, {{f::GebOrt, "Müllerhof"}}));
+    testsupport::appendRows(state().DatabaseDir, t::Ehen,
+                            {{{f::EN, 1}, {f::PNM, 2}, {f::ENrM, 1}, {f::PNF, 3}, {f::ENrF, 1}, {f::V, "X"},
+                              {f::Ort, "Müllerhof"}}});
+    testsupport::appendRows(state().DatabaseDir, t::LebPhasen,
+                            {{{f::PN, 3}, {f::Folge, 1}, {f::Lebensph, "Magd"}, {f::Ort, "Müllerhof"}, {f::Vorzug, "X"}}});
+    openDatabase();
+    settingslink::setOptionChecked(reports::options::mOBeschr, true);
+    settingslink::setOptionChecked(reports::options::mZugehPers, true);
+    show(1);
+
+    QAction* item = form->findChild<QAction*>(QStringLiteral("NormalForm1"));
+    ASSERT_NE(item, nullptr);
+    const QString path = folder(QStringLiteral("out")) + QStringLiteral("Karl_AL.rtf");
+    user.answerFile(path);
+    item->trigger();
+    ASSERT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString rtf = DecodeCp1252(written.readAll());
+    const qsizetype at = rtf.indexOf(QStringLiteral("{\\b Mit dem Ort} Müllerhof {\\b verbundene Personen:}"));
+    ASSERT_GE(at, 0) << rtf.toStdString();
+    const QString persons = rtf.mid(at);
+    for (const char* name : {"Karl", "Hans", "Anna"})
+        EXPECT_TRUE(persons.contains(QLatin1String(name))) << name << "\n" << persons.toStdString();
+    EXPECT_FALSE(persons.contains(QStringLiteral("Fritz"))) << persons.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(state().DatabaseDir).filePath(QStringLiteral("_Pers_Orte.db"))));
+    EXPECT_EQ(state().CurrentPN, 1);
+}
+
+}  // namespace

@@ -14,8 +14,10 @@
 #include "lists/descriptionslist.h"
 #include "platform/db/table.h"
 #include "reportfixture.h"
+#include "support/keepsite.h"
 #include "reports/lists/listappendices.h"
 #include "reports/output/reportoptions.h"
+#include "reports/output/reporttext.h"
 
 #include <QFileInfo>
 
@@ -131,6 +133,7 @@ protected:
                                  {{f::PNM, 1}, {f::ENrM, 2}, {f::PNF, 3}, {f::ENrF, 1}, {f::V, "X"}, {f::Ort, "Musterstadt"}}});
         testsupport::appendRows(state().DatabaseDir, t::LebPhasen,
                                 {{{f::PN, 1}, {f::Folge, 1}, {f::Lebensph, "Bauer"}, {f::Ort, "Ödhof"}, {f::Vorzug, "X"}}});
+        addFamily();
         ASSERT_TRUE(openDatabase()) << failures.toStdString();
         state().CurrentPN = 1;
         database->GoToPN(1);
@@ -151,6 +154,13 @@ protected:
     void TearDown() override {
         lists.reset();
         ReportTest::TearDown();
+    }
+    // More rows for a fixture of its own, written before the database is opened.
+    virtual void addFamily() {}
+    static QVariantMap placePerson(int pn, const char* fname, const char* vname, const char* born, const char* bornAt) {
+        return QVariantMap{{f::PN, pn},         {f::Vater, 0},         {f::Mutter, 0},    {f::Geschl, "m"},
+                           {f::FName, fname},   {f::VName, vname},     {f::GebDat, born}, {f::GebOrt, bornAt},
+                           {f::Punt, "nein"}};
     }
     // A list of the given persons, closed with its appendices; the report's text.
     QString listOf(const QList<int>& persons, const QString& file = QStringLiteral("liste_ALS.rtf")) {
@@ -293,6 +303,95 @@ TEST_F(DescriptionsTest, ReportMenuDescriptionsOfEverything) {
     EXPECT_TRUE(all.contains(QStringLiteral("Dorf im Norden")));
     EXPECT_FALSE(all.contains(QStringLiteral("\\widctlpar Leerort")));
     EXPECT_FALSE(all.contains(QStringLiteral("Grete")));
+}
+
+// The persons listed at a described place, in a family with the ways a person is linked to
+// a place: Lena only by a life phase, Paul only by his marriage to Rosa, Fritz by his birth
+// but not in the list, Ida hidden, Max born at a place given as uncertain, Emil at a place
+// written with country code and postcode, Otto at a place with an addition and Karl at the
+// same name without it, and two brothers both named Johann Sohn, the elder known only by his
+// baptism.
+class PlacePersonsTest : public DescriptionsTest {
+protected:
+    void addFamily() override {
+        testsupport::appendRows(state().LookupDir, t::Orte, {{{f::Ort, "Müllerhof"}, {f::Memo, "Einzelhof am Bach"}}});
+        QVariantMap hidden = placePerson(35, "Versteckt", "Ida", "1880.01.01", "Müllerhof");
+        hidden.insert(f::Punt, QStringLiteral("ja"));
+        QVariantMap elder = placePerson(41, "Sohn", "Johann", "", "Müllerhof");
+        elder.insert(f::TaufDat, QStringLiteral("1905.05.05"));
+        testsupport::appendRows(state().DatabaseDir, t::Ahnen,
+                                {placePerson(31, "Phasen", "Lena", "1870.01.01", "Anderswo"),
+                                 placePerson(32, "Heirat", "Paul", "1871.01.01", ""),
+                                 placePerson(33, "Braut", "Rosa", "1872.01.01", ""),
+                                 placePerson(34, "Fremd", "Fritz", "1873.01.01", "Müllerhof"), hidden,
+                                 placePerson(36, "Unsicher", "Max", "1874.01.01", "Müllerhof (?)"),
+                                 placePerson(37, "Vorort", "Emil", "1875.01.01", "D-12345 Musterstadt"),
+                                 placePerson(38, "Bergmann", "Otto", "1876.01.01", "Berg/Kr. Nord"),
+                                 placePerson(39, "Bergmann", "Karl", "1877.01.01", "Berg"),
+                                 placePerson(40, "Sohn", "Johann", "1901.01.01", "Müllerhof"), elder});
+        testsupport::appendRows(state().DatabaseDir, t::LebPhasen,
+                                {{{f::PN, 31}, {f::Folge, 1}, {f::Lebensph, "Magd"}, {f::Ort, "Müllerhof"}, {f::Vorzug, "X"}}});
+        testsupport::appendRows(state().DatabaseDir, t::Ehen,
+                                {{{f::PNM, 32}, {f::ENrM, 1}, {f::PNF, 33}, {f::ENrF, 1}, {f::V, "X"}, {f::Ort, "Müllerhof"}}});
+    }
+    // The connected persons of one place: from its heading to the next place's.
+    static QString personsAt(const QString& text, const QString& place) {
+        const QString head = QStringLiteral("{\\b Mit dem Ort} ") + place;
+        const qsizetype at = text.indexOf(head);
+        if (at < 0)
+            return QString();
+        const qsizetype next = text.indexOf(QStringLiteral("{\\b Mit dem Ort} "), at + head.size());
+        return text.mid(at, next < 0 ? -1 : next - at);
+    }
+    QString allDescribed(const QString& file) {
+        openReport(file, 401);
+        exchange::WritePlaceDescriptions(*database, *report, nullptr, false);
+        report->CloseReportFile(false);
+        return DecodeCp1252(readBytes(outDir + file));
+    }
+};
+
+TEST_F(PlacePersonsTest, ThePersonsOfTheListOrOfTheDatabaseAtEachPlace) {
+    options.set(opt::mOBeschr, true);
+    options.set(opt::mZugehPers, true);
+    const QString muellerhof = reports::RtfDataText(QStringLiteral("Müllerhof"));
+    struct Case {
+        const char* what;
+        bool list;
+        QString place;
+        QStringList present, absent;
+    };
+    const QList<Case> cases{
+        {"list, linked by phase and marriage", true, muellerhof, {"Lena", "Paul", "Johann"},
+         {"Rosa", "Fritz", "Ida", "Max"}},
+        {"list, country code and postcode", true, QStringLiteral("Musterstadt"), {"Hans", "Emil"}, {"Grete", "Eva"}},
+        {"list, with addition", true, QStringLiteral("Berg/Kr. Nord"), {"Otto", "Hans", "Anna Maria"}, {"Karl"}},
+        {"database", false, muellerhof, {"Lena", "Paul", "Johann", "Rosa", "Fritz"}, {"Ida", "Max"}},
+        {"database, country code and postcode", false, QStringLiteral("Musterstadt"), {"Hans", "Emil", "Eva"},
+         {"Grete"}},
+    };
+    const QString listed = listOf({1, 2, 31, 32, 35, 36, 37, 38, 39, 40, 41});
+    EXPECT_FALSE(QFileInfo::exists(state().DatabaseDir + QStringLiteral("_Pers_Orte.db")));
+    const QString all = allDescribed(QStringLiteral("alle_BSL.rtf"));
+    EXPECT_FALSE(QFileInfo::exists(state().DatabaseDir + QStringLiteral("_Pers_Orte.db")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString persons = personsAt(c.list ? listed : all, c.place);
+        ASSERT_FALSE(persons.isEmpty()) << (c.list ? listed : all).toStdString();
+        for (const QString& name : c.present)
+            EXPECT_TRUE(persons.contains(name)) << name.toStdString() << "\n" << persons.toStdString();
+        for (const QString& name : c.absent)
+            EXPECT_FALSE(persons.contains(name)) << name.toStdString() << "\n" << persons.toStdString();
+    }
+    // The two brothers of one name in the order of their births or baptisms.
+    const QString brothers = personsAt(listed, muellerhof);
+    const qsizetype younger = brothers.indexOf(QStringLiteral("1901"));
+    const qsizetype elder = brothers.indexOf(QStringLiteral("1905"));
+    ASSERT_GE(younger, 0) << brothers.toStdString();
+    ASSERT_GE(elder, 0) << brothers.toStdString();
+    EXPECT_LT(younger, elder) << brothers.toStdString();
+    // Both reports, for a look through LibreOffice.
+    testsupport::KeepSiteCopy("VORLIND_KEEP_PLACE_PERSONS", outDir);
 }
 
 }  // namespace

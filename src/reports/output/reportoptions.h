@@ -65,6 +65,7 @@ inline const QString mStrQuell = QStringLiteral("mStrQuell");  // chapter "Quell
 inline const QString mStrBild = QStringLiteral("mStrBild");    // chapter "Bilder"
 inline const QString mONList = QStringLiteral("mONList");      // place and name lists "einfügen"
 inline const QString mOBeschr = QStringLiteral("mOBeschr");    // place descriptions
+inline const QString mZugehPers = QStringLiteral("mZugehPers");  // the persons of each described place
 // descriptions of the lookup entries the listed persons use, one option per lookup kind
 inline const QString mFNBeschr = QStringLiteral("mFNBeschr");
 inline const QString mVNBeschr = QStringLiteral("mVNBeschr");
