@@ -13,12 +13,14 @@
 //    the table above in another order, shown with the names beside the numbers ("17  Meier,
 //    Hans") read from that table as the family's person table; the grid pages down over 300
 //    screens, the event loop turning after each as a user's paging lets it. Printed: the
-//    first screen and the time per screen after it.
+//    first screen and the time per screen after it; then the names of every row alone, per
+//    row and in SQL statements per row.
 //
 //   build/bench/grid_bench [rows] [files]
 
 #include "familydb/media.h"
 #include "mainwindow/personnamecolumn.h"
+#include "platform/db/statementcount.h"
 #include "platform/db/table.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/tablemodel.h"
@@ -79,6 +81,7 @@ int benchMain(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    db::setStatementCounting(true);
     const int rows = argc > 1 ? std::max(100, atoi(argv[1])) : 100000;
     const int files = argc > 2 ? std::max(10, atoi(argv[2])) : 10000;
 
@@ -183,6 +186,20 @@ int benchMain(int argc, char** argv) {
         std::printf("result table with names: first screen %.2f ms, page down %.3f ms per screen (%d shown), \"%s\"\n",
                     first, t / screens, nameBar->pageStep(),
                     qPrintable(delegate->displayedText(names.tableModel()->index(nameBar->value(), 0))));
+        // The names alone: every row's cell text once, a screen at a time with the event loop
+        // turning between screens, as painting asks for them.
+        delegate->reset();
+        const int shownRows = names.tableModel()->rowCount();
+        const qint64 statementsBefore = db::statementCount();
+        ms(clock);
+        for (int r = 0; r < shownRows; ++r) {
+            delegate->displayedText(names.tableModel()->index(r, 0));
+            if ((r + 1) % nameBar->pageStep() == 0)
+                QCoreApplication::processEvents();
+        }
+        t = ms(clock);
+        std::printf("names of %d rows: %.2f us per row, %.2f SQL statements per row\n", shownRows, t * 1000.0 / shownRows,
+                    double(db::statementCount() - statementsBefore) / shownRows);
     }
 
     // ---- media preview lookup

@@ -128,6 +128,23 @@ protected:
 
     // The query expert's term search for the family name Meier into "Meier.db", which the
     // main window's grid then shows.
+    // The texts of the person number cells of the table the main grid shows, by number; none
+    // without the names' delegate or a number column.
+    QMap<int, QString> shownNumbers() {
+        GridArea& grid = *form->Grid;
+        const auto* names = dynamic_cast<PersonNameDelegate*>(grid.DBGrid1->itemDelegate());
+        const ui::TableModel* model = grid.DBGrid1->tableModel();
+        const int pnColumn = model ? model->columnOfField(f::PN) : -1;
+        QMap<int, QString> shown;
+        if (!names || pnColumn < 0)
+            return shown;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QModelIndex cell = model->index(r, pnColumn);
+            shown.insert(cell.data(Qt::EditRole).toInt(), names->displayedText(cell));
+        }
+        return shown;
+    }
+
     void searchMeiersIntoTheGrid() {
         form->menuItem(QStringLiteral("AbfrageExperte1"))->trigger();
         TFAbfr* w = programWindows().FAbfr;
@@ -482,11 +499,7 @@ TEST_F(QueryExpertWindowTest, TheResultGridShowsTheNamesBesideThePersonNumbers) 
     ui::TableModel* model = grid.DBGrid1->tableModel();
     const int pnColumn = model->columnOfField(f::PN);
     ASSERT_GE(pnColumn, 0);
-    QMap<int, QString> shown;
-    for (int r = 0; r < model->rowCount(); ++r) {
-        const QModelIndex cell = model->index(r, pnColumn);
-        shown.insert(cell.data(Qt::EditRole).toInt(), names->displayedText(cell));
-    }
+    const QMap<int, QString> shown = shownNumbers();
     const QMap<int, QString> expected{{1, QStringLiteral("1  Meier, Hans")},
                                       {2, QStringLiteral("2  Meier, Otto")},
                                       {3, QStringLiteral("3  Meier, Grete")},
@@ -522,21 +535,8 @@ TEST_F(QueryExpertWindowTest, TheResultGridShowsTheNamesBesideThePersonNumbers) 
 // the number of a person deleted or given another number stands alone.
 TEST_F(QueryExpertWindowTest, TheResultGridShowsANameWrittenWhileItIsShown) {
     searchMeiersIntoTheGrid();
-    GridArea& grid = *form->Grid;
-    ASSERT_TRUE(grid.GridLabel->text().startsWith(QStringLiteral(" Ergebnis: Meier.db")));
-    auto* names = dynamic_cast<PersonNameDelegate*>(grid.DBGrid1->itemDelegate());
-    ASSERT_NE(names, nullptr);
-    ui::TableModel* model = grid.DBGrid1->tableModel();
-    const int pnColumn = model->columnOfField(f::PN);
-    ASSERT_GE(pnColumn, 0);
-    const auto shownFor = [&](int pn) {
-        for (int r = 0; r < model->rowCount(); ++r) {
-            const QModelIndex cell = model->index(r, pnColumn);
-            if (cell.data(Qt::EditRole).toInt() == pn)
-                return names->displayedText(cell);
-        }
-        return QString();
-    };
+    ASSERT_TRUE(form->Grid->GridLabel->text().startsWith(QStringLiteral(" Ergebnis: Meier.db")));
+    const auto shownFor = [&](int pn) { return shownNumbers().value(pn); };
     ASSERT_EQ(shownFor(3), QStringLiteral("3  Meier, Grete"));
     ASSERT_EQ(shownFor(4), QString::fromUtf8("4  Meier, Jörg"));
 
