@@ -58,14 +58,10 @@ int benchMain(int argc, char** argv) {
     const benchgen::FamilyData data = account.writeGeneratedFamily(persons);
     const QString folder = account.databaseFolder();
     commonwin::setDocumentOpener([](const QUrl&) { return true; });
-    TFormA* main = CreateProgramWindows(nullptr);
-    FreshAccount::createEmptyProgramTables(folder);
     ScreenUser user;
     user.saveAs = outDir + QStringLiteral("out/");
-    ui::Interaction* previous = ui::setInteraction(&user);
-    settings::RunStartup(*FEinst);
-    main->move(0, 0);
-    main->show();
+    ui::Interaction* previous = nullptr;
+    TFormA* main = account.startProgram(user, &previous);
     int result = 0;
     const int proband = benchgen::probandWithAncestors(data, 6);
     // A person of the proband's line with children and a marriage: his father.

@@ -1,6 +1,7 @@
 // Writes the ancestor chart of one person of a database folder as a Graphviz file:
 //   ancestorchart_gdot <database folder> <person number> <output file> [generations]
 // The file is UTF-8 DOT; `dot -Tsvg <output file>` draws it. Exit code 0 when written.
+// Prints the time the chart took to build and the SQL statements it ran per chart person.
 
 #include "benchuser.h"
 #include "charts/graphbuild.h"
@@ -10,11 +11,13 @@
 #include "familydb/fields.h"
 #include "familydb/programcontext.h"
 #include "familydb/paths.h"
+#include "platform/db/statementcount.h"
 #include "reports/entries/marriageoptions.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -55,13 +58,26 @@ int benchMain(int argc, char** argv) {
     BenchUser user(true);
     ui::setInteraction(&user);
     QString failures;
+    db::setStatementCounting(true);
     if (!database.OpenDBank(failures)) {
         std::fprintf(stderr, "database did not open: %s\n", qPrintable(failures));
         return 1;
     }
     charts::ChartBuilder builder(database, options);
     int rc = 0;
-    if (!builder.MakeAncestorChart(pn, generations, 0)) {
+    db::resetStatementCount();
+    QElapsedTimer clock;
+    clock.start();
+    const bool built = builder.MakeAncestorChart(pn, generations, 0);
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    const qint64 statements = db::statementCount();
+    qsizetype persons = 0;
+    for (const charts::GraphNode& n : builder.graph.nodes())
+        persons += n.Art == charts::NodeMan || n.Art == charts::NodeWoman;
+    std::printf("chart of %lld persons built in %.3f s, %lld statements (%.1f per person)\n",
+                static_cast<long long>(persons), seconds, static_cast<long long>(statements),
+                persons > 0 ? double(statements) / double(persons) : 0.0);
+    if (!built) {
         std::fprintf(stderr, "person %d does not exist\n", pn);
         rc = 1;
     } else {

@@ -79,14 +79,10 @@ int benchMain(int argc, char** argv) {
         std::printf("shown: %s\n", qPrintable(url.toLocalFile()));
         return true;
     });
-    TFormA* main = CreateProgramWindows(nullptr);
-    FreshAccount::createEmptyProgramTables(folder);
     ChartUser user;
     user.saveAs = outDir + QStringLiteral("out/");
-    ui::Interaction* previous = ui::setInteraction(&user);
-    settings::RunStartup(*FEinst);
-    main->move(0, 0);
-    main->show();
+    ui::Interaction* previous = nullptr;
+    TFormA* main = account.startProgram(user, &previous);
     int result = 0;
     const int proband = benchgen::probandWithAncestors(data, 8);
     QTimer::singleShot(300, [&] {

@@ -48,13 +48,9 @@ int benchMain(int argc, char** argv) {
     account.writeGeneratedFamily(persons);
     const QString folder = account.databaseFolder();
 
-    TFormA* main = CreateProgramWindows(nullptr);
-    FreshAccount::createEmptyProgramTables(folder);
     ScreenUser user;
-    ui::Interaction* previous = ui::setInteraction(&user);
-    settings::RunStartup(*FEinst);
-    main->move(0, 0);
-    main->show();
+    ui::Interaction* previous = nullptr;
+    TFormA* main = account.startProgram(user, &previous);
 
     QTimer::singleShot(300, [&] {
         bool ok = true;

@@ -132,8 +132,6 @@ int benchMain(int argc, char** argv) {
         guard.commit();
     }
 
-    TFormA* main = CreateProgramWindows(nullptr);
-    FreshAccount::createEmptyProgramTables(folder);
     // The file dialog of "Durchsuchen..." is answered with B's Ahnen.db.
     struct ComparisonUser : ScreenUser {
         QString openFile;
@@ -149,10 +147,8 @@ int benchMain(int argc, char** argv) {
         std::printf("handed to the desktop: %s\n", qPrintable(url.toLocalFile()));
         return true;
     });
-    ui::Interaction* previous = ui::setInteraction(&user);
-    settings::RunStartup(*FEinst);
-    main->move(0, 0);
-    main->show();
+    ui::Interaction* previous = nullptr;
+    TFormA* main = account.startProgram(user, &previous);
 
     bool ok = true;
     QTimer::singleShot(300, [&] {

@@ -65,13 +65,9 @@ int benchMain(int argc, char** argv) {
     QDir().mkpath(outDir + QStringLiteral("shots"));
     const benchgen::FamilyData data = account.writeGeneratedFamily(persons);
     const QString folder = account.databaseFolder();
-    TFormA* main = CreateProgramWindows(nullptr);
-    FreshAccount::createEmptyProgramTables(folder);
     ScreenUser user;
-    ui::Interaction* previous = ui::setInteraction(&user);
-    settings::RunStartup(*FEinst);
-    main->move(0, 0);
-    main->show();
+    ui::Interaction* previous = nullptr;
+    TFormA* main = account.startProgram(user, &previous);
     int result = 0;
     const auto fail = [&result](const char* what) {
         std::printf("FAILED: %s\n", what);

@@ -9,12 +9,21 @@
 // 2. A media tree of 10,000 files; the preview classification (what the panel beside the
 //    grid shows) is asked for 20,000 rows, half of them naming a file that exists. Printed:
 //    the first call (which indexes the tree) and the mean per row after it.
+// 3. A result table of person numbers only (as the query expert leaves it), every person of
+//    the table above in another order, shown with the names beside the numbers ("17  Meier,
+//    Hans") read from that table as the family's person table; the grid pages down over 300
+//    screens, the event loop turning after each as a user's paging lets it. Printed: the
+//    first screen and the time per screen after it; then the names of every row alone, per
+//    row and in SQL statements per row.
 //
 //   build/bench/grid_bench [rows] [files]
 
 #include "familydb/media.h"
+#include "mainwindow/personnamecolumn.h"
+#include "platform/db/statementcount.h"
 #include "platform/db/table.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/tablemodel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -72,6 +81,7 @@ int benchMain(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    db::setStatementCounting(true);
     const int rows = argc > 1 ? std::max(100, atoi(argv[1])) : 100000;
     const int files = argc > 2 ? std::max(10, atoi(argv[2])) : 10000;
 
@@ -129,6 +139,68 @@ int benchMain(int argc, char** argv) {
     t = ms(clock);
     std::printf("%d jumps across the table: %.3f ms per jump, %.1f records read per jump\n", jumps, t / jumps,
                 double(grid.tableModel()->recordsRead() - before) / jumps);
+
+    // ---- names beside the person numbers of a result table
+    {
+        db::TableDef def;
+        def.add("PN", db::FieldType::Integer, 0, true).add("Sort", db::FieldType::Alpha, 40);
+        db::Table result;
+        result.setDatabaseName(dir.path());
+        result.setTableName("Ergebnis.db");
+        result.setDefinitionForCreate(def);
+        result.createTable();
+        result.open();
+        result.startTransaction();
+        for (int i = 1; i <= rows; ++i) {
+            result.append();
+            result.setValue("PN", (i * 7919) % rows + 1);
+            result.setValue("Sort", QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')));
+            result.post();
+        }
+        result.commit();
+        ui::DataSource resultSource(&result);
+        ui::DBGrid names;
+        names.resize(grid.size());
+        names.setDataSource(&resultSource);
+        // The family's person table, open as the main window keeps it.
+        db::Table persons;
+        persons.setDatabaseName(dir.path());
+        persons.setTableName("Extern.db");
+        persons.open();
+        auto* delegate = new PersonNameDelegate([&persons] { return &persons; },
+                                                [](const QModelIndex& index) { return index.column() == 0; }, &names);
+        names.setItemDelegate(delegate);
+        names.setColumnWidth(0, 300);
+        names.show();
+        ms(clock);
+        names.grab();
+        QCoreApplication::processEvents();
+        const double first = ms(clock);
+        QScrollBar* nameBar = names.verticalScrollBar();
+        for (int i = 0; i < screens; ++i) {
+            nameBar->setValue(nameBar->value() + nameBar->pageStep());
+            names.grab();
+            QCoreApplication::processEvents();
+        }
+        t = ms(clock);
+        std::printf("result table with names: first screen %.2f ms, page down %.3f ms per screen (%d shown), \"%s\"\n",
+                    first, t / screens, nameBar->pageStep(),
+                    qPrintable(delegate->displayedText(names.tableModel()->index(nameBar->value(), 0))));
+        // The names alone: every row's cell text once, a screen at a time with the event loop
+        // turning between screens, as painting asks for them.
+        delegate->reset();
+        const int shownRows = names.tableModel()->rowCount();
+        const qint64 statementsBefore = db::statementCount();
+        ms(clock);
+        for (int r = 0; r < shownRows; ++r) {
+            delegate->displayedText(names.tableModel()->index(r, 0));
+            if ((r + 1) % nameBar->pageStep() == 0)
+                QCoreApplication::processEvents();
+        }
+        t = ms(clock);
+        std::printf("names of %d rows: %.2f us per row, %.2f SQL statements per row\n", shownRows, t * 1000.0 / shownRows,
+                    double(db::statementCount() - statementsBefore) / shownRows);
+    }
 
     // ---- media preview lookup
     const QString root = dir.path() + "/media/";

@@ -76,13 +76,8 @@ int benchMain(int argc, char** argv) {
     account.writeGeneratedFamily(persons);
     const QString folder = account.databaseFolder();
 
-    TFormA* main = CreateProgramWindows(nullptr);
-    FreshAccount::createEmptyProgramTables(folder);
     ScreenUser user;
-    ui::setInteraction(&user);
-    settings::RunStartup(*FEinst);
-    main->move(0, 0);
-    main->show();
+    TFormA* main = account.startProgram(user);
     QString opened;
     TFormA::OpenFileExternally = [&opened](const QString& path) {
         opened = path;

@@ -45,13 +45,8 @@ int benchMain(int argc, char** argv) {
     QDir().mkpath(outDir);
     account.writeGeneratedFamily(args.size() > 2 ? args[2].toInt() : 2000);
     const QString folder = account.databaseFolder();
-    TFormA* main = CreateProgramWindows(nullptr);
-    FreshAccount::createEmptyProgramTables(folder);
     ScreenUser user;
-    ui::setInteraction(&user);
-    settings::RunStartup(*FEinst);
-    main->move(0, 0);
-    main->show();
+    TFormA* main = account.startProgram(user);
     int result = 1;
     QTimer::singleShot(300, [&] {
         familydb::FamilyDatabase& database = main->database();

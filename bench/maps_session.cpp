@@ -140,16 +140,12 @@ int benchMain(int argc, char** argv) {
     const QString mapsDir = account.home.path() + QStringLiteral("/Karten/");
     maps::WriteGeneratedMap(mapsDir, QStringLiteral("Deutschland.jpg"), 1100, 900, 5.5, 16.5, 55.5, 46.5);
 
-    TFormA* main = CreateProgramWindows(nullptr);
-    FreshAccount::createEmptyProgramTables(folder);
     User user;
-    ui::Interaction* previous = ui::setInteraction(&user);
-    settings::RunStartup(*FEinst);
+    ui::Interaction* previous = nullptr;
+    TFormA* main = account.startProgram(user, &previous);
     FEinst->setText(QStringLiteral("MapEdit"), mapsDir);
     FEinst->setValue(QStringLiteral("HintBox"), true);
     FEinst->setValue(QStringLiteral("mInternet"), true);  // the map service opens in the browser
-    main->move(0, 0);
-    main->show();
     const familydb::DatabaseState& state = main->database().state();
 
     // The places of the family get coordinates, as a user's places table has them.

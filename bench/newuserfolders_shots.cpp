@@ -63,13 +63,9 @@ int benchMain(int argc, char** argv) {
     const benchgen::FamilyData data = account.writeGeneratedFamily(300);
     const QString folder = account.databaseFolder();
 
-    TFormA* main = CreateProgramWindows(nullptr);
-    FreshAccount::createEmptyProgramTables(folder);
     ScreenUser user;
-    ui::Interaction* previous = ui::setInteraction(&user);
-    settings::RunStartup(*FEinst);
-    main->move(0, 0);
-    main->show();
+    ui::Interaction* previous = nullptr;
+    TFormA* main = account.startProgram(user, &previous);
     std::printf("program folder: %s\nuser's folder of generated files: %s\n", qPrintable(Program().ProgramDir),
                 qPrintable(familydb::defaultOutputDir()));
 

@@ -117,11 +117,8 @@ int benchMain(int argc, char** argv) {
     // The file as a user keeps it: a copy in the home folder.
     user.gedcom = account.home.path() + u'/' + QFileInfo(args[2]).fileName();
     QFile::copy(args[2], user.gedcom);
-    ui::Interaction* previous = ui::setInteraction(&user);
-    TFormA* main = CreateProgramWindows(nullptr);
-    settings::RunStartup(*FEinst);
-    main->move(0, 0);
-    main->show();
+    ui::Interaction* previous = nullptr;
+    TFormA* main = account.startProgram(user, &previous, FreshAccount::Family::None);
     int exitCode = 0;
 
     QTimer::singleShot(300, [&] {

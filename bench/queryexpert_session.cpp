@@ -154,14 +154,10 @@ int benchMain(int argc, char** argv) {
     std::printf("founder %d with %lld descendants; place %s (%d)\n", founder, qlonglong(descendants.size()),
                 qPrintable(place), placeCount.value(place));
 
-    TFormA* main = CreateProgramWindows(nullptr);
-    FreshAccount::createEmptyProgramTables(folder);
     SetUser user;
     user.saveAs = outDir;
-    ui::Interaction* previous = ui::setInteraction(&user);
-    settings::RunStartup(*FEinst);
-    main->move(0, 0);
-    main->show();
+    ui::Interaction* previous = nullptr;
+    TFormA* main = account.startProgram(user, &previous);
     int result = 0;
     const auto fail = [&result](const char* what) {
         std::printf("FAILED: %s\n", what);

@@ -140,14 +140,10 @@ int benchMain(int argc, char** argv) {
         return true;
     });
 
-    TFormA* main = CreateProgramWindows(nullptr);
-    FreshAccount::createEmptyProgramTables(folder);
     MenuUser user;
     user.saveAs = outDir;
-    ui::Interaction* previous = ui::setInteraction(&user);
-    settings::RunStartup(*FEinst);
-    main->move(0, 0);
-    main->show();
+    ui::Interaction* previous = nullptr;
+    TFormA* main = account.startProgram(user, &previous);
 
     // One item per turn of the event loop, as a user chooses them one after the other; the
     // run ends after the last.

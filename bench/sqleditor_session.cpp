@@ -90,15 +90,11 @@ int benchMain(int argc, char** argv) {
         return true;
     });
 
-    TFormA* main = CreateProgramWindows(nullptr);
-    FreshAccount::createEmptyProgramTables(folder);
     SessionUser user;
     user.saveAs = outDir;
     user.sqlFile = outDir + QStringLiteral("Meier-Abfrage.sql");
-    ui::Interaction* previous = ui::setInteraction(&user);
-    settings::RunStartup(*FEinst);
-    main->move(0, 0);
-    main->show();
+    ui::Interaction* previous = nullptr;
+    TFormA* main = account.startProgram(user, &previous);
     int result = 0;
     const auto fail = [&result](const char* what) {
         std::printf("FAILED: %s\n", what);

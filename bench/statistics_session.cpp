@@ -55,14 +55,10 @@ int benchMain(int argc, char** argv) {
     const benchgen::FamilyData data = account.writeGeneratedFamily(persons);
     const QString folder = account.databaseFolder();
     TFormA::OpenFileExternally = [](const QString& path) { std::printf("shown: %s\n", qPrintable(path)); };
-    TFormA* main = CreateProgramWindows(nullptr);
-    FreshAccount::createEmptyProgramTables(folder);
     ScreenUser user;
     user.saveAs = outDir + QStringLiteral("out/");
-    ui::Interaction* previous = ui::setInteraction(&user);
-    settings::RunStartup(*FEinst);
-    main->move(0, 0);
-    main->show();
+    ui::Interaction* previous = nullptr;
+    TFormA* main = account.startProgram(user, &previous);
     int result = 0;
     QTimer::singleShot(300, [&] {
         settingslink::setOptionValue(QStringLiteral("ZeitDiagr"), true);

@@ -113,14 +113,10 @@ int benchMain(int argc, char** argv) {
         viewer.show();
         viewer.raise();
     };
-    TFormA* main = CreateProgramWindows(nullptr);
-    FreshAccount::createEmptyProgramTables(folder);
     TableUser user;
     user.saveAs = outDir + QStringLiteral("out/");
-    ui::Interaction* previous = ui::setInteraction(&user);
-    settings::RunStartup(*FEinst);
-    main->move(0, 0);
-    main->show();
+    ui::Interaction* previous = nullptr;
+    TFormA* main = account.startProgram(user, &previous);
     int result = 0;
     const int proband = benchgen::probandWithAncestors(data, 6);
     user.table = writeAncestorTable(data, proband, 4, QDir(folder).filePath(QStringLiteral("Vorfahren Tabelle.db")));

@@ -185,12 +185,8 @@ int benchMain(int argc, char** argv) {
 
     WalkUser user;
     user.saveAs = out;
-    ui::setInteraction(&user);
-    TFormA* main = CreateProgramWindows(nullptr);
-    settings::RunStartup(*FEinst);
-    main->move(0, 0);
+    TFormA* main = account.startProgram(user, nullptr, FreshAccount::Family::None);
     main->resize(1260, 940);
-    main->show();
     std::printf("database open: %d in %s\n", main->database().isDatabaseOpen(),
                 qPrintable(main->database().state().DatabaseDir));
     if (!main->database().isDatabaseOpen())

@@ -300,12 +300,13 @@ int ChartBuilder::CountXLineNumbers(int pn) {
 }
 
 QStringList ChartBuilder::personLabel(int pn, int level, double k) {
+    // Ahnen.db stands on pn (addPerson moved it there): the label reads that record, and
+    // the dates come from it too, without another search.
     QStringList lines;
-    if (!db_.GoToValPN(pn)) {
+    if (!db_.MayShowCurrentPerson()) {
         lines << QStringLiteral("...");
         return lines;
     }
-    db_.GoToPN(pn);
     db::Table* a = db_.ATab;
     const QString fname = text(a, f::FName);
     QString vname = text(a, f::VName);
@@ -328,7 +329,6 @@ QStringList ChartBuilder::personLabel(int pn, int level, double k) {
     lines << num << fname << vname;
     const QString dates = labelDates(pn);
     if (!dates.isEmpty()) lines << dates;
-    db_.GoToPN(pn);
     return lines;
 }
 
@@ -341,7 +341,7 @@ QString ChartBuilder::labelDates(int pn) {
     // Birth (or baptism) and death (or burial) as the reports show them: display dates, the
     // qualifier in words ("um 1719"), nothing for a date not known.
     reports::phrases::PhraseContext& c = phrases();
-    if (!c.SetPerson(pn)) return QString();
+    if (!c.SetPersonStoodOn(pn)) return QString();
     const QString birth = reports::phrases::BirthDateSign(c, true).trimmed();
     const QString death = reports::phrases::DeathDateSign(c, true).trimmed();
     QString dates = birth;

@@ -208,6 +208,7 @@ private:
     // The ancestors of pn (number k) within `generations` generations, pn's own included,
     // under every Kekule number they hold; the database is left on the last one read.
     std::map<double, int> ancestorsByNumber(int pn, int generations, double k);
+    // The label of person pn, read from the record Ahnen.db stands on (pn's).
     QStringList personLabel(int pn, int level, double k);
     QStringList marriageLabel(int en, int man, int woman);
     // The node of marriage en of man and woman (labelled when it is new); answers its name.
@@ -233,7 +234,7 @@ private:
     // The dates of the labels are worded as the reports word them.
     std::shared_ptr<reports::phrases::PhraseContext> phrases_;
     reports::phrases::PhraseContext& phrases();
-    // The date line of a person's label, empty when no date is known.
+    // The date line of a person's label, empty when no date is known; Ahnen.db stands on pn.
     QString labelDates(int pn);
 };
 

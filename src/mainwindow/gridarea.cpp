@@ -760,6 +760,7 @@ void GridArea::CloseExternalTable() {
 }
 
 void GridArea::FitExtTableColumns() {
+    nameColumn_ = -1;
     db::Table* t = ext_.get();
     if (!t || !t->isActive())
         return;
@@ -776,13 +777,17 @@ void GridArea::FitExtTableColumns() {
         if (fitted[i] > 0)
             DBGrid1->setColumnWidth(i, fitted[i]);
     }
-    // The number column that carries the names gets the room of a number and a name.
+    // A table without names of its own carries them beside its person numbers; that column
+    // gets the room of a number and a name.
     if (!t->hasField(f::FName))
         for (int i = 0; i < fields.size(); ++i)
-            if (fields[i].compare(f::PN, Qt::CaseInsensitive) == 0)
+            if (fields[i].compare(f::PN, Qt::CaseInsensitive) == 0) {
+                nameColumn_ = i;
                 DBGrid1->setColumnWidth(
                     i, std::max(DBGrid1->columnWidth(i),
                                 DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("999999  Mustermann, Maximilian"))));
+                break;
+            }
     if (fields.contains(f::Memo))
         bindMemo(shown_, QFileInfo(t->tableName()).fileName() + QStringLiteral("-Memo"));
 }

@@ -185,6 +185,7 @@ private:
     FamilyDatabase& db_;
     std::unique_ptr<db::Table> ext_;
     PersonNameDelegate* personNames_ = nullptr;
+    int nameColumn_ = -1;  // the column of the shown external table that gets names, or -1
     QList<ui::DataSource*> sources_;
     ui::DataSource* shown_ = nullptr;
     ui::DataSource* memoSource_ = nullptr;

@@ -31,6 +31,8 @@
 #include <QScopeGuard>
 #include <QStyledItemDelegate>
 
+#include <memory>
+
 namespace f = familydb::fields;
 namespace tables = familydb::tables;
 
@@ -45,7 +47,7 @@ const QColor kPlain(234, 255, 234);
 // The row colours paint over the cells' texts, the names beside person numbers among them.
 class RowColours : public PersonNameDelegate {
 public:
-    RowColours(GridArea& area, std::function<QString()> personTable, std::function<bool(const QModelIndex&)> applies,
+    RowColours(GridArea& area, std::function<db::Table*()> personTable, std::function<bool(const QModelIndex&)> applies,
                QObject* parent)
         : PersonNameDelegate(std::move(personTable), std::move(applies), parent), area_(area) {}
 
@@ -66,18 +68,28 @@ void GridArea::installRowColours() {
     // A table of person numbers without names (a result table) shows each person's name
     // beside the number.
     personNames_ = new RowColours(
-        *this,
-        [this] {
-            return db_.state().DatabaseDir.isEmpty() ? QString()
-                                                     : db::findFileNoCase(db_.state().DatabaseDir, familydb::tables::Ahnen);
-        },
+        *this, [this] { return db_.ATab && db_.ATab->isActive() ? db_.ATab : nullptr; },
         [this](const QModelIndex& index) {
-            if (!external_ || !ext_ || !shown_ || shown_->table() != ext_.get() || ext_->hasField(f::FName))
-                return false;
-            return DBGrid1->tableModel()->columns().value(index.column()).fieldName.compare(f::PN, Qt::CaseInsensitive) == 0;
+            return index.column() == nameColumn_ && external_ && ext_ && shown_ && shown_->table() == ext_.get();
         },
         DBGrid1);
     DBGrid1->setItemDelegate(personNames_);
+    // A person written while the names are shown shows the new name; after a deletion the
+    // names are read anew.
+    if (db_.ATab) {
+        const auto numberBefore = std::make_shared<int>(0);
+        db_.ATab->beforeEdit.subscribe(personNames_, [numberBefore](db::Table& t) {
+            *numberBefore = t.fieldByName(f::PN).asInteger();
+        });
+        db_.ATab->beforeInsert.subscribe(personNames_, [numberBefore](db::Table&) { *numberBefore = 0; });
+        db_.ATab->afterPost.subscribe(personNames_, [this, numberBefore](db::Table& t) {
+            personNames_->personWritten(*numberBefore, t.fieldByName(f::PN).asInteger(), t.fieldByName(f::FName).asString(),
+                                        t.fieldByName(f::VName).asString());
+        });
+        db_.ATab->afterDelete.subscribe(personNames_, [this](db::Table&) { personNames_->reset(); });
+        // The question kept on the person table must not keep its file open.
+        db_.ATab->beforeClose.subscribe(personNames_, [this](db::Table&) { personNames_->reset(); });
+    }
 }
 
 // ------------------------------------------------------------------------------ search

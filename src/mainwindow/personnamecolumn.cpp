@@ -1,14 +1,24 @@
 #include "mainwindow/personnamecolumn.h"
 
 #include "familydb/fields.h"
+#include "platform/db/readstatement.h"
 #include "platform/db/table.h"
-
-#include <QFileInfo>
-#include <QTimer>
+#include "platform/db/tablefile.h"
 
 namespace f = familydb::fields;
 
-PersonNameDelegate::PersonNameDelegate(std::function<QString()> personTable,
+namespace {
+
+// "Name, Vorname"; the family name alone when there is no given name.
+QString nameText(const QString& family, const QString& given) {
+    const QString name = family.trimmed();
+    const QString first = given.trimmed();
+    return first.isEmpty() ? name : name + QStringLiteral(", ") + first;
+}
+
+}  // namespace
+
+PersonNameDelegate::PersonNameDelegate(std::function<db::Table*()> personTable,
                                        std::function<bool(const QModelIndex&)> applies, QObject* parent)
     : QStyledItemDelegate(parent), personTable_(std::move(personTable)), applies_(std::move(applies)) {}
 
@@ -16,9 +26,17 @@ PersonNameDelegate::~PersonNameDelegate() = default;
 
 void PersonNameDelegate::reset() {
     names_.clear();
-    if (persons_)
-        persons_->close();
-    persons_.reset();
+    question_.reset();
+    unreadable_ = false;
+}
+
+void PersonNameDelegate::personWritten(int previousPn, int pn, const QString& family, const QString& given) {
+    if (previousPn > 0 && previousPn != pn) {
+        names_.clear();
+        return;
+    }
+    if (pn > 0 && names_.contains(pn))
+        names_.insert(pn, nameText(family, given));
 }
 
 QString PersonNameDelegate::nameOf(int pn) const {
@@ -26,52 +44,52 @@ QString PersonNameDelegate::nameOf(int pn) const {
         return QString();
     if (const auto it = names_.constFind(pn); it != names_.constEnd())
         return *it;
+    if (!question_ && !unreadable_) {
+        db::Table* persons = personTable_ ? personTable_() : nullptr;
+        if (!persons || !persons->isActive())
+            return QString();
+        try {
+            question_ = std::make_unique<db::ReadStatement>(
+                *persons, QStringLiteral("SELECT ") + db::quoteIdent(f::FName) + QStringLiteral(", ") +
+                              db::quoteIdent(f::VName) + QStringLiteral(" FROM main.data WHERE ") + db::quoteIdent(f::PN) +
+                              QStringLiteral(" = ? ORDER BY rowid LIMIT 1"));
+        } catch (const std::exception&) {
+            unreadable_ = true;
+        }
+    }
     QString name;
-    try {
-        if (!persons_) {
-            const QString path = personTable_ ? personTable_() : QString();
-            if (path.isEmpty() || !QFileInfo(path).isFile())
-                return QString();
-            auto t = std::make_unique<db::Table>();
-            t->setTableName(path);
-            t->setReadOnly(true);
-            t->open();
-            persons_ = std::move(t);
-            // Open only while a batch of cells is painted, as the grid's own reader: a table
-            // held open would stand in the way of work that opens the person table alone.
-            QTimer::singleShot(0, this, [this] {
-                if (persons_)
-                    persons_->close();
-                persons_.reset();
-            });
+    if (question_) {
+        try {
+            db::ReadStatement::Run run(*question_);
+            question_->bind(1, pn);
+            if (question_->step())
+                name = nameText(question_->text(0), question_->text(1));
+        } catch (const std::exception&) {
+            // A person table that cannot be read shows the numbers alone, and is not asked
+            // again for this person while the table is shown.
+            name.clear();
         }
-        persons_->setIndexName(QString());
-        if (persons_->findKey({pn})) {
-            const QString family = persons_->value(f::FName).toString().trimmed();
-            const QString given = persons_->value(f::VName).toString().trimmed();
-            name = given.isEmpty() ? family : family + QStringLiteral(", ") + given;
-        }
-    } catch (const std::exception&) {
-        // A person table that cannot be read shows the numbers alone, and is not asked again
-        // for this person while the table is shown.
-        name.clear();
     }
     names_.insert(pn, name);
     return name;
 }
 
-QString PersonNameDelegate::displayedText(const QModelIndex& index) const {
+QString PersonNameDelegate::textOf(const QModelIndex& index) const {
     const QString number = index.data(Qt::DisplayRole).toString();
-    if (!applies_ || !applies_(index))
-        return number;
     const QString name = nameOf(index.data(Qt::EditRole).toInt());
     return name.isEmpty() ? number : number + QStringLiteral("  ") + name;
+}
+
+QString PersonNameDelegate::displayedText(const QModelIndex& index) const {
+    if (!applies_ || !applies_(index))
+        return index.data(Qt::DisplayRole).toString();
+    return textOf(index);
 }
 
 void PersonNameDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     if (!applies_ || !applies_(index))
         return;
-    option->text = displayedText(index);
+    option->text = textOf(index);
     option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 }

@@ -542,3 +542,51 @@ TEST_F(GraphTest, EveryBuiltChartKindRendersWithTheRealDot) {
         EXPECT_TRUE(png.err.isEmpty()) << png.err.toStdString();
     }
 }
+
+// The Graphviz files of the chart kinds over a family with pedigree collapse (Jürgen Kern and
+// Lina Wörle are the parents of both grandparents Paul and Berta), umlauts, a father's two
+// marriages with the second selected and hidden persons (Grete Haas marked, Maria Kern born
+// too late), with the persons'
+// Kekule numbers (two for the collapsed ancestors): each file byte for byte as recorded in
+// tests/data/charts/labels_<kind>.gdot (VORLIND_WRITE_GOLDEN=1 records them anew). The
+// labels read each person's number, names and dates; reading them differently must not
+// change a byte.
+TEST_F(GraphTest, ChartFilesOverAFamilyWithPedigreeCollapseStayAsRecorded) {
+    cousinFamily();
+    database->Kekall2(1, 10, 1);
+    options.set(familydb::options::oLeb, true);
+    options.set(familydb::options::mPunt, true);
+    options.set(familydb::options::Edit1, QStringLiteral("1900"));  // born 1900 or later: hidden (Maria)
+    ASSERT_TRUE(database->GoToPN(11));
+    database->ATab->edit();
+    database->ATab->fieldByName(f::Punt).setAsString(QStringLiteral("ja"));
+    database->ATab->post();
+    const bool write = qEnvironmentVariableIntValue("VORLIND_WRITE_GOLDEN") == 1;
+    struct Case {
+        const char* kind;
+        std::function<bool(charts::ChartBuilder&)> build;
+    };
+    const Case cases[] = {
+        {"at", [](charts::ChartBuilder& b) { return b.MakeAncestorChart(1, 5, 0); }},
+        {"at_k6", [](charts::ChartBuilder& b) { return b.MakeAncestorChart(2, 4, 2); }},
+        {"nf", [](charts::ChartBuilder& b) { return b.MakeDescendantChart(10, 5, 0); }},
+        {"su", [](charts::ChartBuilder& b) { return b.MakeHourglassChart(4, 3, 3, 4, 0); }},
+        {"struktur", [](charts::ChartBuilder& b) { return b.MakeFamilyStructureChart(1, 5, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        charts::ChartBuilder b(*database, report->options());
+        ASSERT_TRUE(c.build(b));
+        const QString name = QStringLiteral("labels_") + QString::fromLatin1(c.kind) + QStringLiteral(".gdot");
+        const QByteArray made = reportstest::readBytes(writeChart(b.graph, name, frame()));
+        ASSERT_FALSE(made.isEmpty());
+        const QString golden = testsupport::testDataDir() + QStringLiteral("/charts/") + name;
+        if (write) {
+            QFile out(golden);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(made);
+            continue;
+        }
+        EXPECT_EQ(made, reportstest::readBytes(golden));
+    }
+}

@@ -15,6 +15,7 @@
 #include "mainwindow/tforma.h"
 #include "commonwin/safeopen.h"
 #include "commonwin/windowcontrols.h"
+#include "platform/db/connection.h"
 #include "platform/db/table.h"
 #include "platform/db/query.h"
 #include "search/sqleditor.h"
@@ -36,6 +37,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStandardItemModel>
 #include <QTextCursor>
 #include <QCheckBox>
 #include <QDir>
@@ -126,6 +128,23 @@ protected:
 
     // The query expert's term search for the family name Meier into "Meier.db", which the
     // main window's grid then shows.
+    // The texts of the person number cells of the table the main grid shows, by number; none
+    // without the names' delegate or a number column.
+    QMap<int, QString> shownNumbers() {
+        GridArea& grid = *form->Grid;
+        const auto* names = dynamic_cast<PersonNameDelegate*>(grid.DBGrid1->itemDelegate());
+        const ui::TableModel* model = grid.DBGrid1->tableModel();
+        const int pnColumn = model ? model->columnOfField(f::PN) : -1;
+        QMap<int, QString> shown;
+        if (!names || pnColumn < 0)
+            return shown;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QModelIndex cell = model->index(r, pnColumn);
+            shown.insert(cell.data(Qt::EditRole).toInt(), names->displayedText(cell));
+        }
+        return shown;
+    }
+
     void searchMeiersIntoTheGrid() {
         form->menuItem(QStringLiteral("AbfrageExperte1"))->trigger();
         TFAbfr* w = programWindows().FAbfr;
@@ -480,11 +499,7 @@ TEST_F(QueryExpertWindowTest, TheResultGridShowsTheNamesBesideThePersonNumbers) 
     ui::TableModel* model = grid.DBGrid1->tableModel();
     const int pnColumn = model->columnOfField(f::PN);
     ASSERT_GE(pnColumn, 0);
-    QMap<int, QString> shown;
-    for (int r = 0; r < model->rowCount(); ++r) {
-        const QModelIndex cell = model->index(r, pnColumn);
-        shown.insert(cell.data(Qt::EditRole).toInt(), names->displayedText(cell));
-    }
+    const QMap<int, QString> shown = shownNumbers();
     const QMap<int, QString> expected{{1, QStringLiteral("1  Meier, Hans")},
                                       {2, QStringLiteral("2  Meier, Otto")},
                                       {3, QStringLiteral("3  Meier, Grete")},
@@ -513,6 +528,90 @@ TEST_F(QueryExpertWindowTest, TheResultGridShowsTheNamesBesideThePersonNumbers) 
     ASSERT_GT(grid.DBGrid1->tableModel()->rowCount(), 0);
     const QModelIndex m = grid.DBGrid1->tableModel()->index(0, man);
     EXPECT_EQ(names->displayedText(m), m.data().toString());
+}
+
+// A person's name written in the main window while the result table is shown: the grid shows
+// the new name beside the number at once, also for a person whose name it had shown before;
+// the number of a person deleted or given another number stands alone.
+TEST_F(QueryExpertWindowTest, TheResultGridShowsANameWrittenWhileItIsShown) {
+    searchMeiersIntoTheGrid();
+    ASSERT_TRUE(form->Grid->GridLabel->text().startsWith(QStringLiteral(" Ergebnis: Meier.db")));
+    const auto shownFor = [&](int pn) { return shownNumbers().value(pn); };
+    ASSERT_EQ(shownFor(3), QStringLiteral("3  Meier, Grete"));
+    ASSERT_EQ(shownFor(4), QString::fromUtf8("4  Meier, Jörg"));
+
+    form->database().GoToPN(3);
+    form->ATab->edit();
+    form->ATab->fieldByName(f::VName).setAsString(QString::fromUtf8("Margarethe Sophie"));
+    form->ATab->fieldByName(f::FName).setAsString(QString::fromUtf8("Müller"));
+    form->ATab->post();
+    EXPECT_EQ(shownFor(3), QString::fromUtf8("3  Müller, Margarethe Sophie"));
+    EXPECT_EQ(shownFor(4), QString::fromUtf8("4  Meier, Jörg"));
+
+    form->database().GoToPN(4);
+    form->ATab->deleteRecord();
+    EXPECT_EQ(shownFor(4), QStringLiteral("4"));
+    EXPECT_EQ(shownFor(3), QString::fromUtf8("3  Müller, Margarethe Sophie"));
+
+    // Lotte given another number: her old number has no person any more.
+    ASSERT_EQ(shownFor(5), QStringLiteral("5  Meier, Lotte"));
+    form->database().GoToPN(5);
+    form->ATab->edit();
+    form->ATab->fieldByName(f::PN).setAsInteger(50);
+    form->ATab->post();
+    EXPECT_EQ(shownFor(5), QStringLiteral("5"));
+    EXPECT_EQ(shownFor(2), QStringLiteral("2  Meier, Otto"));
+
+    // Closing the database lets go of the person table's file; the names' question keeps
+    // nothing of it open.
+    const QString ahnen = state().DatabaseDir + familydb::tables::Ahnen;
+    form->CloseDBank();
+    EXPECT_EQ(db::SharedConnection::existing(ahnen), nullptr);
+}
+
+// The names come from the family's open person table; a table that is not open, or lacks the
+// name fields, leaves the numbers alone, as do numbers without a person. Each table is asked
+// to prepare its question once, whether it can or not.
+TEST_F(QueryExpertWindowTest, PersonNamesFromAClosedOrUnsuitableTableLeaveTheNumbersAlone) {
+    const auto openTable = [&](const QString& name) {
+        auto t = std::make_unique<db::Table>();
+        t->setDatabaseName(state().DatabaseDir);
+        t->setTableName(name);
+        t->setReadOnly(true);
+        t->open();
+        return t;
+    };
+    const std::unique_ptr<db::Table> persons = openTable(familydb::tables::Ahnen);
+    const std::unique_ptr<db::Table> marriages = openTable(familydb::tables::Ehen);  // no names
+    db::Table closed;
+    closed.setDatabaseName(state().DatabaseDir);
+    closed.setTableName(familydb::tables::Ahnen);
+    QStandardItemModel numbers(1, 1);
+    struct Case {
+        const char* what;
+        db::Table* table;
+        int pn;
+        QString shown;
+    };
+    const QList<Case> cases{
+        {"the person table", persons.get(), 4, QString::fromUtf8("4  Meier, Jörg")},
+        {"no such person", persons.get(), 99, QStringLiteral("99")},
+        {"a table without names", marriages.get(), 4, QStringLiteral("4")},
+        {"a table not open", &closed, 4, QStringLiteral("4")},
+        {"no table", nullptr, 4, QStringLiteral("4")},
+    };
+    for (const Case& c : cases) {
+        int asked = 0;
+        PersonNameDelegate names([&] { ++asked; return c.table; }, [](const QModelIndex&) { return true; });
+        numbers.setData(numbers.index(0, 0), c.pn, Qt::EditRole);
+        EXPECT_EQ(names.displayedText(numbers.index(0, 0)), c.shown) << c.what;
+        EXPECT_EQ(names.displayedText(numbers.index(0, 0)), c.shown) << c.what << ", again";
+        EXPECT_EQ(names.nameOf(0), QString()) << c.what;
+        EXPECT_EQ(names.nameOf(98), QString()) << c.what;
+        if (c.table && c.table->isActive()) {
+            EXPECT_EQ(asked, 1) << c.what;
+        }
+    }
 }
 
 // The generation counters and option boxes come from the database's settings (53

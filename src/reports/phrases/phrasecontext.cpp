@@ -48,7 +48,19 @@ bool PhraseContext::readsKept() const { return childReads_ && childReads_->keeps
 
 bool PhraseContext::SetPerson(int pn) {
     countLookup();
-    const bool allowed = pn > 0 && database.ATab && database.GoToValPN(pn);
+    return takePerson(pn, pn > 0 && database.ATab && database.GoToValPN(pn));
+}
+
+bool PhraseContext::SetPersonStoodOn(int pn) {
+    db::Table* a = database.ATab;
+    if (pn <= 0 || !a || !a->isActive() || a->eof() || a->state() != db::TableState::Browse ||
+        familydb::rows::number(a, f::PN) != pn)
+        return SetPerson(pn);
+    countLookup();
+    return takePerson(pn, database.MayShowCurrentPerson());
+}
+
+bool PhraseContext::takePerson(int pn, bool allowed) {
     // GoToValPN stands on the person also when it is hidden; a missing person leaves the
     // table where it was, so nothing of another person may be read then.
     const bool found = pn > 0 && database.ATab && database.ATab->isActive() && !database.ATab->eof() &&

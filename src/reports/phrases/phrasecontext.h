@@ -96,6 +96,9 @@ public:
     bool SetPerson(int pn);
     // Reads the fields of the person Ahnen.db stands on, through the privacy filter.
     bool TakeCurrentPerson();
+    // SetPerson for a caller that has just moved Ahnen.db to pn: the record it stands on is
+    // read without another search (SetPerson when it stands elsewhere).
+    bool SetPersonStoodOn(int pn);
     const PersonData& person() const { return person_; }
     // The text printed instead of a hidden person: the placeholder of the settings, or with
     // "nur Personenname" the name in parentheses with a bold surname.
@@ -179,6 +182,8 @@ public:
     db::Table* blockTable = nullptr;
 
 private:
+    // Reads pn from the record Ahnen.db stands on; `allowed`: the privacy filter lets it show.
+    bool takePerson(int pn, bool allowed);
     void readCurrent(int pn, bool allowed);
     db::Table* placesTable();
 
