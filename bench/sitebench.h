@@ -8,6 +8,7 @@
 #include "familydb/programcontext.h"
 #include "platform/db/table.h"
 #include "reports/lists/listwork.h"
+#include "settings/settingsfiles.h"
 #include "settings/tfeinst.h"
 
 #include <QString>
@@ -38,6 +39,9 @@ inline bool OpenSiteDatabase(familydb::FamilyDatabase& database, TFEinst& einst,
     database.state().LookupDir = folder;
     database.state().KekTableName = familydb::tables::Kekule;
     einst.store().bindDatabaseState(database.state());
+    // The folder's settings as the program reads them at opening: what the folder's file
+    // does not hold takes its read default (a bare dialog holds its controls' names).
+    settings::ReadSettings(einst, QStringLiteral("Vorlind.ini"));
     database.setOptions(&options);
     // The start of a site asks for the researcher's own contact data.
     einst.setText(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Bench"));
