@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace html {
 
@@ -47,12 +46,6 @@ bool IsLinkableWebAddress(const QString& word) {
            (w.startsWith(QStringLiteral("http:"), Qt::CaseInsensitive) ||
             w.startsWith(QStringLiteral("https:"), Qt::CaseInsensitive) ||
             w.startsWith(QStringLiteral("www."), Qt::CaseInsensitive));
-}
-
-QString EscapeStrayAmpersands(const QString& html) {
-    static const QRegularExpression stray(QStringLiteral("&(?![A-Za-z][A-Za-z0-9]*;|#[0-9]+;|#[xX][0-9A-Fa-f]+;)"));
-    QString t = html;
-    return t.replace(stray, QStringLiteral("&amp;"));
 }
 
 bool IsSafeFolderName(const QString& name) {

@@ -29,9 +29,6 @@ QString EscapeUrl(const QString& target);
 // and holds no blank. A file-like word ("S0001/page_02.jpg") is no address: linked, it
 // would lead to a page of the site that does not exist.
 bool IsLinkableWebAddress(const QString& word);
-// Markup made elsewhere with every "&" that starts no character reference ("&amp;", "&#39;",
-// "&#x27;") written as "&amp;", as an address's query separators must be in an attribute.
-QString EscapeStrayAmpersands(const QString& html);
 // Every character outside ASCII as a numeric entity (markup of the program stays markup).
 QString AsciiEntities(const QString& html);
 

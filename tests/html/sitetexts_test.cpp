@@ -1,6 +1,7 @@
 // Page names, the three escapers, safe folder and file names, the foldable texts and the
 // sort keys, the settings file of the site window.
 
+#include "common/htmltext.h"
 #include "html/collapsible.h"
 #include "html/htmlsettings.h"
 #include "html/htmlsite.h"
@@ -82,11 +83,11 @@ TEST(SiteEscapers, MapServiceLinksAndWebWords) {
     place.lat = QStringLiteral("50.1");
     place.name = QStringLiteral("Bad Homburg");
     place.caption = QStringLiteral("[Karte]");
-    const QString link = EscapeStrayAmpersands(places::MapServiceLink(settings, place));
+    const QString link = EscapeBareAmpersands(places::MapServiceLink(settings, place), AmpersandReferences::NamedAndNumeric);
     ASSERT_FALSE(link.isEmpty());
     EXPECT_FALSE(QRegularExpression(QStringLiteral("&(?!amp;)")).match(link).hasMatch()) << qPrintable(link);
     EXPECT_TRUE(link.contains(QStringLiteral("&amp;latitude=50.1"))) << qPrintable(link);
-    EXPECT_EQ(EscapeStrayAmpersands(QStringLiteral("a&b &amp; &#39; &#x27; &nbsp; &;")),
+    EXPECT_EQ(EscapeBareAmpersands(QStringLiteral("a&b &amp; &#39; &#x27; &nbsp; &;"), AmpersandReferences::NamedAndNumeric),
               QStringLiteral("a&amp;b &amp; &#39; &#x27; &nbsp; &amp;;"));
     // Only a word that is a web address as a whole is linked.
     const struct {
