@@ -53,9 +53,6 @@ struct SiteFolders {
 // The folders of theme `theme` below `mainPath` (a "/" is added to the main path when it
 // lacks one). Empty folders when the theme is not a safe folder name.
 SiteFolders MakeSiteFolders(const QString& mainPath, const QString& theme);
-// True when `path` lies inside `folder` (after resolving "." and ".."), so that a copy or a
-// deletion there cannot reach the user's other files.
-bool IsInsideFolder(const QString& path, const QString& folder);
 // True when the site's folders that exist are real folders whose resolved paths lie inside
 // the resolved main path: a folder that is a link (or lies below one) would have the run
 // delete and write elsewhere.

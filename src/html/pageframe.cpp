@@ -1,6 +1,7 @@
 #include "html/pageframe.h"
 
 #include "common/fileservices.h"
+#include "common/foldercontainment.h"
 #include "common/showmessage.h"
 #include "html/picturerecorder.h"
 #include "html/sitetext.h"
@@ -66,7 +67,7 @@ bool PageFrame::copyAsset(const QString& name, const QString& folder) {
         return true;
     const QString source = s_.headerFolder + name;
     const QString target = folder + name;
-    if (!QFileInfo::exists(source) || !IsInsideFolder(target, folders_.site))
+    if (!QFileInfo::exists(source) || !IsInsideFolder(target, folders_.site, FolderItself::DoesNotCount, FolderLinks::AsWritten))
         return false;
     QDir().mkpath(folder);
     QFile::remove(target);

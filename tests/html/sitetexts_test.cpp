@@ -1,6 +1,7 @@
 // Page names, the three escapers, safe folder and file names, the foldable texts and the
 // sort keys, the settings file of the site window.
 
+#include "common/foldercontainment.h"
 #include "common/htmltext.h"
 #include "html/collapsible.h"
 #include "html/htmlsettings.h"
@@ -121,9 +122,9 @@ TEST(SiteFolderNames, OnlyPlainFolderNamesMakeASite) {
     EXPECT_EQ(s.images, QStringLiteral("/web/BergFamilie/html/images/"));
     EXPECT_EQ(s.docs, QStringLiteral("/web/BergFamilie/html/docs/"));
     EXPECT_EQ(s.avmedia, QStringLiteral("/web/BergFamilie/html/avmedia/"));
-    EXPECT_TRUE(IsInsideFolder(QStringLiteral("/web/BergFamilie/html/x.htm"), s.site));
-    EXPECT_FALSE(IsInsideFolder(QStringLiteral("/web/BergFamilie/html/../../x.htm"), s.site));
-    EXPECT_FALSE(IsInsideFolder(s.site, s.site));
+    EXPECT_TRUE(IsInsideFolder(QStringLiteral("/web/BergFamilie/html/x.htm"), s.site, FolderItself::DoesNotCount, FolderLinks::AsWritten));
+    EXPECT_FALSE(IsInsideFolder(QStringLiteral("/web/BergFamilie/html/../../x.htm"), s.site, FolderItself::DoesNotCount, FolderLinks::AsWritten));
+    EXPECT_FALSE(IsInsideFolder(s.site, s.site, FolderItself::DoesNotCount, FolderLinks::AsWritten));
 }
 
 TEST(SiteFolderNames, FileNamesFromDataKeepTheirLastPart) {
