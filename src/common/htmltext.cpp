@@ -46,7 +46,8 @@ const QHash<char16_t, QString>& entityByChar() {
 qsizetype namedEntityLength(const QString& s, qsizetype i) {
     qsizetype j = i + 1;
     while (j < s.size() && textclass::isLetter(s[j])) ++j;
-    if (j < s.size() && s[j] == u';') return j - i + 1;
+    // "&;" names nothing: at least one letter.
+    if (j > i + 1 && j < s.size() && s[j] == u';') return j - i + 1;
     return 0;
 }
 

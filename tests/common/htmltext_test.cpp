@@ -49,6 +49,7 @@ TEST(HtmlEntities, BareAmpersandsAreEscaped) {
     EXPECT_EQ(EscapeBareAmpersands(QStringLiteral("&uuml;")), QStringLiteral("&uuml;"));
     EXPECT_EQ(EscapeBareAmpersands(QStringLiteral("&#58;")), QStringLiteral("&amp;#58;"));
     EXPECT_EQ(EscapeBareAmpersands(QStringLiteral("a&")), QStringLiteral("a&amp;"));
+    EXPECT_EQ(EscapeBareAmpersands(QStringLiteral("a&;")), QStringLiteral("a&amp;;"));
 }
 
 // Markup made elsewhere keeps its numeric references; an "&#" that is no whole reference is
@@ -67,6 +68,7 @@ TEST(HtmlEntities, BareAmpersandsBesideNumericReferences) {
         {"&#x1g;", "&amp;#x1g;"},
         {"&#\xd9\xa3;", "&amp;#\xd9\xa3;"},  // an Arabic-Indic digit is no digit of a reference
         {"&uuml; &amp; &", "&uuml; &amp; &amp;"},
+        {"&;", "&amp;;"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(EscapeBareAmpersands(QString::fromUtf8(c.text), AmpersandReferences::NamedAndNumeric),
