@@ -454,22 +454,4 @@ void PageFrame::WriteFrameBuster() {
     line(QStringLiteral("</script>"));
 }
 
-bool CopyLeaflet(const QString& folder, const QString& leafletFolder) {
-    const QString src = leafletFolder.endsWith(u'/') ? leafletFolder : leafletFolder + u'/';
-    if (!QFileInfo::exists(src + QStringLiteral("leaflet.js")))
-        return false;
-    QDir().mkpath(folder + QStringLiteral("images"));
-    bool ok = true;
-    for (const QString& name : {QStringLiteral("leaflet.js"), QStringLiteral("leaflet.css")}) {
-        QFile::remove(folder + name);
-        ok = QFile::copy(src + name, folder + name) && ok;
-    }
-    const QDir images(src + QStringLiteral("images"));
-    for (const QString& name : images.entryList(QDir::Files)) {
-        QFile::remove(folder + QStringLiteral("images/") + name);
-        ok = QFile::copy(images.filePath(name), folder + QStringLiteral("images/") + name) && ok;
-    }
-    return ok;
-}
-
 }  // namespace html
