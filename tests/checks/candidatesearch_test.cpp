@@ -318,16 +318,23 @@ TEST(HitListFile, StreamedListEqualsTheListWrittenHitByHit) {
     EXPECT_TRUE(written == expected) << written.size() << " bytes against " << expected.size();
 }
 
-// A list that cannot be created stops the streamed run at its first hit.
-TEST(HitListFile, StreamedListIntoAnUnwritableFolder) {
+// Anna Weber under each of the numbers: any two of them are a hit.
+std::vector<PersonSummary> annaWeber(std::initializer_list<int> numbers) {
     PersonRecord r;
-    r.pn = 1;
     r.geschl = QStringLiteral("f");
     r.fname = QStringLiteral("Weber");
     r.vname = QStringLiteral("Anna");
-    const std::vector<PersonSummary> a{BuildPersonSummary(r, ModeSimple, true, {})};
-    r.pn = 2;
-    const std::vector<PersonSummary> b{BuildPersonSummary(r, ModeSimple, true, {}), BuildPersonSummary(r, ModeSimple, true, {})};
+    std::vector<PersonSummary> out;
+    for (const int pn : numbers) {
+        r.pn = pn;
+        out.push_back(BuildPersonSummary(r, ModeSimple, true, {}));
+    }
+    return out;
+}
+
+// A list that cannot be created stops the streamed run at its first hit.
+TEST(HitListFile, StreamedListIntoAnUnwritableFolder) {
+    const std::vector<PersonSummary> a = annaWeber({1}), b = annaWeber({2, 2});
     ComparisonOptions options;
     options.params = {2, 30};
     const QSet<int> nobodySkipped;
@@ -655,14 +662,7 @@ TEST(HitListFile, PlantedLinkIsRefusedAndItsTargetUntouched) {
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("A"))));
     const QString path = dir.filePath(QStringLiteral("A/Treffer_Dubletten_00001.txt"));
     ASSERT_TRUE(QFile::link(outside, path));
-    PersonRecord r;
-    r.pn = 1;
-    r.geschl = QStringLiteral("f");
-    r.fname = QStringLiteral("Weber");
-    r.vname = QStringLiteral("Anna");
-    const std::vector<PersonSummary> a{BuildPersonSummary(r, ModeSimple, true, {})};
-    r.pn = 2;
-    const std::vector<PersonSummary> b{BuildPersonSummary(r, ModeSimple, true, {})};
+    const std::vector<PersonSummary> a = annaWeber({1}), b = annaWeber({2});
     ComparisonOptions options;
     options.params = {2, 30};
     const QSet<int> nobodySkipped;
