@@ -101,7 +101,10 @@ Outcome runSearch(const QString& folderA, const QString& folderB, const checks::
     qint64 searchMs = 0;
     if (hitByHit) {
         // The search first, then every hit formatted and written on its own.
-        const auto hits = RunCandidateSearch(a, unnamed, index, options, same, stats);
+        HitCursor cursor(a, unnamed, bSide, &index, options, same, false);
+        std::vector<DuplicateHit> hits;
+        while (const auto hit = cursor.next()) hits.push_back(*hit);
+        stats = cursor.stats();
         searchMs = timer.restart();
         for (const DuplicateHit& h : hits) {
             writer.addHit(header, h.score, FormatSummaryLine(*h.a, true, options.mode), FormatSummaryLine(*h.b, false, options.mode));
@@ -287,8 +290,9 @@ int firstHit(int n, const QString& scratch, int clones) {
     std::printf("hit list streamed: %.0f ms, %.2f us per hit\n", streamedMs, perHitUs(streamedMs));
     std::printf("peak memory of the streamed list run %ld kB\n", peakMemoryKb());
     timer.restart();
-    SearchStats stats;
-    const std::vector<DuplicateHit> all = RunCandidateSearch(a, unnamed, indexB, options, false, stats);
+    HitCursor holding(a, unnamed, b, &indexB, options, false, false);
+    std::vector<DuplicateHit> all;
+    while (const auto hit = holding.next()) all.push_back(*hit);
     HitListWriter single(scratch + QStringLiteral("/Treffer_einzeln.txt"));
     for (const DuplicateHit& h : all)
         single.addHit(header, h.score, FormatSummaryLine(*h.a, true, options.mode), FormatSummaryLine(*h.b, false, options.mode));

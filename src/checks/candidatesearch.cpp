@@ -1,6 +1,7 @@
 #include "checks/candidatesearch.h"
 
 #include "common/charsets.h"
+#include "common/safefilewriter.h"
 #include "common/textroutines.h"
 #include "familydb/fields.h"
 #include "platform/db/connection.h"
@@ -431,33 +432,6 @@ std::optional<DuplicateHit> HitCursor::next(const std::function<bool(int, int)>&
     return std::nullopt;
 }
 
-namespace {
-
-std::vector<DuplicateHit> allHits(HitCursor& cursor, SearchStats& stats, const std::function<bool(int, int)>& progress) {
-    std::vector<DuplicateHit> hits;
-    while (const std::optional<DuplicateHit> hit = cursor.next(progress)) hits.push_back(*hit);
-    stats = cursor.stats();
-    return hits;
-}
-
-}  // namespace
-
-std::vector<DuplicateHit> RunCandidateSearch(const std::vector<PersonSummary>& a, const QSet<int>& unnamedA,
-                                             const CandidateIndex& b, const ComparisonOptions& options, bool sameDatabase,
-                                             SearchStats& stats, const std::function<bool(int, int)>& progress) {
-    static const std::vector<PersonSummary> noList;
-    HitCursor cursor(a, unnamedA, noList, &b, options, sameDatabase, false);
-    return allHits(cursor, stats, progress);
-}
-
-std::vector<DuplicateHit> RunSequentialSearch(const std::vector<PersonSummary>& a, const QSet<int>& unnamedA,
-                                              const std::vector<PersonSummary>& b, const ComparisonOptions& options,
-                                              bool sameDatabase, SearchStats& stats, bool firstWithWholeList,
-                                              const std::function<bool(int, int)>& progress) {
-    HitCursor cursor(a, unnamedA, b, nullptr, options, sameDatabase, firstWithWholeList);
-    return allHits(cursor, stats, progress);
-}
-
 // ---- hit list file
 
 QString FormatSummaryLine(const PersonSummary& s, bool isA, int mode) {
@@ -508,52 +482,31 @@ QStringList HitListHeaderLines(const HitListHeader& h) {
 }
 
 HitListWriter::HitListWriter(QString path) : path_(std::move(path)) {}
-HitListWriter::~HitListWriter() = default;
 
-bool HitListWriter::append(const QStringList& lines) {
-    if (!file_) {
-        file_ = std::make_unique<QFile>(path_);
-        if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    }
-    const QByteArray bytes = EncodeCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    return file_->write(bytes) == bytes.size();
+HitListWriter::~HitListWriter() {
+    // A step run's list left without its end lines keeps the hits it has.
+    if (file_ && !failed_ && flushPending()) file_->commit();
 }
 
-bool HitListWriter::addHit(const HitListHeader& header, int score, const QString& lineA, const QString& lineB) {
-    if (failed_) return false;
-    if (hits_ == 0) {
-        start_ = header.start;
-        if (!append(HitListHeaderLines(header))) {
-            failed_ = true;
-            return false;
-        }
-    }
-    ++hits_;
-    if (!append({QStringLiteral("%1.) %2 Punkte:").arg(hits_).arg(score), lineA, lineB, QString()})) {
-        failed_ = true;
-        return false;
-    }
-    return true;
-}
-
-bool HitListWriter::open() {
-    if (file_) return file_->isOpen();
-    file_ = std::make_unique<QFile>(path_);
-    return file_->open(QIODevice::WriteOnly | QIODevice::Truncate);
-}
+QString HitListWriter::errorString() const { return file_ ? file_->errorString() : QString(); }
 
 bool HitListWriter::flushPending() {
     if (pending_.isEmpty()) return true;
-    const bool written = file_ && file_->write(pending_) == pending_.size();
+    const bool written = file_ && file_->write(pending_);
     pending_.clear();
     return written;
+}
+
+bool HitListWriter::addHit(const HitListHeader& header, int score, const QString& lineA, const QString& lineB) {
+    return addEncodedHit(header, score, EncodeCp1252(lineA), EncodeCp1252(lineB));
 }
 
 bool HitListWriter::addEncodedHit(const HitListHeader& header, int score, const QByteArray& lineA, const QByteArray& lineB) {
     if (failed_) return false;
     if (hits_ == 0) {
         start_ = header.start;
-        if (!open()) {
+        file_ = std::make_unique<SafeFileWriter>(path_);
+        if (!file_->open()) {
             failed_ = true;
             return false;
         }
@@ -568,14 +521,13 @@ bool HitListWriter::addEncodedHit(const HitListHeader& header, int score, const 
 }
 
 bool HitListWriter::finish(bool aborted, int abortedAtPN, const QDateTime& end) {
-    if (hits_ > 0 && !failed_ && !flushPending()) failed_ = true;
-    if (hits_ <= 0 || failed_) return !failed_;
+    if (hits_ <= 0 || failed_ || !file_ || !file_->isOpen()) return !failed_;
     QStringList lines;
     if (aborted) lines << QStringLiteral("Suche abgebrochen bei PNA=%1").arg(abortedAtPN);
     lines << QStringLiteral("Ende: ") + dateText(end) + u' ' + timeText(end);
     lines << QStringLiteral("Dauer: ") + FormatDuration(start_.secsTo(end));
-    if (!append(lines) || !file_->flush()) failed_ = true;
-    file_->close();
+    pending_ += EncodeCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    if (!flushPending() || !file_->commit()) failed_ = true;
     return !failed_;
 }
 

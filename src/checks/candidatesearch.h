@@ -20,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+class SafeFileWriter;
 namespace db { class Table; }
 
 namespace checks {
@@ -116,8 +117,9 @@ struct SearchStats {
 // selective search), without it every entry of `b` (the sequential search). A step run
 // (`stepRun`) compares the start person with B's whole list in the sequential search inside
 // one database, and in the mode "mit Eltern" also the A persons without parents (against every
-// B person of their sex); a list run skips those. The vectors and the index must outlive the
-// cursor.
+// B person of their sex); a list run skips those. Inside one database (b is then A's own list)
+// each pair is reported once and nobody with himself. A persons before options.startPN, and the
+// unnamed ones when asked, are skipped. The vectors and the index must outlive the cursor.
 class HitCursor {
 public:
     HitCursor(const std::vector<PersonSummary>& a, const QSet<int>& unnamedA, const std::vector<PersonSummary>& b,
@@ -146,26 +148,6 @@ private:
     SearchStats stats_;
 };
 
-// Runs the selective list search: every A person from startPN on (unnamed ones skipped when
-// asked, in the mode "mit Eltern" those without parents too) against its candidates; in same-database mode only candidates with a greater
-// person number, so each pair is reported once and no person with itself. `progress` is
-// called every 250 A persons and after the last; returning false stops the run.
-std::vector<DuplicateHit> RunCandidateSearch(const std::vector<PersonSummary>& a, const QSet<int>& unnamedA,
-                                             const CandidateIndex& b, const ComparisonOptions& options, bool sameDatabase,
-                                             SearchStats& stats,
-                                             const std::function<bool(int done, int total)>& progress = {});
-
-// The sequential search: every A person from startPN on against every entry of B's list
-// (unnamed A persons skipped when asked), without the blocking of the selective search. In
-// same-database mode (b is then A's own list) an A person is compared with the entries from
-// its own list position on, so each pair is reported once and nobody with himself; with
-// `firstWithWholeList` (the step run) the start person is compared with the whole list.
-// `progress` as above, and also after every 2^21 pairs scored.
-std::vector<DuplicateHit> RunSequentialSearch(const std::vector<PersonSummary>& a, const QSet<int>& unnamedA,
-                                              const std::vector<PersonSummary>& b, const ComparisonOptions& options,
-                                              bool sameDatabase, SearchStats& stats, bool firstWithWholeList = false,
-                                              const std::function<bool(int done, int total)>& progress = {});
-
 // ---- the hit list file
 
 // "PNA=12: Schmidt, Johann; Bauer in Köln *1850 +1910 oo1875" (occupation and residence and
@@ -186,13 +168,18 @@ struct HitListHeader {
     QDateTime start;
 };
 
+// The list goes to a new file beside its name and takes the name when it is finished (or
+// when the writer ends with hits written but no end lines); a link planted under the name is
+// refused, so nothing outside the folder is written through it.
 class HitListWriter {
 public:
     explicit HitListWriter(QString path);
-    ~HitListWriter();
+    ~HitListWriter();  // a list with hits but no end lines is put in place as it stands
+    HitListWriter(const HitListWriter&) = delete;
+    HitListWriter& operator=(const HitListWriter&) = delete;
     // Creates the file with its header at the first hit; false when it cannot be written.
     bool addHit(const HitListHeader& header, int score, const QString& lineA, const QString& lineB);
-    // The same with the person lines already in the file's encoding; the hits are gathered
+    // The same with the person lines already in the file's encoding. The hits are gathered
     // and written in large pieces (the rest by finish()).
     bool addEncodedHit(const HitListHeader& header, int score, const QByteArray& lineA, const QByteArray& lineB);
     // The end lines ("Suche abgebrochen bei PNA=" when aborted, end time, duration); only
@@ -201,14 +188,13 @@ public:
     int hits() const { return hits_; }
     bool failed() const { return failed_; }
     QString path() const { return path_; }
+    QString errorString() const;
 
 private:
-    bool append(const QStringList& lines);
-    bool open();
     bool flushPending();
     QString path_;
-    QByteArray pending_;  // encoded hits not yet written
-    std::unique_ptr<QFile> file_;  // open from the first hit to the end lines
+    QByteArray pending_;  // encoded lines not yet written
+    std::unique_ptr<SafeFileWriter> file_;  // open from the first hit to the end lines
     int hits_ = 0;
     bool failed_ = false;
     QDateTime start_;

@@ -46,8 +46,24 @@ const QHash<char16_t, QString>& entityByChar() {
 qsizetype namedEntityLength(const QString& s, qsizetype i) {
     qsizetype j = i + 1;
     while (j < s.size() && textclass::isLetter(s[j])) ++j;
-    if (j < s.size() && s[j] == u';') return j - i + 1;
+    // "&;" names nothing: at least one letter.
+    if (j > i + 1 && j < s.size() && s[j] == u';') return j - i + 1;
     return 0;
+}
+
+// The length of the numeric character reference at s[i] ("&#39;", "&#x27;"), or 0.
+qsizetype numericReferenceLength(const QString& s, qsizetype i) {
+    qsizetype j = i + 1;
+    if (j >= s.size() || s[j] != u'#') return 0;
+    ++j;
+    const bool hex = j < s.size() && (s[j] == u'x' || s[j] == u'X');
+    if (hex) ++j;
+    const qsizetype digits = j;
+    while (j < s.size() && s[j].unicode() < 128 &&
+           (s[j].isDigit() || (hex && QStringLiteral("abcdefABCDEF").contains(s[j]))))
+        ++j;
+    if (j == digits || j >= s.size() || s[j] != u';') return 0;
+    return j - i + 1;
 }
 
 QString escapeAll(const QString& text) {
@@ -156,12 +172,14 @@ QString EntitiesToChars(const QString& text) {
     return r;
 }
 
-QString EscapeBareAmpersands(const QString& text) {
+QString EscapeBareAmpersands(const QString& text, AmpersandReferences kept) {
     QString r;
     r.reserve(text.size() + 8);
     for (qsizetype i = 0; i < text.size(); ++i) {
         r.append(text[i]);
-        if (text[i] == u'&' && namedEntityLength(text, i) == 0) r += QLatin1String("amp;");
+        if (text[i] == u'&' && namedEntityLength(text, i) == 0 &&
+            (kept == AmpersandReferences::Named || numericReferenceLength(text, i) == 0))
+            r += QLatin1String("amp;");
     }
     return r;
 }

@@ -19,8 +19,13 @@ QString CharsToHtmlEntities(const QString& text);
 // back to characters when the text contains "&"; otherwise, when it contains a backslash,
 // the same letters written as RTF escapes ("\'e4" ...).
 QString EntitiesToChars(const QString& text);
-// "amp;" inserted after every "&" that does not start a named entity (letters and ";").
-QString EscapeBareAmpersands(const QString& text);
+// Which "&" start a reference that EscapeBareAmpersands leaves alone.
+enum class AmpersandReferences {
+    Named,            // "&uuml;" (letters and ";"); "&#58;" is escaped, so no scheme hides in a link
+    NamedAndNumeric,  // "&#39;", "&#x27;" too: markup made elsewhere, whose references stay
+};
+// "amp;" inserted after every "&" that does not start a reference of the kind `kept`.
+QString EscapeBareAmpersands(const QString& text, AmpersandReferences kept = AmpersandReferences::Named);
 
 // Escapes a text for an element's content: & < > " ' as entities (every "&").
 QString HtmlEscapeText(const QString& text);

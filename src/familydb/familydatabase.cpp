@@ -244,9 +244,10 @@ bool FamilyDatabase::OpenDBank(QString& failures) {
         folders << state_.LookupDir;
     for (const QString& dir : folders) {
         if (!FinishInterruptedReplacements(dir)) {
-            failures += QStringLiteral("Die Tabellen in ") + dir +
-                        QStringLiteral(" werden gerade ersetzt oder sind unvollständig ersetzt; die Datenbank wird nicht geöffnet.") +
-                        kCrlf;
+            // Told here: the callers report only the tables that fail beside Ahnen.db.
+            ShowMessageKind(QStringLiteral("Die Tabellen in ") + dir +
+                                QStringLiteral(" werden gerade ersetzt oder sind unvollständig ersetzt; die Datenbank wird nicht geöffnet."),
+                            2);
             return false;
         }
     }

@@ -111,7 +111,9 @@ public:
     bool DefNTBank(int kind);
     bool DBankExists();
     // Opens the family tables of DatabaseDir (the other tables are the windows' business).
-    // False when Ahnen.db cannot be opened (reported; the tables are closed again). Tables
+    // False when Ahnen.db cannot be opened (reported; the tables are closed again), or when
+    // a replacement of the tables of DatabaseDir or LookupDir has not ended (reported; nothing
+    // is opened or changed). Tables
     // that fail beside it are named, one per line, in `failures`.
     bool OpenDBank(QString& failures);
     // Runs a quick check over the five main tables of DatabaseDir and names those with damaged

@@ -1,6 +1,7 @@
 #include "familydb/media.h"
 
 #include "common/fileservices.h"
+#include "common/foldercontainment.h"
 #include "common/memomarkup.h"
 #include "familydb/fields.h"
 #include "familydb/programcontext.h"
@@ -135,16 +136,6 @@ QString SafeMediaName(const QString& datei) {
     return kept.join(QLatin1Char('/'));
 }
 
-bool IsInsideFolder(const QString& path, const QString& folder) {
-    if (path.isEmpty() || folder.isEmpty())
-        return false;
-    const QString realFolder = QFileInfo(folder).canonicalFilePath();
-    const QString realPath = QFileInfo(path).canonicalFilePath();
-    if (realFolder.isEmpty() || realPath.isEmpty())
-        return false;
-    return realPath.startsWith(withSlash(realFolder));
-}
-
 QString FindMediaFile(const QString& datei, const QString& folder) {
     const QString name = SafeMediaName(datei);
     if (name.isEmpty() || folder.isEmpty() || !QFileInfo(folder).isDir())
@@ -155,14 +146,15 @@ QString FindMediaFile(const QString& datei, const QString& folder) {
     while (!parts.isEmpty()) {
         const QString hit = FindFileInPaths(parts.join(QLatin1Char('/')), folder);
         if (!hit.isEmpty())
-            return IsInsideFolder(hit, folder) ? hit : QString();
+            return IsInsideFolder(hit, folder, FolderItself::DoesNotCount, FolderLinks::Resolved) ? hit : QString();
         parts.removeFirst();
     }
     return QString();
 }
 
 QString ChosenFileInFolder(const QString& chosenPath, const QString& folder) {
-    if (chosenPath.isEmpty() || !QFileInfo(chosenPath).isFile() || !IsInsideFolder(chosenPath, folder))
+    if (chosenPath.isEmpty() || !QFileInfo(chosenPath).isFile() ||
+        !IsInsideFolder(chosenPath, folder, FolderItself::DoesNotCount, FolderLinks::Resolved))
         return QString();
     return QFileInfo(chosenPath).fileName();
 }

@@ -72,8 +72,6 @@ bool IsWebAddress(const QString& text);
 // a ".." part, an absolute path or a drive letter is reduced to its base name; empty when
 // nothing usable is left (".." alone, a bare folder).
 QString SafeMediaName(const QString& datei);
-// True when the real path of `path` (links resolved) lies inside the real path of `folder`.
-bool IsInsideFolder(const QString& path, const QString& folder);
 // The file of a record's name below the folder (searched in all subfolders), or empty when
 // there is none or the hit leaves the folder. A name with folders is looked for with its
 // folders first, then with fewer of its leading folders, then by its file name alone.

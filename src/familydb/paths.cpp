@@ -57,14 +57,6 @@ QString defaultOutputDir() { return userDataDir() + QStringLiteral("AF_Texte/Aut
 
 QString defaultSiteDir() { return userDataDir() + QStringLiteral("AF_HTML/"); }
 
-bool isInsideFolder(const QString& path, const QString& folder) {
-    if (path.isEmpty() || folder.isEmpty())
-        return false;
-    const QString p = withSlash(QDir::cleanPath(QDir(path).absolutePath()));
-    const QString f = withSlash(QDir::cleanPath(QDir(folder).absolutePath()));
-    return p.startsWith(f);
-}
-
 namespace {
 
 QString cacheRoot() {

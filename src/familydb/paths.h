@@ -32,9 +32,6 @@ QString defaultOutputDir();
 // The default folder of web sites: userDataDir() + "AF_HTML/".
 QString defaultSiteDir();
 
-// True when `path` lies in `folder` or is that folder (both compared as clean absolute paths).
-bool isInsideFolder(const QString& path, const QString& folder);
-
 // The temporary folder of this process (created on first call), ending with "/".
 // Folders of programs that no longer run are removed on the first call.
 QString processTempDir();

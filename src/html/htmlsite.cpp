@@ -1,5 +1,6 @@
 #include "html/htmlsite.h"
 
+#include "common/foldercontainment.h"
 #include "common/htmltext.h"
 #include "familydb/fields.h"
 #include "html/sitetables.h"
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace html {
 
@@ -47,12 +47,6 @@ bool IsLinkableWebAddress(const QString& word) {
            (w.startsWith(QStringLiteral("http:"), Qt::CaseInsensitive) ||
             w.startsWith(QStringLiteral("https:"), Qt::CaseInsensitive) ||
             w.startsWith(QStringLiteral("www."), Qt::CaseInsensitive));
-}
-
-QString EscapeStrayAmpersands(const QString& html) {
-    static const QRegularExpression stray(QStringLiteral("&(?![A-Za-z][A-Za-z0-9]*;|#[0-9]+;|#[xX][0-9A-Fa-f]+;)"));
-    QString t = html;
-    return t.replace(stray, QStringLiteral("&amp;"));
 }
 
 bool IsSafeFolderName(const QString& name) {
@@ -97,14 +91,6 @@ SiteFolders MakeSiteFolders(const QString& mainPath, const QString& theme) {
     return s;
 }
 
-bool IsInsideFolder(const QString& path, const QString& folder) {
-    if (folder.isEmpty() || path.isEmpty())
-        return false;
-    const QString base = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + u'/';
-    const QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    return p.startsWith(base) && p.size() > base.size();
-}
-
 bool SiteFoldersAreOwn(const SiteFolders& folders) {
     const QString base = QFileInfo(folders.mainPath).canonicalFilePath();
     if (base.isEmpty())
@@ -113,7 +99,7 @@ bool SiteFoldersAreOwn(const SiteFolders& folders) {
         const QFileInfo fi(QDir::cleanPath(dir));
         if (fi.isSymLink())
             return false;
-        if (fi.exists() && !IsInsideFolder(fi.canonicalFilePath(), base))
+        if (fi.exists() && !IsInsideFolder(fi.canonicalFilePath(), base, FolderItself::DoesNotCount, FolderLinks::AsWritten))
             return false;
     }
     return true;

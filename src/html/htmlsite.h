@@ -29,9 +29,6 @@ QString EscapeUrl(const QString& target);
 // and holds no blank. A file-like word ("S0001/page_02.jpg") is no address: linked, it
 // would lead to a page of the site that does not exist.
 bool IsLinkableWebAddress(const QString& word);
-// Markup made elsewhere with every "&" that starts no character reference ("&amp;", "&#39;",
-// "&#x27;") written as "&amp;", as an address's query separators must be in an attribute.
-QString EscapeStrayAmpersands(const QString& html);
 // Every character outside ASCII as a numeric entity (markup of the program stays markup).
 QString AsciiEntities(const QString& html);
 
@@ -56,9 +53,6 @@ struct SiteFolders {
 // The folders of theme `theme` below `mainPath` (a "/" is added to the main path when it
 // lacks one). Empty folders when the theme is not a safe folder name.
 SiteFolders MakeSiteFolders(const QString& mainPath, const QString& theme);
-// True when `path` lies inside `folder` (after resolving "." and ".."), so that a copy or a
-// deletion there cannot reach the user's other files.
-bool IsInsideFolder(const QString& path, const QString& folder);
 // True when the site's folders that exist are real folders whose resolved paths lie inside
 // the resolved main path: a folder that is a link (or lies below one) would have the run
 // delete and write elsewhere.

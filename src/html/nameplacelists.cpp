@@ -1,5 +1,6 @@
 #include "html/nameplacelists.h"
 
+#include "common/htmltext.h"
 #include "common/namekeys.h"
 #include "common/showmessage.h"
 #include "exchange/nameperiods.h"
@@ -473,7 +474,8 @@ void NamesPlacesLists::WritePlacesNamesList(const QString& title, bool linkNames
                     d.govId = npValue(*table_, kNpFokoId);
                     d.caption = QStringLiteral("[Karte]");
                     d.withGov = options_.checked(QStringLiteral("mGOVneu"));
-                    link = EscapeStrayAmpersands(places::MapServiceLink(mapSettings, d));
+                    // The address's query separators become "&amp;" in the attribute.
+                    link = EscapeBareAmpersands(places::MapServiceLink(mapSettings, d), AmpersandReferences::NamedAndNumeric);
                 }
                 cells += link.isEmpty() ? QStringLiteral("<td>&nbsp;</td>") : QStringLiteral("<td>") + link + QStringLiteral("</td>");
             } else {

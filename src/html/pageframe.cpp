@@ -1,6 +1,7 @@
 #include "html/pageframe.h"
 
 #include "common/fileservices.h"
+#include "common/foldercontainment.h"
 #include "common/showmessage.h"
 #include "html/picturerecorder.h"
 #include "html/sitetext.h"
@@ -66,7 +67,7 @@ bool PageFrame::copyAsset(const QString& name, const QString& folder) {
         return true;
     const QString source = s_.headerFolder + name;
     const QString target = folder + name;
-    if (!QFileInfo::exists(source) || !IsInsideFolder(target, folders_.site))
+    if (!QFileInfo::exists(source) || !IsInsideFolder(target, folders_.site, FolderItself::DoesNotCount, FolderLinks::AsWritten))
         return false;
     QDir().mkpath(folder);
     QFile::remove(target);
@@ -451,24 +452,6 @@ void PageFrame::WriteFrameBuster() {
     line(QStringLiteral("if (top != self)"));
     line(QStringLiteral("  top.location = self.location;"));
     line(QStringLiteral("</script>"));
-}
-
-bool CopyLeaflet(const QString& folder, const QString& leafletFolder) {
-    const QString src = leafletFolder.endsWith(u'/') ? leafletFolder : leafletFolder + u'/';
-    if (!QFileInfo::exists(src + QStringLiteral("leaflet.js")))
-        return false;
-    QDir().mkpath(folder + QStringLiteral("images"));
-    bool ok = true;
-    for (const QString& name : {QStringLiteral("leaflet.js"), QStringLiteral("leaflet.css")}) {
-        QFile::remove(folder + name);
-        ok = QFile::copy(src + name, folder + name) && ok;
-    }
-    const QDir images(src + QStringLiteral("images"));
-    for (const QString& name : images.entryList(QDir::Files)) {
-        QFile::remove(folder + QStringLiteral("images/") + name);
-        ok = QFile::copy(images.filePath(name), folder + QStringLiteral("images/") + name) && ok;
-    }
-    return ok;
 }
 
 }  // namespace html

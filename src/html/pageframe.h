@@ -182,8 +182,4 @@ inline const QStringList kOverlayAssets = {
     QStringLiteral("prev.gif"),  QStringLiteral("next.gif"),         QStringLiteral("close.gif"),
     QStringLiteral("overlay.png")};
 
-// Copies Debian's Leaflet (script, style and marker pictures) into `folder` of a site, so
-// that web-map pages need no outside server. False when Leaflet is not installed.
-bool CopyLeaflet(const QString& folder, const QString& leafletFolder = QStringLiteral("/usr/share/javascript/leaflet/"));
-
 }  // namespace html

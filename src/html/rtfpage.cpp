@@ -1,4 +1,5 @@
 #include "html/rtfpage.h"
+#include "common/foldercontainment.h"
 #include "html/picturerecorder.h"
 
 #include "common/charsets.h"
@@ -182,7 +183,7 @@ bool RtfPage::copyInto(const QString& source, const QString& folder, const QStri
     if (source.isEmpty() || name.isEmpty() || SafeFileName(name) != name)
         return false;
     const QString target = folder + name;
-    if (!IsInsideFolder(target, s_.folders.site))
+    if (!IsInsideFolder(target, s_.folders.site, FolderItself::DoesNotCount, FolderLinks::AsWritten))
         return false;
     QDir().mkpath(folder);
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())

@@ -1,4 +1,5 @@
 #include "html/siterun.h"
+#include "common/foldercontainment.h"
 #include "html/treepages.h"
 #include "html/descriptionpages.h"
 #include "html/sourcepages.h"
@@ -547,11 +548,11 @@ bool SiteRun::prepareOutputFolder(const SiteRunRequest& r, SiteFolders& folders,
             onStatus(QStringLiteral("Vorhandene HTML-Dateien werden gelöscht"), 1000);
         // Only the site's own folder tree is cleared; links inside it are removed, not followed.
         QDir html(folders.html);
-        if (html.exists() && IsInsideFolder(QFileInfo(QDir::cleanPath(folders.html)).canonicalFilePath(),
-                                            QFileInfo(folders.mainPath).canonicalFilePath()))
+        if (html.exists() &&
+            IsInsideFolder(QDir::cleanPath(folders.html), folders.mainPath, FolderItself::DoesNotCount, FolderLinks::Resolved))
             html.removeRecursively();
         for (const QFileInfo& fi : site.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-            if (IsInsideFolder(fi.absoluteFilePath(), folders.site))
+            if (IsInsideFolder(fi.absoluteFilePath(), folders.site, FolderItself::DoesNotCount, FolderLinks::AsWritten))
                 QFile::remove(fi.absoluteFilePath());
     }
     if (!QDir().mkpath(folders.images) || !QDir().mkpath(folders.docs)) {

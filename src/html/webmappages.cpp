@@ -52,22 +52,6 @@ QString webMapPersonName(familydb::FamilyDatabase& db, int pn) {
     return name + reports::phrases::LifeDatesSummary(c, true);
 }
 
-// The map page of a site uses the library copied beside it only: the system's folder is not
-// there once the site is copied elsewhere, and a link to it would be dead.
-bool dropSystemLibraryLines(const QString& page) {
-    QFile file(page);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    file.close();
-    QByteArray kept;
-    for (const QByteArray& line : lines)
-        if (!line.contains("/usr/share/javascript/"))
-            kept += line + '\n';
-    kept.chop(1);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(kept) == kept.size();
-}
-
 // The map page, its pictures, the map library and the script into one folder; false when
 // the folder or the script cannot be written.
 bool webMapFolder(const QString& folder, const QStringList& script, const QString& leafletFolder, bool& library) {
@@ -75,9 +59,7 @@ bool webMapFolder(const QString& folder, const QStringList& script, const QStrin
         return false;
     if (!places::SaveWebMapScript(script, folder + places::kWebMapScript))
         return false;
-    places::CopyWebMapFiles(folder);
-    library = CopyLeaflet(folder + QStringLiteral("leaflet/"), leafletFolder);
-    return QFileInfo::exists(folder + places::kWebMapPage) && dropSystemLibraryLines(folder + places::kWebMapPage);
+    return places::CopyWebMapFiles(folder, leafletFolder, &library);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 // Persons the privacy filter holds back add no place and no path; a chosen table counts only
 // with the persons of the site.
 
+#include "places/webmapfiles.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -35,7 +37,7 @@ struct WebMapRequest {
     bool allPhases = false;          // migration paths over every life phase
     QString govBase;                 // the gazetteer address of the place links
     bool ownWindow = true;           // gmDarst1: with frames each map in a window of its own
-    QString leafletFolder = QStringLiteral("/usr/share/javascript/leaflet/");
+    QString leafletFolder = places::kSystemLeafletFolder;
     // The link of a place (name, postcode) to "Namen am Ort" of the site's places/names list
     // (PlaceNumbers); unset or empty: the kind's own link.
     std::function<QString(const QString&, const QString&)> namesAtPlace;

@@ -1,6 +1,7 @@
 #include "lists/mapsappendix.h"
 
 #include "common/fileservices.h"
+#include "common/foldercontainment.h"
 #include "common/showmessage.h"
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
@@ -110,7 +111,7 @@ int WriteMapsAppendix(reports::ReportOutput& report, const QString& title, db::T
         if (name.isEmpty())
             continue;
         const QString mapPath = QDir::isAbsolutePath(name) ? QDir::cleanPath(name) : QDir::cleanPath(folder + name);
-        if (folder.isEmpty() || !maps::IsInsideFolder(mapPath, folder))
+        if (folder.isEmpty() || !IsInsideFolder(mapPath, folder, FolderItself::DoesNotCount, FolderLinks::AsWritten))
             continue;
         const QString pictureName = pictureNameFor(reportFile);
         if (pictureName.isEmpty())

@@ -262,12 +262,6 @@ void ListMaps(const QString& folder, QStringList& list) {
     }
 }
 
-bool IsInsideFolder(const QString& path, const QString& folder) {
-    const QString f = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()).toLower() + u'/';
-    const QString d = QDir::cleanPath(QFileInfo(path).absolutePath()).toLower() + u'/';
-    return d.startsWith(f);
-}
-
 bool RenameMap(const QString& picturePath, QString newName, QString* newPath) {
     const QFileInfo old(picturePath);
     newName = newName.trimmed();

@@ -88,8 +88,4 @@ bool IsMapPictureName(const QString& fileName);
 // be renamed. False when nothing was renamed (same name, refused replacement).
 bool RenameMap(const QString& picturePath, QString newName, QString* newPath);
 
-// True when path lies inside folder (or below it): the open and save dialogs of the map
-// window refuse other folders.
-bool IsInsideFolder(const QString& path, const QString& folder);
-
 }  // namespace maps

@@ -4,6 +4,7 @@
 
 #include "commonwin/fenstlist.h"
 #include "common/fileservices.h"
+#include "common/foldercontainment.h"
 #include "common/showmessage.h"
 #include "familydb/familydatabase.h"
 #include "maps/mapoptions.h"
@@ -496,7 +497,7 @@ void TFKarte::Laden1Click() {
     const QString path = ui::interaction().chooseOpenFile(c);
     if (path.isEmpty())
         return;
-    if (!IsInsideFolder(path, mapsFolder())) {
+    if (!IsInsideFolder(path, mapsFolder(), FolderItself::DoesNotCount, FolderLinks::AsWritten)) {
         ShowMessageKind(QStringLiteral("Sie dürfen nicht das Haupt-Verzeichnis wechseln!"), 2);
         return;
     }
@@ -515,7 +516,7 @@ void TFKarte::Speichern1Click() {
     const QString path = ui::interaction().chooseSaveFile(c);
     if (path.isEmpty())
         return;
-    if (!IsInsideFolder(path, mapsFolder())) {
+    if (!IsInsideFolder(path, mapsFolder(), FolderItself::DoesNotCount, FolderLinks::AsWritten)) {
         ShowMessageKind(QStringLiteral("Sie dürfen nicht das Haupt-Verzeichnis wechseln!"), 2);
         return;
     }

@@ -15,8 +15,29 @@ QString WebMapFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/AF_Daten/");
 }
 
-bool CopyWebMapFiles(const QString& folder) {
+bool CopyLeaflet(const QString& folder, const QString& leafletFolder) {
+    const QString src = leafletFolder.endsWith(u'/') ? leafletFolder : leafletFolder + u'/';
+    if (!QFileInfo::exists(src + QStringLiteral("leaflet.js")))
+        return false;
+    QDir().mkpath(folder + QStringLiteral("images"));
+    bool ok = true;
+    for (const QString& name : {QStringLiteral("leaflet.js"), QStringLiteral("leaflet.css")}) {
+        QFile::remove(folder + name);
+        ok = QFile::copy(src + name, folder + name) && ok;
+    }
+    const QDir images(src + QStringLiteral("images"));
+    for (const QString& name : images.entryList(QDir::Files)) {
+        QFile::remove(folder + QStringLiteral("images/") + name);
+        ok = QFile::copy(images.filePath(name), folder + QStringLiteral("images/") + name) && ok;
+    }
+    return ok;
+}
+
+bool CopyWebMapFiles(const QString& folder, const QString& leafletFolder, bool* library) {
     QDir().mkpath(folder);
+    const bool libraryCopied = CopyLeaflet(folder + QStringLiteral("leaflet/"), leafletFolder);
+    if (library)
+        *library = libraryCopied;
     bool pageCopied = false;
     for (const char* name : {"vln_g3map.htm", "Marker-Kreis.png", "marker.png", "Cluster.png", "googlemapshilfe.htm"}) {
         const QString from = Program().ProgramDir + QStringLiteral("AF_Daten/") + QLatin1String(name);

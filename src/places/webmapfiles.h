@@ -13,11 +13,19 @@ namespace places {
 inline const QString kWebMapScript = QStringLiteral("vln_gorte.js");
 inline const QString kWebMapPage = QStringLiteral("vln_g3map.htm");
 
+// Debian's map library (libjs-leaflet).
+inline const QString kSystemLeafletFolder = QStringLiteral("/usr/share/javascript/leaflet/");
+
 // The user's folder of the maps opened from the program (ending in "/").
 QString WebMapFolder();
+// Copies the map library (script, style and marker pictures) from `leafletFolder` into
+// `folder`. False when the library is not there or could not be copied.
+bool CopyLeaflet(const QString& folder, const QString& leafletFolder = kSystemLeafletFolder);
 // Copies the page template and its files from the program's AF_Daten into folder (ending in
-// "/"), replacing older copies. False when the page itself could not be copied.
-bool CopyWebMapFiles(const QString& folder);
+// "/"), replacing older copies, and the map library into its "leaflet/" folder: the page
+// refers to that copy only, so a map folder copied elsewhere (a site) still has it. False when
+// the page itself could not be copied; `library` (when given) tells whether the library was.
+bool CopyWebMapFiles(const QString& folder, const QString& leafletFolder = kSystemLeafletFolder, bool* library = nullptr);
 // Saves the script into folder, copies the page beside it and returns the page's path;
 // empty (after a warning) when either could not be written.
 QString WriteWebMap(const QStringList& scriptLines, const QString& folder = WebMapFolder());

@@ -6,6 +6,7 @@
 #include "search/tfabfr.h"
 
 #include "common/fileservices.h"
+#include "common/foldercontainment.h"
 #include "commonwin/externalfiles.h"
 #include "commonwin/windowcontrols.h"
 #include "familydb/familydatabase.h"
@@ -1512,7 +1513,7 @@ void TFAbfr::InsertMemoFile(int tag) {
     } else {
         // The link names the file relative to its folder; a file outside it (a link leading
         // out included) is not linked.
-        if (!familydb::media::IsInsideFolder(path, folder)) {
+        if (!IsInsideFolder(path, folder, FolderItself::DoesNotCount, FolderLinks::Resolved)) {
             user.showMessage(2, QStringLiteral("Sie dürfen nicht das Hauptverzeichnis wechseln!"));
             return;
         }

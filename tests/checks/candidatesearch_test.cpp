@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -81,26 +82,57 @@ protected:
         options.params = {6, 30};
     }
 
-    std::set<std::pair<int, int>> pairs(const std::vector<DuplicateHit>& hits) {
+    using Pairs = std::vector<std::pair<int, int>>;
+
+    std::set<std::pair<int, int>> pairs(const Pairs& hits) {
         std::set<std::pair<int, int>> out;
-        for (const DuplicateHit& h : hits) {
-            EXPECT_TRUE(out.insert({h.a->pn, h.b->pn}).second) << "twice: " << h.a->pn << "-" << h.b->pn;
+        for (const auto& [a, b] : hits) {
+            EXPECT_TRUE(out.insert({a, b}).second) << "twice: " << a << "-" << b;
             if (same) {
-                EXPECT_NE(h.a->pn, h.b->pn) << "self pair";
+                EXPECT_NE(a, b) << "self pair";
             }
         }
         return out;
     }
 
-    std::vector<DuplicateHit> search(const QString& a, const QString& b) {
+    // A run as the window makes it over A's summaries against `b` (B's list, or A's own in
+    // one database): with `index` the selective search, without it the sequential one. A list
+    // run streams its hits into the hit list file, which must hold what was heard; a step run
+    // asks the cursor hit after hit.
+    Pairs run(const std::vector<PersonSummary>& b, const CandidateIndex* withIndex, SearchStats& runStats,
+              bool stepRun = false) {
+        HitCursor cursor(sa, unnamed, b, withIndex, options, same, stepRun);
+        Pairs out;
+        if (stepRun) {
+            while (const auto hit = cursor.next()) out.push_back({hit->a->pn, hit->b->pn});
+        } else {
+            const QString path = lists_.filePath(QStringLiteral("Treffer_%1.txt").arg(++runs_));
+            HitListWriter writer(path);
+            StreamHitsToList(cursor, b, writer, {}, options.mode, {},
+                             [&](const DuplicateHit& hit) { out.push_back({hit.a->pn, hit.b->pn}); });
+            EXPECT_TRUE(writer.finish(false, 0, QDateTime::currentDateTime()));
+            HitList list;
+            EXPECT_EQ(ReadHitList(path, list), !out.empty());
+            Pairs written;
+            for (const HitListEntry& e : list.entries) written.push_back({e.pnA, e.pnB});
+            EXPECT_EQ(written, out);
+        }
+        runStats = cursor.stats();
+        return out;
+    }
+
+    // The selective list run between the folders a and b.
+    Pairs search(const QString& a, const QString& b) {
         same = SameDatabaseFolder(a, b);
         unnamed.clear();
         sa = ReadPersonSummaries(a, options.mode, options.phonetic, options.surnameA, &unnamed);
         sb = same ? sa : ReadPersonSummaries(b, options.mode, options.phonetic, options.surnameB);
         index = std::make_unique<CandidateIndex>(same ? sa : sb, options.mode);
-        return RunCandidateSearch(sa, unnamed, *index, options, same, stats);
+        return run(same ? sa : sb, index.get(), stats);
     }
 
+    QTemporaryDir lists_;
+    int runs_ = 0;
     QString folderA, folderB;
     ComparisonOptions options;
     bool same = false;
@@ -150,7 +182,7 @@ TEST_F(CandidateSearchTest, OneDatabaseGivesEachPairOnceWithoutSelfPairs) {
 TEST_F(CandidateSearchTest, SequentialSearchScoresEveryPairAndFindsWhatTheSelectiveFinds) {
     const auto selective = pairs(search(folderA, folderB));
     SearchStats seqStats;
-    const auto sequential = pairs(RunSequentialSearch(sa, unnamed, sb, options, false, seqStats));
+    const auto sequential = pairs(run(sb, nullptr, seqStats));
     for (const auto& p : selective) EXPECT_TRUE(sequential.count(p)) << p.first << "-" << p.second;
     EXPECT_EQ(seqStats.aPersons, 6);
     EXPECT_EQ(seqStats.pairsScored, qint64(seqStats.aPersons) * qint64(sb.size()));
@@ -163,15 +195,15 @@ TEST_F(CandidateSearchTest, SequentialSearchInOneDatabase) {
     ASSERT_TRUE(same);
     // The list run: each pair once, the smaller list position as A, nobody with himself.
     SearchStats seqStats;
-    const auto list = pairs(RunSequentialSearch(sa, unnamed, sa, options, true, seqStats));
+    const auto list = pairs(run(sa, nullptr, seqStats));
     EXPECT_TRUE(list.count({1, 11}));
     EXPECT_TRUE(list.count({3, 13}));
     for (const auto& [a, b] : list) EXPECT_FALSE(list.count({b, a})) << a << "-" << b;
     // A step run started at person 11 compares it with the persons before it too.
     options.startPN = 11;
-    const auto step = pairs(RunSequentialSearch(sa, unnamed, sa, options, true, seqStats, true));
+    const auto step = pairs(run(sa, nullptr, seqStats, true));
     EXPECT_TRUE(step.count({11, 1}));
-    const auto fromThere = pairs(RunSequentialSearch(sa, unnamed, sa, options, true, seqStats, false));
+    const auto fromThere = pairs(run(sa, nullptr, seqStats));
     EXPECT_FALSE(fromThere.count({11, 1}));
 }
 
@@ -206,7 +238,7 @@ TEST_F(CandidateSearchTest, CursorStopsAtEachHitInTheListRunsOrder) {
         SCOPED_TRACE(sequential ? "sequentiell" : "selektiv");
         const auto selective = search(folderA, folderB);
         SearchStats listStats;
-        const auto list = sequential ? RunSequentialSearch(sa, unnamed, sb, options, false, listStats) : selective;
+        const auto list = sequential ? run(sb, nullptr, listStats) : selective;
         if (!sequential) listStats = stats;
         ASSERT_GE(list.size(), 3u);
         HitCursor cursor(sa, unnamed, sb, sequential ? nullptr : index.get(), options, false, true);
@@ -221,9 +253,7 @@ TEST_F(CandidateSearchTest, CursorStopsAtEachHitInTheListRunsOrder) {
             }
             stepped.push_back({hit->a->pn, hit->b->pn});
         }
-        std::vector<std::pair<int, int>> expected;
-        for (const DuplicateHit& h : list) expected.push_back({h.a->pn, h.b->pn});
-        EXPECT_EQ(stepped, expected);
+        EXPECT_EQ(stepped, list);
         EXPECT_EQ(cursor.stats().pairsScored, listStats.pairsScored);
         EXPECT_EQ(calls, 1);  // the end, once
         EXPECT_FALSE(cursor.next(progress).has_value());
@@ -259,8 +289,10 @@ TEST(HitListFile, StreamedListEqualsTheListWrittenHitByHit) {
     header.start = QDateTime(QDate(2026, 12, 15), QTime(11, 0, 0));
     const QDateTime end(QDate(2026, 12, 15), QTime(11, 5, 0));
 
-    SearchStats stats;
-    const auto hits = RunSequentialSearch(a, {}, b, options, false, stats);
+    // Every hit at first, as the step run finds them.
+    HitCursor stepping(a, nobodySkipped, b, nullptr, options, false, false);
+    std::vector<DuplicateHit> hits;
+    while (const auto hit = stepping.next()) hits.push_back(*hit);
     ASSERT_GT(hits.size(), a.size() * b.size() / 2);
     HitListWriter oneByOne(dir.path() + QStringLiteral("/einzeln.txt"));
     for (const DuplicateHit& h : hits)
@@ -286,16 +318,23 @@ TEST(HitListFile, StreamedListEqualsTheListWrittenHitByHit) {
     EXPECT_TRUE(written == expected) << written.size() << " bytes against " << expected.size();
 }
 
-// A list that cannot be created stops the streamed run at its first hit.
-TEST(HitListFile, StreamedListIntoAnUnwritableFolder) {
+// Anna Weber under each of the numbers: any two of them are a hit.
+std::vector<PersonSummary> annaWeber(std::initializer_list<int> numbers) {
     PersonRecord r;
-    r.pn = 1;
     r.geschl = QStringLiteral("f");
     r.fname = QStringLiteral("Weber");
     r.vname = QStringLiteral("Anna");
-    const std::vector<PersonSummary> a{BuildPersonSummary(r, ModeSimple, true, {})};
-    r.pn = 2;
-    const std::vector<PersonSummary> b{BuildPersonSummary(r, ModeSimple, true, {}), BuildPersonSummary(r, ModeSimple, true, {})};
+    std::vector<PersonSummary> out;
+    for (const int pn : numbers) {
+        r.pn = pn;
+        out.push_back(BuildPersonSummary(r, ModeSimple, true, {}));
+    }
+    return out;
+}
+
+// A list that cannot be created stops the streamed run at its first hit.
+TEST(HitListFile, StreamedListIntoAnUnwritableFolder) {
+    const std::vector<PersonSummary> a = annaWeber({1}), b = annaWeber({2, 2});
     ComparisonOptions options;
     options.params = {2, 30};
     const QSet<int> nobodySkipped;
@@ -606,6 +645,50 @@ TEST(HitListFile, UnwritableFolderIsReportedOnce) {
     EXPECT_TRUE(writer.failed());
     EXPECT_FALSE(writer.addHit({}, 10, QStringLiteral("PNA=1: "), QStringLiteral("PNB=2: ")));
     EXPECT_EQ(writer.hits(), 0);
+}
+
+// A link planted under the list's name (to a file outside A's folder) is not written
+// through: the list is refused, by the window's step run and list run alike, and the file the
+// link points to keeps its bytes.
+TEST(HitListFile, PlantedLinkIsRefusedAndItsTargetUntouched) {
+    QTemporaryDir dir;
+    const QString outside = dir.filePath(QStringLiteral("fremd.txt"));
+    const QByteArray kept = "nicht \xfc" "berschreiben\r\n";
+    {
+        QFile file(outside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kept);
+    }
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("A"))));
+    const QString path = dir.filePath(QStringLiteral("A/Treffer_Dubletten_00001.txt"));
+    ASSERT_TRUE(QFile::link(outside, path));
+    const std::vector<PersonSummary> a = annaWeber({1}), b = annaWeber({2});
+    ComparisonOptions options;
+    options.params = {2, 30};
+    const QSet<int> nobodySkipped;
+    for (const bool streamed : {false, true}) {
+        SCOPED_TRACE(streamed ? "list run" : "step run");
+        HitCursor cursor(a, nobodySkipped, b, nullptr, options, false, !streamed);
+        {
+            HitListWriter writer(path);
+            if (streamed) {
+                StreamHitsToList(cursor, b, writer, {}, ModeSimple);
+            } else {
+                const auto hit = cursor.next();
+                ASSERT_TRUE(hit.has_value());
+                EXPECT_FALSE(writer.addHit({}, hit->score, FormatSummaryLine(*hit->a, true, ModeSimple),
+                                           FormatSummaryLine(*hit->b, false, ModeSimple)));
+            }
+            EXPECT_TRUE(writer.failed());
+            EXPECT_FALSE(writer.finish(false, 0, QDateTime::currentDateTime()));
+        }
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+        QFile file(outside);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), kept);
+    }
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("A"))).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("Treffer_Dubletten_00001.txt")});
 }
 
 TEST(HitListFile, NotAHitList) {

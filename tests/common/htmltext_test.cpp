@@ -49,6 +49,31 @@ TEST(HtmlEntities, BareAmpersandsAreEscaped) {
     EXPECT_EQ(EscapeBareAmpersands(QStringLiteral("&uuml;")), QStringLiteral("&uuml;"));
     EXPECT_EQ(EscapeBareAmpersands(QStringLiteral("&#58;")), QStringLiteral("&amp;#58;"));
     EXPECT_EQ(EscapeBareAmpersands(QStringLiteral("a&")), QStringLiteral("a&amp;"));
+    EXPECT_EQ(EscapeBareAmpersands(QStringLiteral("a&;")), QStringLiteral("a&amp;;"));
+}
+
+// Markup made elsewhere keeps its numeric references; an "&#" that is no whole reference is
+// an ampersand like any other.
+TEST(HtmlEntities, BareAmpersandsBesideNumericReferences) {
+    const struct {
+        const char* text;
+        const char* escaped;
+    } cases[] = {
+        {"&#39;", "&#39;"},
+        {"&#x27;&#X2F;", "&#x27;&#X2F;"},
+        {"?a=1&b=2", "?a=1&amp;b=2"},
+        {"&#;", "&amp;#;"},
+        {"&#x;", "&amp;#x;"},
+        {"&#12", "&amp;#12"},
+        {"&#x1g;", "&amp;#x1g;"},
+        {"&#\xd9\xa3;", "&amp;#\xd9\xa3;"},  // an Arabic-Indic digit is no digit of a reference
+        {"&uuml; &amp; &", "&uuml; &amp; &amp;"},
+        {"&;", "&amp;;"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EscapeBareAmpersands(QString::fromUtf8(c.text), AmpersandReferences::NamedAndNumeric),
+                  QString::fromUtf8(c.escaped))
+            << c.text;
 }
 
 TEST(HtmlLinks, LinksOnWebAddresses) {

@@ -10,13 +10,18 @@
 #include "platform/db/table.h"
 #include "support/headlessdb.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QPair>
 #include <QSet>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -410,6 +415,71 @@ TEST_F(OpeningTest, ScratchOfKilledRunsGoesAtTheOpeningAndScratchInUseStays) {
     EXPECT_FALSE(QFileInfo::exists(dir + "_WorkScr.db"));
     EXPECT_FALSE(QFileInfo::exists(running));
     EXPECT_TRUE(QFileInfo::exists(outside + "keep.txt"));
+}
+
+// Every entry below the folder (hidden ones too, links as links) with the hash of its bytes.
+QMap<QString, QByteArray> folderPrint(const QString& folder) {
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        QByteArray print = info.isSymLink() ? "-> " + info.symLinkTarget().toUtf8() : QByteArray("folder");
+        if (!info.isSymLink() && info.isFile()) {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+            print = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+        }
+        out.insert(QDir(folder).relativeFilePath(path), print);
+    }
+    return out;
+}
+
+// A folder holding the journal of a table replacement that has not ended (another process
+// still swaps its tables in, or the swap could not be finished) is half old, half new: the
+// database is not opened, the user hears why, and neither folder changes on disk. Once the
+// replacement is gone, the database opens.
+TEST_F(OpeningTest, AFolderWhoseTablesAreBeingReplacedIsNotOpened) {
+    const QString lookup = home_->path() + QStringLiteral("Nachschlagen/");
+    ASSERT_TRUE(QDir().mkpath(lookup));
+    for (const bool inLookupFolder : {false, true}) {
+        SCOPED_TRACE(inLookupFolder ? "lookup folder" : "database folder");
+        user.clearCalls();
+        state().LookupDir = inLookupFolder ? lookup : state().DatabaseDir;
+        const QString replaced = inLookupFolder ? lookup : state().DatabaseDir;
+        const QString staging = replaced + QStringLiteral(".vorlind-staging-1/");
+        ASSERT_TRUE(QDir().mkpath(staging + QStringLiteral("incoming")));
+        QFile(staging + QStringLiteral("incoming/") + tables::Ahnen).open(QIODevice::WriteOnly);
+        const QString journalPath = replaced + QStringLiteral(".vorlind-staging.journal");
+        {
+            QFile journal(journalPath);
+            ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+            journal.write("staging journal\n../.vorlind-staging-1\n1\nAhnen.db\nEND");
+        }
+        // The replacing process holds the journal's lock while it swaps.
+        const int held = ::open(QFile::encodeName(journalPath).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        const auto databaseBefore = folderPrint(state().DatabaseDir), lookupBefore = folderPrint(lookup);
+
+        EXPECT_EQ(database->OpenFamilyTables(failures), FamilyDatabase::OpenOutcome::MainTableFailed);
+        EXPECT_FALSE(database->isDatabaseOpen());
+        for (db::Table* t : {database->ATab, database->ETab, database->LTab, database->VbTab, database->PatenTab})
+            EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
+        EXPECT_EQ(user.messages(2), QStringList{QStringLiteral("Die Tabellen in ") + replaced +
+                                                QStringLiteral(" werden gerade ersetzt oder sind unvollständig ersetzt; "
+                                                               "die Datenbank wird nicht geöffnet.")});
+        EXPECT_EQ(folderPrint(state().DatabaseDir), databaseBefore);
+        EXPECT_EQ(folderPrint(lookup), lookupBefore);
+
+        // The replacement ends and takes its journal and staging folder along.
+        ASSERT_TRUE(QFile::remove(journalPath));
+        ::close(held);
+        ASSERT_TRUE(QDir(staging).removeRecursively());
+        EXPECT_EQ(database->OpenFamilyTables(failures), FamilyDatabase::OpenOutcome::Opened);
+        database->CloseDBank();
+    }
 }
 
 TEST_F(OpeningTest, TheOpenMarkAsksAndANoStopsTheOpening) {

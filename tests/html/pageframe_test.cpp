@@ -2,6 +2,7 @@
 // escaped titles and contact data; the style sheet and scripts copied once per run.
 
 #include "html/pageframe.h"
+#include "places/webmapfiles.h"
 #include "support/scriptedinteraction.h"
 
 #include <QDir>
@@ -309,11 +310,11 @@ TEST(SiteLeaflet, DebianLeafletIsCopiedIntoTheSite) {
     const QString target = dir.path() + QStringLiteral("/html/");
     if (!QFile::exists(QStringLiteral("/usr/share/javascript/leaflet/leaflet.js")))
         GTEST_SKIP() << "libjs-leaflet is not installed";
-    ASSERT_TRUE(CopyLeaflet(target));
+    ASSERT_TRUE(places::CopyLeaflet(target));
     EXPECT_TRUE(QFile::exists(target + QStringLiteral("leaflet.js")));
     EXPECT_TRUE(QFile::exists(target + QStringLiteral("leaflet.css")));
     EXPECT_TRUE(QFile::exists(target + QStringLiteral("images/layers.png")));
-    EXPECT_FALSE(CopyLeaflet(target, dir.path() + QStringLiteral("/nirgends/")));
+    EXPECT_FALSE(places::CopyLeaflet(target, dir.path() + QStringLiteral("/nirgends/")));
 }
 
 }  // namespace unit_pageframe_test

@@ -1,6 +1,8 @@
 // Page names, the three escapers, safe folder and file names, the foldable texts and the
 // sort keys, the settings file of the site window.
 
+#include "common/foldercontainment.h"
+#include "common/htmltext.h"
 #include "html/collapsible.h"
 #include "html/htmlsettings.h"
 #include "html/htmlsite.h"
@@ -82,11 +84,11 @@ TEST(SiteEscapers, MapServiceLinksAndWebWords) {
     place.lat = QStringLiteral("50.1");
     place.name = QStringLiteral("Bad Homburg");
     place.caption = QStringLiteral("[Karte]");
-    const QString link = EscapeStrayAmpersands(places::MapServiceLink(settings, place));
+    const QString link = EscapeBareAmpersands(places::MapServiceLink(settings, place), AmpersandReferences::NamedAndNumeric);
     ASSERT_FALSE(link.isEmpty());
     EXPECT_FALSE(QRegularExpression(QStringLiteral("&(?!amp;)")).match(link).hasMatch()) << qPrintable(link);
     EXPECT_TRUE(link.contains(QStringLiteral("&amp;latitude=50.1"))) << qPrintable(link);
-    EXPECT_EQ(EscapeStrayAmpersands(QStringLiteral("a&b &amp; &#39; &#x27; &nbsp; &;")),
+    EXPECT_EQ(EscapeBareAmpersands(QStringLiteral("a&b &amp; &#39; &#x27; &nbsp; &;"), AmpersandReferences::NamedAndNumeric),
               QStringLiteral("a&amp;b &amp; &#39; &#x27; &nbsp; &amp;;"));
     // Only a word that is a web address as a whole is linked.
     const struct {
@@ -120,9 +122,9 @@ TEST(SiteFolderNames, OnlyPlainFolderNamesMakeASite) {
     EXPECT_EQ(s.images, QStringLiteral("/web/BergFamilie/html/images/"));
     EXPECT_EQ(s.docs, QStringLiteral("/web/BergFamilie/html/docs/"));
     EXPECT_EQ(s.avmedia, QStringLiteral("/web/BergFamilie/html/avmedia/"));
-    EXPECT_TRUE(IsInsideFolder(QStringLiteral("/web/BergFamilie/html/x.htm"), s.site));
-    EXPECT_FALSE(IsInsideFolder(QStringLiteral("/web/BergFamilie/html/../../x.htm"), s.site));
-    EXPECT_FALSE(IsInsideFolder(s.site, s.site));
+    EXPECT_TRUE(IsInsideFolder(QStringLiteral("/web/BergFamilie/html/x.htm"), s.site, FolderItself::DoesNotCount, FolderLinks::AsWritten));
+    EXPECT_FALSE(IsInsideFolder(QStringLiteral("/web/BergFamilie/html/../../x.htm"), s.site, FolderItself::DoesNotCount, FolderLinks::AsWritten));
+    EXPECT_FALSE(IsInsideFolder(s.site, s.site, FolderItself::DoesNotCount, FolderLinks::AsWritten));
 }
 
 TEST(SiteFolderNames, FileNamesFromDataKeepTheirLastPart) {

@@ -3,6 +3,7 @@
 // from the menu, the user accepting what the dialogs propose, land in the user's folders, and
 // nothing under the program folder is written.
 
+#include "common/foldercontainment.h"
 #include "commonwin/safeopen.h"
 #include "exchange/tfdexch.h"
 #include "familydb/programcontext.h"
@@ -145,7 +146,7 @@ TEST_F(ReadOnlyProgramTest, WhatTheUserMakesLandsInHisFoldersAndTheProgramFolder
     trigger("NormalForm1");
     ASSERT_EQ(accepting.saved.size(), 1);
     EXPECT_TRUE(QFileInfo(accepting.saved.first()).isFile()) << accepting.saved.first().toStdString();
-    EXPECT_FALSE(familydb::isInsideFolder(accepting.saved.first(), program_));
+    EXPECT_FALSE(IsInsideFolder(accepting.saved.first(), program_, FolderItself::Counts, FolderLinks::AsWritten));
 
     show(proband);
     trigger("LebensorteTextdatei1");
@@ -163,7 +164,7 @@ TEST_F(ReadOnlyProgramTest, WhatTheUserMakesLandsInHisFoldersAndTheProgramFolder
     page->GedComExpBtn->click();
     ASSERT_EQ(accepting.saved.size(), 2) << accepting.messages().join(u'|').toStdString();
     EXPECT_TRUE(QFileInfo(accepting.saved.last()).isFile()) << accepting.saved.last().toStdString();
-    EXPECT_FALSE(familydb::isInsideFolder(accepting.saved.last(), program_));
+    EXPECT_FALSE(IsInsideFolder(accepting.saved.last(), program_, FolderItself::Counts, FolderLinks::AsWritten));
     EXPECT_TRUE(accepting.messages(2).isEmpty()) << accepting.messages(2).join(u'|').toStdString();
     page->close();
 
@@ -180,7 +181,7 @@ TEST_F(ReadOnlyProgramTest, WhatTheUserMakesLandsInHisFoldersAndTheProgramFolder
     accepting.answerYes();  // the run's work table is deleted afterwards
     FHTML->HtmBtnClick();
     EXPECT_TRUE(accepting.messages(2).isEmpty()) << accepting.messages(2).join(u'|').toStdString();
-    EXPECT_TRUE(familydb::isInsideFolder(siteFolder, familydb::userDataDir())) << siteFolder.toStdString();
+    EXPECT_TRUE(IsInsideFolder(siteFolder, familydb::userDataDir(), FolderItself::Counts, FolderLinks::AsWritten)) << siteFolder.toStdString();
     EXPECT_FALSE(QDir(siteFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()) << siteFolder.toStdString();
     if (FHTML) FHTML->close();
 
@@ -188,7 +189,7 @@ TEST_F(ReadOnlyProgramTest, WhatTheUserMakesLandsInHisFoldersAndTheProgramFolder
     const html::HtmlSettings site = html::DefaultHtmlSettings(Program().ProgramDir, state().DatabaseDir);
     for (const char* key : {"PathEdit", "TextEdit", "GrafVerz"}) {
         const QString folder = site.texts.value(QString::fromLatin1(key));
-        EXPECT_TRUE(familydb::isInsideFolder(folder, familydb::userDataDir())) << key << ": " << folder.toStdString();
+        EXPECT_TRUE(IsInsideFolder(folder, familydb::userDataDir(), FolderItself::Counts, FolderLinks::AsWritten)) << key << ": " << folder.toStdString();
     }
 
     EXPECT_EQ(listing(program_), before_);

@@ -1,5 +1,6 @@
 // The map net: transformation, its inverse, range ordering, and the point file.
 
+#include "common/foldercontainment.h"
 #include "maps/mapfiles.h"
 #include "maps/mapnet.h"
 #include "settings/inifile.h"
@@ -275,8 +276,8 @@ TEST(MapFolder, ListsPicturesWithPointFilesAndRenamesAllThree) {
     EXPECT_TRUE(QFile::exists(dir.filePath("b.png")));
     // Names that leave the folder are refused.
     EXPECT_FALSE(maps::RenameMap(dir.filePath("b.png"), "../weg", nullptr));
-    EXPECT_TRUE(maps::IsInsideFolder(dir.filePath("sub/x.jpg"), dir.path()));
-    EXPECT_FALSE(maps::IsInsideFolder("/tmp/x.jpg", dir.path()));
+    EXPECT_TRUE(IsInsideFolder(dir.filePath("sub/x.jpg"), dir.path(), FolderItself::DoesNotCount, FolderLinks::AsWritten));
+    EXPECT_FALSE(IsInsideFolder("/tmp/x.jpg", dir.path(), FolderItself::DoesNotCount, FolderLinks::AsWritten));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -175,6 +176,41 @@ TEST_F(WebMapTablesTest, ASameNamedGroupShowsAtMost250PlacesAndNamesThoseLeftOut
     // A place without a same-named neighbour has no group.
     ASSERT_TRUE(orte->locate(f::Ort, {QStringLiteral("Oberdorf")}));
     EXPECT_FALSE(places::SameNameGroupMap(*orte, true, false, QString(), [&] { return service.FormatPlaceName(); }, map));
+}
+
+// The map page is written referring to the library copied beside it and to nothing outside
+// its folder, so a map folder copied elsewhere keeps working; without the library the page
+// still comes (it draws the places itself) and the caller hears that the library is missing.
+TEST_F(WebMapTablesTest, TheMapPageRefersOnlyToTheLibraryBesideIt) {
+    Program().ProgramDir = testsupport::sourceDataDir() + QLatin1Char('/');
+    QTemporaryDir dir;
+    const QString library = dir.filePath(QStringLiteral("bibliothek/"));
+    ASSERT_TRUE(QDir().mkpath(library + QStringLiteral("images")));
+    for (const char* name : {"leaflet.js", "leaflet.css", "images/marker-icon.png"}) {
+        QFile file(library + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name);
+    }
+    for (const bool installed : {true, false}) {
+        SCOPED_TRACE(installed ? "library there" : "no library");
+        const QString folder = dir.filePath(installed ? QStringLiteral("mit/") : QStringLiteral("ohne/"));
+        bool copied = !installed;
+        ASSERT_TRUE(places::CopyWebMapFiles(folder, installed ? library : dir.filePath(QStringLiteral("nirgends/")), &copied));
+        EXPECT_EQ(copied, installed);
+        EXPECT_EQ(QFileInfo::exists(folder + QStringLiteral("leaflet/images/marker-icon.png")), installed);
+        QFile page(folder + places::kWebMapPage);
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(page.readAll());
+        EXPECT_TRUE(text.contains(QStringLiteral("<script src=\"leaflet/leaflet.js\"></script>")));
+        EXPECT_TRUE(text.contains(QStringLiteral("href=\"leaflet/leaflet.css\"")));
+        static const QRegularExpression reference(QStringLiteral("(?:src|href)=\\\\?\"([^\"\\\\]*)"));
+        for (auto m = reference.globalMatch(text); m.hasNext();) {
+            const QString target = m.next().captured(1);
+            EXPECT_FALSE(target.startsWith(u'/') || target.startsWith(QStringLiteral("file:")) || target.contains(QStringLiteral("..")))
+                << qPrintable(target);
+        }
+        EXPECT_FALSE(text.contains(QStringLiteral("/usr/share/")));
+    }
 }
 
 // The page of a fixture in headless Chromium: the places are drawn (as map markers without

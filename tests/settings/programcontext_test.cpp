@@ -3,6 +3,7 @@
 // database that was given no options; the program-wide context a run needs comes from one
 // routine without widgets; file choices open in the user's folders.
 #include "common/dates.h"
+#include "common/foldercontainment.h"
 #include "familydb/dboptions.h"
 #include "familydb/paths.h"
 #include "platform/interaction/interaction.h"
@@ -131,8 +132,8 @@ TEST_F(SettingsTest, FoldersTheUserWritesToDefaultOutsideTheProgramFolder) {
         ASSERT_NE(d, nullptr) << id;
         const QString path = CatalogueDefault(*d, st.DatabaseDir).toString();
         EXPECT_FALSE(path.isEmpty()) << id;
-        EXPECT_FALSE(familydb::isInsideFolder(path, Program().ProgramDir)) << id << ": " << path.toStdString();
-        EXPECT_TRUE(familydb::isInsideFolder(path, familydb::userDataDir()) || familydb::isInsideFolder(path, st.DatabaseDir))
+        EXPECT_FALSE(IsInsideFolder(path, Program().ProgramDir, FolderItself::Counts, FolderLinks::AsWritten)) << id << ": " << path.toStdString();
+        EXPECT_TRUE(IsInsideFolder(path, familydb::userDataDir(), FolderItself::Counts, FolderLinks::AsWritten) || IsInsideFolder(path, st.DatabaseDir, FolderItself::Counts, FolderLinks::AsWritten))
             << id << ": " << path.toStdString();
     }
 }

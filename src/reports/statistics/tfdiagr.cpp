@@ -6,6 +6,7 @@
 #include "reports/statistics/lifedatadiagrams.h"
 #include "reports/statistics/statisticsreport.h"
 #include "reports/statistics/tfanaly.h"
+#include "commonwin/windowplace.h"
 #include "commonwin/windowplacefile.h"
 #include "settings/inifile.h"
 
@@ -479,14 +480,8 @@ void TFDiagr::ReadWindowSettings() {
     const QRect beside = lifeData && lifeData->isVisible()
                              ? lifeData->frameGeometry()
                              : QRect(base + LifeDataWindowOffset, LifeDataWindowSize);
-    QPoint place(beside.right() + 1 + 8, beside.top());
-    if (const QScreen* s = owner ? owner->screen() : screen()) {
-        const QRect free = s->availableGeometry();
-        const QSize outer = frameGeometry().size();
-        place.setX(std::max(free.left(), std::min(place.x(), free.right() + 1 - outer.width())));
-        place.setY(std::max(free.top(), std::min(place.y(), free.bottom() + 1 - outer.height())));
-    }
-    move(place);
+    move(windowplace::PlaceOnScreen(frameGeometry().size(), QPoint(beside.right() + 1 + 8, beside.top()),
+                                    owner ? owner->screen() : screen()));
 }
 
 void TFDiagr::WriteWindowSettings() {
