@@ -14,6 +14,7 @@
 #include "reports/statistics/tfanaly.h"
 #include "reports/statistics/tfdiagr.h"
 #include "support/familydbfixture.h"
+#include "support/libreoffice.h"
 #include "support/testpaths.h"
 
 #include <QAction>
@@ -180,7 +181,8 @@ TEST_F(SheetMenuTest, TheLifeDataWindowStepsThroughTheDiagramsAndSavesThemAll) {
     EXPECT_TRUE(QFileInfo(written.first()).fileName().startsWith(QStringLiteral("LD02A0")));
     QFile report(rtf);
     ASSERT_TRUE(report.open(QIODevice::ReadOnly)) << user.messages().join(u'|').toStdString();
-    EXPECT_TRUE(report.readAll().contains("LD02A0.jpg"));
+    // The diagram is in the report itself, not linked.
+    EXPECT_TRUE(testsupport::rtfEmbedsFile(report.readAll(), written.first()));
     user.answerYes();  // the warning that the computed statistics go
     window->close();
 }
@@ -224,8 +226,12 @@ TEST_F(SheetMenuTest, TheSubjectChartWindowShowsThePlacesOfTheRunAndWritesTheirR
     ASSERT_TRUE(report.open(QIODevice::ReadOnly)) << user.messages().join(u'|').toStdString();
     const QByteArray text = report.readAll();
     EXPECT_TRUE(text.contains("Sachgebiets-Statistik: "));
-    EXPECT_TRUE(text.contains("ORTwA0.jpg"));
-    EXPECT_TRUE(text.contains("ORTwC0.jpg"));
+    // The diagrams are in the report itself, not linked.
+    for (const QString& diagram : {QStringLiteral("/ORTwA0.jpg"), QStringLiteral("/ORTwC0.jpg")}) {
+        const QStringList files = written.filter(diagram);
+        ASSERT_EQ(files.size(), 1) << diagram.toStdString();
+        EXPECT_TRUE(testsupport::rtfEmbedsFile(text, files.first())) << diagram.toStdString();
+    }
     EXPECT_EQ(window->TypGrp->currentRow(), 0);
     user.answerYes();  // the warning that the computed statistics go
     window->close();
