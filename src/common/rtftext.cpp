@@ -6,6 +6,7 @@
 #include "common/fileservices.h"
 #include "common/htmltext.h"
 #include "common/memomarkup.h"
+#include "common/rtfpicture.h"
 #include "common/textroutines.h"
 
 #include <QDate>
@@ -20,25 +21,6 @@ bool isControlWordChar(QChar c) {
            u == u'+' || u == u'\\' || u == u'W';
 }
 
-// Index of the brace that closes the group opened at `open`, or -1 when it is never
-// closed. Escaped braces and backslashes ("\{", "\}", "\\") do not count.
-qsizetype matchingBrace(const QString& s, qsizetype open) {
-    int depth = 0;
-    for (qsizetype i = open; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c == u'\\') {
-            ++i;
-            continue;
-        }
-        if (c == u'{') {
-            ++depth;
-        } else if (c == u'}') {
-            if (--depth == 0) return i;
-        }
-    }
-    return -1;
-}
-
 // Removes every group that begins with `head` (up to its matching brace or the text end).
 // The search goes on after each removed group, so the text is copied once.
 void removeGroups(QString& s, const QString& head) {
@@ -49,7 +31,7 @@ void removeGroups(QString& s, const QString& head) {
     qsizetype from = 0;
     while (i >= 0) {
         out += QStringView(s).mid(from, i - from);
-        const qsizetype e = matchingBrace(s, i);
+        const qsizetype e = RtfGroupEnd(s, i);
         from = e < 0 ? s.size() : e + 1;
         i = e < 0 ? -1 : s.indexOf(head, from);
     }
@@ -127,6 +109,23 @@ void decodeHexEscapes(QString& text) {
 }
 
 }  // namespace
+
+qsizetype RtfGroupEnd(const QString& s, qsizetype open) {
+    int depth = 0;
+    for (qsizetype i = open; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'\\') {
+            ++i;
+            continue;
+        }
+        if (c == u'{') {
+            ++depth;
+        } else if (c == u'}') {
+            if (--depth == 0) return i;
+        }
+    }
+    return -1;
+}
 
 QString EscapeRtfText(const QString& text) {
     QString r;
@@ -669,8 +668,12 @@ QString ResolveLinkTarget(const QString& folder, const QString& name) {
 }
 
 QString RtfIncludePicture(const QString& folder, const QString& pictureName) {
-    return QStringLiteral("\\line {\\field{\\*\\fldinst INCLUDEPICTURE \"") +
-           EscapeRtfFieldArgument(ResolveLinkTarget(folder, pictureName)) +
+    const QString target = ResolveLinkTarget(folder, pictureName);
+    // The picture itself where the file reads as one: LibreOffice gives a linked picture no size.
+    const QString embedded = IsWebAddress(target) ? QString() : RtfEmbeddedPicture(target, kRtfPageTextWidthTwips);
+    if (!embedded.isEmpty())
+        return QStringLiteral("\\line ") + embedded + QStringLiteral("\\line ");
+    return QStringLiteral("\\line {\\field{\\*\\fldinst INCLUDEPICTURE \"") + EscapeRtfFieldArgument(target) +
            QStringLiteral("\" \\\\d }{\\fldrslt }}\\line ");
 }
 

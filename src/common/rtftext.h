@@ -59,6 +59,9 @@ void DeleteMarkedWord(const QString& mark, QString& text);
 void TrimUnbalancedBraces(QString& text);
 // Every "}" without an open "{" removed, missing "}" appended.
 QString BalanceBraces(const QString& text);
+// Index of the brace that closes the group opened at `open`, or -1 when it is never
+// closed. Escaped braces and backslashes ("\{", "\}", "\\") do not count.
+qsizetype RtfGroupEnd(const QString& s, qsizetype open);
 // The text after the keyword up to the next "}" replaced by "\yr" year "\mo" month "\dy" day
 // "\hr" hour "\min" minute of today (TodayText) and the current time.
 void SetRtfDateTime(const QString& keyword, QString& text);
@@ -82,7 +85,8 @@ QString FootnotesToParentheses(const QString& rtf);
 // Empty when the file is not found. A text that merely contains "www." or "http:" is no web
 // address here.
 QString ResolveLinkTarget(const QString& folder, const QString& name);
-// A linked picture on a line of its own:
+// A picture on a line of its own: embedded (see RtfEmbeddedPicture) when the found file reads
+// as a picture, else linked:
 // "\line {\field{\*\fldinst INCLUDEPICTURE "target" \\d }{\fldrslt }}\line ".
 QString RtfIncludePicture(const QString& folder, const QString& pictureName);
 // A hyperlink field on the target with the display text (the target when empty). The display

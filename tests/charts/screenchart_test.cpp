@@ -111,8 +111,13 @@ TEST_F(ScreenChartTest, ThePictureGoesIntoTheReportAndAFailedSaveIsReported) {
     EXPECT_EQ(QImage(path).size(), window->picture.size());
     report->CloseReportFile(false);
     const QString rtf = readRtf(QStringLiteral("Bild_AT.rtf"));
-    EXPECT_TRUE(rtf.contains(QStringLiteral("INCLUDEPICTURE"))) << rtf.right(800).toStdString();
-    EXPECT_TRUE(rtf.contains(QFileInfo(path).fileName()));
+    // The saved picture itself is in the report, at its pixel size.
+    EXPECT_FALSE(rtf.contains(QStringLiteral("INCLUDEPICTURE"))) << rtf.right(800).toStdString();
+    EXPECT_EQ(rtf.count(QStringLiteral("{\\pict\\jpegblip\\picw%1\\pich%2")
+                            .arg(window->picture.width())
+                            .arg(window->picture.height())),
+              1)
+        << rtf.left(800).toStdString();
 
     // The output folder gone while the report is open: the picture cannot be written.
     const QString gone = outDir + QStringLiteral("weg/");

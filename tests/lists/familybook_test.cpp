@@ -594,12 +594,14 @@ TEST_F(FamilyBookTest, StatisticsFollowTheBookAsAReportOfTheirOwn) {
         EXPECT_GT(pictures.filter(QRegularExpression(QStringLiteral("^LD(?!02)"))).size(), 0) << pictures.join(u' ').toStdString();
         EXPECT_GT(pictures.filter(QRegularExpression(QStringLiteral("^ORT[wm]C"))).size(), 0) << pictures.join(u' ').toStdString();
         const QString stats = DecodeCp1252(reportstest::readBytes(outDir + QStringLiteral("Stat%1_STA.rtf").arg(n)));
-        // The report holds the pictures themselves (their first bytes, as the RTF writes them).
-        for (const char* picture : {"LD02A0.jpg", "ORTwA0.jpg"}) {
-            QFile f(state().DatabaseDir + QStringLiteral("Bauer_Statistik/") + QLatin1String(picture));
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << picture;
-            EXPECT_TRUE(stats.contains(QString::fromLatin1(f.readAll().toHex().left(128)))) << picture;
-        }
+        // The diagrams are in the report itself, not linked: the data of LD02A0.jpg and
+        // ORTwA0.jpg stand in it.
+        EXPECT_FALSE(stats.contains(QStringLiteral("INCLUDEPICTURE"))) << stats.left(2000).toStdString();
+        const QByteArray written = reportstest::readBytes(outDir + QStringLiteral("Stat%1_STA.rtf").arg(n));
+        for (const char* diagram : {"LD02A0.jpg", "ORTwA0.jpg"})
+            EXPECT_TRUE(testsupport::rtfEmbedsFile(written, state().DatabaseDir + QStringLiteral("Bauer_Statistik/") +
+                                                                 QString::fromLatin1(diagram)))
+                << diagram;
         EXPECT_FALSE(report->isOpen());
     }
     // A heading that names folders becomes a file name only through the safe-name rule.

@@ -129,10 +129,12 @@ TEST_F(MapsAppendixTest, WithoutASeriesTheLoadedMapIsDrawnOnce) {
     refer({1, 2, 3});
     const QString text = closeAndRead(QStringLiteral("vork_ALS.rtf"));
 
-    EXPECT_EQ(text.count(QStringLiteral("INCLUDEPICTURE")), 1) << text.toStdString();
+    // The drawn map is in the report itself; its file lies beside the report.
+    EXPECT_EQ(text.count(QStringLiteral("{\\pict\\jpegblip")), 1) << text.left(2000).toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("INCLUDEPICTURE")));
     EXPECT_EQ(text.count(QStringLiteral("Landkarten: Orte, an denen Personen vorkommen")), 1);
     EXPECT_TRUE(text.contains(QStringLiteral("Landkarte Franken: Orte, an denen Personen vorkommen")));
-    EXPECT_TRUE(text.contains(QStringLiteral("vork_ALS.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(outDir + QStringLiteral("vork_ALS.jpg")));
     EXPECT_FALSE(QFileInfo::exists(outDir + QStringLiteral("vork1_ALS.jpg")));
     EXPECT_TRUE(source.templates.isEmpty()) << "the loaded map serves for the run, it is not added to the series";
     EXPECT_FALSE(QFileInfo::exists(state().DatabaseDir + t::OrtNamen));
@@ -163,7 +165,7 @@ TEST_F(MapsAppendixTest, EachMapOfTheSeriesInOrderAfterThePlaceLists) {
     ASSERT_GE(lists, 0) << text.toStdString();
     EXPECT_GT(heading, lists);
     EXPECT_EQ(text.count(QStringLiteral("Landkarten: ")), 1);
-    EXPECT_EQ(text.count(QStringLiteral("INCLUDEPICTURE")), 2);
+    EXPECT_EQ(text.count(QStringLiteral("{\\pict\\jpegblip")), 2);
     const qsizetype bayern = text.indexOf(QStringLiteral("Landkarte Bayern: Orte aus Orte-zu-Namen-Liste"));
     const qsizetype franken = text.indexOf(QStringLiteral("Landkarte Franken: Orte aus Orte-zu-Namen-Liste"));
     EXPECT_GT(bayern, heading);
@@ -242,7 +244,7 @@ TEST_F(MapsAppendixTest, TheReportConvertsWithItsMap) {
     openReport(QStringLiteral("karte_ALS.rtf"));
     refer({1});
     const QString text = closeAndRead(QStringLiteral("karte_ALS.rtf"));
-    ASSERT_TRUE(text.contains(QStringLiteral("INCLUDEPICTURE"))) << text.toStdString();
+    ASSERT_TRUE(text.contains(QStringLiteral("{\\pict\\jpegblip"))) << text.left(2000).toStdString();
 
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty() ||
         QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {

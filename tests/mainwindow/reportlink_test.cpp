@@ -179,7 +179,7 @@ TEST_F(ReportLinkTest, ClosingDrawsTheMapsOfTheSeriesOrTheMapTheWindowShows) {
     };
     // No series: the map the window shows, once.
     const QString shown = writeReport(QStringLiteral("eins_ALS.rtf"));
-    EXPECT_EQ(shown.count(QStringLiteral("INCLUDEPICTURE")), 1) << shown.toStdString();
+    EXPECT_EQ(shown.count(QStringLiteral("{\\pict\\jpegblip")), 1) << shown.left(2000).toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Landkarte Bayern: Orte, an denen Personen vorkommen")));
     EXPECT_TRUE(QFile::exists(folder(QStringLiteral("out")) + QStringLiteral("eins_ALS.jpg")));
 
@@ -187,7 +187,7 @@ TEST_F(ReportLinkTest, ClosingDrawsTheMapsOfTheSeriesOrTheMapTheWindowShows) {
     settingslink::setOptionValue(settings::options::DstList,
                                  QStringList{QStringLiteral("Franken.jpg"), QStringLiteral("Bayern2.jpg")});
     const QString series = writeReport(QStringLiteral("zwei_ALS.rtf"));
-    EXPECT_EQ(series.count(QStringLiteral("INCLUDEPICTURE")), 2) << series.toStdString();
+    EXPECT_EQ(series.count(QStringLiteral("{\\pict\\jpegblip")), 2) << series.left(2000).toStdString();
     const qsizetype franken = series.indexOf(QStringLiteral("Landkarte Franken:"));
     EXPECT_GE(franken, 0);
     EXPECT_GT(series.indexOf(QStringLiteral("Landkarte Bayern:")), franken);
@@ -242,7 +242,9 @@ TEST_F(ReportLinkTest, ClosingWritesTheWebMapOfThePersonsPlacesBesideTheReport) 
     // No raster map was asked for: the report holds no picture.
     QFile written(folder(QStringLiteral("out")) + QStringLiteral("Liste_ALS.rtf"));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(written.readAll().contains("INCLUDEPICTURE"));
+    const QByteArray text = written.readAll();
+    EXPECT_FALSE(text.contains("INCLUDEPICTURE"));
+    EXPECT_FALSE(text.contains("\\pict"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "reports/statistics/tfanaly.h"
 #include "reports/statistics/tfdiagr.h"
 #include "support/familydbfixture.h"
+#include "support/libreoffice.h"
 #include "support/testpaths.h"
 
 #include <QAction>
@@ -180,10 +181,8 @@ TEST_F(SheetMenuTest, TheLifeDataWindowStepsThroughTheDiagramsAndSavesThemAll) {
     EXPECT_TRUE(QFileInfo(written.first()).fileName().startsWith(QStringLiteral("LD02A0")));
     QFile report(rtf);
     ASSERT_TRUE(report.open(QIODevice::ReadOnly)) << user.messages().join(u'|').toStdString();
-    // The report holds the picture itself (its first bytes, as the RTF writes them).
-    QFile picture(written.first());
-    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(report.readAll().contains(picture.readAll().toHex().left(128)));
+    // The diagram is in the report itself, not linked.
+    EXPECT_TRUE(testsupport::rtfEmbedsFile(report.readAll(), written.first()));
     user.answerYes();  // the warning that the computed statistics go
     window->close();
 }
@@ -227,12 +226,11 @@ TEST_F(SheetMenuTest, TheSubjectChartWindowShowsThePlacesOfTheRunAndWritesTheirR
     ASSERT_TRUE(report.open(QIODevice::ReadOnly)) << user.messages().join(u'|').toStdString();
     const QByteArray text = report.readAll();
     EXPECT_TRUE(text.contains("Sachgebiets-Statistik: "));
-    // The report holds the pictures themselves (their first bytes, as the RTF writes them).
-    for (const QString& name : {QStringLiteral("/ORTwA0.jpg"), QStringLiteral("/ORTwC0.jpg")}) {
-        ASSERT_EQ(written.filter(name).size(), 1) << name.toStdString();
-        QFile picture(written.filter(name).first());
-        ASSERT_TRUE(picture.open(QIODevice::ReadOnly)) << name.toStdString();
-        EXPECT_TRUE(text.contains(picture.readAll().toHex().left(128))) << name.toStdString();
+    // The diagrams are in the report itself, not linked.
+    for (const QString& diagram : {QStringLiteral("/ORTwA0.jpg"), QStringLiteral("/ORTwC0.jpg")}) {
+        const QStringList files = written.filter(diagram);
+        ASSERT_EQ(files.size(), 1) << diagram.toStdString();
+        EXPECT_TRUE(testsupport::rtfEmbedsFile(text, files.first())) << diagram.toStdString();
     }
     EXPECT_EQ(window->TypGrp->currentRow(), 0);
     user.answerYes();  // the warning that the computed statistics go

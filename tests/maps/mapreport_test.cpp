@@ -46,8 +46,9 @@ TEST_F(MapReportTest, TheMapReportConvertsWithItsPicture) {
     EXPECT_TRUE(QFile::exists(outDir + "AnwKarte1.txt"));
     EXPECT_TRUE(QFile::exists(outDir + "AnwKarte1.ini"));
     const QByteArray rtf = reportstest::readBytes(outDir + "AnwKarte_KARTE.rtf");
-    EXPECT_TRUE(rtf.contains("INCLUDEPICTURE"));
-    EXPECT_TRUE(rtf.contains("AnwKarte1.jpg"));
+    // The saved map itself is in the report, not a link to it (which LibreOffice shows as a dot).
+    EXPECT_FALSE(rtf.contains("INCLUDEPICTURE"));
+    EXPECT_EQ(rtf.count("{\\pict\\jpegblip\\picw900\\pich600"), 1);
     EXPECT_TRUE(rtf.contains("Orte in Franken \\{1850\\}"));
 
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty() ||

@@ -80,6 +80,11 @@ TEST(PreviewPlainText, FlattensEntriesToWhatTheReaderSees) {
         {"escaped characters", QStringLiteral("M\\'fcller \\u8364? {\\b Gro\\'df}"), QStringLiteral("Müller € Groß")},
         {"data braces and backslash stay text", QStringLiteral("\\{Frau\\} a\\\\b"), QStringLiteral("{Frau} a\\b")},
         {"escaped backslash pair", QStringLiteral("\\\\\\\\server\\\\share"), QStringLiteral("/server\\share")},
+        // An embedded picture is no text: its data never shows as digits.
+        {"embedded picture",
+         QStringLiteral("Hof{\\par \\pard \\qc\\keepn {\\pict\\jpegblip\\picw2\\pich1\\picwgoal30\\pichgoal15\r\nffd8ffe000104a46}"
+                        "\\par \\pard\\plain \\qc {\\i Bild: }Haus\\par \\pard }"),
+         QStringLiteral("Hof\n\nBild: Haus")},
         {"empty", QString(), QString()},
     };
     for (const Case& k : cases) EXPECT_EQ(reports::PreviewPlainText(k.rtf), k.expected) << k.name;

@@ -5,6 +5,11 @@
 #include "reports/output/reporttext.h"
 #include "support/qtprinters.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace reports;
@@ -119,6 +124,71 @@ TEST(ReportText, PictureParagraphs) {
     // A quote in a file name cannot end the field argument.
     const QString quoted = PictureFieldOrLink(s, o, QStringLiteral("/m/a\"b.jpg"), QStringLiteral("a\"b.jpg"));
     EXPECT_FALSE(quoted.contains(QStringLiteral("a\"b.jpg"))) << quoted.toStdString();
+}
+
+// A report for a word processor carries the picture itself (a linked one has no size in
+// LibreOffice); the site's text keeps the link it turns into an image, and a file that is no
+// picture stays linked. Copying the media beside the report goes on as before.
+TEST(ReportText, PicturesAreEmbeddedForTheWordProcessorAndLinkedForTheSite) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString media = dir.filePath(QStringLiteral("medien/"));
+    const QString out = dir.filePath(QStringLiteral("bericht/"));
+    QDir().mkpath(media);
+    QImage image(80, 60, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    image.setDotsPerMeterX(3780);  // 96 dpi: 80 x 60 pixels print at 1200 x 900 twips
+    image.setDotsPerMeterY(3780);
+    const QString photo = media + QStringLiteral("Jürgen Müller.jpg");
+    ASSERT_TRUE(image.save(photo, "JPG"));
+    const QString broken = media + QStringLiteral("kaputt.jpg");
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kein Bild");
+    }
+    struct Case {
+        const char* name;
+        int htmlMode;
+        QString file;
+        bool copyMedia;
+        bool numbered;
+        bool embedded;  // else the INCLUDEPICTURE field on `linked`
+        QString linked;
+    };
+    const std::vector<Case> cases = {
+        {"RTF run", -1, photo, false, false, true, QString()},
+        {"RTF run, numbered captions", -1, photo, false, true, true, QString()},
+        {"RTF run, media copied beside the report", -1, photo, true, false, true, QString()},
+        {"HTML run", 0, photo, false, false, false, photo},
+        {"HTML run, media option on", 2, photo, true, false, false, photo},
+        {"RTF run, no picture", -1, broken, false, false, false, broken},
+        {"RTF run, no picture, media copied", -1, broken, true, false, false, QStringLiteral("kaputt.jpg")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(out).removeRecursively();
+        ReportStyles s;
+        s.SetFontSizes(18);
+        s.htmlMode = c.htmlMode;
+        PictureOptions o;
+        o.copyMedia = c.copyMedia;
+        o.numberedCaptions = c.numbered;
+        o.outputDir = out;
+        const QString name = QFileInfo(c.file).fileName();
+        for (const QString& text : {PictureParagraph(s, o, c.file, name, QStringLiteral("Jürgen")),
+                                    PictureFieldOrLink(s, o, c.file, name)}) {
+            EXPECT_EQ(text.contains(QStringLiteral("{\\pict\\jpegblip\\picw80\\pich60\\picwgoal1200\\pichgoal900\r\n")),
+                      c.embedded)
+                << text.left(300).toStdString();
+            EXPECT_EQ(text.contains(QStringLiteral("INCLUDEPICTURE")), !c.embedded) << text.left(300).toStdString();
+            if (!c.embedded)
+                EXPECT_TRUE(text.contains(QStringLiteral("INCLUDEPICTURE \"") + c.linked + QStringLiteral("\" \\\\d }")))
+                    << text.toStdString();
+            EXPECT_EQ(text.count(u'{'), text.count(u'}')) << text.left(300).toStdString();
+        }
+        EXPECT_EQ(QFileInfo::exists(out + name), c.copyMedia && c.htmlMode < 0);
+    }
 }
 
 TEST(ReportText, RtfFragmentToPlain) {

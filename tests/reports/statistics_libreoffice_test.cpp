@@ -17,14 +17,6 @@ using namespace reports;
 
 namespace {
 
-// The list of pictures in a PDF as pdfimages gives it.
-QString pdfImageList(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class StatisticsLibreOfficeTest : public reportstest::ReportTest {
 protected:
     void SetUp() override {
@@ -77,22 +69,16 @@ TEST_F(StatisticsLibreOfficeTest, AReportOfThreeDiagramsShowsThreePicturesAtThei
                                                                 home_->path(), error);
         ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
 
-        // Columns of pdfimages -list: page num type width height color comp bpc enc interp
-        // object ID x-ppi y-ppi size ratio. Each diagram keeps its 800 x 500 pixels and prints
-        // 80 mm wide (800 pixels at 254 dpi), not as a dot.
-        const QString list = pdfImageList(pdf);
-        int images = 0;
-        for (const QString& line : list.split(QLatin1Char('\n'))) {
-            const QStringList columns = line.simplified().split(QLatin1Char(' '));
-            if (columns.size() < 14 || columns.at(2) != QLatin1String("image"))
-                continue;
-            ++images;
-            EXPECT_EQ(columns.at(3).toInt(), 800) << line.toStdString();
-            EXPECT_EQ(columns.at(4).toInt(), 500) << line.toStdString();
-            EXPECT_NEAR(columns.at(12).toInt(), 254, 3) << line.toStdString();
-            EXPECT_NEAR(columns.at(13).toInt(), 254, 3) << line.toStdString();
+        // Each diagram keeps its 800 x 500 pixels and prints 80 mm wide (800 pixels at
+        // 254 dpi), not as a dot.
+        const QList<testsupport::PdfImage> images = testsupport::pdfImages(pdf);
+        for (const testsupport::PdfImage& image : images) {
+            EXPECT_EQ(image.width, 800) << image.line.toStdString();
+            EXPECT_EQ(image.height, 500) << image.line.toStdString();
+            EXPECT_NEAR(image.xPpi, 254, 3) << image.line.toStdString();
+            EXPECT_NEAR(image.yPpi, 254, 3) << image.line.toStdString();
         }
-        EXPECT_EQ(images, 3) << list.toStdString();
+        EXPECT_EQ(images.size(), 3);
 
         const QString text = testsupport::pdfText(pdf);
         for (const char* expected : {"Statistik-Diagramme zu Familie Meier", "Lebensdaten", "Lebensalter", "Sachgebiete",

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -61,6 +62,43 @@ inline QString pdfText(const QString& pdf) {
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// True when the RTF holds the bytes of `file` as the data of an embedded picture (in hex
+// lines), as a word processor reads them without the file.
+inline bool rtfEmbedsFile(QByteArray rtf, const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = f.readAll();
+    rtf.replace("\r\n", "");
+    return !bytes.isEmpty() && rtf.contains(bytes.toHex());
+}
+
+// One picture of a PDF as pdfimages -list gives it: its pixel size and the resolution it is
+// printed at.
+struct PdfImage {
+    int page = 0;
+    int width = 0, height = 0;
+    int xPpi = 0, yPpi = 0;
+    QString line;  // the line of the list, for messages
+};
+
+// The pictures of a PDF (pdfimages -list: page num type width height color comp bpc enc
+// interp object ID x-ppi y-ppi size ratio), masks left out.
+inline QList<PdfImage> pdfImages(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    p.waitForFinished(60000);
+    QList<PdfImage> images;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QStringList columns = line.simplified().split(QLatin1Char(' '));
+        if (columns.size() < 14 || columns.at(2) != QLatin1String("image"))
+            continue;
+        images.append({columns.at(0).toInt(), columns.at(3).toInt(), columns.at(4).toInt(), columns.at(12).toInt(),
+                       columns.at(13).toInt(), line});
+    }
+    return images;
 }
 
 }  // namespace testsupport

@@ -2,6 +2,7 @@
 
 #include "common/charsets.h"
 #include "common/memomarkup.h"
+#include "common/rtfpicture.h"
 #include "common/rtftext.h"
 #include "common/textroutines.h"
 
@@ -194,6 +195,18 @@ QString includePicture(const QString& reference) {
            QStringLiteral("\" \\\\d }{\\fldrslt }}");
 }
 
+// The picture for a word processor: embedded where the file reads as a picture (a linked
+// one has no size in LibreOffice), the link otherwise. The site keeps the link, which it
+// turns into an image of its own.
+QString pictureForReport(const ReportStyles& styles, const QString& file, const QString& reference) {
+    if (styles.rtf()) {
+        const QString embedded = RtfEmbeddedPicture(file, kRtfPageTextWidthTwips);
+        if (!embedded.isEmpty())
+            return embedded;
+    }
+    return includePicture(reference);
+}
+
 }  // namespace
 
 QString PictureParagraph(ReportStyles& styles, const PictureOptions& options, const QString& file,
@@ -205,7 +218,8 @@ QString PictureParagraph(ReportStyles& styles, const PictureOptions& options, co
     if (pictureReference(styles, options, file, name, result, reference))
         return result;
     const QString picture = styles.rtf()
-                                ? QStringLiteral("\\par \\pard \\qc\\keepn ") + includePicture(reference) + QStringLiteral("\\par ")
+                                ? QStringLiteral("\\par \\pard \\qc\\keepn ") + pictureForReport(styles, file, reference) +
+                                      QStringLiteral("\\par ")
                                 : QStringLiteral("\\line ") + includePicture(reference) + QStringLiteral("\\line ");
     QString captionText;
     if (options.numberedCaptions && styles.rtf()) {
@@ -232,9 +246,10 @@ QString PictureFieldOrLink(ReportStyles& styles, const PictureOptions& options, 
     QString result, reference;
     if (pictureReference(styles, options, file, name, result, reference))
         return result;
+    const QString picture = pictureForReport(styles, file, reference);
     if (options.numberedCaptions)
-        return QStringLiteral("\\par ") + includePicture(reference) + QStringLiteral("\\par ");
-    return QStringLiteral("\\line ") + includePicture(reference) + QStringLiteral("\\line ");
+        return QStringLiteral("\\par ") + picture + QStringLiteral("\\par ");
+    return QStringLiteral("\\line ") + picture + QStringLiteral("\\line ");
 }
 
 QString RtfFragmentToPlain(const QString& text, bool escapesToChars) {

@@ -71,10 +71,13 @@ struct PictureOptions {
 
 // A centred picture paragraph with its caption. `file` is the full path found by the
 // caller (empty when not found), `name` the name as the data write it; a missing picture
-// gives the name and a red "nicht vorhanden".
+// gives the name and a red "nicht vorhanden". In an RTF run the picture is embedded (a file
+// that reads as no picture stays linked); an HTML run gets the INCLUDEPICTURE link, which
+// the site turns into its own image.
 QString PictureParagraph(ReportStyles& styles, const PictureOptions& options, const QString& file,
                          const QString& name, const QString& caption);
-// The picture field or link alone, without caption.
+// The picture (embedded in an RTF run, as in PictureParagraph), field or link alone,
+// without caption.
 QString PictureFieldOrLink(ReportStyles& styles, const PictureOptions& options, const QString& file,
                            const QString& name);
 

@@ -2,6 +2,7 @@
 
 #include "common/charsets.h"
 #include "common/fileservices.h"
+#include "common/rtfpicture.h"
 #include "common/rtftext.h"
 #include "reports/phrases/phrasecontext.h"
 
@@ -316,17 +317,20 @@ QString RelinkIncludedPictures(const QString& input, const PictureLinking& linki
         const QString result = QStringLiteral("{\\fldrslt ");
         const qsizetype r = text.indexOf(result, after);
         if (r >= 0 && r + result.size() < text.size() && text[r + result.size()] == u'{') {
-            qsizetype depth = 0;
-            qsizetype i = r + result.size();
-            for (; i < text.size(); ++i) {
-                if (text[i] == u'\\') {
-                    ++i;
-                    continue;
-                }
-                if (text[i] == u'{') ++depth;
-                if (text[i] == u'}' && --depth == 0) break;
+            const qsizetype cached = r + result.size();
+            const qsizetype end = RtfGroupEnd(text, cached);
+            if (end >= 0) text.remove(cached, end - cached + 1);
+        }
+        // In a report for a word processor the found picture itself takes the field's place:
+        // LibreOffice gives a linked picture no size.
+        if (linking.embed && field >= 0 && !found.isEmpty()) {
+            const QString picture = RtfEmbeddedPicture(found, kRtfPageTextWidthTwips);
+            const qsizetype end = RtfGroupEnd(text, field);
+            if (!picture.isEmpty() && end >= after) {
+                text.replace(field, end - field + 1, picture);
+                from = field + picture.size();
+                continue;
             }
-            if (i < text.size()) text.remove(r + result.size(), i - (r + result.size()) + 1);
         }
         from = after;
     }

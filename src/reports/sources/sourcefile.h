@@ -106,11 +106,14 @@ struct PictureLinking {
     QString pictureDir;  // the picture folder (option "JPGEdit"), searched with its subfolders
     QString outputDir;   // the report's folder
     bool copyMedia = false;  // "Mediendateien kopieren" in an RTF run: the picture is copied beside the report
+    bool embed = false;      // a report for a word processor: a found picture replaces its field
 };
 // The entry's INCLUDEPICTURE fields point at the picture of the same file name in the
 // picture folder (or its copy beside the report) instead of the path the source file
 // names; a cached picture result is dropped so the word processor loads the picture. Only
-// the file name of a field is used, so no field reaches outside those folders.
+// the file name of a field is used, so no field reaches outside those folders. With `embed`
+// a found file that reads as a picture replaces the whole field, embedded
+// (RtfEmbeddedPicture); copies are made all the same.
 QString RelinkIncludedPictures(const QString& text, const PictureLinking& linking);
 
 }  // namespace reports::sources

@@ -9,6 +9,7 @@
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
 #include "reports/entries/attachments.h"
+#include "reports/output/reportoutput.h"
 #include "reports/output/reporttext.h"
 #include "reports/phrases/phrasecontext.h"
 #include "reports/sources/sourceoptions.h"
@@ -250,9 +251,13 @@ QString SourceNotes::ReadEntry(const QString& key, const QString& entry, bool sq
     const SourceEntryResult r = ReadSourceEntry(folders(), key, entry, squareBrackets, options_.number(opt::QTGrp));
     if (opened) *opened = r.opened;
     QString text = r.text;
-    if (text.contains(QStringLiteral("INCLUDEPICTURE")))
+    if (text.contains(QStringLiteral("INCLUDEPICTURE"))) {
+        // Only the open report knows it is for a word processor; the site reads entries
+        // without one and turns the fields into its own images.
+        const bool rtfRun = !HtmlNotesActive && report && report->styles.rtf();
         text = RelinkIncludedPictures(text, {options_.text(opt::JPGEdit), outputDir,
-                                             options_.checked(opt::mMedFilesRTF) && !HtmlNotesActive});
+                                             options_.checked(opt::mMedFilesRTF) && !HtmlNotesActive, rtfRun});
+    }
     // File links of the entry ("~~" marks) as the memo attachments of reports print them.
     if (text.contains(QStringLiteral("~~"))) {
         phrases::PhraseContext c(db_, options_, report);

@@ -2,6 +2,7 @@
 
 #include "common/fileservices.h"
 #include "common/charsets.h"
+#include "common/rtfpicture.h"
 #include "common/rtftext.h"
 #include "common/textroutines.h"
 #include "familydb/media.h"
@@ -41,9 +42,6 @@ bool isCenturyDiagram(int diagramIndex) {
     return diagramIndex >= kFirstCenturyDiagram && diagramIndex <= kLastCenturyDiagram;
 }
 
-// Pictures larger than this are only linked, not embedded.
-constexpr qint64 kMaxEmbeddedPictureBytes = 32LL * 1024 * 1024;
-
 // A field argument in 7-bit RTF: letters beyond ASCII as "\'hh" (Windows-1252) or "\uN?", so
 // that a folder named "Süd" reads the same in every word processor.
 QString rtfFieldPath(const QString& path) {
@@ -61,44 +59,6 @@ QString rtfFieldPath(const QString& path) {
     }
     return out;
 }
-
-// The JPEG itself as the field's result, at the size its resolution gives (a picture wider
-// than a table cell is scaled down to the cell). A word processor that does not follow the
-// link (LibreOffice gives a linked picture no size) shows this; Word updates it from the
-// link. Empty when the file cannot be read as a picture.
-QString embeddedPicture(const QString& file, double room) {
-    QFile f(file);
-    if (f.size() > kMaxEmbeddedPictureBytes || !f.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray bytes = f.readAll();
-    QImage image;
-    if (!image.loadFromData(bytes, "JPEG") || image.width() <= 0 || image.height() <= 0)
-        return QString();
-    // Twips from pixels at the picture's resolution (96 dpi when it names none).
-    const auto twips = [](int pixels, int dotsPerMeter) {
-        return pixels * 1440.0 / (dotsPerMeter > 0 ? dotsPerMeter * 0.0254 : 96.0);
-    };
-    double width = twips(image.width(), image.dotsPerMeterX());
-    double height = twips(image.height(), image.dotsPerMeterY());
-    if (width > room) {
-        height = height * room / width;
-        width = room;
-    }
-    const QString hex = QString::fromLatin1(bytes.toHex());
-    QString lines;
-    lines.reserve(hex.size() + hex.size() / 64);
-    for (qsizetype i = 0; i < hex.size(); i += 128) {
-        lines += QStringLiteral("\r\n");
-        lines += QStringView(hex).mid(i, 128);
-    }
-    return QStringLiteral("{\\pict\\jpegblip\\picw%1\\pich%2\\picwgoal%3\\pichgoal%4")
-               .arg(image.width())
-               .arg(image.height())
-               .arg(qRound(width))
-               .arg(qRound(height)) +
-           lines + QStringLiteral("}");
-}
-
 
 QString withSlash(QString folder) {
     folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -230,7 +190,7 @@ QString StatisticsPictureField(const QString& file, const QString& reference, in
     // The picture itself where it can be embedded. A link beside it would be drawn twice by
     // word processors that follow it, and LibreOffice draws a followed link as a mark of a few
     // pixels (it gives a linked picture no size), so the link is written only in its place.
-    const QString picture = embeddedPicture(file, maxWidthTwips);
+    const QString picture = RtfEmbeddedPicture(file, maxWidthTwips);
     if (!picture.isEmpty())
         return picture;
     return QStringLiteral("{\\field{\\*\\fldinst INCLUDEPICTURE \"") + rtfFieldPath(reference) +

@@ -42,8 +42,8 @@ QStringList StatisticsPeriodList(const QStringList& boundaryYears);
 QString StatisticsPeriodName(int index, int diagramIndex, const QStringList& periods);
 
 // A diagram picture in a report: the picture embedded at the size its resolution gives,
-// scaled down to `maxWidthTwips` when wider; an INCLUDEPICTURE link to `reference` only when
-// the file cannot be embedded (unreadable as a JPEG, or too large).
+// scaled down to `maxWidthTwips` when wider (see RtfEmbeddedPicture); an INCLUDEPICTURE link
+// to `reference` only when the file cannot be read as a picture.
 QString StatisticsPictureField(const QString& file, const QString& reference, int maxWidthTwips);
 
 // The report title taken from the statistics folder: the name of its last level,

@@ -60,7 +60,6 @@ protected:
             options.set(id, false);
         for (const QString& id : on) options.set(id, true);
     }
-    QString picturePath() const { return media + QStringLiteral("bilder/Familie/Hof.png"); }
 
     QString media;
 };
@@ -126,9 +125,10 @@ TEST_F(AttachmentsTest, EachLinkKindFollowsItsSetting) {
 TEST_F(AttachmentsTest, FoundPictureBecomesAPictureParagraphWithCaption) {
     only({opt::mBild});
     const QString text = TextAttachments(*ctx, QString::fromUtf8("Der Hof:\r\n~~Hof.png /°Der {alte} Hof°/"), 1);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Der Hof:\r\n{\\par \\pard \\qc\\keepn {\\field{\\*\\fldinst INCLUDEPICTURE \"") +
-                                picturePath() + QStringLiteral("\" \\\\d }{\\fldrslt }}\\par ")))
+    // The report is for a word processor: the picture itself, not a link to it.
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Der Hof:\r\n{\\par \\pard \\qc\\keepn {\\pict\\pngblip\\picw8\\pich6\\picwgoal")))
         << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("INCLUDEPICTURE"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("{\\i Bild: }Der \\{alte\\} Hof\\par \\pard }"))) << text.toStdString();
     EXPECT_TRUE(bracesBalance(text)) << text.toStdString();
 }
@@ -285,7 +285,9 @@ TEST_F(AlbumFileTest, AlbumsAreWrittenIntoTheAlbumFileAtClosing) {
     ASSERT_GE(garten, 0);
     ASSERT_GT(hochzeit, garten);
     EXPECT_TRUE(album.mid(garten, hochzeit - garten).contains(QStringLiteral("\\page")));
-    EXPECT_EQ(album.count(QStringLiteral("INCLUDEPICTURE")), 2);
+    // The album file is for a word processor: its pictures are embedded.
+    EXPECT_EQ(album.count(QStringLiteral("{\\pict\\pngblip\\picw8\\pich6")), 2);
+    EXPECT_FALSE(album.contains(QStringLiteral("INCLUDEPICTURE")));
     EXPECT_TRUE(album.contains(QStringLiteral("Fehlt.png") + kNotThere));
     EXPECT_TRUE(album.trimmed().endsWith(QString(20, u'}')));
     EXPECT_TRUE(report->AlbumList.isEmpty());

@@ -6,6 +6,8 @@
 #include "sourcesfixture.h"
 
 #include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -220,4 +222,51 @@ TEST_F(SourceFileTest, IncludedPicturesPointIntoThePictureFolder) {
     const QString escape = QStringLiteral("{\\field{\\*\\fldinst INCLUDEPICTURE \"../../etc/passwd\" }{\\fldrslt }}");
     EXPECT_EQ(RelinkIncludedPictures(escape, {pictures, QString(), false}),
               QStringLiteral("{\\field{\\*\\fldinst INCLUDEPICTURE \"passwd\" }{\\fldrslt }}"));
+}
+
+// In a report for a word processor the found picture replaces the whole field (a linked
+// picture has no size in LibreOffice); a file that is no picture, or none found, stays a link.
+TEST_F(SourceFileTest, IncludedPicturesAreEmbeddedForTheWordProcessor) {
+    const QString pictures = home_->path() + QStringLiteral("bilder/");
+    QDir().mkpath(pictures + QStringLiteral("alt"));
+    QImage photo(60, 40, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    ASSERT_TRUE(photo.save(pictures + QStringLiteral("alt/Hof alt.jpg"), "JPG"));
+    reportstest::writeBytes(pictures + QStringLiteral("Kirche.jpg"), "kein Bild");
+    InvalidateFileSearchIndex();
+    const QString out = home_->path() + QStringLiteral("bericht/");
+    const QString embedded = QStringLiteral("\\{\\\\pict\\\\jpegblip\\\\picw60\\\\pich40[^}]*\\}");
+    struct Case {
+        const char* name;
+        QString field;
+        bool copy;
+        QString expected;  // a pattern of the whole result
+    };
+    const QString hof = QStringLiteral(
+        "(3) Hof {\\field{\\*\\fldinst {\\lang1031 INCLUDEPICTURE \"C:\\\\\\\\Bilder\\\\\\\\Hof%20alt.jpg\" \\\\* MERGEFORMAT }}"
+        "{\\fldrslt {\\pict\\jpegblip ffd8}}} Ende");
+    const QString kirche = QStringLiteral("a {\\field{\\*\\fldinst INCLUDEPICTURE \"Kirche.jpg\" }{\\fldrslt }} b");
+    const QString missing = QStringLiteral("a {\\field{\\*\\fldinst INCLUDEPICTURE \"fehlt.jpg\" }{\\fldrslt }} b");
+    const std::vector<Case> cases = {
+        {"found picture", hof, false, QStringLiteral("\\(3\\) Hof ") + embedded + QStringLiteral(" Ende")},
+        {"found picture, copied beside the report", hof, true,
+         QStringLiteral("\\(3\\) Hof ") + embedded + QStringLiteral(" Ende")},
+        {"two pictures", hof + QStringLiteral(" / ") + hof, false,
+         QStringLiteral("\\(3\\) Hof ") + embedded + QStringLiteral(" Ende / \\(3\\) Hof ") + embedded + QStringLiteral(" Ende")},
+        {"no picture", kirche, false,
+         QRegularExpression::escape(QStringLiteral("a {\\field{\\*\\fldinst INCLUDEPICTURE \"") + pictures +
+                                    QStringLiteral("Kirche.jpg\" }{\\fldrslt }} b"))},
+        {"not found", missing, false,
+         QRegularExpression::escape(QStringLiteral("a {\\field{\\*\\fldinst INCLUDEPICTURE \"fehlt.jpg\" }{\\fldrslt }} b"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(out).removeRecursively();
+        PictureLinking linking{pictures, out, c.copy};
+        linking.embed = true;
+        const QString text = RelinkIncludedPictures(c.field, linking);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + c.expected + QStringLiteral("$")).match(text).hasMatch())
+            << text.left(400).toStdString();
+        EXPECT_EQ(QFileInfo::exists(out + QStringLiteral("Hof alt.jpg")), c.copy);
+    }
 }

@@ -5,8 +5,12 @@
 #include "sourcesfixture.h"
 
 #include "platform/db/table.h"
+#include "reports/output/reportoutput.h"
+#include "reports/sources/sourceoptions.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <gtest/gtest.h>
 
 using namespace reports::sources;
@@ -154,4 +158,42 @@ TEST_F(SourceNotesTest, EventNotesTakeOnlyTheirSigns) {
               QStringLiteral("{\\cs21\\b\\super 2} {\\cs21\\b\\super 3}"));
     options.set(opt::bEreig, false);
     EXPECT_EQ(notes->SourceListToNotes(text, QStringLiteral("*")), QString());
+}
+
+// A picture field of a source entry becomes the picture itself only where the entry goes into
+// a report for a word processor; without a report (the site's background pages), in an HTML
+// run and with the site's notes it stays a link into the picture folder.
+TEST_F(SourceNotesTest, PicturesOfAnEntryAreEmbeddedOnlyForTheWordProcessor) {
+    const QString pictures = home_->path() + QStringLiteral("bilder/");
+    QDir().mkpath(pictures);
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    ASSERT_TRUE(photo.save(pictures + QStringLiteral("Hof.jpg"), "JPG"));
+    options.set(settings::options::JPGEdit, pictures);
+    sourceFile(QStringLiteral("Bild.rtf"), "{\\rtf1 ---------------\\par\r\n(1) Hof {\\field{\\*\\fldinst INCLUDEPICTURE "
+                                           "\"C:\\\\\\\\alt\\\\\\\\Hof.jpg\" }{\\fldrslt }} Ende\\par ---------------\\par\r\n(2) x}");
+    struct Case {
+        const char* name;
+        bool withReport;
+        int htmlMode;
+        bool siteNotes;
+        bool embedded;
+    };
+    const Case cases[] = {
+        {"RTF report", true, -1, false, true},
+        {"no report", false, -1, false, false},
+        {"HTML run", true, 0, false, false},
+        {"site notes", true, -1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        report->styles.htmlMode = c.htmlMode;
+        notes->report = c.withReport ? report.get() : nullptr;
+        notes->HtmlNotesActive = c.siteNotes;
+        const QString text = notes->ReadEntry(QStringLiteral("Bild"), QStringLiteral("1"), false);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("(1) Hof "))) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("{\\pict\\jpegblip\\picw40\\pich30")), c.embedded) << text.left(300).toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("INCLUDEPICTURE \"") + pictures + QStringLiteral("Hof.jpg\"")), !c.embedded)
+            << text.left(300).toStdString();
+    }
 }
