@@ -12,6 +12,8 @@
 #include <QTextBlock>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // A real left press on the middle of a text line of the memo.
@@ -43,7 +45,10 @@ TEST(TFAhnLWindow, ClickOnAPersonNumberLineShowsThatPerson) {
     for (const Case& k : {Case{0, {}}, Case{1, {12}}, Case{2, {7}}, Case{3, {}}}) {
         shown.clear();
         pressOnLine(w, k.line);
-        EXPECT_EQ(shown, k.expected) << "line " << k.line;
+        // As standard vectors: Qt's comparison of two empty lists hands memcmp a null pointer,
+        // which the undefined-behaviour sanitizer reports.
+        EXPECT_EQ(std::vector<int>(shown.cbegin(), shown.cend()), std::vector<int>(k.expected.cbegin(), k.expected.cend()))
+            << "line " << k.line;
     }
     w.close();
 }
