@@ -76,23 +76,6 @@ void deleteGroup(QString& line, const QString& start) {
     }
 }
 
-// The end of the group that opens at `open` (its closing brace), -1 when it does not close.
-qsizetype groupEnd(const QString& text, qsizetype open) {
-    int depth = 0;
-    for (qsizetype i = open; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\\')) {
-            ++i;  // an escaped brace or backslash
-            continue;
-        }
-        if (c == QLatin1Char('{'))
-            ++depth;
-        else if (c == QLatin1Char('}') && --depth == 0)
-            return i;
-    }
-    return -1;
-}
-
 // Report text is set in font 5, which the page templates leave out of their font tables so
 // that it falls back to the template's default font. Word does so; LibreOffice sets it in a
 // fallback font of its own instead, whatever font the page setup chose. The template's font
@@ -105,14 +88,14 @@ QStringList withBodyFont(const QStringList& lines) {
     const QRegularExpressionMatch d = deff.match(text);
     if (table < 0 || !d.hasMatch() || d.captured(1) == QLatin1String("5"))
         return lines;
-    const qsizetype tableEnd = groupEnd(text, table);
+    const qsizetype tableEnd = RtfGroupEnd(text, table);
     if (tableEnd < 0 || bodyEntry.match(text.mid(table, tableEnd - table)).hasMatch())
         return lines;
     const QRegularExpression entry(QStringLiteral("\\{\\\\f") + d.captured(1) + QStringLiteral("(?![0-9])"));
     const QRegularExpressionMatch e = entry.match(text, table);
     if (!e.hasMatch() || e.capturedStart() > tableEnd)
         return lines;
-    const qsizetype entryEnd = groupEnd(text, e.capturedStart());
+    const qsizetype entryEnd = RtfGroupEnd(text, e.capturedStart());
     if (entryEnd < 0 || entryEnd > tableEnd)
         return lines;
     QString copy = text.mid(e.capturedStart(), entryEnd - e.capturedStart() + 1);
