@@ -245,7 +245,7 @@ QString ConnectedPersonsText(familydb::FamilyDatabase& db, const familydb::Optio
     const QString head = QStringLiteral("\\par \\par {\\b Mit dem Ort} ") + reports::RtfDataText(shownPlace);
     reports::phrases::PhraseContext c(db, options);
     QStringList lines;
-    display.setIndexName(QStringLiteral("InxF2"));
+    display.setIndexName(UsageSortIndex);
     for (display.first(); !display.eof(); display.next()) {
         const int pn = display.value(f::PN).toInt();
         if (!c.SetPerson(pn))

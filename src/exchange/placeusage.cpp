@@ -35,14 +35,14 @@ QString usageText(db::Table& table, const QString& field) {
 db::TableDef UsageDisplayTableDef() {
     db::TableDef d;
     d.add(f::PN, db::FieldType::Integer, 0, true);
-    d.add(QStringLiteral("Kek"), db::FieldType::Number);
-    d.add(QStringLiteral("Name"), db::FieldType::Alpha, 100);
-    d.add(QStringLiteral("LebDat"), db::FieldType::Alpha, 100);
-    d.add(QStringLiteral("Sort"), db::FieldType::Alpha, 240);
-    d.add(QStringLiteral("Num"), db::FieldType::Integer);
-    d.add(QStringLiteral("Gen"), db::FieldType::Integer);
+    d.add(f::Kek, db::FieldType::Number);
+    d.add(f::Name, db::FieldType::Alpha, 100);
+    d.add(f::LebDat, db::FieldType::Alpha, 100);
+    d.add(f::Sort, db::FieldType::Alpha, 240);
+    d.add(f::Num, db::FieldType::Integer);
+    d.add(f::Gen, db::FieldType::Integer);
     d.addIndex(QStringLiteral("PrimaryIndex"), f::PN, db::ixPrimary | db::ixUnique);
-    d.addIndex(QStringLiteral("InxF2"), QStringLiteral("Sort;PN"), db::ixCaseInsensitive);
+    d.addIndex(UsageSortIndex, f::Sort + u';' + f::PN, db::ixCaseInsensitive);
     return d;
 }
 
@@ -201,10 +201,10 @@ bool PlaceUsage::AddPerson(db::Table& display, int pn) {
         display.insert();
         display.setValue(f::PN, pn);
         if (kek > 0)
-            display.setValue(QStringLiteral("Kek"), kek);
-        display.setValue(QStringLiteral("Name"), texts.name.left(100));
-        display.setValue(QStringLiteral("LebDat"), texts.lebDat.left(100));
-        display.setValue(QStringLiteral("Sort"), texts.sort.left(240));
+            display.setValue(f::Kek, kek);
+        display.setValue(f::Name, texts.name.left(100));
+        display.setValue(f::LebDat, texts.lebDat.left(100));
+        display.setValue(f::Sort, texts.sort.left(240));
         display.post();
     } catch (const db::DbError&) {
         if (display.state() != db::TableState::Browse)

@@ -28,6 +28,7 @@ namespace exchange {
 // The layout of the display table: PN (primary), Kek, Name, LebDat, Sort, Num, Gen, with the
 // case-insensitive order "InxF2" on "Sort;PN".
 db::TableDef UsageDisplayTableDef();
+inline const QString UsageSortIndex = QStringLiteral("InxF2");
 
 // "_Pers_" + the value, every character that is no digit, no letter A-Z or a-z and no
 // Latin-1 letter replaced by "$", + ".db" ("Neustadt am Berg" gives _Pers_Neustadt$am$Berg.db).
