@@ -1,5 +1,6 @@
 #include "html/ancestortablepage.h"
 
+#include "common/charadvance.h"
 #include "familydb/childreads.h"
 #include "familydb/familydatabase.h"
 #include "familydb/dboptions.h"
@@ -52,7 +53,7 @@ AtafelGeometry atafelGeometry(const AncestorTableStyle& style) {
 
 // Advance widths of the boxes' face (Arial, Helvetica) in bold, in thousandths of the font
 // size, for the characters 32..126: a line measured with them fits in bold and in plain text.
-constexpr std::array<short, 95> kAtafelCharWidths{
+constexpr AdvanceTable kAtafelCharWidths{
     278, 333, 474, 556, 556, 889, 722, 238, 333, 333, 389, 584, 278, 333, 278, 278,  // ' ' .. '/'
     556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 333, 333, 584, 584, 584, 611,  // '0' .. '?'
     975, 722, 722, 722, 722, 667, 611, 778, 722, 278, 556, 722, 611, 833, 722, 778,  // '@' .. 'O'
@@ -67,13 +68,9 @@ constexpr double kAtafelWidthMargin = 1.05;
 constexpr double kAtafelFontPx = 8.0 * 96.0 / 72.0;
 
 double atafelCharWidth(QChar c) {
-    if (c.unicode() >= 32 && c.unicode() <= 126)
-        return kAtafelCharWidths[static_cast<size_t>(c.unicode() - 32)] * kAtafelFontPx * kAtafelWidthMargin / 1000.0;
-    // A letter with a mark is as wide as its base letter; anything else counts as wide.
-    const QString base = c.decomposition();
-    if (!base.isEmpty() && base.at(0).unicode() >= 32 && base.at(0).unicode() <= 126)
-        return atafelCharWidth(base.at(0));
-    return kAtafelFontPx;
+    // Anything the table does not size counts as wide.
+    const int advance = CharAdvance(c, kAtafelCharWidths);
+    return advance >= 0 ? advance * kAtafelFontPx * kAtafelWidthMargin / 1000.0 : kAtafelFontPx;
 }
 
 // The character an entity ("&nbsp;", "&#252;", "&amp;") stands for; a null character for

@@ -1,5 +1,6 @@
 #include "lists/tablelists.h"
 
+#include "common/charadvance.h"
 #include "common/dates.h"
 #include "common/memomarkup.h"
 #include "common/rtftext.h"
@@ -57,8 +58,8 @@ QString dateSign(const QString& lowerName) {
 // Advance widths (thousandths of the font size) of the printable ASCII characters: for each
 // the wider of Arial and DejaVu Sans. Arial is the widest of the page template's fonts (Times
 // New Roman and Garamond set no character of a date wider); DejaVu Sans is what LibreOffice
-// sets a report's text in where the file names no font it has, and it is wider still.
-constexpr short kCharWidths[95] = {
+// falls back to where the machine lacks the chosen font, and it is wider still.
+constexpr AdvanceTable kCharWidths{
     318, 401, 460, 838, 636, 950, 780, 275, 390, 390, 500, 838, 318, 361, 318, 337,  //  !"#$%&'()*+,-./
     636, 636, 636, 636, 636, 636, 636, 636, 636, 636, 337, 337, 838, 838, 838, 556,  // 0-9 :;<=>?
     1015, 684, 686, 722, 770, 667, 611, 778, 752, 295, 500, 667, 557, 863, 748, 787,  // @A-O
@@ -79,15 +80,12 @@ constexpr int kSmallestShare = 350;
 
 int charWidth(QChar c) {
     const ushort u = c.unicode();
-    if (u >= 32 && u < 127) return kCharWidths[u - 32];
     if (u == 0x00A0) return kCharWidths[0];
     if (u == 0x00DF) return 636;  // ß
     if (u == 0x2020) return 556;  // †
-    // A letter with a mark is as wide as its base letter; anything else counts a full em.
-    const QString base = c.decomposition();
-    if (!base.isEmpty() && base.at(0).unicode() >= 32 && base.at(0).unicode() < 127)
-        return kCharWidths[base.at(0).unicode() - 32];
-    return 1000;
+    // Anything the table does not size counts a full em.
+    const int w = CharAdvance(c, kCharWidths);
+    return w >= 0 ? w : 1000;
 }
 
 // Twips the widest line of `text` takes at the lists' text size.
