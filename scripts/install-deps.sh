@@ -15,7 +15,7 @@ PACKAGES=(
   qt6-translations-l10n
   libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-base-drivers python3-uno poppler-utils
   imagemagick
-  chromium libjs-leaflet tidy linkchecker
+  chromium libjs-leaflet tidy linkchecker nodejs
   gramps
 )
 

@@ -59,6 +59,20 @@ for i in "${!pids[@]}"; do
     failed=1
   fi
 done
+if [ "$total_skipped" -gt 0 ]; then
+  # A skip says why (a missing outside tool, most often); each reason is named once per program.
+  echo "Skipped cases and why (under VORLIND_CI a missing outside tool fails its case instead):"
+  for name in "${programs[@]}"; do
+    awk -v program="$name" '
+      /: Skipped$/ {
+        getline why
+        if (why ~ /^Skipped: /) { getline tool; why = tool " (" substr(why, 10) ")" }
+        reasons[why]++
+      }
+      END { for (why in reasons) printf "  %s: %d x %s\n", program, reasons[why], why }
+    ' "$logs/$name.log"
+  done
+fi
 if [ "$failed" -eq 0 ]; then
   echo "All ${total} test cases of ${#programs[@]} programs passed (${total_skipped} skipped)."
 fi

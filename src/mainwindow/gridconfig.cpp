@@ -2,9 +2,12 @@
 
 #include "familydb/fields.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gridconfig {
+
+namespace f = familydb::fields;
 
 namespace {
 
@@ -18,36 +21,36 @@ QList<Spalte> padded(QList<Spalte> entries, int size) {
 
 const QList<Spalte>& Columns(ColumnTable table) {
     static const QList<Spalte> marriage = padded(
-        {{"EN", "", 1}, {"ENrM", "M", 13}, {"ENrF", "F", 13}, {"A", "A", 13}, {"V", "V", 13}, {"Datum", "Datum", 61},
-         {"D", "D", 11}, {"Ort", "Ort", 98}, {"O", "O", 11}, {"Text", "Text", 200}, {"PNM", "PNM", 45},
-         {"PNF", "PNF", 45}},
+        {{f::EN, "", 1}, {f::ENrM, "M", 13}, {f::ENrF, "F", 13}, {f::MarriageKind, "A", 13}, {f::V, "V", 13}, {f::Datum, "Datum", 61},
+         {f::D, "D", 11}, {f::Ort, "Ort", 98}, {f::O, "O", 11}, {f::Text, "Text", 200}, {f::PNM, "PNM", 45},
+         {f::PNF, "PNF", 45}},
         12);
     static const QList<Spalte> marriage2 = padded(
-        {{"EN", "", 1}, {"ENrM", "M", 11}, {"ENrF", "F", 11}, {"A", "A", 11}, {"V", "V", 11}, {"Datum", "Datum", 52},
-         {"D", "D", 11}, {"Datum2", "Datum2", 52}, {"Ort", "Ort", 98}, {"O", "O", 11}, {"Text", "Text", 200},
-         {"PNM", "PNM", 45}, {"PNF", "PNF", 45}},
+        {{f::EN, "", 1}, {f::ENrM, "M", 11}, {f::ENrF, "F", 11}, {f::MarriageKind, "A", 11}, {f::V, "V", 11}, {f::Datum, "Datum", 52},
+         {f::D, "D", 11}, {f::Datum2, "Datum2", 52}, {f::Ort, "Ort", 98}, {f::O, "O", 11}, {f::Text, "Text", 200},
+         {f::PNM, "PNM", 45}, {f::PNF, "PNF", 45}},
         13);
     static const QList<Spalte> person = padded(
-        {{"PN", "PN", 42}, {"FName", "Name", 80}, {"VName", "Vorname", 114}, {"GebDat", "Geburt", 61},
-         {"GD", " ", 11}, {"GebOrt", "Geburtsort", 85}, {"SterDat", "Tod", 61}, {"SD", " ", 11},
-         {"SterOrt", "Sterbeort", 85}},
+        {{f::PN, "PN", 42}, {f::FName, "Name", 80}, {f::VName, "Vorname", 114}, {f::GebDat, "Geburt", 61},
+         {f::GD, " ", 11}, {f::GebOrt, "Geburtsort", 85}, {f::SterDat, "Tod", 61}, {f::SD, " ", 11},
+         {f::SterOrt, "Sterbeort", 85}},
         12);
     static const QList<Spalte> lifePhase = padded(
-        {{"Art", "Art", 38}, {"Folge", "F", 16}, {"Vorzug", "V", 12}, {"vonDatum", "vonDatum", 61}, {"V", "v", 11},
-         {"bisDatum", "bisDatum", 61}, {"B", "b", 11}, {"Lebensph", "Lebensphase", 114}, {"Ort", "Ort", 100},
-         {"O", "O", 11}, {"Zusatz", "Zusatz", 88}},
+        {{f::Art, "Art", 38}, {f::Folge, "F", 16}, {f::Vorzug, "V", 12}, {f::VonDatum, "vonDatum", 61}, {f::V, "v", 11},
+         {f::BisDatum, "bisDatum", 61}, {f::B, "b", 11}, {f::Lebensph, "Lebensphase", 114}, {f::Ort, "Ort", 100},
+         {f::O, "O", 11}, {f::Zusatz, "Zusatz", 88}},
         12);
     static const QList<Spalte> media = padded(
-        {{"Art", "Art", 38}, {"Folge", "F", 16}, {"Vorzug", "V", 12}, {"Datum", "Datum", 61}, {"D", "D", 11},
-         {"Datei", "Datei", 114}, {"Text", "Text", 270}},
+        {{f::Art, "Art", 38}, {f::Folge, "F", 16}, {f::Vorzug, "V", 12}, {f::Datum, "Datum", 61}, {f::D, "D", 11},
+         {f::Datei, "Datei", 114}, {f::Text, "Text", 270}},
         12);
-    static const QList<Spalte> godparent = padded({{"Pate", "Pate", 156}, {"Art", "Art", 156}}, 12);
+    static const QList<Spalte> godparent = padded({{f::Pate, "Pate", 156}, {f::Art, "Art", 156}}, 12);
     static const QList<Spalte> place = padded(
-        {{"Ort", "Ort", 177}, {"Zusatz", "Zusatz", 177}, {"Tz", "Tz", 30}, {"PLZ", "PLZ", 40},
-         {"Status", "Status", 40}, {"Terr", "Terr", 30}, {"Nat", "Nat", 30}},
+        {{f::Ort, "Ort", 177}, {f::Zusatz, "Zusatz", 177}, {f::Tz, "Tz", 30}, {f::PLZ, "PLZ", 40},
+         {f::Status, "Status", 40}, {f::Terr, "Terr", 30}, {f::Nat, "Nat", 30}},
         12);
     static const QList<Spalte> connected =
-        padded({{"Art", "Art", 38}, {"PN", "PN", 46}, {"PNV", "PNV", 46}, {"EN", "EN", 46}}, 12);
+        padded({{f::Art, "Art", 38}, {f::PN, "PN", 46}, {f::PNV, "PNV", 46}, {f::EN, "EN", 46}}, 12);
     switch (table) {
     case ColumnTable::Marriage: return marriage;
     case ColumnTable::Marriage2: return marriage2;
@@ -61,28 +64,44 @@ const QList<Spalte>& Columns(ColumnTable table) {
     return marriage;
 }
 
+namespace {
+
+// A configuration lays out every declared column of its table; the spare entries that pad
+// the table to its stored size are never laid out.
+int declaredColumns(ColumnTable table) {
+    const QList<Spalte>& columns = Columns(table);
+    return int(std::count_if(columns.begin(), columns.end(), [](const Spalte& s) { return !s.field.isEmpty(); }));
+}
+
+Gitter configured(GridId id, const QString& table, ColumnTable columns, const char* gridCaption,
+                  const QString& memoCaption) {
+    return {id, table, declaredColumns(columns), Columns(columns), QString::fromUtf8(gridCaption), memoCaption};
+}
+
+}  // namespace
+
 Gitter Configuration(GridId id) {
     namespace t = familydb::tables;
     const QString marriageMemo = QStringLiteral("Notizen zur Ehe");
     switch (id) {
     case GridId::MarriageGrid:
-        return {id, t::Ehen, 12, Columns(ColumnTable::Marriage), " Ehen ", marriageMemo};
+        return configured(id, t::Ehen, ColumnTable::Marriage, " Ehen ", marriageMemo);
     case GridId::MarriageGrid2:
-        return {id, t::Ehen, 13, Columns(ColumnTable::Marriage2), " Ehen ", marriageMemo};
+        return configured(id, t::Ehen, ColumnTable::Marriage2, " Ehen ", marriageMemo);
     case GridId::PersonGrid:
-        return {id, t::Ahnen, 9, Columns(ColumnTable::Person), " Personen ", "Notizen zur Person"};
+        return configured(id, t::Ahnen, ColumnTable::Person, " Personen ", "Notizen zur Person");
     case GridId::ChildrenGrid:
-        return {id, t::EnfTemp, 9, Columns(ColumnTable::Person), " Kinder ", ""};
+        return configured(id, t::EnfTemp, ColumnTable::Person, " Kinder ", "");
     case GridId::PlaceGrid:
-        return {id, t::Orte, 7, Columns(ColumnTable::Place), " Orte ", "Notizen zum Ort"};
+        return configured(id, t::Orte, ColumnTable::Place, " Orte ", "Notizen zum Ort");
     case GridId::RegionalPlaceGrid:
-        return {id, t::Terland, 7, Columns(ColumnTable::Place), " Terland-Orte ", ""};
+        return configured(id, t::Terland, ColumnTable::Place, " Terland-Orte ", "");
     case GridId::LifePhaseGrid:
-        return {id, t::LebPhasen, 11, Columns(ColumnTable::LifePhase), " Lebensphasen ", "Notizen zur Lebensphase"};
+        return configured(id, t::LebPhasen, ColumnTable::LifePhase, " Lebensphasen ", "Notizen zur Lebensphase");
     case GridId::MediaGrid:
-        return {id, t::Medien, 7, Columns(ColumnTable::Media), " Medien ", ""};
+        return configured(id, t::Medien, ColumnTable::Media, " Medien ", "");
     case GridId::ConnectedGrid:
-        return {id, t::Verbund, 4, Columns(ColumnTable::Connected), " Verbundene P. ", ""};
+        return configured(id, t::Verbund, ColumnTable::Connected, " Verbundene P. ", "");
     }
     return {};
 }

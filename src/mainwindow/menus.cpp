@@ -76,15 +76,26 @@ QAction* TFormA::addItem(QMenu* parent, const QString& name, const QString& capt
     return a;
 }
 
-void TFormA::buildMenus() {
-    // Items whose work comes with a later subsystem: present, disabled, marked.
-    auto later = [&](QMenu* m, const QString& caption, const QString& name = QString(), int tag = 0) {
-        QAction* a = addItem(m, name, caption, tag, {}, false);
-        a->setProperty("vlnLater", true);
-        return a;
-    };
+QAction* TFormA::addLaterItem(QMenu* parent, const QString& caption, const QString& name, int tag) {
+    QAction* a = addItem(parent, name, caption, tag, {}, false);
+    a->setProperty("vlnLater", true);
+    return a;
+}
 
-    // ---- Datei
+// The menu bar, one menu after the other in the order it shows them.
+void TFormA::buildMenus() {
+    buildFileMenu();
+    buildEditMenu();
+    buildSearchMenu();
+    buildSettingsMenu();
+    buildReportMenu();
+    buildCheckMenu();
+    buildServicesMenu();
+    buildWindowMenu();
+    buildHelpMenu();
+}
+
+void TFormA::buildFileMenu() {
     QMenu* datei = addMenu(nullptr, QStringLiteral("Datei1"), QStringLiteral("&Datei"));
     mainMenuDatei_ = datei;
     QMenu* neu = addMenu(datei, QStringLiteral("DatenBankneu1"), QStringLiteral("DatenBank &neu"));
@@ -119,8 +130,9 @@ void TFormA::buildMenus() {
     addToolsMenus(datei);
     datei->addSeparator();
     addItem(datei, QStringLiteral("Beenden1"), QStringLiteral("&Beenden"), 0, [this] { close(); });
+}
 
-    // ---- Bearbeiten
+void TFormA::buildEditMenu() {
     QMenu* bearb = addMenu(nullptr, QStringLiteral("Bearbeiten1"), QStringLiteral("&Bearbeiten"));
     QMenu* ersetzen = addMenu(bearb, QStringLiteral("Personersetzen1"), QStringLiteral("Person ersetzen "));
     addItem(ersetzen, QStringLiteral("Person1merken1"), QStringLiteral("1.) Person1 merken"), 0,
@@ -170,8 +182,9 @@ void TFormA::buildMenus() {
     Personenliste1 = addMenu(bearb, QStringLiteral("Personenliste1"), QStringLiteral("PersonenHistoryListe"));
     addItem(Personenliste1, QStringLiteral("Lschen2"), QStringLiteral("Löschen"), 0,
             [this] { history::clear(PersonHistory); });
+}
 
-    // ---- Suchen
+void TFormA::buildSearchMenu() {
     QMenu* suchen = addMenu(nullptr, QStringLiteral("Suchen1"), QStringLiteral("&Suchen"));
     addItem(suchen, QStringLiteral("PersonensucheberAbfrage1"), QStringLiteral("Personensuche über Abfrage"), 0,
             [this] { querylink::PersonensucheberAbfrage1Click(*this); });
@@ -233,8 +246,9 @@ void TFormA::buildMenus() {
     }
     addItem(filter, QStringLiteral("MenFilterChange"), QStringLiteral("ändern"), 20,
             [this] { querylink::MenFilterChangeClick(*this); });
+}
 
-    // ---- Einstellungen
+void TFormA::buildSettingsMenu() {
     QMenu* einst = addMenu(nullptr, QStringLiteral("Einstellungen1"), QStringLiteral("&Einstellungen"));
     addItem(einst, QStringLiteral("Einstellungen2"), QStringLiteral("Einstellungen ..."), 0, [this] {
         if (!FEinst)
@@ -254,8 +268,10 @@ void TFormA::buildMenus() {
         FEinst->ShowSettingsPage();
         FEinst->setActivePage(QStringLiteral("TabSheet7"));
     });
+}
 
-    // ---- Auswertungen (the reports)
+// The reports: their items come from the report declaration table.
+void TFormA::buildReportMenu() {
     QMenu* ausw = addMenu(nullptr, QStringLiteral("Auswertungen1"), QStringLiteral("&Auswertungen"));
     // The report items come from their declaration table; a window starts the few that show
     // a window of their own.
@@ -371,12 +387,12 @@ void TFormA::buildMenus() {
         case lists::ItemDoor::Window: {
             const auto handler = windowItems.find(name);
             if (handler == windowItems.end())
-                later(parent, caption, name, item.kind);
+                addLaterItem(parent, caption, name, item.kind);
             else
                 addItem(parent, name, caption, item.kind, handler->second);
             break;
         }
-        case lists::ItemDoor::Later: later(parent, caption, name, item.kind); break;
+        case lists::ItemDoor::Later: addLaterItem(parent, caption, name, item.kind); break;
         }
     }
     QMenu* gm = addMenu(ausw, QStringLiteral("GoogleMaps1"), QStringLiteral("GoogleMaps"));
@@ -412,8 +428,9 @@ void TFormA::buildMenus() {
         if (const auto& map = places::placeWebHooks().queryTableMigrationMap)
             map();
     });
+}
 
-    // ---- Überprüfungen
+void TFormA::buildCheckMenu() {
     QMenu* pruef = addMenu(nullptr, QStringLiteral("berprfungen1"), QStringLiteral("Über&prüfungen"));
     addItem(pruef, QStringLiteral("Checks1"), QStringLiteral("Überprüfungen ..."), 0, [] {
         if (TFCheck* check = programWindows().FCheck) {
@@ -432,8 +449,9 @@ void TFormA::buildMenus() {
                     if (TFOrt* places = programWindows().FOrt)
                         places->FokoAbkCheck(tag);
                 });
+}
 
-    // ---- Dienste
+void TFormA::buildServicesMenu() {
     QMenu* dienste = addMenu(nullptr, QStringLiteral("Dienste1"), QStringLiteral("D&ienste"));  // Alt+D opens "&Datei"
     QMenu* packen = addMenu(dienste, QStringLiteral("Tabellenpacken1"), QStringLiteral("Tabellen packen"));
     addItem(packen, QStringLiteral("HauptTabellen1"), QStringLiteral("Haupttabellen"), 0,
@@ -501,8 +519,9 @@ void TFormA::buildMenus() {
     });
     addItem(dienste, QStringLiteral("Feldlngennderung1"), QStringLiteral("Feldlängenänderung"), 0,
             [this] { commands::Feldlngennderung1Click(*this); });
+}
 
-    // ---- Fenster
+void TFormA::buildWindowMenu() {
     QMenu* fenster = addMenu(nullptr, QStringLiteral("Fenster1"), QStringLiteral("&Fenster"));
     QMenu* nsch = addMenu(fenster, QStringLiteral("NachschlageTabellen2"), QStringLiteral("NachschlageTabellen"));
     for (const auto& [name, caption, t] : {std::tuple{"FNamen1", "Familiennamen", 1}, {"Vnamen1", "Vornamen", 2},
@@ -537,8 +556,9 @@ void TFormA::buildMenus() {
     addItem(fenster, QStringLiteral("GeodtKoordinaten1"), QStringLiteral("Geodät. Koordinaten"), 0,
             [this] { placeweblink::showCoordinateWindow(*this); });
     addItem(fenster, QStringLiteral("Landkarte1"), QStringLiteral("Landkarte"), 0, [this] { maplink::Landkarte1Click(*this); });
+}
 
-    // ---- Hilfe
+void TFormA::buildHelpMenu() {
     QMenu* hilfe = addMenu(nullptr, QStringLiteral("Hilfe1"), QStringLiteral("&Hilfe"));
     addItem(hilfe, QStringLiteral("Hilfethemen1"), QStringLiteral("Hilfethemen"), 0, [this] { Hilfe1Click(); })
         ->setShortcut(QKeySequence(Qt::Key_F2));
@@ -546,8 +566,8 @@ void TFormA::buildMenus() {
     addItem(hilfe, QStringLiteral("KurzanleitungPersonenerfassung1"), QStringLiteral("Kurzanleitung Personenerfassung"), 0,
             [this] { launchers::KurzanleitungPersonenerfassung1Click(*this); });
     // Vorlind ships no version history pages: the two version items are not offered.
-    later(hilfe, QStringLiteral("Neu in Version 1&5.0"), QStringLiteral("NeuinVersionNeu1"))->setVisible(false);
-    later(hilfe, QStringLiteral("Was war neu in Version 1&4.0?"), QStringLiteral("NeuinVersion141"))->setVisible(false);
+    addLaterItem(hilfe, QStringLiteral("Neu in Version 1&5.0"), QStringLiteral("NeuinVersionNeu1"))->setVisible(false);
+    addLaterItem(hilfe, QStringLiteral("Was war neu in Version 1&4.0?"), QStringLiteral("NeuinVersion141"))->setVisible(false);
     // Each topic opens its page of AF_Hilfe/ (offered only while the page is there).
     int topicCount = 0;
     const launchers::HelpTopic* topics = launchers::HelpTopics(topicCount);

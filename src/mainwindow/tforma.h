@@ -381,6 +381,17 @@ private:
     // The work of DisplayPerson; failures of the table layer reach the caller.
     void ShowPersonPage();
     void buildMenus();
+    void buildFileMenu();
+    void buildEditMenu();
+    void buildSearchMenu();
+    void buildSettingsMenu();
+    void buildReportMenu();
+    void buildCheckMenu();
+    void buildServicesMenu();
+    void buildWindowMenu();
+    void buildHelpMenu();
+    // An item whose work the program does not offer: present, disabled and marked.
+    QAction* addLaterItem(QMenu* parent, const QString& caption, const QString& name = QString(), int tag = 0);
     void buildStatusBar();
     QMenu* addMenu(QMenu* parent, const QString& name, const QString& caption);
     QAction* addItem(QMenu* parent, const QString& name, const QString& caption, int tag = 0,

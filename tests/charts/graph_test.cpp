@@ -6,6 +6,7 @@
 
 #include "charts/graphbuild.h"
 #include "charts/graphrender.h"
+#include "support/outsidetools.h"
 
 #include <QElapsedTimer>
 #include <functional>
@@ -271,7 +272,7 @@ TEST_F(GraphTest, LabelsShowTheDatesAsTheReportsDo) {
 }
 
 TEST_F(GraphTest, TheRealDotDrawsTheAncestorChartWithEveryNodeAndLabel) {
-    if (dotProgram().isEmpty()) GTEST_SKIP() << "dot (graphviz) is not installed";
+    if (dotProgram().isEmpty()) VORLIND_SKIP_MISSING_TOOL() << "dot (graphviz) is not installed";
     writeFamily({{1, 2, 3, "m", "O\"Brien\\", "Jörg", "1900.01.01"},
                  {2, 4, 5, "m", "Müller \"der Ältere\"", "Hans\\Peter", "1870.02.02"},
                  {3, 6, 7, "f", "Groß", "Änne", "1872.03.03"},
@@ -308,7 +309,7 @@ TEST_F(GraphTest, TheRealDotDrawsTheAncestorChartWithEveryNodeAndLabel) {
 }
 
 TEST_F(GraphTest, XLineEdgesAreDrawnDashed) {
-    if (dotProgram().isEmpty()) GTEST_SKIP() << "dot (graphviz) is not installed";
+    if (dotProgram().isEmpty()) VORLIND_SKIP_MISSING_TOOL() << "dot (graphviz) is not installed";
     charts::ChartGraph g;
     for (int pn : {1, 2, 3})
         g.AddGraphNode({charts::PersonNodeName(pn), {}, pn == 3 ? charts::NodeWoman : charts::NodeMan, pn, 1, double(pn), 1,
@@ -340,7 +341,7 @@ TEST_F(GraphTest, XLineEdgesAreDrawnDashed) {
 }
 
 TEST_F(GraphTest, TheChartRunRendersInTheSettingsFormatAndKeepsOrRemovesItsFile) {
-    if (dotProgram().isEmpty()) GTEST_SKIP() << "dot (graphviz) is not installed";
+    if (dotProgram().isEmpty()) VORLIND_SKIP_MISSING_TOOL() << "dot (graphviz) is not installed";
     allFamilies();
     exchange::CommandRunner runner;
     runner.timeoutMs = 60000;
@@ -508,7 +509,7 @@ TEST_F(GraphTest, AnHourglassJoinsAncestorsAndDescendantsOfOnePerson) {
 }
 
 TEST_F(GraphTest, EveryBuiltChartKindRendersWithTheRealDot) {
-    if (dotProgram().isEmpty()) GTEST_SKIP() << "dot (graphviz) is not installed";
+    if (dotProgram().isEmpty()) VORLIND_SKIP_MISSING_TOOL() << "dot (graphviz) is not installed";
     writeFamily(completeFamily() + kDescendants, completeUnions() + QList<Union>{{50, 50, 1, 51, 1, "X", "1874"},
                                                                              {51, 52, 1, 60, 1, "X", "1899"},
                                                                              {52, 70, 1, 53, 1, "X", "1900"},

@@ -24,6 +24,7 @@
 #include "reports/charts/kinship.h"
 #include "reports/entries/supplementoptions.h"
 #include "settings/optionids.h"
+#include "support/outsidetools.h"
 
 #include <QImage>
 #include <QProcess>
@@ -343,7 +344,7 @@ TEST_F(KinshipChartTest, SinglePersonBuildersFollowTheirRules) {
 }
 
 TEST_F(KinshipChartTest, EveryChartKindOfTheMenuRendersWithTheRealDot) {
-    if (dotProgram().isEmpty()) GTEST_SKIP() << "dot (graphviz) is not installed";
+    if (dotProgram().isEmpty()) VORLIND_SKIP_MISSING_TOOL() << "dot (graphviz) is not installed";
     database->Kekall2(1, 10, 1);
     options.set(charts::graphoptions::Dot_prg, dotProgram());
     options.set(charts::graphoptions::GrafArt, 0);
@@ -460,7 +461,7 @@ TEST(NodePictures, TheBandLeavesRoomForTheLabelLines) {
 }
 
 TEST_F(KinshipChartTest, PicturesGoIntoThePersonBoxesAndLeaveNothingBehind) {
-    if (dotProgram().isEmpty()) GTEST_SKIP() << "dot (graphviz) is not installed";
+    if (dotProgram().isEmpty()) VORLIND_SKIP_MISSING_TOOL() << "dot (graphviz) is not installed";
     const QString pictures = outDir + QStringLiteral("Bilder/");
     QDir().mkpath(pictures);
     QImage photo(240, 320, QImage::Format_RGB32);

@@ -10,6 +10,7 @@
 #include "charts/placechanges.h"
 #include "charts/tablecharts.h"
 #include "reports/entries/supplementoptions.h"
+#include "support/outsidetools.h"
 
 #include <QFile>
 #include <QProcess>
@@ -371,7 +372,7 @@ TEST_F(TableChartTest, ParentageCyclesEndTheStemWalks) {
 }
 
 TEST_F(TableChartTest, EveryTableAndPlaceChartRendersWithTheRealDot) {
-    if (dotProgram().isEmpty()) GTEST_SKIP() << "dot (graphviz) is not installed";
+    if (dotProgram().isEmpty()) VORLIND_SKIP_MISSING_TOOL() << "dot (graphviz) is not installed";
     cousinFamily();
     phase(2, "Adorf \"Nord\"", "1889", "X");
     phase(3, "Back\\slash", "1890", "X");
@@ -439,7 +440,7 @@ TEST_F(TableChartTest, EveryTableAndPlaceChartRendersWithTheRealDot) {
 // Three stems: Otto (50) with his children, his son Karl (52) as a stem of his own, and Egon
 // (80), unrelated. Karl stands on his own chart, pointed to from his father's.
 TEST_F(TableChartTest, TheChartSetDrawsOneChartPerStemWithPointersBetweenThem) {
-    if (dotProgram().isEmpty()) GTEST_SKIP() << "dot (graphviz) is not installed";
+    if (dotProgram().isEmpty()) VORLIND_SKIP_MISSING_TOOL() << "dot (graphviz) is not installed";
     writeFamily({{50, 0, 0, "m", "Kern", "Otto", "1850.01.01"},     {51, 0, 0, "f", "Lang", "Anna", "1852.01.01"},
                  {52, 50, 51, "m", "Kern", "Karl", "1875.01.01"},   {53, 50, 51, "f", "Kern", "Grete", "1877.01.01"},
                  {60, 0, 0, "f", "Roth", "Emma", "1876.01.01"},     {61, 52, 60, "f", "Kern", "Käthe", "1900.01.01"},

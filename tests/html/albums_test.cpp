@@ -4,6 +4,7 @@
 
 #include "html/albums.h"
 #include "support/scriptedinteraction.h"
+#include "support/outsidetools.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -331,7 +332,7 @@ TEST_F(AlbumTest, CommentsAndNamesStayInertTextInTheBrowser) {
     QString errors;
     const QString dom = renderInChromium(pages + page, base + QStringLiteral("profile"), errors);
     if (dom.isEmpty() && errors.isEmpty())
-        GTEST_SKIP() << "chromium is not installed (scripts/install-deps.sh installs it)";
+        VORLIND_SKIP_MISSING_TOOL() << "chromium is not installed (scripts/install-deps.sh installs it)";
     EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors);
     // Init() ran: the text of the first picture stands in the text area as written, as text.
     const QString expected = QStringLiteral("<div id=\"Textbereich\" style=\"font-size: 9pt\"><p>[1/2  o'brien.jpg]  "

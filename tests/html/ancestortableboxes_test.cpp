@@ -18,6 +18,7 @@
 #include "support/keepsite.h"
 #include "support/testpaths.h"
 #include "siterunfixture.h"
+#include "support/outsidetools.h"
 
 #include <QDir>
 #include <QFile>
@@ -254,7 +255,7 @@ TEST_P(AncestorTableBoxesTest, EveryBoxIsTallEnoughForItsLines) {
 TEST_P(AncestorTableBoxesTest, ChromiumShowsEveryLineOfEveryBox) {
     const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
     if (chromium.isEmpty())
-        GTEST_SKIP() << "no Chromium to lay out the page";
+        VORLIND_SKIP_MISSING_TOOL() << "no Chromium to lay out the page";
     const QString pagePath = writeTable(GetParam());
     EXPECT_EQ(renderedBoxFaults(chromium, pagePath), QStringList());
 }

@@ -11,6 +11,7 @@
 #include "settings/tfeinst.h"
 #include "support/headlessdb.h"
 #include "support/testpaths.h"
+#include "support/outsidetools.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -115,7 +116,7 @@ TEST_F(GroupLeadInsTest, KinshipMemoAndSuccessionChartLeadThroughTheElement) {
                                    QRegularExpression::CaseInsensitiveOption);
     const auto m = link.match(page);
     if (user.messages().contains(QStringLiteral("Gruppen: Abfolge-Fehler")))
-        GTEST_SKIP() << "no graph layout program";
+        VORLIND_SKIP_MISSING_TOOL() << "no graph layout program";
     ASSERT_TRUE(m.hasMatch()) << qPrintable(page + user.messages().join(u'|'));
     EXPECT_TRUE(QFile::exists(html + m.captured(1)));
     // The chart's table is gone; the chart's source holds no hidden person.

@@ -11,6 +11,7 @@
 #include "platform/db/table.h"
 #include "support/scriptedinteraction.h"
 #include "support/testpaths.h"
+#include "support/outsidetools.h"
 
 #include <QDir>
 #include <QFile>
@@ -234,7 +235,7 @@ TEST_F(MapPagesTest, BadMapsAndPlacesMakePagesWithoutAreas) {
 TEST_F(MapPagesTest, TheMapPagesPassTidy) {
     const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
     if (tidy.isEmpty())
-        GTEST_SKIP() << "tidy is not installed";
+        VORLIND_SKIP_MISSING_TOOL() << "tidy is not installed";
     makeMap(QStringLiteral("Land.jpg"));
     db::Table& t = places({{"Altdorf", "", "Berg", "1", "54", 1, 0}, {"Zell & Söhne", "", "Berg", "2", "52", 2, 0}});
     for (bool frames : {false, true}) {

@@ -4,6 +4,7 @@
 #include "html/pageframe.h"
 #include "places/webmapfiles.h"
 #include "support/scriptedinteraction.h"
+#include "support/outsidetools.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,7 +96,7 @@ int tidyErrors(const QString& path, QString* output) {
 
 TEST_F(PageFrameTest, EveryHeadAndFooterFlagCombinationPassesTidy) {
     if (QStandardPaths::findExecutable(QStringLiteral("tidy")).isEmpty())
-        GTEST_SKIP() << "tidy is not installed (scripts/install-deps.sh)";
+        VORLIND_SKIP_MISSING_TOOL() << "tidy is not installed (scripts/install-deps.sh)";
     for (const bool frames : {false, true}) {
         s.frames = frames;
         s.mode = 0;
@@ -309,7 +310,7 @@ TEST(SiteLeaflet, DebianLeafletIsCopiedIntoTheSite) {
     QTemporaryDir dir;
     const QString target = dir.path() + QStringLiteral("/html/");
     if (!QFile::exists(QStringLiteral("/usr/share/javascript/leaflet/leaflet.js")))
-        GTEST_SKIP() << "libjs-leaflet is not installed";
+        VORLIND_SKIP_MISSING_TOOL() << "libjs-leaflet is not installed";
     ASSERT_TRUE(places::CopyLeaflet(target));
     EXPECT_TRUE(QFile::exists(target + QStringLiteral("leaflet.js")));
     EXPECT_TRUE(QFile::exists(target + QStringLiteral("leaflet.css")));

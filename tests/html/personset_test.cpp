@@ -16,6 +16,7 @@
 #include "support/exportfamily.h"
 #include "support/headlessdb.h"
 #include "siterunfixture.h"
+#include "support/outsidetools.h"
 
 #include <QDir>
 #include <QFile>
@@ -314,7 +315,7 @@ TEST_F(PersonSetTest, TheThemeIndexLinksTheStartPageOfEveryThemeMade) {
     EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"Weiss/html/frames.htm\">")));
     EXPECT_TRUE(QFile::exists(mainPath + QStringLiteral("Weiss/welcome.htm")));
     if (QStandardPaths::findExecutable(QStringLiteral("tidy")).isEmpty())
-        GTEST_SKIP() << "tidy is not installed (scripts/install-deps.sh)";
+        VORLIND_SKIP_MISSING_TOOL() << "tidy is not installed (scripts/install-deps.sh)";
     QProcess tidy;
     tidy.start(QStringLiteral("tidy"), {QStringLiteral("-e"), QStringLiteral("-q"), written});
     tidy.waitForFinished(30000);

@@ -14,6 +14,7 @@
 #include "support/headlessdb.h"
 #include "support/testpaths.h"
 #include "siterunfixture.h"
+#include "support/outsidetools.h"
 
 #include <QDir>
 #include <QFile>
@@ -197,7 +198,7 @@ TEST_F(TableSetsTest, WithoutGraphvizTheChartSetsSaySoOnceAndKeepTheirIndexes) {
 TEST_F(TableSetsTest, ChartSetsAndTheMenusChartsAreDrawnWithGraphviz) {
     const QString dot = QStandardPaths::findExecutable(QStringLiteral("dot"));
     if (dot.isEmpty())
-        GTEST_SKIP() << "dot (graphviz) is not installed";
+        VORLIND_SKIP_MISSING_TOOL() << "dot (graphviz) is not installed";
     options.set(QStringLiteral("Dot_prg"), dot);
     options.set(siteopt::GenCtr, 12);
     database->Kekall2(1, 53, 1);  // the descent lines run down to the proband's numbers

@@ -113,11 +113,16 @@ TEST_F(WebMapPagesTest, PlaceNamesWithQuotesKeepTheDataScriptValid) {
     // The places with coordinates, each once; the link to their row of the places list.
     EXPECT_EQ(script.count(QStringLiteral("new Ort(")), 2);
     EXPECT_TRUE(script.contains(QStringLiteral("../o000000.htm#r"))) << qPrintable(script);
+    // The library and the script check need outside packages; under CI their absence fails.
     if (QFileInfo::exists(QStringLiteral("/usr/share/javascript/leaflet/leaflet.js"))) {
         EXPECT_TRUE(result.noLibrary.isEmpty());
         EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("leaflet/leaflet.js")));
+    } else if (testsupport::runningInCi()) {
+        ADD_FAILURE() << "libjs-leaflet is missing (scripts/install-deps.sh installs it)";
     }
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    if (node.isEmpty() && testsupport::runningInCi())
+        ADD_FAILURE() << "node is missing (scripts/install-deps.sh installs nodejs)";
     if (!node.isEmpty()) {
         QProcess p;
         p.start(node, {QStringLiteral("--check"), folder + QStringLiteral("vln_gorte.js")});

@@ -20,6 +20,7 @@
 #include "reports/output/reportoutput.h"
 #include "support/familydbfixture.h"
 #include "support/testpaths.h"
+#include "support/outsidetools.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -152,7 +153,7 @@ int countTitles(const QString& svg, const QString& pattern) {
 
 TEST_F(ChartMenuTest, GrafikenAhnentafelDrawsTheChartOfThePersonShown) {
     const QString dot = QStandardPaths::findExecutable(QStringLiteral("dot"));
-    if (dot.isEmpty()) GTEST_SKIP() << "dot (graphviz) is not installed";
+    if (dot.isEmpty()) VORLIND_SKIP_MISSING_TOOL() << "dot (graphviz) is not installed";
     openDatabase();
     const int proband = benchgen::probandWithAncestors(data, 3);
     ASSERT_GT(proband, 0);
@@ -198,7 +199,7 @@ TEST_F(ChartMenuTest, GrafikenAhnentafelDrawsTheChartOfThePersonShown) {
 // edge instead of leaving the father loose beside the tree.
 TEST_F(ChartMenuTest, AnAncestorWithOneKnownParentIsJoinedToThatParent) {
     const QString dot = QStandardPaths::findExecutable(QStringLiteral("dot"));
-    if (dot.isEmpty()) GTEST_SKIP() << "dot (graphviz) is not installed";
+    if (dot.isEmpty()) VORLIND_SKIP_MISSING_TOOL() << "dot (graphviz) is not installed";
     openDatabase();
     const int proband = benchgen::probandWithAncestors(data, 3);
     ASSERT_GT(proband, 0);
@@ -285,7 +286,7 @@ TEST_F(ChartMenuTest, AGenerationCountTypedAsTextIsToldToTheUser) {
 // generations and draws the moves of the person's ancestors.
 TEST_F(ChartMenuTest, TableAndPlaceChangeChartsAreDrawnFromTheMenuAsHeadless) {
     const QString dot = QStandardPaths::findExecutable(QStringLiteral("dot"));
-    if (dot.isEmpty()) GTEST_SKIP() << "dot (graphviz) is not installed";
+    if (dot.isEmpty()) VORLIND_SKIP_MISSING_TOOL() << "dot (graphviz) is not installed";
     openDatabase();
     const int proband = benchgen::probandWithAncestors(data, 3);
     ASSERT_GT(proband, 0);

@@ -14,6 +14,7 @@
 #include "reports/output/tfahnl.h"
 #include "support/familydbfixture.h"
 #include "support/testpaths.h"
+#include "support/outsidetools.h"
 
 #include <QAction>
 #include <QDir>
@@ -120,7 +121,7 @@ TEST_F(KinshipMenuTest, ThePreviewAndTheReportNameTheGrandfather) {
 
 TEST_F(KinshipMenuTest, TheChartsOfTheMenuAreDrawnForThePersonsShown) {
     const QString dot = QStandardPaths::findExecutable(QStringLiteral("dot"));
-    if (dot.isEmpty()) GTEST_SKIP() << "dot (graphviz) is not installed";
+    if (dot.isEmpty()) VORLIND_SKIP_MISSING_TOOL() << "dot (graphviz) is not installed";
     openDatabase();
     rememberProbandAndShowGrandfather();
     settingslink::setOptionText(QStringLiteral("Dot_prg"), dot);

@@ -1,4 +1,5 @@
 #include "platform/ui/qttranslations.h"
+#include "support/outsidetools.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -17,7 +18,7 @@ bool germanQtTranslationsInstalled() {
 // Qt's own buttons, dialogs and edit menus speak German once the loader has run.
 TEST(QtTranslations, QtOwnTextsBecomeGerman) {
     if (!germanQtTranslationsInstalled())
-        GTEST_SKIP() << "Qt's German translations (qt6-translations-l10n) are not installed";
+        VORLIND_SKIP_MISSING_TOOL() << "Qt's German translations (qt6-translations-l10n) are not installed";
     ASSERT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
     const QLocale before;
     QTranslator* translator = ui::installQtGermanTranslations(*QCoreApplication::instance());

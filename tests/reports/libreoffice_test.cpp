@@ -6,6 +6,7 @@
 #include "reports/output/reporttext.h"
 #include "reportfixture.h"
 #include "support/libreoffice.h"
+#include "support/outsidetools.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -74,7 +75,7 @@ TEST_F(LibreOfficeReportTest, HeadingsRegisterMissingPictureHeaderAndDataTextCom
 // LibreOffice sets as Liberation Sans), not in a fallback font of the word processor's own.
 TEST_F(LibreOfficeReportTest, BodyTextIsSetInTheTemplatesDefaultFont) {
     if (QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty())
-        GTEST_SKIP() << "pdffonts missing";
+        VORLIND_SKIP_MISSING_TOOL() << "pdffonts missing";
     openReport(QStringLiteral("Schrift_ALS.rtf"));
     ASSERT_EQ(report->OpenReportKind(), 4);
     report->writeLine(report->styles.body + QStringLiteral(" Nur Fließtext in der Schrift der Vorlage."));
