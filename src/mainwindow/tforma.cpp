@@ -299,26 +299,26 @@ void TFormA::buildPersonPage() {
     struct FieldSpec {
         const char* label;
         const char* name;
-        const char* field;
+        const QString& field;
         int row, col;
     };
     static const FieldSpec fields[] = {
-        {"F&Name", "EditFName", "FName", 0, 0},      {"FName2", "EditFName2", "FName2", 0, 2},
-        {"VName", "EditVName", "VName", 1, 0},       {"VName2", "EditVName2", "VName2", 1, 2},
-        {"&G", "EditG", "Geschl", 2, 0},              {"Rel.", "EditR", "Rel", 2, 2},
-        {"Gebu&rt", "GDatEdit", "GebDat", 3, 0},      {"Ort", "EditGebOrt", "GebOrt", 3, 2},
-        {"Taufe", "TDatEdit", "TaufDat", 4, 0},       {"Ort", "EditTaufOrt", "TaufOrt", 4, 2},
-        {"Paten", "EditTaufPat", "TaufPat", 5, 0},    {"Herk.", "EditHerkunft", "Herkunft", 5, 2},
-        {"T&od", "SDatEdit", "SterDat", 6, 0},        {"Ort", "EditSterOrt", "SterOrt", 6, 2},
-        {"Begr.", "BDatEdit", "BestDat", 7, 0},       {"Ort", "EditBestOrt", "BestOrt", 7, 2},
-        {"T&U", "EditTodesUrs", "TodesUrs", 8, 0},    {"&Quellen", "EditQuellen", "Quellen", 8, 2},
-        {"Signatur", "EditSignatur", "Signatur", 9, 0}, {"VSig", "EditVSig", "VSig", 9, 2},
-        {"Status", "EditStatus", "Status", 10, 0},    {"Fo.", "DBEditFor", "Forscher", 10, 2},
+        {"F&Name", "EditFName", familydb::fields::FName, 0, 0},      {"FName2", "EditFName2", familydb::fields::FName2, 0, 2},
+        {"VName", "EditVName", familydb::fields::VName, 1, 0},       {"VName2", "EditVName2", familydb::fields::VName2, 1, 2},
+        {"&G", "EditG", familydb::fields::Geschl, 2, 0},              {"Rel.", "EditR", familydb::fields::Rel, 2, 2},
+        {"Gebu&rt", "GDatEdit", familydb::fields::GebDat, 3, 0},      {"Ort", "EditGebOrt", familydb::fields::GebOrt, 3, 2},
+        {"Taufe", "TDatEdit", familydb::fields::TaufDat, 4, 0},       {"Ort", "EditTaufOrt", familydb::fields::TaufOrt, 4, 2},
+        {"Paten", "EditTaufPat", familydb::fields::TaufPat, 5, 0},    {"Herk.", "EditHerkunft", familydb::fields::Herkunft, 5, 2},
+        {"T&od", "SDatEdit", familydb::fields::SterDat, 6, 0},        {"Ort", "EditSterOrt", familydb::fields::SterOrt, 6, 2},
+        {"Begr.", "BDatEdit", familydb::fields::BestDat, 7, 0},       {"Ort", "EditBestOrt", familydb::fields::BestOrt, 7, 2},
+        {"T&U", "EditTodesUrs", familydb::fields::TodesUrs, 8, 0},    {"&Quellen", "EditQuellen", familydb::fields::Quellen, 8, 2},
+        {"Signatur", "EditSignatur", familydb::fields::Signatur, 9, 0}, {"VSig", "EditVSig", familydb::fields::VSig, 9, 2},
+        {"Status", "EditStatus", familydb::fields::Status, 10, 0},    {"Fo.", "DBEditFor", familydb::fields::Forscher, 10, 2},
     };
     for (const FieldSpec& f : fields) {
         auto* label = new QLabel(QString::fromUtf8(f.label), box);
         QLineEdit* edit = makeEdit(box, QString::fromLatin1(f.name), true);
-        edit->setProperty("dataField", QString::fromLatin1(f.field));
+        edit->setProperty("dataField", f.field);
         label->setBuddy(edit);
         grid->addWidget(label, f.row, f.col);
         grid->addWidget(edit, f.row, f.col + 1);
