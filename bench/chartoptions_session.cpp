@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QPushButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
