@@ -68,6 +68,7 @@ public:
         if (!colour || colours.isEmpty()) return QDialog::Rejected;
         const QColor c = colours.takeFirst();
         colour->setCurrentColor(c);
+        colour->accept();  // as the dialog's OK button: the colour becomes the chosen one
         std::printf("colour dialog -> %s\n", qPrintable(c.name()));
         return QDialog::Accepted;
     }
