@@ -174,19 +174,28 @@ QString structureNodeStatement(const GraphNode& n, const DigraphFrame& fr) {
     }
 }
 
+// The lines of a person's label with no empty line inside (an unknown given name or an
+// empty date line leaves no gap); an empty first line (no number) stays.
+QStringList personLabelLines(const QStringList& label) {
+    QStringList lines;
+    for (qsizetype i = 0; i < label.size(); ++i)
+        if (i == 0 || !label.at(i).isEmpty()) lines << label.at(i);
+    return lines;
+}
+
 QString nodeStatement(const GraphNode& n, const DigraphFrame& fr, const QString& picture) {
     if (fr.structure) return structureNodeStatement(n, fr);
     QString s = DotQuoted(n.Knoten) + QStringLiteral(" [ label=");
     switch (n.Art) {
     case NodeWoman:
     case NodeMoveWoman:
-        s += DotLabel(n.label) + QStringLiteral(", shape=box, ") + pictureAttributes(picture);
+        s += DotLabel(n.Art == NodeWoman ? personLabelLines(n.label) : n.label) + QStringLiteral(", shape=box, ") + pictureAttributes(picture);
         if (n.mark >= 2) s += QStringLiteral("peripheries=2, ");
         s += QStringLiteral("color=red, fillcolor=") + DotQuoted(fr.womanColour);
         break;
     case NodeMan:
     case NodeMoveMan:
-        s += DotLabel(n.label) + QStringLiteral(", shape=box, ") + pictureAttributes(picture);
+        s += DotLabel(n.Art == NodeMan ? personLabelLines(n.label) : n.label) + QStringLiteral(", shape=box, ") + pictureAttributes(picture);
         if (n.mark >= 2) s += QStringLiteral("peripheries=2, ");
         s += QStringLiteral("color=blue, fillcolor=") + DotQuoted(fr.manColour);
         break;

@@ -27,7 +27,7 @@ QString dotProgram() { return QStandardPaths::findExecutable(QStringLiteral("dot
 int colourRef(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 
 // The family of the option cases:
-//   9 Johann Kern oo 10 Grete Wörle (E4, 1848): parents of 1 and of 8
+//   9 Johann Kern oo 10 N.N. Wörle (E4, 1848): parents of 1 and of 8
 //   1 Karl Kern (* Adorf, + Bdorf) oo 2 Anna Lang (E1, 1875 in Adorf), witness 8 Lina Kern
 //   3 Otto Kern oo 5 Emma Roth (E2), godparent of Otto: 7 Jakob Vogt
 //   4 Berta Kern oo 6 Paul Haas (E3)
@@ -85,7 +85,7 @@ protected:
                 {7, 0, 0, "m", "Vogt", "Jakob", "1840.09.09"},
                 {8, 9, 10, "f", "Kern", "Lina", "1852.12.12"},
                 {9, 0, 0, "m", "Kern", "Johann", "1820.01.01"},
-                {10, 0, 0, "f", "Wörle", "Grete", "1825.01.01"},
+                {10, 0, 0, "f", "Wörle", "", "1825.01.01"},  // given name unknown
             },
             {});
         person(1, {{f::FName, QStringLiteral("Kern")}, {f::VName, QStringLiteral("Karl")}, {f::Vater, 9}, {f::Mutter, 10},
@@ -163,7 +163,9 @@ TEST_F(GraphOptionsTest, EachOptionOfThePageChangesTheChartFileAsSetAndDotDrawsI
          {QStringLiteral("bgcolor=\"#FFFFFF\";"), QStringLiteral("node [ fontsize=8, style=filled ];"),
           QStringLiteral("P1|color=blue, fillcolor=\"#E0F0FF\""), QStringLiteral("P2|color=red, fillcolor=\"#FFE0E0\""),
           QStringLiteral("E1|label=\"oo 04.04.1875\\n\", shape=ellipse, color=darkgoldenrod, fillcolor=\"#FFFFDF\" ];"),
-          QStringLiteral("P1|label=\"0  1\\nKern\\nKarl\\n* 01.03.1850  + 02.11.1910\\n\"")},
+          QStringLiteral("P1|label=\"0  1\\nKern\\nKarl\\n* 01.03.1850  + 02.11.1910\\n\""),
+          // No empty line for the unknown given name.
+          QStringLiteral("P10|label=\"1  3\\nWörle\\n* 01.01.1825\\n\"")},
          {QStringLiteral("orientation=Landscape;"), QStringLiteral("E2|"), QStringLiteral("P7|"), QStringLiteral("P8|")}},
         {"Farben",
          [](familydb::OptionValues& o) {
