@@ -13,8 +13,10 @@
 
 #include "exchange/tfdexch.h"
 #include "familydb/fields.h"
+#include "familydb/paths.h"
 #include "freshaccount.h"
 #include "mainwindow/programwindows.h"
+#include "mainwindow/startup.h"
 #include "mainwindow/tforma.h"
 #include "platform/db/table.h"
 #include "screenrun.h"
@@ -202,6 +204,11 @@ int benchMain(int argc, char** argv) {
     }
     std::printf("chart file: %s\npicture: %s\n", qPrintable(gdot), qPrintable(opened));
     if (gdot.isEmpty() || opened.isEmpty() || !QFileInfo::exists(opened)) fail(QStringLiteral("the chart"));
+    // The program's own shut-down: the database closed before the program's statics go.
+    main->CloseDBank();
+    ui::setInteraction(nullptr);
+    DestroyProgramWindows();
+    familydb::removeProcessTempDir();
     return failures == 0 ? 0 : 1;
 }
 
