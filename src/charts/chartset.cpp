@@ -168,7 +168,7 @@ ChartSetResult RunDescendantChartSet(familydb::FamilyDatabase& db, const familyd
     static const char* rules[] = {"FName", "FName2", "FName, rechter Teil", "FName, linker Teil"};
     const int rule = options.number(go::FNGrp);
     const QString surnameRule = QString::fromUtf8(rules[rule >= 0 && rule < 4 ? rule : 0]);
-    const QString format = OutputFormat(options.number(go::FrmGrp));
+    const QString format = ChartOutputFormat(options);
     QStringList failures;
     for (const StemChart& c : charts) {
         QString stemTitle = titles.value(c.stem - 1).trimmed();
@@ -179,6 +179,7 @@ ChartSetResult RunDescendantChartSet(familydb::FamilyDatabase& db, const familyd
         frame.headline = options.text(go::Kopfzeil).trimmed();
         frame.arial = options.checked(go::pArial);
         frame.rankDirection = options.number(go::pPfeilBlk);
+        ApplyChartOptions(frame, options);
         frame.stamp = QStringLiteral("Stand: ") + TodayText + u' ' + QTime::currentTime().toString(QStringLiteral("HH:mm")) +
                       QStringLiteral(" - Erstellt durch das Genealogieprogramm Vorlind");
         const QString file = QDir(request.folder)

@@ -1,5 +1,6 @@
 #include "charts/graphbuild.h"
 
+#include "charts/graphrender.h"
 #include "charts/kinshiplines.h"
 #include "lists/listoptions.h"
 #include "reports/entries/supplementoptions.h"
@@ -15,7 +16,14 @@
 #include "familydb/children.h"
 #include "familydb/fields.h"
 #include "familydb/personpage.h"
+#include "platform/db/readstatement.h"
+#include "platform/db/table.h"
+#include "platform/db/tablefile.h"
+#include "reports/entries/connected.h"
+#include "reports/output/reportoptions.h"
 #include "reports/phrases/datephrases.h"
+#include "reports/phrases/numbersplaces.h"
+#include "reports/phrases/phraseoptions.h"
 #include "reports/phrases/lifeevents.h"
 #include "reports/phrases/phrasecontext.h"
 
@@ -166,25 +174,35 @@ QString structureNodeStatement(const GraphNode& n, const DigraphFrame& fr) {
     }
 }
 
+// The lines of a person's label with no empty line inside (an unknown given name or an
+// empty date line leaves no gap); an empty first line (no number) stays.
+QStringList personLabelLines(const QStringList& label) {
+    QStringList lines;
+    for (qsizetype i = 0; i < label.size(); ++i)
+        if (i == 0 || !label.at(i).isEmpty()) lines << label.at(i);
+    return lines;
+}
+
 QString nodeStatement(const GraphNode& n, const DigraphFrame& fr, const QString& picture) {
     if (fr.structure) return structureNodeStatement(n, fr);
     QString s = DotQuoted(n.Knoten) + QStringLiteral(" [ label=");
     switch (n.Art) {
     case NodeWoman:
     case NodeMoveWoman:
-        s += DotLabel(n.label) + QStringLiteral(", shape=box, ") + pictureAttributes(picture);
+        s += DotLabel(n.Art == NodeWoman ? personLabelLines(n.label) : n.label) + QStringLiteral(", shape=box, ") + pictureAttributes(picture);
         if (n.mark >= 2) s += QStringLiteral("peripheries=2, ");
         s += QStringLiteral("color=red, fillcolor=") + DotQuoted(fr.womanColour);
         break;
     case NodeMan:
     case NodeMoveMan:
-        s += DotLabel(n.label) + QStringLiteral(", shape=box, ") + pictureAttributes(picture);
+        s += DotLabel(n.Art == NodeMan ? personLabelLines(n.label) : n.label) + QStringLiteral(", shape=box, ") + pictureAttributes(picture);
         if (n.mark >= 2) s += QStringLiteral("peripheries=2, ");
         s += QStringLiteral("color=blue, fillcolor=") + DotQuoted(fr.manColour);
         break;
     case NodeMarriage:
         s += DotLabel(n.label) + QStringLiteral(", shape=ellipse, color=darkgoldenrod, fillcolor=") +
              DotQuoted(fr.marriageColour);
+        if (!fr.ellipseWidth.isEmpty()) s += QStringLiteral(", width=") + fr.ellipseWidth;
         break;
     case NodePlace:
         s += DotLabel(n.label) + QStringLiteral(", shape=box, color=darkgoldenrod, fillcolor=") +
@@ -240,6 +258,7 @@ QString edgeStatement(const GraphEdge& e) {
 QString WriteDigraphText(const ChartGraph& graph, const DigraphFrame& fr) {
     QStringList out;
     out << QStringLiteral("digraph VorlindGrafik { ") << QString();
+    if (fr.landscape && !fr.tiles) out << QStringLiteral("orientation=Landscape;");
     out << QStringLiteral("bgcolor=") + DotQuoted(fr.backgroundColour) + u';';
     if (fr.structure) {
         out << QStringLiteral("edge [ arrowsize=0.5 ];");
@@ -248,11 +267,22 @@ QString WriteDigraphText(const ChartGraph& graph, const DigraphFrame& fr) {
     } else {
         out << (fr.arial ? QStringLiteral("edge [ arrowsize=0.5, fontsize=8, fontname=Arial ];")
                          : QStringLiteral("edge [ arrowsize=0.5, fontsize=8 ];"));
-        out << (fr.arial ? QStringLiteral("node [ fontsize=8, style=filled, fontname=Arial ];")
-                         : QStringLiteral("node [ fontsize=8, style=filled ];"));
+        QString node = QStringLiteral("node [ fontsize=8, style=filled");
+        if (fr.arial) node += QStringLiteral(", fontname=Arial");
+        if (!fr.boxWidth.isEmpty()) node += QStringLiteral(", width=") + fr.boxWidth;
+        out << node + QStringLiteral(" ];");
     }
     static const char* dirs[] = {"TB", "BT", "LR", "RL"};
     out << QStringLiteral("rankdir=%1;").arg(QLatin1String(dirs[fr.rankDirection >= 0 && fr.rankDirection < 4 ? fr.rankDirection : 0]));
+    if (!fr.rankSep.isEmpty()) out << QStringLiteral("ranksep=") + fr.rankSep + u';';
+    if (fr.tiles) {
+        // A4 in inches; the pages are cut from the top left.
+        out << QStringLiteral("page=\"8.3,11.7\";") << QStringLiteral("pagedir=TL;")
+            << QStringLiteral("margin=") + (fr.tileMargin.isEmpty() ? QStringLiteral("0.8") : fr.tileMargin) + u';';
+    } else if (!fr.sizeWidth.isEmpty() && !fr.sizeHeight.isEmpty()) {
+        out << QStringLiteral("size=\"") + fr.sizeWidth + u',' + fr.sizeHeight + QStringLiteral("\";");
+        if (!fr.ratio.isEmpty()) out << QStringLiteral("ratio=") + fr.ratio + u';';
+    }
     out << QString();
     const QList<GraphNode>& nodes = graph.nodes();
     for (qsizetype i = nodes.size() - 1; i >= 0; --i)
@@ -284,6 +314,36 @@ bool WriteDigraphFile(const QString& path, const QString& text, QString* error) 
 
 // ---- building
 
+namespace {
+
+// The options as the labels' phrases read them: the switches of index entries answer "off",
+// so that a place or name in a label never carries a word-processor index code.
+class LabelPhraseOptions : public familydb::OptionSource {
+public:
+    explicit LabelPhraseOptions(const familydb::OptionSource& base) : base_(base) {}
+    bool checked(const QString& id) const override {
+        if (id == reports::options::mNamen || id == reports::options::mOrte || id == reports::options::mBerufe)
+            return false;
+        return base_.checked(id);
+    }
+    int number(const QString& id) const override { return base_.number(id); }
+    QString text(const QString& id) const override { return base_.text(id); }
+
+private:
+    const familydb::OptionSource& base_;
+};
+
+// A phrase of the report builders as plain label text: their escapes undone.
+QString phrasePlain(QString t) {
+    t.replace(QStringLiteral("\\{"), QStringLiteral("{"));
+    t.replace(QStringLiteral("\\}"), QStringLiteral("}"));
+    t.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+    if (ProtectedBlank != QLatin1String(" ")) t.replace(ProtectedBlank, QStringLiteral(" "));
+    return t;
+}
+
+}  // namespace
+
 ChartBuilder::ChartBuilder(familydb::FamilyDatabase& db, const familydb::OptionSource& options)
     : db_(db), options_(options) {}
 
@@ -314,7 +374,9 @@ QStringList ChartBuilder::personLabel(int pn, int level, double k) {
     const int count = db_.KekCount(pn);
     const QString suffix = count >= 2 ? QStringLiteral(" /") + QString::number(count) : QString();
     QString num;
-    if (k > 0) {
+    if (labelOptions().noNumbers) {
+        // "keine Nummerierung": neither generation nor Kekule number.
+    } else if (k > 0) {
         num = FloatToIntText(db_.Gen(k)) + QStringLiteral("  ") + FloatToIntText(k) + suffix;
     } else {
         const double m = db_.PNToKek(pn);
@@ -326,26 +388,76 @@ QStringList ChartBuilder::personLabel(int pn, int level, double k) {
             num = u'[' + FloatToIntText(m) + suffix + u']';
     }
     if (structureLabels) return {num.isEmpty() ? fname : num + QStringLiteral("  ") + fname};
-    lines << num << fname << vname;
+    // Without numbering the label begins with the surname, not with an empty line.
+    if (!labelOptions().noNumbers) lines << num;
+    lines << fname << vname;
     const QString dates = labelDates(pn);
-    if (!dates.isEmpty()) lines << dates;
+    if (dates.isEmpty()) return lines;
+    // "2-zeilig": death (or burial) on a line of its own.
+    if (labelOptions().twoLines)
+        lines << dates.split(u'\n');
+    else
+        lines << dates.split(u'\n').join(QStringLiteral("  "));
     return lines;
 }
 
 reports::phrases::PhraseContext& ChartBuilder::phrases() {
-    if (!phrases_) phrases_ = std::make_shared<reports::phrases::PhraseContext>(db_, options_);
+    if (!phrases_) {
+        phraseOptions_ = std::make_shared<LabelPhraseOptions>(options_);
+        phrases_ = std::make_shared<reports::phrases::PhraseContext>(db_, *phraseOptions_);
+    }
     return *phrases_;
+}
+
+const ChartBuilder::LabelOptions& ChartBuilder::labelOptions() {
+    if (!labelOptions_.read) {
+        namespace go = graphoptions;
+        labelOptions_.read = true;
+        labelOptions_.places = options_.checked(go::mLabelOrt);
+        labelOptions_.twoLines = options_.checked(go::m2zeilig);
+        labelOptions_.noNumbers = options_.checked(go::mGrNoNum);
+        labelOptions_.childMarriages = options_.checked(go::pKindEhen);
+    }
+    return labelOptions_;
+}
+
+QString ChartBuilder::labelEventWithPlace(bool death) {
+    namespace rp = reports::phrases;
+    rp::PhraseContext& c = phrases();
+    const reports::phrases::PersonData& p = c.person();
+    rp::DateFlags flags = rp::DateFlagsOf(c, true);
+    flags.yearOnly = flags.yearOnly || c.on(familydb::options::nurJahr);
+    rp::EventData first, second;
+    if (!death) {
+        first = {QStringLiteral("*"), DateKeyToDisplay(p.GebDat), !p.GebDat2.isEmpty() ? QStringLiteral("n") : p.GD,
+                 p.GebOrt, p.GO, QString()};
+        second = {QStringLiteral("~"), DateKeyToDisplay(p.TaufDat), p.TD, p.TaufOrt, p.TO, QString()};
+    } else {
+        const bool range = !p.SterDat2.isEmpty();
+        first = {QString(QChar(0x2020)), range ? p.SterDat2 : DateKeyToDisplay(p.SterDat),
+                 range ? QStringLiteral("v") : p.SD, p.SterOrt, p.SO, QString()};
+        second = {QString(QChar(0x2021)), DateKeyToDisplay(p.BestDat), p.BD, p.BestOrt, p.BO, QString()};
+    }
+    const QString t = phrasePlain(rp::EventPairPhrase(c, first, second, flags)).trimmed();
+    // A pair without date or place says only its sign (and " ..."): no line for it.
+    if (t.isEmpty() || t == first.sign || t == QLatin1String("...") ||
+        t == phrasePlain(rp::EmptyPhrase(first.sign)).trimmed() || t == first.sign + QStringLiteral(" ..."))
+        return QString();
+    return t;
 }
 
 QString ChartBuilder::labelDates(int pn) {
     // Birth (or baptism) and death (or burial) as the reports show them: display dates, the
     // qualifier in words ("um 1719"), nothing for a date not known.
+    // "mit Ort" words the events with their places; birth and death are parted by a line
+    // break here, which the caller keeps or turns into two blanks.
     reports::phrases::PhraseContext& c = phrases();
     if (!c.SetPersonStoodOn(pn)) return QString();
-    const QString birth = reports::phrases::BirthDateSign(c, true).trimmed();
-    const QString death = reports::phrases::DeathDateSign(c, true).trimmed();
+    const bool places = labelOptions().places;
+    const QString birth = places ? labelEventWithPlace(false) : reports::phrases::BirthDateSign(c, true).trimmed();
+    const QString death = places ? labelEventWithPlace(true) : reports::phrases::DeathDateSign(c, true).trimmed();
     QString dates = birth;
-    if (!death.isEmpty()) dates += (dates.isEmpty() ? QString() : QStringLiteral("  ")) + death;
+    if (!death.isEmpty()) dates += (dates.isEmpty() ? QString() : QStringLiteral("\n")) + death;
     if (ProtectedBlank != QLatin1String(" ")) dates.replace(ProtectedBlank, QStringLiteral(" "));
     dates.replace(u'~', u'*');
     dates.replace(QChar(0x2020), u'+');
@@ -362,19 +474,33 @@ QStringList ChartBuilder::marriageLabel(int en, int man, int woman) {
     const QString sign = text(db_.ETab, f::MarriageKind).trimmed().toUpper() == QLatin1String("U")
                              ? QStringLiteral("o-o")
                              : QStringLiteral("oo");
+    // A second or later marriage of either partner shows both ordinals ("oo 2/1").
+    const int ordinalM = number(db_.ETab, f::ENrM), ordinalF = number(db_.ETab, f::ENrF);
+    const QString head = ordinalM > 1 || ordinalF > 1
+                             ? sign + u' ' + QString::number(ordinalM) + u'/' + QString::number(ordinalF)
+                             : sign;
+    // "mit Ort": the place after a blank, or on a line of its own with "2-zeilig".
+    QString place;
+    if (labelOptions().places)
+        place = phrasePlain(reports::phrases::PlaceText(phrases(), text(db_.ETab, f::Ort), text(db_.ETab, f::O))).trimmed();
+    const auto withPlace = [&](const QString& line) -> QStringList {
+        if (place.isEmpty()) return {line};
+        if (labelOptions().twoLines) return {line, place};
+        return {line + u' ' + place};
+    };
     const QString stored = text(db_.ETab, f::Datum).trimmed();
-    if (IsEmptyDateText(stored)) return {sign};
+    if (IsEmptyDateText(stored)) return withPlace(head);
     // The union's date as the reports word it; a date kept as typed without its day and
     // month ("  .  .1993") is read through its key so that it shows as the year alone.
     const QString key = IsStoredDateText(stored) ? stored : DisplayToDateKey(stored);
-    if (key.isEmpty()) return {sign + u' ' + stored};  // a text that is no date stands as written
+    if (key.isEmpty()) return withPlace(head + u' ' + stored);  // a text that is no date stands as written
     const bool range = db_.ETab->hasField(f::Datum2) && !IsEmptyDateText(text(db_.ETab, f::Datum2));
     const reports::phrases::DateFlags flags = reports::phrases::DateFlagsOf(phrases(), true);
     const QString display = DateKeyToDisplay(key);
     const QString date = FormatQualifiedDate(display, range ? QStringLiteral("n") : text(db_.ETab, f::D), flags.words,
                                              flags.yearOnly, options_.text(familydb::options::BCGrp))
                              .trimmed();
-    return {sign + u' ' + date};
+    return withPlace(head + u' ' + date);
 }
 
 void ChartBuilder::addPerson(int pn, double k, int mark, int level) {
@@ -509,6 +635,7 @@ bool ChartBuilder::AddChildrenToGraph(int pn, int level, bool push, const QStrin
             addPerson(kid, 0, 1, level + 1);
             if (push) stack_ << GraphEntry(kid, level + 1, 0);
             graph.AddGraphEdge(marriage, PersonNodeName(kid), EdgeChild);
+            if (labelOptions().childMarriages) AddChildMarriagesToGraph(kid, level + 1);
         }
         if (!draw) continue;
         addMarriageNode(c.en, c.pnm, c.pnf);
@@ -523,6 +650,106 @@ bool ChartBuilder::AddChildrenToGraph(int pn, int level, bool push, const QStrin
         graph.AddGraphEdge(PersonNodeName(pn), marriage, ownKind + (x && CountXLineNumbers(pn) > 0 ? 8 : 0));
     }
     return leftOut;
+}
+
+void ChartBuilder::AddChildMarriagesToGraph(int pn, int level) {
+    QList<Couple> couples;
+    bool man = false;
+    if (!selectedCouples(pn, couples, man)) return;
+    const bool x = XLineProband > 0;
+    const int ownKind = (man ? EdgeFather : EdgeMother) + (x && CountXLineNumbers(pn) > 0 ? 8 : 0);
+    const int spouseKind = man ? EdgeMother : EdgeFather;
+    for (const Couple& c : couples) {
+        const int spouse = man ? c.pnf : c.pnm;
+        const QString marriage = addMarriageNode(c.en, c.pnm, c.pnf);
+        graph.AddGraphEdge(PersonNodeName(pn), marriage, ownKind);
+        if (spouse > 0 && db_.GoToPN(spouse)) {
+            addPerson(spouse, 0, 1, level);
+            graph.AddGraphEdge(PersonNodeName(spouse), marriage,
+                               spouseKind + (x && CountXLineNumbers(spouse) > 0 ? 8 : 0));
+        }
+    }
+}
+
+int ChartBuilder::AddConnectedPersonsToGraph(bool descent) {
+    db::Table* v = db_.VbTab;
+    if (!v || !v->isActive() || !v->hasField(f::PNV) || !v->hasField(f::EN) || !v->hasField(f::Art)) return 0;
+    // Read through statements of the chart's own: the table the person page shows stays
+    // where it is, and no work table is written.
+    const QString columns = QStringLiteral("SELECT ") + db::quoteIdent(f::PNV) + QStringLiteral(", ") +
+                            db::quoteIdent(f::Art) + QStringLiteral(" FROM main.data WHERE ");
+    std::unique_ptr<db::ReadStatement> ofPerson, ofMarriage;
+    try {
+        // A marriage's witnesses carry no person number: a person's own links have EN 0.
+        ofPerson = std::make_unique<db::ReadStatement>(
+            *v, columns + db::quoteIdent(f::PN) + QStringLiteral(" = ? AND COALESCE(") + db::quoteIdent(f::EN) +
+                    QStringLiteral(", 0) = 0 ORDER BY rowid"));
+        ofMarriage = std::make_unique<db::ReadStatement>(
+            *v, columns + db::quoteIdent(f::EN) + QStringLiteral(" = ? ORDER BY ") + db::quoteIdent(f::Art) +
+                    QStringLiteral(", rowid"));
+    } catch (const std::exception&) {
+        return 0;
+    }
+    const reports::entries::RelationKinds kinds = reports::entries::LoadRelationKinds();
+    // The grid row of a relation kind (from 1; 0 none) and its backward word for the sex.
+    const auto relation = [](const QList<QStringList>& rows, const QString& code, bool man, int& row) {
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const QStringList& cells = rows.at(i);
+            if (cells.isEmpty() || cells.at(0).trimmed().compare(code.trimmed(), Qt::CaseInsensitive) != 0) continue;
+            row = static_cast<int>(std::min<qsizetype>(i + 1, 29));
+            const QString word = cells.value(man ? 5 : 6).trimmed();
+            return word.isEmpty() ? QStringLiteral("undefiniert") : word;
+        }
+        row = 0;
+        return QStringLiteral("undefiniert");
+    };
+    struct Link {
+        int pnv;
+        QString target;
+        QString kind;
+        bool marriage;
+    };
+    QList<Link> links;
+    const QList<GraphNode> walked = graph.nodes();
+    for (const GraphNode& n : walked) {
+        db::ReadStatement* s = nullptr;
+        if (n.Art == NodeMarriage)
+            s = ofMarriage.get();
+        else if (n.Art == NodeWoman || n.Art == NodeMan)
+            s = ofPerson.get();
+        if (!s || n.RefN <= 0) continue;
+        db::ReadStatement::Run run(*s);
+        s->bind(1, n.RefN);
+        while (s->step())
+            links.append({static_cast<int>(s->integer(0)), n.Knoten, s->text(1), n.Art == NodeMarriage});
+    }
+    QList<int> persons;
+    int count = 0;
+    for (const Link& l : links) {
+        if (l.pnv <= 0 || !db_.GoToPN(l.pnv)) continue;
+        const bool man = text(db_.ATab, f::Geschl).trimmed().toLower() == QLatin1String("m");
+        int row = 0;
+        const QString label = relation(l.marriage ? kinds.marriage : kinds.person, l.kind, man, row);
+        graph.AddGraphEdge(PersonNodeName(l.pnv), l.target, (l.marriage ? 30 : 60) + row, label);
+        persons << l.pnv;
+        ++count;
+    }
+    if (descent) {
+        for (const int pnv : persons) {
+            if (!db_.GoToPN(pnv)) continue;
+            const int father = number(db_.ATab, f::Vater);
+            const int mother = number(db_.ATab, f::Mutter);
+            if (father <= 0 && mother <= 0) continue;
+            if (!familydb::GetEhe(db_, father, mother)) continue;
+            if (text(db_.ETab, f::V).trimmed().toUpper() != QLatin1String("X")) continue;
+            const QString marriage = MarriageNodeName(number(db_.ETab, f::EN));
+            const bool drawn = std::any_of(graph.edges().cbegin(), graph.edges().cend(),
+                                           [&](const GraphEdge& e) { return e.Knoten == marriage; });
+            if (drawn) graph.AddGraphEdge(marriage, PersonNodeName(pnv), EdgeDescends);
+        }
+    }
+    for (const int pnv : persons) addPerson(pnv, 0, 1, 0);
+    return count;
 }
 
 void ChartBuilder::descendantWalk(int generations, const QString& stem, int variant) {

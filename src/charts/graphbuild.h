@@ -97,6 +97,16 @@ struct DigraphFrame {
     QString stamp;             // "Stand: ..." line
     // The family-structure chart: persons as plain coloured names, marriages as points.
     bool structure = false;
+    // The layout options of the settings page: lengths in inches as written into the file,
+    // empty for "Standard" (nothing written).
+    bool landscape = false;    // "90° gedreht" (never with tiles)
+    QString boxWidth;          // "Kastenbreite": width of every node
+    QString ellipseWidth;      // "Ellipsenbreite": width of the marriage ellipses
+    QString rankSep;           // "Rang-Abstand"
+    bool tiles = false;        // "Kacheln": A4 pages with this margin
+    QString tileMargin;
+    QString sizeWidth, sizeHeight;  // "Größe einpassen", empty when not set
+    QString ratio;             // "fill", "compress" or empty
 };
 
 // A DOT string literal of text: `\` and `"` escaped, line breaks written as the DOT line
@@ -191,6 +201,13 @@ public:
                             bool spouseParents = false);
     // AddSiblingsToGraph: pn's full siblings (children of exactly pn's parents) with number k.
     void AddSiblingsToGraph(int pn, int level, double k);
+    // The marked marriages of child pn with their spouses ("Nachf.: KinderEhen").
+    void AddChildMarriagesToGraph(int pn, int level);
+    // AddConnectedPersonsToGraph: the connected persons (godparents, witnesses, ...) of every
+    // person and marriage node, each with an edge labelled by its relation kind; with
+    // `descent` ("Abstammung") also the edge from the marriage of their parents when that
+    // marriage is drawn. Answers the number of links found.
+    int AddConnectedPersonsToGraph(bool descent);
 
 private:
     struct Couple {
@@ -236,6 +253,21 @@ private:
     reports::phrases::PhraseContext& phrases();
     // The date line of a person's label, empty when no date is known; Ahnen.db stands on pn.
     QString labelDates(int pn);
+    // The "mit Ort" phrase of birth (or baptism) or of death (or burial) of pn; Ahnen.db
+    // stands on pn.
+    QString labelEventWithPlace(bool death);
+    // The option reads of the label and builder options, once per builder.
+    struct LabelOptions {
+        bool read = false;
+        bool places = false;     // "mit Ort"
+        bool twoLines = false;   // "2-zeilig"
+        bool noNumbers = false;  // "keine Nummerierung"
+        bool childMarriages = false;  // "Nachf.: KinderEhen"
+    } labelOptions_;
+    const LabelOptions& labelOptions();
+    // The options the labels' phrases read: the index-entry switches are off, so that no
+    // word-processor code ends up in a label.
+    std::shared_ptr<familydb::OptionSource> phraseOptions_;
 };
 
 }  // namespace charts

@@ -12,11 +12,15 @@
 #include "familydb/familydatabase.h"
 #include "platform/interaction/interaction.h"
 
+#include <QColor>
 #include <QDateTime>
+#include <QSaveFile>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cmath>
 
 namespace charts {
 
@@ -53,8 +57,40 @@ QString GraphicsPathMissingText(const QString& program) {
            QStringLiteral("\" wurde nicht gefunden.\r\n\r\nBitte den Pfad auf der Seite \"Grafiken\" der Einstellungen angeben.");
 }
 
+QString ShellQuoted(const QString& text) {
+    QString t = text;
+    t.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + t + u'\'';
+}
+
+QString GraphvizScriptText(const QString& folder, const QString& program, const QStringList& arguments, bool pause) {
+    QStringList lines;
+    // bash for the pause's prompt; run at once, the script has no pause and /bin/sh reads it.
+    lines << QStringLiteral("#!/bin/bash") << QStringLiteral("cd ") + ShellQuoted(folder) + QStringLiteral(" || exit 1");
+    QStringList command{ShellQuoted(program)};
+    for (const QString& a : arguments) command << ShellQuoted(a);
+    lines << command.join(u' ');
+    if (pause) lines << QStringLiteral("read -r -p 'Weiter mit der Eingabetaste ... ' _");
+    return lines.join(u'\n') + u'\n';
+}
+
+namespace {
+
+bool writeScript(const QString& path, const QString& text, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser |
+                                    QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    return true;
+}
+
+}  // namespace
+
 RenderResult RunGraphviz(const QString& gdotPath, const QString& program, const QString& format,
-                         exchange::CommandRunner& runner, const QString& statusText) {
+                         exchange::CommandRunner& runner, const QString& statusText, const GraphvizBatch& batch) {
     RenderResult r;
     if (program.isEmpty() || !QFileInfo(program).isAbsolute() || !QFileInfo(program).isExecutable()) {
         r.programMissing = true;
@@ -65,15 +101,32 @@ RenderResult RunGraphviz(const QString& gdotPath, const QString& program, const 
     const QString folder = input.absolutePath();
     const QString output = input.completeBaseName().toLower() + u'.' + format;
     const QString outputPath = QDir(folder).filePath(output);
+    const QStringList arguments{QStringLiteral("-T") + format, input.fileName(), QStringLiteral("-o"), output};
+    const QString scriptPath = QDir(folder).filePath(input.completeBaseName() + QStringLiteral(".sh"));
+    const QString script = GraphvizScriptText(folder, program, arguments, !batch.run);
+    QString error;
     if (QFileInfo::exists(outputPath) && !QFile::remove(outputPath)) {
+        r.outputHeld = true;
         r.message = QStringLiteral("Die bereits bestehende Grafikdatei \r\n\r\n") + outputPath +
                     QStringLiteral("\r\n\r\nwird von einem anderen Programm verwendet\r\nund kann nicht überschrieben werden.");
+        // The script lets the user lay the chart out later, once the picture is free.
+        if (writeScript(scriptPath, GraphvizScriptText(folder, program, arguments, true), &error)) r.script = scriptPath;
         return r;
     }
-    const exchange::CommandResult run = runner.ExecCmdLine(
-        folder, program, {QStringLiteral("-T") + format, input.fileName(), QStringLiteral("-o"), output}, statusText);
+    if (batch.write || batch.run) {
+        if (!writeScript(scriptPath, script, &error)) {
+            r.message = QStringLiteral("Die Batch-Datei\r\n\r\n") + scriptPath +
+                        QStringLiteral("\r\n\r\nkann nicht geschrieben werden: ") + error;
+            return r;
+        }
+        r.script = scriptPath;
+    }
+    const QString shell = QStringLiteral("/bin/sh");
+    const exchange::CommandResult run = batch.run ? runner.ExecCmdLine(folder, shell, {scriptPath}, statusText)
+                                                  : runner.ExecCmdLine(folder, program, arguments, statusText);
     if (!run.ok()) {
-        r.message = QStringLiteral("ExecCmdLinePrg-Fehler: ") + exchange::CommandFailureText(program, run);
+        r.message = QStringLiteral("ExecCmdLinePrg-Fehler: ") +
+                    exchange::CommandFailureText(batch.run ? shell + u' ' + scriptPath : program, run);
         QFile::remove(outputPath);  // a cancelled layout leaves no half-written picture
         return r;
     }
@@ -84,6 +137,61 @@ RenderResult RunGraphviz(const QString& gdotPath, const QString& program, const 
     r.ok = true;
     r.picture = outputPath;
     return r;
+}
+
+namespace {
+
+// A length in inches with two significant digits and a decimal point ("1.1", "2").
+QString inchText(double inches) { return QString::asprintf("%.2g", inches); }
+
+// A colour option (a number 0xBBGGRR) as "#RRGGBB"; an option nobody set keeps `standard`.
+QString colourOption(const familydb::OptionSource& options, const QString& id, const QString& standard) {
+    bool ok = false;
+    const int value = options.text(id).trimmed().toInt(&ok);
+    if (!ok || value < 0) return standard;
+    return u'#' + ColourToHex(QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF));
+}
+
+// A size in millimetres from an edit ("841", "84,1"); 0 when it is none.
+double millimetres(const QString& text) {
+    bool ok = false;
+    const double mm = QString(text).replace(u',', u'.').trimmed().toDouble(&ok);
+    return ok && mm > 0 ? mm : 0;
+}
+
+}  // namespace
+
+void ApplyChartOptions(DigraphFrame& fr, const familydb::OptionSource& options) {
+    fr.manColour = colourOption(options, go::PanelMann, QStringLiteral("#E0F0FF"));
+    fr.womanColour = colourOption(options, go::PanelFrau, QStringLiteral("#FFE0E0"));
+    fr.marriageColour = colourOption(options, go::PanelEhe, QStringLiteral("#FFFFDF"));
+    fr.backgroundColour = colourOption(options, go::FillFarb, QStringLiteral("#FFFFFF"));
+    fr.tiles = options.checked(go::pkacheln);
+    fr.landscape = options.checked(go::pLandscape) && !fr.tiles;
+    const int box = options.number(go::pBoxWidth);
+    fr.boxWidth = box >= 1 && box <= 6 ? inchText((box + 2) / 2.54) : QString();
+    const int ellipse = options.number(go::pEllWidth);
+    fr.ellipseWidth = ellipse >= 1 && ellipse <= 6 ? inchText((0.5 * ellipse + 2) / 2.54) : QString();
+    const int rank = options.number(go::pRankSep);
+    fr.rankSep = rank == 1 ? inchText(2.7 / 2.54) : rank >= 2 && rank <= 6 ? inchText(2.0 * rank / 2.54) : QString();
+    const int margin = options.number(go::pKachRand);
+    fr.tileMargin = inchText(0.2 * std::pow(1.4142, margin >= 0 && margin <= 4 ? margin : 4));
+    fr.sizeWidth.clear();
+    fr.sizeHeight.clear();
+    fr.ratio.clear();
+    const double width = millimetres(options.text(go::pWidth)), height = millimetres(options.text(go::pHeight));
+    if (!fr.tiles && options.checked(go::pSize) && width > 0 && height > 0) {
+        fr.sizeWidth = QString::asprintf("%.3g", width / 25.4 - 1);
+        fr.sizeHeight = QString::asprintf("%.3g", height / 25.4 - 1);
+        if (options.checked(go::pFill))
+            fr.ratio = QStringLiteral("fill");
+        else if (options.checked(go::pCompr))
+            fr.ratio = QStringLiteral("compress");
+    }
+}
+
+QString ChartOutputFormat(const familydb::OptionSource& options) {
+    return options.checked(go::pkacheln) ? QStringLiteral("ps") : OutputFormat(options.number(go::FrmGrp));
 }
 
 bool ChartTagBuilt(int tag) {
@@ -235,12 +343,6 @@ RenderResult RunChart(familydb::FamilyDatabase& db, const familydb::OptionSource
         return r;
     }
     const QString program = ResolveLayoutProgram(options.text(go::Dot_prg), options.number(go::GrafArt));
-    if (program.isEmpty()) {
-        r.programMissing = true;
-        r.message = GraphicsPathMissingText(LayoutProgramName(options.number(go::GrafArt)));
-        ui.showMessage(2, r.message);
-        return r;
-    }
     ChartBuilder builder(db, options);
     builder.XLineProband = request.xLineProband;
     builder.XLineProbandMale = request.xLineProbandMale;
@@ -261,6 +363,12 @@ RenderResult RunChart(familydb::FamilyDatabase& db, const familydb::OptionSource
     }
     DigraphFrame frame;
     frame.title = ChartTitle(request, builder, options);
+    // "verbund. Personen": godparents, witnesses and the other connected persons (not in the
+    // structure and kinship-lines charts, which draw only their lines).
+    if (options.checked(go::mGrVerbP) && kind != 10 && kind != 13 &&
+        builder.AddConnectedPersonsToGraph(options.checked(go::mGrAbstmg)) > 0)
+        frame.title += QStringLiteral(", mit verbundenen Personen");
+    ApplyChartOptions(frame, options);
     frame.headline = options.text(go::Kopfzeil).trimmed();
     frame.xLines = request.xLineProband > 0;
     frame.arial = options.checked(go::pArial);
@@ -281,7 +389,7 @@ RenderResult RunChart(familydb::FamilyDatabase& db, const familydb::OptionSource
         if (!failed.isEmpty())
             ui.showMessage(2, QStringLiteral("Bildkonversion nicht möglich:\r\n\r\n") + failed.join(QStringLiteral("\r\n")));
     }
-    const QString format = OutputFormat(options.number(go::FrmGrp));
+    const QString format = ChartOutputFormat(options);
     const auto removePictures = [&] {
         // An SVG names its pictures instead of holding them: they stay beside it.
         if (format == QLatin1String("svg") && r.ok) return;
@@ -293,10 +401,24 @@ RenderResult RunChart(familydb::FamilyDatabase& db, const familydb::OptionSource
         removePictures();
         return r;
     }
-    r = RunGraphviz(file, program, format, runner, QStringLiteral("Grafik wird erstellt"));
+    if (program.isEmpty()) {
+        // The chart file stays for a run once the program is set.
+        r.programMissing = true;
+        r.message = GraphicsPathMissingText(LayoutProgramName(options.number(go::GrafArt)));
+        ui.showMessage(2, r.message);
+        removePictures();
+        return r;
+    }
+    GraphvizBatch batch;
+    batch.run = options.checked(go::mbatchexec);
+    batch.write = batch.run || options.checked(go::mbatch);
+    r = RunGraphviz(file, program, format, runner, QStringLiteral("Grafik wird erstellt"), batch);
     if (!r.ok) ui.showMessage(2, r.message);
     removePictures();
-    if (!options.checked(go::mgdot)) QFile::remove(file);
+    // The chart file stays when it is to be kept, when an earlier picture blocked this run
+    // (the script written then lays it out later), and beside a script written for later.
+    const bool keep = options.checked(go::mgdot) || r.outputHeld || (batch.write && !batch.run);
+    if (!keep) QFile::remove(file);
     return r;
 }
 

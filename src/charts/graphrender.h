@@ -16,6 +16,7 @@ namespace ui { class Interaction; }
 namespace charts {
 
 class ChartBuilder;
+struct DigraphFrame;
 
 namespace graphoptions {
 inline const QString Dot_prg = QStringLiteral("Dot_prg");    // path of the dot program
@@ -30,6 +31,27 @@ inline const QString FNGrp = QStringLiteral("FNGrp");        // surname rule of 
 inline const QString pkacheln = QStringLiteral("pkacheln");  // "Kacheln": tiles
 inline const QString mGrVerbP = QStringLiteral("mGrVerbP");  // "verbund. Personen"
 inline const QString mXChr = QStringLiteral("mXChr");        // "X-chromos. Erbwege"
+inline const QString mGrAbstmg = QStringLiteral("mGrAbstmg");  // "Abstammung": descent edges of connected persons
+inline const QString pKindEhen = QStringLiteral("pKindEhen");  // "Nachf.: KinderEhen"
+inline const QString mLabelOrt = QStringLiteral("mLabelOrt");  // "mit Ort"
+inline const QString m2zeilig = QStringLiteral("m2zeilig");    // "2-zeilig"
+inline const QString mGrNoNum = QStringLiteral("mGrNoNum");    // "keine Nummerierung"
+inline const QString pLandscape = QStringLiteral("pLandscape");  // "90° gedreht"
+inline const QString pKachRand = QStringLiteral("pKachRand");  // margin of the tiles (item index)
+inline const QString pRankSep = QStringLiteral("pRankSep");    // "Rang-Abstand" (item index)
+inline const QString pBoxWidth = QStringLiteral("pBoxWidth");  // "Kastenbreite" (item index)
+inline const QString pEllWidth = QStringLiteral("pEllWidth");  // "Ellipsenbreite" (item index)
+inline const QString pSize = QStringLiteral("pSize");          // "Größe einpassen": "ja"
+inline const QString pWidth = QStringLiteral("pWidth");        // its width in mm
+inline const QString pHeight = QStringLiteral("pHeight");      // its height in mm
+inline const QString pFill = QStringLiteral("pFill");          // "Fläche füllend"
+inline const QString pCompr = QStringLiteral("pCompr");        // "optimiert"
+inline const QString PanelMann = QStringLiteral("PanelMann");  // fill colours (0xBBGGRR)
+inline const QString PanelFrau = QStringLiteral("PanelFrau");
+inline const QString PanelEhe = QStringLiteral("PanelEhe");
+inline const QString FillFarb = QStringLiteral("FillFarb");    // background
+inline const QString mbatch = QStringLiteral("mbatch");        // "Batch-Datei erstellen"
+inline const QString mbatchexec = QStringLiteral("mbatchexec");  // "Batch-Datei ausführen"
 }  // namespace graphoptions
 
 // The layout programs of the GrafArt items and the output formats of the FrmGrp items.
@@ -43,13 +65,35 @@ QString ResolveLayoutProgram(const QString& dotSetting, int layoutIndex);
 struct RenderResult {
     bool ok = false;
     bool programMissing = false;  // the settings page must be shown
+    bool outputHeld = false;      // the picture of an earlier run could not be replaced
     QString picture;              // the rendered file
+    QString script;               // the batch script written beside the chart, if any
     QString message;              // why it failed
 };
 
+// The batch script of a chart ("Batch-Datei erstellen" / "ausführen"): a shell script beside
+// the chart file that lays it out again.
+struct GraphvizBatch {
+    bool write = false;  // write the script
+    bool run = false;    // lay out by running the script (with /bin/sh) instead of the program
+};
+
+// A text as one shell word: in single quotes, an embedded quote written as '\''. Nothing in
+// it is expanded by the shell.
+QString ShellQuoted(const QString& text);
+// The lines of the batch script: change into the chart's folder, run the layout program with
+// its arguments, and (unless it is run at once) wait for the Enter key.
+QString GraphvizScriptText(const QString& folder, const QString& program, const QStringList& arguments, bool pause);
+
 // RunGraphviz: lays out the chart file `gdotPath` with `program` into format in the same folder.
 RenderResult RunGraphviz(const QString& gdotPath, const QString& program, const QString& format,
-                         exchange::CommandRunner& runner, const QString& statusText = QString());
+                         exchange::CommandRunner& runner, const QString& statusText = QString(),
+                         const GraphvizBatch& batch = GraphvizBatch());
+
+// The chart file's colours and layout as the settings page "Grafiken" sets them.
+void ApplyChartOptions(DigraphFrame& frame, const familydb::OptionSource& options);
+// The format the layout program writes: "ps" for tiles, else the chosen output format.
+QString ChartOutputFormat(const familydb::OptionSource& options);
 
 // The message shown when the layout program is missing.
 QString GraphicsPathMissingText(const QString& program);

@@ -515,7 +515,7 @@ void DeclareSettingsDialogOptions(Catalogue& c) {
     d.cb("pBilder", "Bilder").opt(on(false));
     d.cb("pArial", "Arial").opt(on(true));
     d.edit("Dot_prg", QString()).prog("nicht definiert");
-    d.combo("GrafArt", QString(), {"dot.exe", "neato.exe", "sfdp.exe", "twopi.exe", "circo.exe"}).prog("0");
+    d.combo("GrafArt", QString(), {"dot", "neato", "sfdp", "twopi", "circo"}).prog("0");
     d.edit("iview_prg", QString(), "C:\\Programme\\IrfanView\\i_view32.exe").prog("nicht definiert");
 
     // ---- "&Statistik"

@@ -379,7 +379,8 @@ TEST_F(GraphTest, TheChartRunRendersInTheSettingsFormatAndKeepsOrRemovesItsFile)
 TEST_F(GraphTest, FailuresOfTheLayoutAreReportedNotSwallowed) {
     allFamilies();
     exchange::CommandRunner runner;
-    // A dot path that does not exist: the message names the program, nothing is written.
+    // A dot path that does not exist: the message names the program, no picture is made and
+    // the chart file stays for a run once the program is set.
     options.set(charts::graphoptions::Dot_prg, outDir + QStringLiteral("fehlt/dot"));
     charts::RenderResult r = charts::RunAncestorChart(*database, report->options(), user, runner, 1, 3, 0,
                                                       outDir + QStringLiteral("a.gdot"));
@@ -387,7 +388,8 @@ TEST_F(GraphTest, FailuresOfTheLayoutAreReportedNotSwallowed) {
     EXPECT_TRUE(r.programMissing);
     ASSERT_EQ(user.calls().size(), 1);
     EXPECT_TRUE(user.calls().at(0).text.contains(QStringLiteral("dot")));
-    EXPECT_FALSE(QFileInfo::exists(outDir + QStringLiteral("a.gdot")));
+    EXPECT_TRUE(QFileInfo::exists(outDir + QStringLiteral("a.gdot")));
+    EXPECT_TRUE(QDir(outDir).entryList({QStringLiteral("a.*")}, QDir::Files) == QStringList{QStringLiteral("a.gdot")});
 
     // A layout program that fails: its exit code is the message, no picture is claimed.
     options.set(charts::graphoptions::Dot_prg, standIn(QStringLiteral("dot"), "echo kaputt >&2; exit 3"));
