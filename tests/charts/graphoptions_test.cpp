@@ -8,6 +8,7 @@
 #include "charts/graphbuild.h"
 #include "charts/graphrender.h"
 #include "settings/optionids.h"
+#include "support/outsidetools.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -154,7 +155,7 @@ bool holds(const QStringList& lines, const QString& what) {
 }
 
 TEST_F(GraphOptionsTest, EachOptionOfThePageChangesTheChartFileAsSetAndDotDrawsIt) {
-    if (dotProgram().isEmpty()) GTEST_SKIP() << "dot (graphviz) is not installed";
+    if (dotProgram().isEmpty()) VORLIND_SKIP_MISSING_TOOL() << "dot (graphviz) is not installed";
     family();
     const QString caption = QStringLiteral("label=\"\\nSanduhrtafel für Karl Kern (2 Vorfahren- und 2 Nachfahren-Generationen)");
     const OptionCase cases[] = {
@@ -327,7 +328,7 @@ TEST_F(GraphOptionsTest, EachOptionOfThePageChangesTheChartFileAsSetAndDotDrawsI
 }
 
 TEST_F(GraphOptionsTest, TilesArePostScriptPagesOfA4) {
-    if (dotProgram().isEmpty()) GTEST_SKIP() << "dot (graphviz) is not installed";
+    if (dotProgram().isEmpty()) VORLIND_SKIP_MISSING_TOOL() << "dot (graphviz) is not installed";
     family();
     // Wide boxes and far ranks: the chart is larger than one sheet.
     options.set(go::pkacheln, true);
@@ -362,7 +363,7 @@ TEST_F(GraphOptionsTest, TilesArePostScriptPagesOfA4) {
 }
 
 TEST_F(GraphOptionsTest, TheBatchScriptLaysOutTheSamePictureAndRunsAtOnceWhenAsked) {
-    if (dotProgram().isEmpty()) GTEST_SKIP() << "dot (graphviz) is not installed";
+    if (dotProgram().isEmpty()) VORLIND_SKIP_MISSING_TOOL() << "dot (graphviz) is not installed";
     family();
     options.set(go::mgdot, false);
     options.set(go::mbatch, true);
@@ -463,7 +464,7 @@ TEST_F(GraphOptionsTest, FailuresAreShownInGermanAndKeepTheChartFileWhereItIsNee
     EXPECT_TRUE(QFileInfo::exists(outDir + QStringLiteral("a.gdot")));
     EXPECT_FALSE(QFileInfo::exists(outDir + QStringLiteral("a.svg")));
 
-    if (dotProgram().isEmpty()) GTEST_SKIP() << "dot (graphviz) is not installed";
+    if (dotProgram().isEmpty()) VORLIND_SKIP_MISSING_TOOL() << "dot (graphviz) is not installed";
     options.set(go::Dot_prg, dotProgram());
     // The picture of an earlier run cannot be replaced (here a folder holds its name): the
     // warning, the script for a later run, the chart file kept, nothing else written.
