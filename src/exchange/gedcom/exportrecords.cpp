@@ -939,6 +939,13 @@ void ExportWriter::writeIndi(int pn) {
     // The row's texts stay as they are while the source writers move Ahnen.db.
     const int father = num(a, f::Vater), mother = num(a, f::Mutter);
     QString memo = personText(f::Memo).toString();
+    // A burial the import read from a cremation leaves as one.
+    bool cremation = false;
+    if (memo.contains(CremationMemoLine)) {
+        QStringList memoLines = memo.split(QStringLiteral("\r\n"));
+        cremation = memoLines.removeAll(CremationMemoLine) > 0;
+        if (cremation) memo = memoLines.join(QStringLiteral("\r\n"));
+    }
     // Dates the import kept as text go back as the events' date phrases, not into the note.
     const QStringView gd = personText(f::GD), td = personText(f::TD), sd = personText(f::SD), bd = personText(f::BD);
     // Each stored date is read once and turned into its display form once.
@@ -1071,7 +1078,10 @@ void ExportWriter::writeIndi(int pn) {
         put(QStringLiteral("1 DEAT"));
         sourceList(2, sourcesText, QStringLiteral("+"));
     }
-    writeEventDatePlace(kBuriLines, bestDat.view(), bd, bo, bestOrt, {}, burialPhrase);
+    static const QStringList cremLines{QStringLiteral("1 CREM")};
+    if (!writeEventDatePlace(cremation ? cremLines : kBuriLines, bestDat.view(), bd, bo, bestOrt, {}, burialPhrase) &&
+        cremation)
+        put(cremLines.first());
     if (o.specialFields)
         for (int r = 0; r < o.personSpecialFields.size(); ++r)
             if (!o.personSpecialFields.at(r).trimmed().isEmpty())
@@ -1470,7 +1480,9 @@ void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
                                        unionMemo, true);
         for (const QString& memo : eventMemos)
             src = AppendSourceKeys(src, memo, true);
-        sourceList(2, src, QStringLiteral("o"));
+        // Under the last event, when one was written; a marriage held back because nothing
+        // was recorded of it stays unwritten, and the citations are the family's own.
+        sourceList(heldEventLine_.isEmpty() ? 2 : 1, src, QStringLiteral("o"));
     }
     releaseHeldEventLine({});
 }
