@@ -313,8 +313,10 @@ TEST_F(ImportTrips, SecondTripChangesNothing) {
         "1 FAMS @F1@\n1 FAMS @F2@\n"
         "0 @I2@ INDI\n1 NAME Anna /Weiß/\n1 SEX F\n1 NOTE @N1@\n1 SOUR @S1@\n2 DATA\n3 DATE 25 JUN 1855\n1 FAMS @F1@\n"
         "0 @I3@ INDI\n1 NAME Berta /Schäfer/\n1 SEX F\n1 NOTE @N1@\n1 FAMS @F2@\n"
-        "0 @I4@ INDI\n1 NAME Carl /Müller/\n1 SEX M\n1 BIRT\n2 DATE 1875\n1 FAMC @F1@\n"
-        "0 @I5@ INDI\n1 NAME Dora /Müller/\n1 SEX F\n1 BIRT\n2 DATE 1885\n1 FAMC @F2@\n"
+        "0 @I4@ INDI\n1 NAME Carl /Müller/\n1 SEX M\n1 BIRT\n2 DATE 1875\n1 BARM\n2 DATE 12 JUN 1888\n2 PLAC Köln\n"
+        "1 FAMC @F1@\n"
+        "0 @I5@ INDI\n1 NAME Dora /Müller/\n1 SEX F\n1 BIRT\n2 DATE 1885\n1 BLES\n2 DATE 1886\n"
+        "1 BASM\n2 DATE 1897\n2 PLAC Ulm\n1 FAMC @F2@\n"
         "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I4@\n1 SOUR @S1@\n"
         "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n1 CHIL @I5@\n1 MARR\n2 DATE 1884\n2 PLAC West Palm Beach, Palm Beach, FL, USA\n"
         "0 @N1@ NOTE Gemeinsame Notiz mit a@@b.de\n"
@@ -339,6 +341,10 @@ TEST_F(ImportTrips, SecondTripChangesNothing) {
     EXPECT_TRUE(text.contains("\n1 CREM\n2 DATE 1910\n2 PLAC Köln")) << text.toStdString();
     EXPECT_FALSE(text.contains("1 BURI")) << text.toStdString();
     EXPECT_FALSE(text.contains("Feuerbestattung")) << "the mark of the cremation is no note";
+    // The tags that joined the keyword table leave as they came.
+    EXPECT_TRUE(text.contains("\n1 BARM\n2 TYPE Bar Mizwa\n2 DATE 12 JUN 1888\n2 PLAC Köln")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\n1 BLES\n2 TYPE Segnung\n2 DATE 1886")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\n1 BASM\n2 TYPE Bat Mizwa\n2 DATE 1897\n2 PLAC Ulm")) << text.toStdString();
 }
 
 // A real file of others through two trips, read by Gramps: both exports hold every person

@@ -4,6 +4,7 @@
 #include "common/memomarkup.h"
 #include "exchange/gedcom/dateimport.h"
 #include "exchange/gedcom/exportwriter.h"
+#include "exchange/gedcom/keywords.h"
 #include "exchange/gedcom/sharedroutines.h"
 #include "familydb/datalists.h"
 #include "familydb/familydatabase.h"
@@ -47,20 +48,14 @@ const QStringList kChrLines{QStringLiteral("1 CHR")};
 const QStringList kDeatLines{QStringLiteral("1 DEAT")};
 const QStringList kBuriLines{QStringLiteral("1 BURI")};
 
-const QStringList& eventTags() {
-    static const QStringList t = {"ADOP", "CHRA", "CONF", "FCOM", "ORDN", "NATU", "EMIG",
-                                  "IMMI", "CENS", "PROB", "WILL", "GRAD", "RETI", "EVEN"};
-    return t;
-}
+// The tags a life phase leaves as, from the keyword table.
+const QStringList& eventTags() { return ExportEventTags(); }
 const QStringList& attributeTags() {
-    static const QStringList t = {"CAST", "DSCR", "EDUC", "IDNO", "NATI", "NCHI", "NMR",
-                                  "OCCU", "PROP", "RELI", "RESI", "SSN", "TITL", "FACT"};
+    // SSN names a kind of the tag list, but no keyword the import reads.
+    static const QStringList t = ExportAttributeTags() + QStringList{QStringLiteral("SSN")};
     return t;
 }
-const QStringList& ldsTags() {
-    static const QStringList t = {"BAPL", "ENDL", "SLGC", "SLGS"};
-    return t;
-}
+const QStringList& ldsTags() { return ExportOrdinanceTags(); }
 
 bool isLetter(QChar c) {
     const ushort u = c.unicode();
@@ -166,20 +161,26 @@ void ExportWriter::prepareFamilies() {
         std::sort(list->begin(), list->end());
     counts.families = int(fam.size());
 
-    QStringList lines;
-    // A run without the main window (a tool, the library alone) finds the shipped tag list
-    // too; without it every life phase would leave as EVEN.
-    if (Program().ProgramDir.isEmpty())
-        Program().ProgramDir = familydb::locateProgramDir();
-    if (familydb::readDataList(QStringLiteral("GCXLPTags.lst"), lines, nullptr)) {
-        for (const QString& line : lines) {
-            const QStringList cols = line.split(QLatin1Char('\t'));
-            if (cols.size() >= 2 && !cols.at(0).trimmed().isEmpty()) {
-                lifePhaseTags_.insert(cols.at(0).trimmed(), cols.at(1).trimmed());
-                if (cols.size() >= 3)
-                    lifePhaseMeanings_.insert(cols.at(0).trimmed(), cols.at(2).trimmed());
-            }
-        }
+    // The tag list the program read at its start (a run without the main window reads it
+    // now); without it every life phase would leave as EVEN.
+    const std::array<QStringList, 4>& tagColumns = familydb::GedcomTagColumns();
+    QSet<QString> listedTags;
+    for (qsizetype i = 0; i < tagColumns[0].size(); ++i) {
+        const QString kind = tagColumns[0].at(i).trimmed();
+        if (kind.isEmpty()) continue;
+        lifePhaseTags_.insert(kind, tagColumns[1].value(i).trimmed());
+        listedTags.insert(tagColumns[1].value(i).trimmed());
+        if (!tagColumns[2].value(i).trimmed().isEmpty()) lifePhaseMeanings_.insert(kind, tagColumns[2].value(i).trimmed());
+    }
+    // A tag of the keyword table that the list does not name leaves under its own kind (the
+    // kind the import gives it) with the table's German name.
+    for (const KeywordRow& row : KeywordRows) {
+        if (!row.germanName) continue;
+        const QString tag = QString::fromLatin1(row.exportText ? row.exportText : row.text);
+        const QString kind = QString::fromLatin1(row.text);
+        if (listedTags.contains(tag) || lifePhaseTags_.contains(kind)) continue;
+        lifePhaseTags_.insert(kind, tag);
+        lifePhaseMeanings_.insert(kind, QString::fromUtf8(row.germanName));
     }
     QStringList periods = Program().PeriodKinds;
     if (periods.isEmpty())

@@ -285,12 +285,8 @@ int AppendImportPersonRow(familydb::FamilyDatabase& db, const std::optional<QStr
 }
 
 std::array<QStringList, 4> ImportTagColumns(int readColumn) {
-    if (!Program().TagShortForms[readColumn].isEmpty()) return Program().TagShortForms;
-    if (Program().ProgramDir.isEmpty()) Program().ProgramDir = familydb::locateProgramDir();
-    QStringList tagLines;
-    if (familydb::readDataList(QStringLiteral("GCXLPTags.lst"), tagLines, nullptr))
-        return familydb::splitTagColumns(tagLines);
-    return {};
+    Q_UNUSED(readColumn);
+    return familydb::GedcomTagColumns();
 }
 
 }  // namespace exchange::gedcom
