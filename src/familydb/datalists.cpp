@@ -1,5 +1,6 @@
 #include "familydb/datalists.h"
 
+#include "familydb/paths.h"
 #include "familydb/programcontext.h"
 
 #include <QDir>
@@ -73,6 +74,18 @@ bool readDataList(const QString& name, QStringList& lines, QString* path) {
     if (path)
         *path = p;
     return readTextLines(p, lines);
+}
+
+const std::array<QStringList, 4>& GedcomTagColumns(bool reload, QString* missing) {
+    std::array<QStringList, 4>& columns = Program().TagShortForms;
+    if (reload || columns[1].isEmpty()) {
+        if (Program().ProgramDir.isEmpty()) Program().ProgramDir = locateProgramDir();
+        QStringList lines;
+        QString path;
+        if (!readDataList(QStringLiteral("GCXLPTags.lst"), lines, &path) && missing) *missing = path;
+        columns = splitTagColumns(lines);
+    }
+    return columns;
 }
 
 std::array<QStringList, 4> splitTagColumns(const QStringList& lines) {

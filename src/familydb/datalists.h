@@ -23,6 +23,13 @@ bool readTextLines(const QString& path, QStringList& lines);
 // column whose TAB is missing takes the rest of the line; columns beyond the end are empty.
 std::array<QStringList, 4> splitTagColumns(const QStringList& lines);
 
+// The GEDCOM tag list "GCXLPTags.lst" (life-phase kind, GEDCOM tag, German meaning, English
+// meaning; one row a line, TAB between the columns) as its four columns: the one place the
+// list is read. Read at the program's start (`reload`, which also gives the path of a list
+// that cannot be read in `missing`) and kept in the program context; a run without the
+// start (a tool, a test) reads it on first use.
+const std::array<QStringList, 4>& GedcomTagColumns(bool reload = false, QString* missing = nullptr);
+
 // Decodes 8-bit text of code page 1252.
 QString decodeCp1252(const QByteArray& bytes);
 

@@ -222,9 +222,7 @@ QStringList SaveAbbreviationList() {
     familydb::readDataList(QStringLiteral("Abkuerz.lst"), lines, nullptr);
     for (const QString& l : lines) add(l.section(QLatin1Char(' '), 0, 0));
     lines.clear();
-    familydb::readDataList(QStringLiteral("GCXLPTags.lst"), lines, nullptr);
-    for (const QString& l : lines) add(l.section(QLatin1Char('\t'), 0, 0));
-    lines.clear();
+    for (const QString& kind : familydb::GedcomTagColumns()[0]) add(kind);
     familydb::readDataList(QStringLiteral("AbkPerioden.lst"), lines, nullptr);
     for (const QString& l : lines) add(l);
     // Saved among the user's own data lists: the program's folder may not be writable.

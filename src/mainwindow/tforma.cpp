@@ -614,10 +614,10 @@ void TFormA::loadProgramLists() {
     QString path;
     if (!familydb::readDataList(QStringLiteral("AbkPerioden.lst"), Program().PeriodKinds, &path))
         missing(path);
-    QStringList tagLines;
-    if (!familydb::readDataList(QStringLiteral("GCXLPTags.lst"), tagLines, &path))
-        missing(path);
-    Program().TagShortForms = familydb::splitTagColumns(tagLines);
+    QString tagList;
+    familydb::GedcomTagColumns(true, &tagList);
+    if (!tagList.isEmpty())
+        missing(tagList);
     familydb::readDataList(QStringLiteral("KlBuchst.lst"), Program().SmallLetterWords, nullptr);
 
     Program().UnionKinds.clear();

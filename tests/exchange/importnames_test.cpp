@@ -128,7 +128,7 @@ TEST_F(ImportTest, PedigreeAdoptionAndParentRelations) {
     ASSERT_TRUE(person("Kind"));
     EXPECT_TRUE(field(f::Memo).contains("Kindschaftsverhältnis zum Vater: Pflege-...")) << field(f::Memo).toStdString();
     EXPECT_FALSE(field(f::Memo).contains("zur Mutter")) << "_MREL is ignored by default";
-    const QString list = QFileInfo(ImportLog::logPathFor(importPath)).absolutePath() + "/ADOP-Liste_Stamm.txt";
+    const QString list = state().DatabaseDir + "ADOP-Liste_Stamm.txt";
     EXPECT_TRUE(QFileInfo::exists(list)) << list.toStdString();
 }
 

@@ -15,16 +15,54 @@ TEST(KeywordTable, HasTheFixedEntriesAndSetSizes) {
     EXPECT_EQ(t.text(62), "FAMS");
     EXPECT_EQ(t.text(146), "");
     EXPECT_EQ(t.text(150), "LANG");
-    EXPECT_EQ(t.text(151), "");
-    EXPECT_EQ(Level1Keywords().size(), 119);
+    EXPECT_EQ(t.text(KeywordCount), "");
+    // The fixed table's 119, and the life phases that joined the table at its end.
+    EXPECT_EQ(Level1Keywords().size(), 119 + KeywordCount - 151);
     EXPECT_EQ(Level2Keywords().size(), 65);
     EXPECT_EQ(Level3Keywords().size(), 46);
-    EXPECT_FALSE(Level0Keywords().contains(152));
+    EXPECT_FALSE(Level0Keywords().contains(KeywordCount));
     EXPECT_FALSE(Level0Keywords().contains(-1));
     EXPECT_TRUE(LifePhaseKeywords().contains(kw::TITL));
     EXPECT_TRUE(LifePhaseKeywords().contains(kw::DSCR));
     EXPECT_FALSE(LifePhaseKeywords().contains(kw::SEX));
     EXPECT_EQ(PedigreeKinds(), (QStringList{"birth", "adopted", "foster", "sealing"}));
+}
+
+// What the table says of a tag: the keyword a person's level-1 line gets, whether it opens
+// a life phase, and the tag such a life phase leaves as (in which of the export's lists).
+TEST(KeywordTable, TagsOfPersonsLifePhasesAndTheirExportForm) {
+    struct Row {
+        const char* tag;
+        bool lifePhase;
+        const char* leavesAs;  // tag of the export list; empty: none
+        const QStringList& list;
+    };
+    const QStringList none;
+    const Row rows[] = {
+        {"OCCU", true, "OCCU", ExportAttributeTags()},
+        {"RESI", true, "RESI", ExportAttributeTags()},
+        {"CONF", true, "CONF", ExportEventTags()},
+        {"ADOP", true, "ADOP", ExportEventTags()},  // read as ADO
+        {"BAPL", true, "BAPL", ExportOrdinanceTags()},
+        {"RELI", false, "RELI", ExportAttributeTags()},
+        {"BIRT", false, "", none},
+        {"BARM", true, "BARM", ExportEventTags()},
+        {"BASM", true, "BASM", ExportEventTags()},
+        {"BLES", true, "BLES", ExportEventTags()},
+    };
+    const KeywordTable& t = StandardKeywords();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.tag);
+        const int k = t.lookUp(1, r.tag);
+        ASSERT_NE(k, kw::noKey);
+        EXPECT_EQ(LifePhaseKeywords().contains(k), r.lifePhase);
+        const bool listed = *r.leavesAs != 0;
+        EXPECT_EQ(r.list.contains(r.leavesAs), listed);
+        int lists = 0;
+        for (const QStringList* l : {&ExportEventTags(), &ExportAttributeTags(), &ExportOrdinanceTags()})
+            lists += l->contains(r.leavesAs) ? 1 : 0;
+        EXPECT_EQ(lists, listed ? 1 : 0) << "one export form";
+    }
 }
 
 TEST(KeywordTable, SpecialFieldTagReplacesEntry59Only) {

@@ -293,6 +293,13 @@ TEST(DecomposePlace, FitPlaceTextCutsAfterWholeParts) {
         {"Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch", 20, "Llanfairpwllgwyngyll"},
         {"A, B, C", 7, "A, B, C"},
         {"A, B, CD", 7, "A, B"},
+        // The comma right after the field's end: every part before it fits whole.
+        {"Oberammergau Kloster Ettal, Graswang Ost, Bayern", 40, "Oberammergau Kloster Ettal, Graswang Ost"},
+        {"Neuhausen am Rheinfall Unterdorf Nordost, Schweiz", 40, "Neuhausen am Rheinfall Unterdorf Nordost"},
+        // One character more: the second part no longer fits.
+        {"Oberammergau Kloster Ettal, Graswang Osts, Bayern", 40, "Oberammergau Kloster Ettal"},
+        // The comma as the field's last character: the part before it.
+        {"Oberammergau Kloster Ettal, Graswang Os, Bayern", 40, "Oberammergau Kloster Ettal, Graswang Os"},
     };
     for (const Fit& c : cases) {
         EXPECT_EQ(FitPlaceText(QString::fromUtf8(c.place), c.size), QString::fromUtf8(c.fitted)) << c.place;

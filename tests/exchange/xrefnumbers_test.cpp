@@ -31,9 +31,11 @@ TEST(XrefNumbers, ShortLongAndForeignCrossReferencesStayApart) {
     EXPECT_EQ(numbers.value(QStringLiteral("I2")), 0);
     EXPECT_EQ(numbers.value(QStringLiteral("I2"), -1), -1);
     EXPECT_EQ(numbers.value(QString()), 0);
-    // Only the first 20 characters tell cross-references apart.
-    EXPECT_EQ(numbers.value(QStringLiteral("P%1").arg(QString(19, u'x')) + "yyy"), xrefs.size() - 1);
-    EXPECT_FALSE(numbers.contains(QStringLiteral("P%1").arg(QString(18, u'x'))));
+    // Cross-references are told apart whole: two that agree in their first 20 characters
+    // are two.
+    EXPECT_EQ(numbers.value(QStringLiteral("P%1").arg(QString(30, u'x'))), xrefs.size() - 1);
+    EXPECT_FALSE(numbers.contains(QStringLiteral("P%1").arg(QString(19, u'x')) + "yyy"));
+    EXPECT_FALSE(numbers.contains(QStringLiteral("P%1").arg(QString(31, u'x'))));
     numbers.clear();
     EXPECT_FALSE(numbers.contains(QStringLiteral("I1")));
     EXPECT_FALSE(numbers.contains(QStringLiteral("Jürgen")));

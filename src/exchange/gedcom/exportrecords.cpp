@@ -4,6 +4,7 @@
 #include "common/memomarkup.h"
 #include "exchange/gedcom/dateimport.h"
 #include "exchange/gedcom/exportwriter.h"
+#include "exchange/gedcom/keywords.h"
 #include "exchange/gedcom/sharedroutines.h"
 #include "familydb/datalists.h"
 #include "familydb/familydatabase.h"
@@ -47,20 +48,14 @@ const QStringList kChrLines{QStringLiteral("1 CHR")};
 const QStringList kDeatLines{QStringLiteral("1 DEAT")};
 const QStringList kBuriLines{QStringLiteral("1 BURI")};
 
-const QStringList& eventTags() {
-    static const QStringList t = {"ADOP", "CHRA", "CONF", "FCOM", "ORDN", "NATU", "EMIG",
-                                  "IMMI", "CENS", "PROB", "WILL", "GRAD", "RETI", "EVEN"};
-    return t;
-}
+// The tags a life phase leaves as, from the keyword table.
+const QStringList& eventTags() { return ExportEventTags(); }
 const QStringList& attributeTags() {
-    static const QStringList t = {"CAST", "DSCR", "EDUC", "IDNO", "NATI", "NCHI", "NMR",
-                                  "OCCU", "PROP", "RELI", "RESI", "SSN", "TITL", "FACT"};
+    // SSN names a kind of the tag list, but no keyword the import reads.
+    static const QStringList t = ExportAttributeTags() + QStringList{QStringLiteral("SSN")};
     return t;
 }
-const QStringList& ldsTags() {
-    static const QStringList t = {"BAPL", "ENDL", "SLGC", "SLGS"};
-    return t;
-}
+const QStringList& ldsTags() { return ExportOrdinanceTags(); }
 
 bool isLetter(QChar c) {
     const ushort u = c.unicode();
@@ -166,20 +161,26 @@ void ExportWriter::prepareFamilies() {
         std::sort(list->begin(), list->end());
     counts.families = int(fam.size());
 
-    QStringList lines;
-    // A run without the main window (a tool, the library alone) finds the shipped tag list
-    // too; without it every life phase would leave as EVEN.
-    if (Program().ProgramDir.isEmpty())
-        Program().ProgramDir = familydb::locateProgramDir();
-    if (familydb::readDataList(QStringLiteral("GCXLPTags.lst"), lines, nullptr)) {
-        for (const QString& line : lines) {
-            const QStringList cols = line.split(QLatin1Char('\t'));
-            if (cols.size() >= 2 && !cols.at(0).trimmed().isEmpty()) {
-                lifePhaseTags_.insert(cols.at(0).trimmed(), cols.at(1).trimmed());
-                if (cols.size() >= 3)
-                    lifePhaseMeanings_.insert(cols.at(0).trimmed(), cols.at(2).trimmed());
-            }
-        }
+    // The tag list the program read at its start (a run without the main window reads it
+    // now); without it every life phase would leave as EVEN.
+    const std::array<QStringList, 4>& tagColumns = familydb::GedcomTagColumns();
+    QSet<QString> listedTags;
+    for (qsizetype i = 0; i < tagColumns[0].size(); ++i) {
+        const QString kind = tagColumns[0].at(i).trimmed();
+        if (kind.isEmpty()) continue;
+        lifePhaseTags_.insert(kind, tagColumns[1].value(i).trimmed());
+        listedTags.insert(tagColumns[1].value(i).trimmed());
+        if (!tagColumns[2].value(i).trimmed().isEmpty()) lifePhaseMeanings_.insert(kind, tagColumns[2].value(i).trimmed());
+    }
+    // A tag of the keyword table that the list does not name leaves under its own kind (the
+    // kind the import gives it) with the table's German name.
+    for (const KeywordRow& row : KeywordRows) {
+        if (!row.germanName) continue;
+        const QString tag = QString::fromLatin1(row.exportText ? row.exportText : row.text);
+        const QString kind = QString::fromLatin1(row.text);
+        if (listedTags.contains(tag) || lifePhaseTags_.contains(kind)) continue;
+        lifePhaseTags_.insert(kind, tag);
+        lifePhaseMeanings_.insert(kind, QString::fromUtf8(row.germanName));
     }
     QStringList periods = Program().PeriodKinds;
     if (periods.isEmpty())
@@ -939,6 +940,13 @@ void ExportWriter::writeIndi(int pn) {
     // The row's texts stay as they are while the source writers move Ahnen.db.
     const int father = num(a, f::Vater), mother = num(a, f::Mutter);
     QString memo = personText(f::Memo).toString();
+    // A burial the import read from a cremation leaves as one.
+    bool cremation = false;
+    if (memo.contains(CremationMemoLine)) {
+        QStringList memoLines = memo.split(QStringLiteral("\r\n"));
+        cremation = memoLines.removeAll(CremationMemoLine) > 0;
+        if (cremation) memo = memoLines.join(QStringLiteral("\r\n"));
+    }
     // Dates the import kept as text go back as the events' date phrases, not into the note.
     const QStringView gd = personText(f::GD), td = personText(f::TD), sd = personText(f::SD), bd = personText(f::BD);
     // Each stored date is read once and turned into its display form once.
@@ -1071,7 +1079,10 @@ void ExportWriter::writeIndi(int pn) {
         put(QStringLiteral("1 DEAT"));
         sourceList(2, sourcesText, QStringLiteral("+"));
     }
-    writeEventDatePlace(kBuriLines, bestDat.view(), bd, bo, bestOrt, {}, burialPhrase);
+    static const QStringList cremLines{QStringLiteral("1 CREM")};
+    if (!writeEventDatePlace(cremation ? cremLines : kBuriLines, bestDat.view(), bd, bo, bestOrt, {}, burialPhrase) &&
+        cremation)
+        put(cremLines.first());
     if (o.specialFields)
         for (int r = 0; r < o.personSpecialFields.size(); ++r)
             if (!o.personSpecialFields.at(r).trimmed().isEmpty())
@@ -1470,7 +1481,9 @@ void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
                                        unionMemo, true);
         for (const QString& memo : eventMemos)
             src = AppendSourceKeys(src, memo, true);
-        sourceList(2, src, QStringLiteral("o"));
+        // Under the last event, when one was written; a marriage held back because nothing
+        // was recorded of it stays unwritten, and the citations are the family's own.
+        sourceList(heldEventLine_.isEmpty() ? 2 : 1, src, QStringLiteral("o"));
     }
     releaseHeldEventLine({});
 }

@@ -4,6 +4,7 @@
 
 #include "common/dates.h"
 #include "common/fileservices.h"
+#include "common/safefilewriter.h"
 #include "common/showmessage.h"
 #include "exchange/gedcom/mediatakeover.h"
 #include "exchange/gedcom/recordroutines.h"
@@ -123,6 +124,7 @@ bool GedcomImport::GedComImp(const QString& path) {
     reader_->setFile(path);
     reader_->setCharLineHandledOutside(true);
     log_.setImportedFile(path);
+    log_.setFallbackFolder(db_.state().DatabaseDir);
     if (!reader_->startPass(true)) return false;
     if (options_.nurListe) {
         started_ = true;
@@ -210,12 +212,9 @@ bool GedcomImport::GedComImp(const QString& path) {
     closeTables();
     writeLogClosing();
     // "Header anzeigen": the header lines of the file beside the database.
-    if (!reader_->headerList().isEmpty()) {
-        QFile header(db_.state().DatabaseDir + QStringLiteral("GCHeaderListe_") + QFileInfo(path_).fileName() +
-                     QStringLiteral(".txt"));
-        if (header.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            header.write((reader_->headerList().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-    }
+    if (!reader_->headerList().isEmpty())
+        writeRunList(QStringLiteral("GCHeaderListe_") + QFileInfo(path_).fileName() + QStringLiteral(".txt"),
+                     reader_->headerList());
     return !ctx_.abortFlag;
 }
 
@@ -252,10 +251,12 @@ bool GedcomImport::ListOnly() {
     reader_->close();
     if (submitter_.isEmpty()) submitter_ = kNoSubmitter;
     listingPath_ = QFileInfo(path_).absoluteFilePath() + QStringLiteral(".txt");
-    QFile out(listingPath_);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        out.write((reader_->listing().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) < 0) {
-        ShowFileInUseMessage(listingPath_);
+    QString error;
+    if (!WriteFileSafely(listingPath_, (reader_->listing().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(),
+                         &error)) {
+        ShowMessageKind(QStringLiteral("Die Datei\r\n\r\n") + listingPath_ +
+                            QStringLiteral("\r\n\r\nkann nicht geschrieben werden:\r\n") + error,
+                        2);
         listingPath_.clear();
     }
     writeLogClosing();
@@ -513,6 +514,12 @@ void GedcomImport::FinishGedcomImport() {
         return;
     }
     ProcessAdoptionList();
+    for (auto it = noteUses_.cbegin(); it != noteUses_.cend(); ++it)
+        if (it.value() > 1)
+            log_.LogImportMessage(QString(), 100,
+                                  QStringLiteral("Notiz @%1@ wird von %2 Datensätzen genannt und steht in jedem als Kopie")
+                                      .arg(it.key())
+                                      .arg(it.value()));
     // The last source document gets its pending text and closing line.
     if (rtfDocs_) rtfDocs_->finish();
     if (db::Table* vb = db_.VbTab) {
@@ -717,7 +724,7 @@ void GedcomImport::closeRecordPass1() {
     record_ = TextRecord{};
     if (r.kind == 0) return;
     auto insert = [&](db::Table* t, const std::function<void()>& fill) {
-        if (t->findKey({r.ident.left(30)})) {
+        if (t->findKey({r.ident})) {
             log_.LogImportMessage(r.ident, 100, QStringLiteral("Doppelte Kennung @") + r.ident + QStringLiteral("@, Datensatz übergangen"));
             return;
         }
@@ -771,7 +778,7 @@ int GedcomImport::AppendImportedPerson(const QString& xref) {
                                          researcher_, importTime_);
     ++personsCreated_;
     if (shift_ < 0) shift_ = pn - 1;
-    const QString key = xref.left(20);  // cross-references are told apart by 20 characters
+    const QString& key = xref;  // told apart whole: long keys of other programs share their first characters
     if (pnOfXref_.contains(key)) {
         // A second record under the same cross-reference: the file is faulty. The record
         // still becomes a person of its own (with its own data in pass 2), and the log says so.
@@ -1137,6 +1144,10 @@ QString GedcomImport::NormaliseImportPlace(const QString& value) {
     if (cached == decomposed_.end()) {
         if (decomposed_.size() > 200000) decomposed_.clear();
         cached = decomposed_.insert(value, KnownPlace{DecomposePlace(value, options_.OrtTabGroup, territories_), QString()});
+        // Said once per place text (the cache holds it for the run): a county named like
+        // its seat is a part the user may miss.
+        for (const QString& part : std::as_const(cached->parts.dropped))
+            logLine(8, QStringLiteral("Ortsteil \"%1\" wiederholt den Ortsnamen und wird weggelassen: %2").arg(part, value));
     }
     const DecomposedPlace& d = cached->parts;
     if (!d.terr.isEmpty() || !d.nat.isEmpty()) {
@@ -1341,7 +1352,7 @@ void GedcomImport::handleLevel2(int level) {
         keyword != kw::LONG)
         return;
     const QString v = ctx_.lineText.mid(7);
-    const int mode = keyword == kw::CONC ? -1 : 0;
+    const int mode = keyword == kw::CONC ? -1 : keyword == kw::CONT ? BlankLineMode : 0;
     if (!ctx_.firstPass && parent == kw::SPFD && (keyword == kw::CONT || keyword == kw::CONC) &&
         (ctx_.recordKind == kw::INDI || ctx_.recordKind == kw::FAM)) {
         SpecialFieldContinuation(ctx_.recordKind == kw::INDI, keyword, v);
@@ -1470,7 +1481,7 @@ void GedcomImport::handleLevel3(int keyword) {
     }
     if ((keyword == kw::CONT || keyword == kw::CONC) && ctx_.level2Context == kw::NOTE) {
         const QChar target = !person ? u'e' : LifePhaseKeywords().contains(ctx_.level1Context) ? u'g' : u'p';
-        AppendMemo(target, keyword == kw::CONC ? -1 : 0, v);
+        AppendMemo(target, keyword == kw::CONC ? -1 : BlankLineMode, v);
         return;
     }
     if (keyword == kw::RELA && !person && (ctx_.level2Context == kw::ASSO || ctx_.level2Context == kw::_ASSO)) {

@@ -20,6 +20,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QMap>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -281,6 +282,7 @@ private:
     void SpecialFieldContinuation(bool person, int keyword, const QString& value);
     int appendLifePhaseRow();
     void writeAdoptionList();
+    void writeRunList(const QString& name, const QStringList& lines);
     // The adoption and pedigree lines: "Adoptiert von ..." before the adoption's life-phase
     // memo, and the adoptive parents as connected persons of kind "ADO".
     void ProcessAdoptionList();
@@ -403,6 +405,7 @@ private:
     // CHIL" the number of marriages the person was named in so far; kept in memory only.
     XrefNumbers pnOfXref_;
     QHash<QString, int> marriagesOfXref_;
+    QMap<QString, int> noteUses_;  // note records named by pointer -> how many times
     QStringList personKinds_, marriageKinds_;
     bool relationKindsSet_ = false;
     QString mediaFolder_;

@@ -234,6 +234,19 @@ bool GedcomReader::nextPhysicalLine(const char*& data, qsizetype& size) {
     }
 }
 
+void GedcomReader::unescapeValue() {
+    QString& line = ctx_.lineText;
+    if (valueStart_ < 0 || valueStart_ >= line.size()) return;
+    qsizetype at = line.indexOf(QLatin1String("@@"), valueStart_);
+    if (at < 0) return;
+    qsizetype to = at;
+    for (qsizetype from = at; from < line.size(); ++from) {
+        line[to++] = line[from];
+        if (line[from] == u'@' && from + 1 < line.size() && line[from + 1] == u'@') ++from;
+    }
+    line.truncate(to);
+}
+
 QString GedcomReader::value() const {
     if (valueStart_ < 0 || valueStart_ >= ctx_.lineText.size()) return QString();
     return ctx_.lineText.mid(valueStart_);
@@ -524,6 +537,10 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
             valueStart_ -= tag_.size() - shortTag.size();
             tag_ = shortTag;
         }
+
+        // "@@" is how a file writes one "@" of a text (an e-mail address in a note): the value
+        // keeps one. A pointer ("@N1@") has no doubled "@" and stays as it is.
+        unescapeValue();
 
         if (lineLevel == 0) ctx_.recordKind = 0;
         const int found = keywords_.lookUp(lineLevel, tag_);

@@ -126,6 +126,8 @@ private:
     void log(const QString& line, int pointer, const QString& message, bool always = false);
     bool handleUnknownUnderscoreTag(int level);
     void extractTag(int level);
+    // One "@" for each "@@" of the value (the text after the tag).
+    void unescapeValue();
     void updatePath(int level, int keyword);
 
     GedcomImportContext& ctx_;

@@ -78,6 +78,8 @@ void GedcomImport::personLevel1() {
     }
     const QString xref = ExtractXref(QStringView(ctx_.lineText).mid(6));
     if (GedcomImportContext::EventTake* take = personEventTake(keyword)) ++take->count;
+    if (keyword == kw::CREM && !personMemo_.split(QStringLiteral("\r\n")).contains(CremationMemoLine))
+        AppendMemo(u'p', 0, CremationMemoLine);
     switch (keyword) {
     case kw::NAME:
     case kw::ALIA:
@@ -375,7 +377,7 @@ void GedcomImport::familyPartner(bool husband) {
         return;
     }
     // The person's count of marriages named so far gives the ordinal of this one.
-    const int ordinal = ++marriagesOfXref_[xref.left(20)];
+    const int ordinal = ++marriagesOfXref_[xref];
     const int pn = partnerForXref(xref, husband);
     db::Table* e = db_.ETab;
     e->setValue(husband ? f::PNM : f::PNF, pn);
@@ -443,8 +445,8 @@ void GedcomImport::familyChild() {
 void GedcomImport::noteRecordLevel1() {
     const QString v = ctx_.lineText.mid(7);
     switch (ctx_.lineKeyword) {
-    case kw::NOTE:
-    case kw::CONT: AppendToText(0, safeText(v), record_.memo); break;
+    case kw::NOTE: AppendToText(0, safeText(v), record_.memo); break;
+    case kw::CONT: AppendToText(BlankLineMode, safeText(v), record_.memo); break;
     case kw::CONC: AppendToText(-1, safeText(v), record_.memo); break;
     case kw::REFN: AppendToText(0, QStringLiteral("REFN: ") + v, record_.memo); break;
     case kw::SOUR: AppendToText(1, v.trimmed(), record_.memo); break;

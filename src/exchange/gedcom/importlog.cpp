@@ -1,11 +1,14 @@
 #include "exchange/gedcom/importlog.h"
 
 #include "common/dates.h"
+#include "common/safefilewriter.h"
 #include "common/showmessage.h"
 #include "exchange/gedcom/importcontext.h"
+#include "exchange/gedcom/worktables.h"
 #include "familydb/programcontext.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 
 namespace exchange::gedcom {
@@ -17,7 +20,7 @@ ImportLog::~ImportLog() { close(); }
 
 QString ImportLog::logPathFor(const QString& gedcomPath) {
     const QFileInfo fi(gedcomPath);
-    return fi.absolutePath() + QStringLiteral("/GCMeldungen_") + fi.fileName() + QStringLiteral(".txt");
+    return fi.absolutePath() + u'/' + worktables::RunFileName(QStringLiteral("GCMeldungen_") + fi.fileName() + QStringLiteral(".txt"));
 }
 
 void ImportLog::setImportedFile(const QString& gedcomPath) {
@@ -27,38 +30,31 @@ void ImportLog::setImportedFile(const QString& gedcomPath) {
     logPath_ = logPathFor(gedcomPath);
     count_ = 0;
     pass2Heading_ = false;
+    content_.clear();
 }
 
 void ImportLog::close() {
-    if (file_) {
-        flush();
-        file_->close();
-        file_.reset();
-    }
+    flush();
+    open_ = false;
+}
+
+bool ImportLog::putInPlace(const QString& path, QString* error) {
+    ++fileWrites_;
+    return WriteFileSafely(path, content_, error);
 }
 
 void ImportLog::flush() {
-    if (!file_ || buffer_.isEmpty()) return;
-    ++fileWrites_;
-    if (file_->write(buffer_) != buffer_.size()) writeFailed_ = true;
-    file_->flush();
-    buffer_.clear();
-}
-
-bool ImportLog::reopen() {
-    file_ = std::make_unique<QFile>(logPath_);
-    if (file_->open(QIODevice::WriteOnly | QIODevice::Append)) return true;
-    file_.reset();
-    return false;
+    if (!open_ || !dirty_) return;
+    dirty_ = false;
+    if (!putInPlace(logPath_, nullptr)) writeFailed_ = true;
 }
 
 bool ImportLog::WriteClosing(const QStringList& ignoredKeywords, const QStringList& tagLines) {
     if (isOff() || logPath_.isEmpty()) return false;
     if (count_ == 0 && ignoredKeywords.isEmpty() && tagLines.isEmpty()) return true;
-    if (!file_) {
-        // The messages of the run are in the file already; a run without messages starts it.
-        if (count_ == 0 ? !create() : !reopen()) return false;
-    }
+    // The messages of the run are in the log already; a run without messages starts it.
+    if (!open_ && count_ == 0 && !create()) return false;
+    open_ = true;
     if (!ignoredKeywords.isEmpty()) {
         writeLine(QString());
         writeLine(QStringLiteral("- Folgende Schlüsselworte werden nicht beachtet:"));
@@ -75,27 +71,23 @@ bool ImportLog::WriteClosing(const QStringList& ignoredKeywords, const QStringLi
             writeLine(t);
         }
     }
+    dirty_ = true;
     flush();
-    const bool ok = !writeFailed_ && file_->error() == QFileDevice::NoError;
+    const bool ok = !writeFailed_;
     close();
     return ok;
 }
 
 void ImportLog::writeLine(const QString& line) {
-    if (!file_) return;
-    // A file with thousands of messages is written in large pieces, not line by line.
-    buffer_.append(line.toUtf8());
-    buffer_.append('\n');
-    if (buffer_.size() >= kBufferBytes) flush();
+    if (!open_) return;
+    content_.append(line.toUtf8());
+    content_.append('\n');
+    dirty_ = true;
 }
 
 bool ImportLog::create() {
-    file_ = std::make_unique<QFile>(logPath_);
-    if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        file_.reset();
-        ShowFileInUseMessage(logPath_);
-        return false;
-    }
+    content_.clear();
+    open_ = true;
     const QString today = TodayText.isEmpty() ? QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) : TodayText;
     const QString program = Program().ProgramTitle.isEmpty() ? QStringLiteral("Vorlind") : Program().ProgramTitle;
     const ImportOptions& o = options_;
@@ -124,7 +116,35 @@ bool ImportLog::create() {
     writeLine(QString());
     writeLine(QStringLiteral("- 1. Durchlauf:"));
     writeLine(QString());
-    return true;
+    // The log is made at once, so that a folder that takes none is known now.
+    QString error;
+    const QString beside = logPath_;
+    if (putInPlace(beside, &error)) {
+        dirty_ = false;
+        return true;
+    }
+    const QString folder = QFileInfo(beside).absolutePath();
+    const QString reason = QFileInfo(folder).isDir() && !QFileInfo(folder).isWritable()
+                               ? QStringLiteral("Das Verzeichnis ") + folder + QStringLiteral(" ist schreibgeschützt.")
+                               : error;
+    if (!fallbackFolder_.isEmpty() && QFileInfo(fallbackFolder_).absoluteFilePath() != QFileInfo(folder).absoluteFilePath()) {
+        const QString other = QDir(fallbackFolder_).filePath(QFileInfo(beside).fileName());
+        if (putInPlace(other, nullptr)) {
+            logPath_ = other;
+            dirty_ = false;
+            ShowMessageKind(QStringLiteral("Die Meldungsdatei\r\n\r\n") + beside +
+                                QStringLiteral("\r\n\r\nkann nicht angelegt werden:\r\n") + reason +
+                                QStringLiteral("\r\n\r\nDie Meldungen stehen in\r\n\r\n") + other,
+                            2);
+            return true;
+        }
+    }
+    open_ = false;
+    content_.clear();
+    ShowMessageKind(QStringLiteral("Die Meldungsdatei\r\n\r\n") + beside +
+                        QStringLiteral("\r\n\r\nkann nicht angelegt werden:\r\n") + reason,
+                    2);
+    return false;
 }
 
 QString ImportLog::FamilyPartnersText(const QString& message) const {
@@ -147,7 +167,7 @@ QString ImportLog::tagPath() const {
 void ImportLog::LogImportMessage(const QString& lineText, int pointer, const QString& message, bool always) {
     if (!always && (ctx_.recordKind == kw::HEAD || ctx_.recordKind == kw::SUBM))
         return;
-    if (count_ == 0 && !file_ && !create()) {
+    if (count_ == 0 && !open_ && !create()) {
         count_ = -9999;
         return;
     }

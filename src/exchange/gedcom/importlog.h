@@ -1,6 +1,9 @@
 #pragma once
 // The message log of a GEDCOM import: "GCMeldungen_<file>.txt" beside the imported file,
-// created on the first message of a run with a header naming the run's options. Every
+// created on the first message of a run with a header naming the run's options. Where that
+// folder takes no file (read-only, a link planted under the name) the log goes to the
+// fallback folder (the database folder) and the user is told why. The file is always written
+// new and then put in place, never through what stands under its name. Every
 // problem the reader, the date import and the handlers meet is one entry: the line (with its
 // line number), a "$" under the column the message points at, the message and where in the
 // file it stood (cross-reference, tag path, person number).
@@ -8,10 +11,8 @@
 #include "exchange/gedcom/importoptions.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
-#include <memory>
 
 namespace exchange::gedcom {
 
@@ -27,6 +28,8 @@ public:
 
     // The imported file; the log lies beside it. Starts a new run (count 0).
     void setImportedFile(const QString& gedcomPath);
+    // The folder the log goes to when the imported file's folder takes none.
+    void setFallbackFolder(const QString& folder) { fallbackFolder_ = folder; }
     const QString& logPath() const { return logPath_; }
     static QString logPathFor(const QString& gedcomPath);
 
@@ -43,8 +46,8 @@ public:
     void startSecondPass() { pass2Heading_ = true; }
     // Closes the log file (the message summary does so at the end of the run).
     void close();
-    // Messages are gathered and written in pieces of many; this writes what is gathered
-    // (every way out of a run calls it, an exception's too).
+    // Messages are gathered; this puts the log with everything gathered in place (every way
+    // out of a run calls it, an exception's too).
     void flush();
     // How many times the gathered messages went to the file.
     int fileWrites() const { return fileWrites_; }
@@ -60,7 +63,7 @@ public:
 
 private:
     bool create();
-    bool reopen();
+    bool putInPlace(const QString& path, QString* error);
     void writeLine(const QString& line);
     QString tagPath() const;
 
@@ -69,9 +72,10 @@ private:
     const ImportOptions& options_;
     QString gedcomPath_;
     QString logPath_;
-    std::unique_ptr<QFile> file_;
-    static constexpr qsizetype kBufferBytes = 64 * 1024;
-    QByteArray buffer_;
+    QString fallbackFolder_;
+    bool open_ = false;     // the log of this run exists
+    bool dirty_ = false;    // lines gathered since it was last put in place
+    QByteArray content_;    // the whole log of the run
     int fileWrites_ = 0;
     bool writeFailed_ = false;
     int count_ = 0;

@@ -3,6 +3,8 @@
 // associations as rows of Verbund.db) and the details of a person's media rows.
 
 #include "exchange/gedcom/gedcomimport.h"
+
+#include "common/safefilewriter.h"
 #include "exchange/gedcom/recordroutines.h"
 #include "exchange/gedcom/worktables.h"
 #include "common/showmessage.h"
@@ -286,15 +288,20 @@ void GedcomImport::connectPersons(int person, int associated, const QString& rel
     vb->post();
 }
 
-// The adoption and pedigree lines go beside the log ("ADOP-Liste_<file>.txt") for a later
-// check by hand.
+// The adoption and pedigree lines go into the database folder ("ADOP-Liste_<file>.txt"),
+// which the user's import writes anyway, for a later check by hand.
 void GedcomImport::writeAdoptionList() {
     if (adoptionList_.isEmpty()) return;
-    const QFileInfo log(ImportLog::logPathFor(path_));
-    QFile out(log.absolutePath() + QStringLiteral("/ADOP-Liste_") + QFileInfo(path_).completeBaseName() +
-              QStringLiteral(".txt"));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    out.write((adoptionList_.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    writeRunList(QStringLiteral("ADOP-Liste_") + QFileInfo(path_).completeBaseName() + QStringLiteral(".txt"), adoptionList_);
+}
+
+// A list of the run in the database folder, written new and put in place: a link planted
+// under its name is refused (and said), never written through.
+void GedcomImport::writeRunList(const QString& name, const QStringList& lines) {
+    const QString path = db_.state().DatabaseDir + worktables::RunFileName(name);
+    QString error;
+    if (!WriteFileSafely(path, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), &error))
+        ShowMessageKind(QStringLiteral("Die Datei\r\n\r\n") + path + QStringLiteral("\r\n\r\nkann nicht geschrieben werden:\r\n") + error, 2);
 }
 
 }  // namespace exchange::gedcom

@@ -45,6 +45,9 @@ QString GedcomImport::mediaName(const QString& value) {
 
 void GedcomImport::AppendNoteRecord(QChar target, const QString& xref, const QString& prefix) {
     if (!notes_->findKey({xref})) return;
+    // A note record is text of the record that names it: one named by several gets a copy
+    // in each, and the log says which (FinishGedcomImport).
+    ++noteUses_[xref];
     const QString text = prefix + ResolveTextReferences(notes_->value(wf::Memo).toString());
     if (!text.isEmpty()) AppendMemo(target, 0, text);
 }

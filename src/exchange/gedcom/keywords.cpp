@@ -1,38 +1,52 @@
 #include "exchange/gedcom/keywords.h"
 
+#include <optional>
+
 namespace exchange::gedcom {
-
-namespace {
-
-const char* const kTable[KeywordCount] = {
-    "noKey", "INDI", "FAM", "HEAD", "SUBM", "TRLR", "TRAI", "_LOC", "NAME", "ADDR",
-    "ADR1", "ADR2", "ADR3", "CITY", "CTRY", "STAE", "PHON", "EMAI", "FAX", "WWW",
-    "AFN", "CHAR", "TITL", "FACT", "EVEN", "OCCU", "NATI", "PROP", "EDUC", "RESI",
-    "CONF", "IMMI", "EMIG", "CENS", "NATU", "WILL", "GRAD", "CAST", "CHRA", "FCOM",
-    "ORDN", "PROB", "RETI", "ADO", "BAPL", "ENDL", "SLGC", "DSCR", "SEX", "BIRT",
-    "CHR", "BAPM", "DEAT", "CREM", "BURI", "NOTE", "OBJE", "_OBJE", "REPO", "SPFD",
-    "AGE", "BEM1", "FAMS", "FAMC", "PEDI", "HUSB", "WIFE", "CHIL", "FATH", "MOTH",
-    "BROT", "SIST", "MARR", "ORDI", "ENGA", "DIVF", "DIV", "ANUL", "SLGS", "MARB",
-    "MARC", "MARL", "MARS", "ASSO", "_ASSO", "RELI", "IDNO", "REFN", "CHAN", "ABBR",
-    "ANCI", "DECI", "AUTH", "PUBL", "AGNC", "CALN", "_FPOST", "_FSTAE", "_FCTRY", "_GOV",
-    "_FOKOI", "_STAT", "_SIGN", "_HERK", "MAP", "_MAIDE", "NCHI", "TEXT", "_DMGD", "_AIDN",
-    "DATE", "PLAC", "NAMC", "TYPE", "NMR", "SOUR", "CONT", "CONC", "FORM", "FILE",
-    "DATA", "TEMP", "PAGE", "POST", "VERS", "WITN", "ALIA", "RELA", "GIVN", "SURN",
-    "_RUFN", "NICK", "NPFX", "NSFX", "SPFX", "CAUS", "TIME", "_GODP", "_PATE", "MEDI",
-    "_WITN", "_WTN", "_FREL", "_MREL", "QUAY", "RUF", "", "LATI", "LONG", "RESN",
-    "LANG"};
-
-}  // namespace
 
 KeywordSet::KeywordSet(std::initializer_list<int> members) {
     for (int m : members)
-        if (m >= 0 && m < 152) bits_.set(m);
+        if (m >= 0 && m < KeywordCount) bits_.set(std::size_t(m));
 }
 
 KeywordSet& KeywordSet::addRange(int from, int to) {
     for (int m = from; m <= to; ++m)
-        if (m >= 0 && m < 152) bits_.set(m);
+        if (m >= 0 && m < KeywordCount) bits_.set(std::size_t(m));
     return *this;
+}
+
+namespace {
+
+// The numbers of the rows that open a life phase (with `form`: of that export form only).
+KeywordSet lifePhaseRows(std::optional<ExportForm> form = std::nullopt) {
+    KeywordSet s;
+    for (int k = 0; k < KeywordCount; ++k)
+        if (KeywordRows[k].lifePhase && (!form || KeywordRows[k].form == *form)) s.addRange(k, k);
+    return s;
+}
+
+QStringList exportTags(ExportForm form) {
+    QStringList tags;
+    for (const KeywordRow& row : KeywordRows)
+        if (row.form == form) tags << QString::fromLatin1(row.exportText ? row.exportText : row.text);
+    return tags;
+}
+
+}  // namespace
+
+const QStringList& ExportEventTags() {
+    static const QStringList t = exportTags(ExportForm::Event);
+    return t;
+}
+
+const QStringList& ExportAttributeTags() {
+    static const QStringList t = exportTags(ExportForm::Attribute);
+    return t;
+}
+
+const QStringList& ExportOrdinanceTags() {
+    static const QStringList t = exportTags(ExportForm::Ordinance);
+    return t;
 }
 
 using namespace kw;
@@ -45,7 +59,11 @@ const KeywordSet& Level0Keywords() {
 const KeywordSet& Level1Keywords() {
     static const KeywordSet s = [] {
         KeywordSet k{SUBM, _LOC, TYPE, NMR, SOUR, CONT, CONC, FORM, FILE, DATA, TEMP, PAGE, POST, ALIA, QUAY, RESN};
-        return k.addRange(NAME, DATE);
+        k.addRange(NAME, DATE);
+        // Every life phase is a person's level-1 line, also those the table gained later.
+        for (int m = 0; m < KeywordCount; ++m)
+            if (KeywordRows[m].lifePhase) k.addRange(m, m);
+        return k;
     }();
     return s;
 }
@@ -68,12 +86,12 @@ const KeywordSet& Level3Keywords() {
 }
 
 const KeywordSet& AttributeKeywords() {
-    static const KeywordSet s{TITL, FACT, OCCU, NATI, PROP, EDUC, RESI, CAST, DSCR};
+    static const KeywordSet s = lifePhaseRows(ExportForm::Attribute);
     return s;
 }
 
 const KeywordSet& LifePhaseKeywords() {
-    static const KeywordSet s = KeywordSet{}.addRange(TITL, DSCR);
+    static const KeywordSet s = lifePhaseRows();
     return s;
 }
 
@@ -121,7 +139,7 @@ constexpr qsizetype kLongestKeyword = 6;
 
 KeywordTable::KeywordTable() {
     for (int i = 0; i < KeywordCount; ++i)
-        texts_[i] = QString::fromLatin1(kTable[i]);
+        texts_[i] = QString::fromLatin1(KeywordRows[i].text);
     index();
 }
 

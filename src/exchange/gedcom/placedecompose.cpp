@@ -188,6 +188,7 @@ DecomposedPlace DecomposePlace(const QString& value, PlaceMode mode, const Terri
         qsizetype next = 1;
         while (next < parts.size() && parts[next].isEmpty()) ++next;
         if (next >= parts.size() || !RepeatsPlacePart(parts[0], parts[next])) break;
+        d.dropped << parts[next];
         parts.removeAt(next);
     }
     QList<bool> used(parts.size(), false);

@@ -55,6 +55,9 @@ struct DecomposedPlace {
     QString result;     // the text the import stores in the place field
     // The entry for the place work table (empty ort: nothing to register).
     QString ort, zusatz, tz, terr, nat, plz;
+    // Parts left out because they repeat the place's name ("Dubuque" of "Dubuque, Dubuque,
+    // IA, USA"); the import says each in its log.
+    QStringList dropped;
 };
 
 // Takes a PLAC value apart. With "Ortsbez. direkt abspeichern" a leading country code and

@@ -24,11 +24,21 @@ QString ExtractXref(QStringView line) {
     if (a < 0) return QString();
     const qsizetype b = line.indexOf(u'@', a + 1);
     if (b < 0) return QString();
-    return line.mid(a + 1, b - a - 1).toString();
+    // A pointer stands as a word of its own and holds no blank: the "@" of two e-mail
+    // addresses in a text ("a@b.de, c@d.de") enclose no pointer.
+    if (a > 0 && !line[a - 1].isSpace()) return QString();
+    const QStringView xref = line.mid(a + 1, b - a - 1);
+    for (QChar c : xref)
+        if (c.isSpace()) return QString();
+    return xref.toString();
 }
 
 void AppendToText(int mode, const QString& text, QString& target, const QString& separator) {
-    if (text.trimmed().isEmpty()) return;
+    if (text.trimmed().isEmpty()) {
+        // An empty continuation line is an empty line of the text (a paragraph's end).
+        if (mode == BlankLineMode && !target.isEmpty()) target.append(separator);
+        return;
+    }
     if (target.isEmpty()) {
         target = text;
         return;
@@ -45,7 +55,8 @@ void AppendToText(int mode, const QString& text, QString& target, const QString&
         return;
     }
     switch (mode) {
-    case 0: target.append(separator).append(text); break;
+    case 0:
+    case BlankLineMode: target.append(separator).append(text); break;
     case 1: target.append(u' ').append(text); break;
     case -2:
         while (!target.isEmpty() && (target.back() == u' ' || target.back() == u'\r' || target.back() == u'\n'))
@@ -225,7 +236,10 @@ QString NormalisePage(const QString& value) {
     }
     while (rest.contains(QLatin1String("//"))) rest.replace(QLatin1String("//"), QLatin1String("/"));
     if (rest.endsWith(u'/')) rest.chop(1);
-    if (!rest.isEmpty() && rest.at(0).isDigit()) rest.prepend(QLatin1String("S."));
+    // A day's date (a citation's DATE as the import keeps it and the export writes it back)
+    // is no page number.
+    static const QRegularExpression dayDate(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.\\d{3,4}(?!\\d)"));
+    if (!rest.isEmpty() && rest.at(0).isDigit() && !dayDate.match(rest).hasMatch()) rest.prepend(QLatin1String("S."));
     return prefix + rest;
 }
 
@@ -271,12 +285,8 @@ int AppendImportPersonRow(familydb::FamilyDatabase& db, const std::optional<QStr
 }
 
 std::array<QStringList, 4> ImportTagColumns(int readColumn) {
-    if (!Program().TagShortForms[readColumn].isEmpty()) return Program().TagShortForms;
-    if (Program().ProgramDir.isEmpty()) Program().ProgramDir = familydb::locateProgramDir();
-    QStringList tagLines;
-    if (familydb::readDataList(QStringLiteral("GCXLPTags.lst"), tagLines, nullptr))
-        return familydb::splitTagColumns(tagLines);
-    return {};
+    Q_UNUSED(readColumn);
+    return familydb::GedcomTagColumns();
 }
 
 }  // namespace exchange::gedcom

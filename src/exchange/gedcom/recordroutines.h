@@ -22,12 +22,11 @@ namespace exchange::gedcom {
 int AppendImportPersonRow(familydb::FamilyDatabase& db, const std::optional<QString>& sign,
                           const std::optional<QString>& researcher, const QDateTime& changed);
 
-// The columns of the tag list "GCXLPTags.lst" as the program read them at its start, when
-// column `readColumn` of that reading is filled; else (a run without the main window) read
-// now from the data folder.
+// The columns of the tag list "GCXLPTags.lst" (familydb::GedcomTagColumns).
 std::array<QStringList, 4> ImportTagColumns(int readColumn);
 
-// The text between the first and the second "@" of a line; empty when it has none.
+// The text between the first and the second "@" of a line (a pointer: a word of its own,
+// without blanks); empty when it has none.
 QString ExtractXref(QStringView line);
 
 // Appends `text` to `target` by the joining rule: mode 0 starts a new line (with
@@ -35,7 +34,9 @@ QString ExtractXref(QStringView line);
 // blanks and line breaks and then continues directly. A text beginning with a digit that has
 // ".)" within its first three characters always starts a new line; a target ending in "-"
 // loses it and the text follows directly. An empty target takes the text; a text that is
-// empty after trimming changes nothing.
+// empty after trimming changes nothing, except in BlankLineMode (a CONT line): as mode 0, and
+// an empty text is an empty line of a target that has text.
+inline constexpr int BlankLineMode = 2;
 void AppendToText(int mode, const QString& text, QString& target,
                   const QString& separator = QStringLiteral("\r\n"));
 

@@ -35,4 +35,9 @@ inline const QString LifePhaseTypeLead = QStringLiteral("Art des Ereignisses: ")
 QString LifePhaseKindForTag(const KeywordTable& keywords, int keyword, const QString& value,
                             const std::array<QStringList, 4>& tagColumns, db::Table* occupations);
 
+// A person's cremation (CREM) fills the burial fields, which have no kind of their own; this
+// line of the person's memo says it was a cremation, and the export writes the event as CREM
+// again (without the line).
+inline const QString CremationMemoLine = QStringLiteral("Feuerbestattung");
+
 }  // namespace exchange::gedcom

@@ -4,6 +4,7 @@
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 
 namespace exchange::gedcom {
@@ -13,8 +14,30 @@ using db::FieldType;
 
 QString worktables::PlaceTableName(const QString& gedcomPath) {
     const QString name = QFileInfo(gedcomPath).fileName();
-    return QStringLiteral("_LOC_") + name.left(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.')) +
-           QStringLiteral(".db");
+    return RunFileName(QStringLiteral("_LOC_") + name.left(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.')) +
+                       QStringLiteral(".db"));
+}
+
+QString worktables::RunFileName(const QString& name) {
+    constexpr qsizetype longest = 200;
+    const QByteArray bytes = name.toUtf8();
+    if (bytes.size() <= longest) return name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString extension = dot > 0 && name.size() - dot <= 12 ? name.mid(dot) : QString();
+    const QString mark = u'~' + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(8));
+    const qsizetype room = longest - extension.toUtf8().size() - mark.size();
+    QString head;
+    qsizetype used = 0;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        // A character outside the basic plane is two units; it is taken whole or not at all.
+        const qsizetype units = name[i].isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
+        const qsizetype size = name.mid(i, units).toUtf8().size();
+        if (used + size > room) break;
+        head += name.mid(i, units);
+        used += size;
+        i += units - 1;
+    }
+    return head + mark + extension;
 }
 
 namespace {
@@ -44,14 +67,14 @@ std::unique_ptr<db::Table> OpenLookupForImport(familydb::FamilyDatabase& databas
 
 std::unique_ptr<db::Table> CreateXrefWorkTable(familydb::FamilyDatabase& database) {
     db::TableDef def;
-    def.add(f::Kenng, FieldType::Alpha, 20, true).add(f::PN, FieldType::Integer, 0, true).add(f::EheNr, FieldType::Integer, 0, true);
+    def.add(f::Kenng, FieldType::Alpha, XrefFieldSize, true).add(f::PN, FieldType::Integer, 0, true).add(f::EheNr, FieldType::Integer, 0, true);
     def.addIndex(kPrimary, f::Kenng, db::ixPrimary | db::ixUnique);
     return create(database, worktables::Work, def);
 }
 
 std::unique_ptr<db::Table> CreateNotesWorkTable(familydb::FamilyDatabase& database) {
     db::TableDef def;
-    def.add(f::Ident, FieldType::Alpha, 30, true)
+    def.add(f::Ident, FieldType::Alpha, XrefFieldSize, true)
         .add(f::TXT1, FieldType::Alpha, 30)
         .add(f::TXT2, FieldType::Alpha, 100)
         .add(f::Memo, FieldType::Memo, 0);
@@ -62,7 +85,7 @@ std::unique_ptr<db::Table> CreateNotesWorkTable(familydb::FamilyDatabase& databa
 
 std::unique_ptr<db::Table> CreateSourcesWorkTable(familydb::FamilyDatabase& database) {
     db::TableDef def;
-    def.add(f::Ident, FieldType::Alpha, 30, true)
+    def.add(f::Ident, FieldType::Alpha, XrefFieldSize, true)
         .add(f::Datei, FieldType::Alpha, 30)
         .add(f::QIdent, FieldType::Alpha, 30)
         .add(f::Type, FieldType::Alpha, 10)
@@ -93,14 +116,14 @@ std::unique_ptr<db::Table> CreatePlaceWorkTable(familydb::FamilyDatabase& databa
 
 std::unique_ptr<db::Table> CreateImportFamilyTable(familydb::FamilyDatabase& database) {
     db::TableDef def;
-    def.add(f::Ident, FieldType::Alpha, 20, true)
+    def.add(f::Ident, FieldType::Alpha, XrefFieldSize, true)
         .add(f::ENrM, FieldType::Integer)
         .add(f::ENrF, FieldType::Integer)
         .add(f::PNM, FieldType::Integer)
         .add(f::PNF, FieldType::Integer)
         .add(f::EN, FieldType::Integer)
-        .add(f::HUSB, FieldType::Alpha, 20)
-        .add(f::WIFE, FieldType::Alpha, 20);
+        .add(f::HUSB, FieldType::Alpha, XrefFieldSize)
+        .add(f::WIFE, FieldType::Alpha, XrefFieldSize);
     // The import finds a family by its cross-reference only. Orders by partner would be
     // kept up to date on every row written and never read, and the table is dropped at
     // the end of the run.

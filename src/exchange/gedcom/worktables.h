@@ -20,9 +20,20 @@ inline const QString Work = QStringLiteral("_Work.db");
 inline const QString Notes = QStringLiteral("_Notes.db");
 inline const QString Sources = QStringLiteral("_Sources.db");
 inline const QString ImportFamilies = QStringLiteral("_FFF.db");
-// "_LOC_" + the imported file's name up to its first "." + ".db" (Stamm.ged: _LOC_Stamm.db).
+// "_LOC_" + the imported file's name up to its first "." + ".db" (Stamm.ged: _LOC_Stamm.db),
+// fitted by RunFileName.
 QString PlaceTableName(const QString& gedcomPath);
+// A name of a file an import run makes from the imported file's name (its log, its lists,
+// its place table) that the file system takes: a name longer than 200 bytes (UTF-8) keeps
+// its beginning and its extension around "~" and eight hexadecimal digits of a hash of the
+// whole name, so that two long names still give two files. The room left to 255 bytes is for
+// the hidden names a file is written under before it takes its own.
+QString RunFileName(const QString& name);
 }  // namespace worktables
+
+// Cross-references are compared whole: two long keys of another program that agree in their
+// first characters are two records. A line holds at most 255 characters.
+inline constexpr int XrefFieldSize = 255;
 
 // Field names of the work tables.
 namespace workfields {

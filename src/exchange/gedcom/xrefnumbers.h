@@ -1,5 +1,6 @@
 #pragma once
-// Person numbers by cross-reference, told apart by their first 20 characters. Most
+// Person numbers by cross-reference, told apart by the whole cross-reference (two long ones
+// that agree in their first characters are two persons). Most
 // cross-references are a few ASCII characters ("I1234_1"): those are packed into one number,
 // so that a look-up among a hundred thousand persons hashes an integer and reads one table,
 // instead of hashing a text and following it to the heap. Longer ones and those with other
@@ -13,22 +14,17 @@ namespace exchange::gedcom {
 
 class XrefNumbers {
 public:
-    static constexpr qsizetype Significant = 20;
-
     int value(QStringView xref, int fallback = 0) const {
-        xref = xref.left(Significant);
         quint64 key = 0;
         if (pack(xref, key)) return packed_.value(key, fallback);
         return texts_.value(xref.toString(), fallback);
     }
     bool contains(QStringView xref) const {
-        xref = xref.left(Significant);
         quint64 key = 0;
         if (pack(xref, key)) return packed_.contains(key);
         return texts_.contains(xref.toString());
     }
     void insert(QStringView xref, int number) {
-        xref = xref.left(Significant);
         quint64 key = 0;
         if (pack(xref, key)) packed_.insert(key, number);
         else texts_.insert(xref.toString(), number);

@@ -125,6 +125,7 @@ bool GedcomXmlImport::ReadGedcomXml(const QString& path) {
     personsCreated_ = unionsCreated_ = connectionsCreated_ = sourcesRead_ = 0;
     shift_ = -1;
     log_.setImportedFile(path);
+    log_.setFallbackFolder(db_.state().DatabaseDir);
     const XmlLoadResult doc = LoadXmlTree(path);
     if (!doc.ok) {
         error_ = doc.error;
