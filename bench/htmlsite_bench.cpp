@@ -73,6 +73,7 @@ struct SiteFacts {
     qint64 bytes = 0;
     double lookupsPerBlock = 0;
     double statementsPerBlock = 0;
+    double transactionsPerBlock = 0;
     double blockMs = 0;
     bool ok = false;
 };
@@ -109,18 +110,25 @@ SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString
         QElapsedTimer t;
         t.start();
         const qint64 before = entries.lookups();
-        qint64 statements = 0;
-        for (k.first(); !k.eof() && blocks < 2000; k.next()) {
-            const int pn = k.value(f::PN).toInt();
-            const qint64 s0 = db::statementCount();
-            if (!entries.PersonBlockHtml(pn).isEmpty()) {
-                ++blocks;
-                statements += db::statementCount() - s0;
+        qint64 statements = 0, transactions = 0;
+        {
+            // As the person pages read: one read over the family tables and the run's own.
+            familydb::FamilyReadGuard family(database);
+            db::ReadGuard own({&k, numbering.workTable(), numbering.nameTable()});
+            for (k.first(); !k.eof() && blocks < 2000; k.next()) {
+                const int pn = k.value(f::PN).toInt();
+                const qint64 s0 = db::statementCount(), t0 = db::transactionCount();
+                if (!entries.PersonBlockHtml(pn).isEmpty()) {
+                    ++blocks;
+                    statements += db::statementCount() - s0;
+                    transactions += db::transactionCount() - t0;
+                }
             }
         }
         facts.blockMs = blocks ? double(t.elapsed()) / blocks : 0;
         facts.lookupsPerBlock = blocks ? double(entries.lookups() - before) / blocks : 0;
         facts.statementsPerBlock = blocks ? double(statements) / blocks : 0;
+        facts.transactionsPerBlock = blocks ? double(transactions) / blocks : 0;
         k.close();
         numbering.drop();
     }
@@ -191,9 +199,30 @@ SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString
         request.window.checks[QStringLiteral("mTxteinaus")] = true;
         einst.setChecked(QStringLiteral("mZwiUeb"), true);
     }
+    // The statements and transactions of each family of pages the run announces.
+    struct Phase {
+        QString name;
+        qint64 statements = 0, transactions = 0;
+    };
+    QList<Phase> phases;
+    qint64 phaseStatements = db::statementCount(), phaseTransactions = db::transactionCount();
+    const auto closePhase = [&](const QString& next) {
+        if (!phases.isEmpty()) {
+            phases.last().statements += db::statementCount() - phaseStatements;
+            phases.last().transactions += db::transactionCount() - phaseTransactions;
+        }
+        phaseStatements = db::statementCount();
+        phaseTransactions = db::transactionCount();
+        if (phases.isEmpty() || phases.last().name != next)
+            phases.append({next});
+    };
+    closePhase(QStringLiteral("Start"));
     QElapsedTimer timer;
     timer.start();
-    const html::SiteRunResult r = html::SiteRun(database, DialogSiteSettings(einst), themes).Start(request);
+    html::SiteRun site(database, DialogSiteSettings(einst), themes);
+    site.onStatus = [&closePhase](const QString& text, int) { closePhase(text); };
+    const html::SiteRunResult r = site.Start(request);
+    closePhase(QString());
     facts.seconds = timer.elapsed() / 1000.0;
     facts.ok = r.outcome == html::SiteRunResult::Outcome::Written;
     QDirIterator it(out + theme, QDir::Files, QDirIterator::Subdirectories);
@@ -204,10 +233,16 @@ SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString
     }
     QFile::remove(resultPath);
     database.CloseDBank();
-    std::printf("%d persons: %.1f s, %d files, %lld bytes, %.2f ms, %.1f look-ups and %.1f statements per person "
-                "block%s\n",
+    std::printf("%d persons: %.1f s, %d files, %lld bytes, %.2f ms, %.1f look-ups, %.1f statements (goal <= 20) and "
+                "%.2f transactions per person block%s\n",
                 facts.persons, facts.seconds, facts.files, static_cast<long long>(facts.bytes), facts.blockMs,
-                facts.lookupsPerBlock, facts.statementsPerBlock, facts.ok ? "" : " (run refused)");
+                facts.lookupsPerBlock, facts.statementsPerBlock, facts.transactionsPerBlock,
+                facts.ok ? "" : " (run refused)");
+    std::printf("  statements and transactions of the run by the step it announced:\n");
+    for (const Phase& p : phases)
+        if (!p.name.isEmpty() && p.statements > 0)
+            std::printf("    %-50s %10lld statements %9lld transactions\n", qPrintable(p.name),
+                        static_cast<long long>(p.statements), static_cast<long long>(p.transactions));
     for (const QString& l : r.logLines())
         std::printf("  %s\n", qPrintable(l));
     return facts;

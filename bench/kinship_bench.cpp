@@ -72,6 +72,29 @@ int benchMain(int argc, char** argv) {
     }
     std::printf("%d calls, %d with kinship words, %.1f ms in all\n", 3 * block, related,
                 double(total.nsecsElapsed()) / 1e6);
+    // The same questions to one searcher that read the tables once, as a statistics run asks
+    // them: its words must be the same.
+    {
+        QElapsedTimer t;
+        t.start();
+        reports::charts::KinshipSearcher searcher(database, reports::charts::KinshipSearcher::Reads::WholeTablesOnce);
+        const double readMs = double(t.nsecsElapsed()) / 1e6;
+        int differing = 0;
+        QElapsedTimer asked;
+        asked.start();
+        QStringList words;
+        for (int i = 0; i < 3 * block; ++i) {
+            const int p2 = 1 + int((qint64(i) * 7919) % persons);
+            words << searcher.Text(proband, p2, 20, 20, true, false);
+        }
+        const double askMs = double(asked.nsecsElapsed()) / 1e6;
+        for (int i = 0; i < 3 * block; ++i) {
+            const int p2 = 1 + int((qint64(i) * 7919) % persons);
+            if (words[i] != reports::charts::GetKinshipText(database, proband, p2, 20, 20, true, false)) ++differing;
+        }
+        std::printf("one searcher over the tables read once: reading %.1f ms, %.3f ms per call, %d words differing\n",
+                    readMs, askMs / std::max(1, 3 * block), differing);
+    }
     ui::setInteraction(nullptr);
     database.CloseDBank();
     return 0;

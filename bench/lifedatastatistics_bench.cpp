@@ -31,7 +31,7 @@ namespace f = familydb::fields;
 
 // The floor of the collection: one pass of one statement over Ahnen.db giving the persons
 // with a birth and with a death date and the sum of the years between them.
-void printAggregateFloor(familydb::FamilyDatabase& database) {
+double printAggregateFloor(familydb::FamilyDatabase& database) {
     const QString birth = QStringLiteral("trim(") + db::quoteIdent(f::GebDat) + u')';
     const QString death = QStringLiteral("trim(") + db::quoteIdent(f::SterDat) + u')';
     const QString year = QStringLiteral("CAST(substr(%1, 1, 4) AS INTEGER)");
@@ -42,11 +42,12 @@ void printAggregateFloor(familydb::FamilyDatabase& database) {
     const double start = reportbench::cpuNow();
     db::ReadStatement aggregate(*database.ATab, sql);
     db::ReadStatement::Run run(aggregate);
-    if (!aggregate.step()) return;
+    if (!aggregate.step()) return 0;
     const double seconds = reportbench::cpuNow() - start;
     std::printf("floor, one statement over Ahnen.db: %.2f s (%lld statements), %lld births, %lld deaths, %lld years lived\n",
                 seconds, static_cast<long long>(db::statementCount()), static_cast<long long>(aggregate.integer(0)),
                 static_cast<long long>(aggregate.integer(1)), static_cast<long long>(aggregate.integer(2)));
+    return seconds;
 }
 
 int benchMain(int argc, char** argv) {
@@ -91,7 +92,8 @@ int benchMain(int argc, char** argv) {
                         for (int n : e.Combined) digest.addData(QByteArray::number(n) + ',');
                     }
         std::printf("digest of the counts: %s\n", digest.result().toHex().constData());
-        printAggregateFloor(bench.database);
+        const double floor = printAggregateFloor(bench.database);
+        std::printf("collection / floor: %.1fx (goal <= 20)\n", floor > 0 ? seconds / floor : 0.0);
         if (!pictures) continue;
         pictures = false;
         const double drawStart = reportbench::cpuNow();

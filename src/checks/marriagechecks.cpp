@@ -6,7 +6,9 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/guards.h"
+#include "platform/db/readstatement.h"
 #include "platform/db/table.h"
+#include "platform/db/tablefile.h"
 #include "platform/interaction/interaction.h"
 #include "settings/optionids.h"
 
@@ -46,21 +48,25 @@ struct Marriage {
     QString date;
 };
 
-// The marriages from firstEN on, in EN order.
+// The marriages from firstEN on, in EN order. They are read through a statement of their
+// own, not through the marriage table's cursor: that cursor is the one the main window shows,
+// and a walk over it would drag the window's displays through every row and leave it on the
+// last one.
 std::vector<Marriage> marriagesFrom(familydb::FamilyDatabase& db, int firstEN) {
     std::vector<Marriage> out;
     db::Table* e = db.ETab;
     if (!e || !e->isActive()) return out;
-    e->cancelRange();
-    e->setIndexName(QString());
+    const auto column = [](const QString& name) { return db::quoteIdent(name); };
+    db::ReadStatement marriages(
+        *e, QStringLiteral("SELECT ") + column(f::EN) + u',' + column(f::PNM) + u',' + column(f::ENrM) + u',' +
+                column(f::PNF) + u',' + column(f::ENrF) + u',' + column(f::Datum) + QStringLiteral(" FROM main.data WHERE ") +
+                column(f::EN) + QStringLiteral(" >= ? ORDER BY ") + column(f::EN));
     db::ReadGuard read({e});
-    e->findNearest({firstEN});
-    for (; !e->eof(); e->next()) {
-        const int en = e->value(f::EN).toInt();
-        if (en < firstEN) continue;
-        out.push_back({en, e->value(f::PNM).toInt(), e->value(f::ENrM).toInt(), e->value(f::PNF).toInt(),
-                       e->value(f::ENrF).toInt(), dateKey(e->value(f::Datum).toString())});
-    }
+    db::ReadStatement::Run run(marriages);
+    marriages.bind(1, firstEN);
+    while (marriages.step())
+        out.push_back({int(marriages.integer(0)), int(marriages.integer(1)), int(marriages.integer(2)),
+                       int(marriages.integer(3)), int(marriages.integer(4)), dateKey(marriages.text(5))});
     return out;
 }
 
@@ -137,11 +143,14 @@ int CheckMultipleXMarriages(familydb::FamilyDatabase& db, QStringList& lines) {
     std::vector<bool> marked(all.size());
     {
         // The marks are read apart: the marriage list keeps what the other checks need.
+        // Through a statement of their own, as the marriages are: the window's cursor stays.
         db::Table* e = db.ETab;
         QHash<int, bool> xByEN;
+        db::ReadStatement marks(*e, QStringLiteral("SELECT ") + db::quoteIdent(f::EN) + u',' + db::quoteIdent(f::V) +
+                                        QStringLiteral(" FROM main.data"));
         db::ReadGuard read({e});
-        const db::Field en = e->fieldByName(f::EN), v = e->fieldByName(f::V);
-        for (e->first(); !e->eof(); e->next()) xByEN.insert(en.asInteger(), v.asString().toUpper() == QLatin1String("X"));
+        db::ReadStatement::Run run(marks);
+        while (marks.step()) xByEN.insert(int(marks.integer(0)), marks.text(1).toUpper() == QLatin1String("X"));
         for (size_t i = 0; i < all.size(); ++i) marked[i] = xByEN.value(all[i].en);
     }
     std::vector<size_t> order(all.size());

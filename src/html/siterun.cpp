@@ -53,6 +53,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace html {
@@ -698,51 +700,161 @@ bool SiteRun::writeTemplatePage(int kind, const QString& templatePath, const Tem
     return false;
 }
 
-SiteRunResult SiteRun::run(const SiteRunRequest& r) {
-    SiteRunResult result;
+// ------------------------------------------------------------------ the run's steps
+
+// What the steps of one run share: the request, the result, the tables and writers one step
+// makes and a later one uses. The members are declared in the order the steps make them, so
+// that they go in the reverse order when the run ends (the changed options come back last).
+struct SiteRun::RunState {
+    explicit RunState(const SiteRunRequest& request)
+        : r(request), kinds(MakeRunKindFlags(request.runType)), tableRun(request.runType <= RunDescendants) {}
+
+    bool window(const QString& id) const { return r.window.checked(id); }
     // A step whose switch is on but that wrote nothing: named in the log with the reason, and
     // no page of it is begun (the menus link only pages that were written).
-    const auto skip = [&result](int number, const QString& writer, const QString& reason, bool wanted = true) {
+    void skip(int number, const QString& writer, const QString& reason, bool wanted = true) {
         if (wanted)
             result.skipped.append({number, writer, reason});
-    };
-    const auto window = [&r](const QString& id) { return r.window.checked(id); };
-    const auto setting = [this](const QString& id) { return option(id).toBool(); };
-    const RunKindFlags kinds = MakeRunKindFlags(r.runType);
-    const bool tableRun = r.runType <= RunDescendants;
+    }
+    // The link tables of the numbering, with the jump marks as the window asks.
+    SiteLinkTables markedLinks() const {
+        SiteLinkTables links = numbering->linkTables();
+        links.markTargets = window(QStringLiteral("mZMark"));
+        return links;
+    }
+    // The run's own tables the page families read beside the family tables: the person set,
+    // the numbering's work and name tables and the source references.
+    QList<db::Table*> workTables() const {
+        QList<db::Table*> tables;
+        if (persons && persons->isActive())
+            tables << persons.get();
+        if (numbering)
+            for (db::Table* t : {numbering->workTable(), numbering->nameTable()})
+                if (t && t->isActive())
+                    tables << t;
+        if (sources && sources->table() && sources->table()->isActive())
+            tables << sources->table();
+        return tables;
+    }
 
-    // 1. The researcher's own contact data.
-    if (!exchange::gedcom::CheckResearcherContactData(db_.options()))
-        return result;
-    // 2. Groups.
-    if (!validateGroups(r))
-        return result;
-    // The class table holds a limited number of connection kinds.
-    const reports::entries::RelationKinds relationKinds = reports::entries::LoadRelationKinds();
-    if ((window(QStringLiteral("abfPPers")) || window(QStringLiteral("abfEPers"))) && tableRun &&
-        !RelationKindsFitClasses(relationKinds))
-        return result;
-    // 3. The output folders.
+    const SiteRunRequest& r;
+    SiteRunResult result;
+    const RunKindFlags kinds;
+    const bool tableRun;
+    reports::entries::RelationKinds relationKinds;
     QString theme;
     SiteFolders folders;
-    if (!prepareOutputFolder(r, folders, theme))
-        return result;
+    bool sourceKeysFromTexts = false;
+    bool sourceNoteLinks = false;
+    bool sourcesInAppendix = false;
+    std::optional<settings::OptionScope> changed;
+    std::optional<PageFrame> frame;
+    int savedPN = 0;
+    std::optional<familydb::FrozenDisplaysGuard> frozen;
+    std::unique_ptr<SiteOptionSource> gatherOptions;
+    std::unique_ptr<SiteGatherings> gathered;
+    bool descriptionsWanted = false;
+    std::unique_ptr<SiteNumbering> numbering;
+    std::unique_ptr<SiteOptionSource> classOptions;
+    std::unique_ptr<ClassPages> classes;
+    int classTotal = 0;
+    QList<ClassSet> classSets;
+    std::unique_ptr<NamesPlacesLists> namesPlaces;
+    std::unique_ptr<SiteSources> sources;
+    // The note builder reads the site's options for as long as it lives.
+    std::unique_ptr<SiteOptionSource> noteOptions;
+    std::unique_ptr<SiteSourceNotes> sourceNotes;
+    std::unique_ptr<PlaceNumbers> placeNumbers;
+    bool legendWritten = false;
+    bool placesLegendWritten = false;
+    // The person set of a table run, open from the numbering to the person pages.
+    std::unique_ptr<db::Table> persons;
+    TreeRegisters treeRegisters;
+    NamesPlacesSiteResult namesPlacesSite;
+    DescriptionPagesResult descriptions;
+    NavigationFacts nav;
+    QStringList wayOn;
+};
+
+// One read transaction over the family tables and the run's own tables for a family of
+// pages: the look-ups inside start no read of their own (a write in between ends it, and the
+// next look-up begins another).
+class SiteRun::PageFamilyRead {
+public:
+    PageFamilyRead(familydb::FamilyDatabase& db, const QList<db::Table*>& own) : family_(db), own_(own) {}
+
+private:
+    familydb::FamilyReadGuard family_;
+    db::ReadGuard own_;
+};
+
+SiteRunResult SiteRun::run(const SiteRunRequest& r) {
+    RunState s(r);
+    if (!checkRunConditions(s) || !prepareOutput(s))
+        return s.result;
+    changeRunOptions(s);
+    beginRun(s);
+    if (s.tableRun) {
+        s.result.personTable = r.resultTablePath;
+        resortResultTable(s);
+        writeClassPages(s);
+        numberPersons(s);
+        writeLegendPages(s);
+        writeTreesAndDiagrams(s);
+        numberSources(s);
+        writeIndexAndPersonPages(s);
+        writeGenerationIndex(s);
+        writeListPages(s);
+        writeNamesPlacesLists(s);
+    }
+    if (r.runType == RunNamesPlaces)
+        writeNamesPlacesSite(s);
+    writeDescriptions(s);
+    writeWebMaps(s);
+    writeNavigationAndWelcome(s);
+    if (s.tableRun) {
+        writeGroupsClassIndexesTopAncestors(s);
+        writeSourcesPicturesStatistics(s);
+    }
+    return finishRun(s);
+}
+
+// 1 to 3. The researcher's own contact data, the groups, the connection kinds the class
+// table holds; false when the run ends here (the message shown).
+bool SiteRun::checkRunConditions(RunState& s) {
+    const SiteRunRequest& r = s.r;
+    if (!exchange::gedcom::CheckResearcherContactData(db_.options()))
+        return false;
+    if (!validateGroups(r))
+        return false;
+    // The class table holds a limited number of connection kinds.
+    s.relationKinds = reports::entries::LoadRelationKinds();
+    if ((s.window(QStringLiteral("abfPPers")) || s.window(QStringLiteral("abfEPers"))) && s.tableRun &&
+        !RelationKindsFitClasses(s.relationKinds))
+        return false;
+    return true;
+}
+
+// 3. The output folders; false when they cannot be made.
+bool SiteRun::prepareOutput(RunState& s) { return prepareOutputFolder(s.r, s.folders, s.theme); }
+
+// 5. Settings the run changes, put back however it ends (47).
+void SiteRun::changeRunOptions(RunState& s) {
+    const auto setting = [this](const QString& id) { return option(id).toBool(); };
     // Person texts link their source keys to the source list when the sources go into the
     // appendix and the texts carry no note links (read before the run changes mDOC).
-    const bool sourceKeysFromTexts = setting(siteopt::mDOC) && setting(QStringLiteral("mQuell")) &&
-                                     setting(siteopt::mQList) && !window(siteopt::mHtmNotes);
+    s.sourceKeysFromTexts = setting(siteopt::mDOC) && setting(QStringLiteral("mQuell")) && setting(siteopt::mQList) &&
+                            !s.window(siteopt::mHtmNotes);
     // The person texts carry numbered pop-up links to the source text pages when the window
     // asks for source notes and the settings insert them outside the text body.
-    const bool sourceNoteLinks =
-        window(siteopt::mHtmNotes) && setting(siteopt::mDOC) && option(siteopt::QuGrp).toInt() > 0;
-    // 5. Settings the run changes, put back however it ends (47).
-    settings::OptionScope changed(settings_.options, settings_.rules);
+    s.sourceNoteLinks = s.window(siteopt::mHtmNotes) && setting(siteopt::mDOC) && option(siteopt::QuGrp).toInt() > 0;
+    settings::OptionScope& changed = s.changed.emplace(settings_.options, settings_.rules);
     for (const char* id : {"mNamen", "mOrte", "mBerufe"})
         changed.set(QString::fromLatin1(id), false);
     // Without mDOC there is no "im Anhang" nor sources of persons (as the settings' rule has
     // it), with or without the settings dialog; both come back with the rest.
-    const bool sourcesInAppendix = setting(siteopt::mQList);
-    const bool withSourceNotes = window(siteopt::mHtmNotes);
+    s.sourcesInAppendix = setting(siteopt::mQList);
+    const bool withSourceNotes = s.window(siteopt::mHtmNotes);
     if (!withSourceNotes) {
         changed.set(siteopt::mQList, false);
         changed.set(QStringLiteral("mQbdPers"), false);
@@ -750,305 +862,364 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
     changed.set(siteopt::mDOC, withSourceNotes);
     changed.set(QStringLiteral("PLZBox"), false);
     changed.set(siteopt::mBilder, false);
-    // 6. The theme.
-    PageFrame frame(folders, frameSettings(r));
-    registerTheme(r, theme, frame);
-    result.folders = folders;
-    // 7. BeginHtmlRun: the person shown is the proband (9) and is shown again at the end.
-    const int savedPN = r.currentPN > 0 ? r.currentPN : db_.state().CurrentPN;
-    familydb::FrozenDisplaysGuard frozen(db_);
+}
+
+// 6, 7. The theme and BeginHtmlRun: the person shown is the proband (9) and is shown again at
+// the end; the displays stay frozen until then.
+void SiteRun::beginRun(RunState& s) {
+    const SiteRunRequest& r = s.r;
+    PageFrame& frame = s.frame.emplace(s.folders, frameSettings(r));
+    registerTheme(r, s.theme, frame);
+    s.result.folders = s.folders;
+    s.savedPN = r.currentPN > 0 ? r.currentPN : db_.state().CurrentPN;
+    s.frozen.emplace(db_);
     // For 44, from here on: the pictures the pages show and the excursus topics the texts cite.
-    const SiteOptionSource gatherOptions(r.window, db_.options());
-    SiteGatherings gathered(db_, gatherOptions);
+    s.gatherOptions = std::make_unique<SiteOptionSource>(r.window, db_.options());
+    s.gathered = std::make_unique<SiteGatherings>(db_, *s.gatherOptions);
     // The overview page is written whenever a site of persons wants it (without pictures it
     // says so), so every page may link it, also those written before the pictures they show.
-    frame.settings().pictureOverview = tableRun && gathered.overviewWanted();
-    bool descriptionsWanted = false;
+    frame.settings().pictureOverview = s.tableRun && s.gathered->overviewWanted();
     for (const char* id : siteopt::kDescriptionOptions)
-        descriptionsWanted = descriptionsWanted || setting(QString::fromLatin1(id));
-
-    SiteNumbering numbering(db_, window(QStringLiteral("m1PersFile")));
-    const SiteOptionSource classOptions(r.window, db_.options());
-    std::unique_ptr<ClassPages> classes;
-    int classTotal = 0;
-    QList<ClassSet> classSets = r.classSets;
-    std::unique_ptr<NamesPlacesLists> namesPlaces;
-    std::unique_ptr<SiteSources> sources;
-    // The note builder reads the site's options for as long as it lives.
-    const SiteOptionSource noteOptions(r.window, db_.options());
-    std::unique_ptr<SiteSourceNotes> sourceNotes;
-    std::unique_ptr<PlaceNumbers> placeNumbers;
-    // The source list is written whenever the person pages link to it: with the note links
-    // of the texts or with the keys linked to their list entries.
-    const auto sourceListWanted = [&] {
-        return sources && sources->table() && (sourceKeysFromTexts || (setting(siteopt::mDOC) && window(siteopt::mHtmNotes)));
-    };
-    if (window(siteopt::mGrupp))
+        s.descriptionsWanted = s.descriptionsWanted || option(QString::fromLatin1(id)).toBool();
+    s.numbering = std::make_unique<SiteNumbering>(db_, s.window(QStringLiteral("m1PersFile")));
+    s.classOptions = std::make_unique<SiteOptionSource>(r.window, db_.options());
+    s.classSets = r.classSets;
+    s.noteOptions = std::make_unique<SiteOptionSource>(r.window, db_.options());
+    if (s.window(siteopt::mGrupp))
         for (const lists::familybook::BookGroup& g : r.groups)
             frame.settings().groupTitles << g.title;
-    bool legendWritten = false;
-    bool placesLegendWritten = false;
-    if (tableRun) {
-        result.personTable = r.resultTablePath;
-        // 8. Re-sort by the sort option of the site's index.
-        const int sortItem = r.window.number(siteopt::SortGrp);
-        if ((r.runType == RunAncestors || r.runType == RunDescendants) && sortItem > 0) {
-            db::Table sorted;
-            const QFileInfo info(r.resultTablePath);
-            sorted.setDatabaseName(info.absolutePath());
-            sorted.setTableName(info.fileName());
-            sorted.open();
-            if (onStatus)
-                onStatus(QStringLiteral("Neusortierung gemäß Sortieroption"), sorted.recordCount());
-            ResortSiteTable(db_, db_.options(), sorted, sortItem, onStep);
-            sorted.close();
+}
+
+// The source list is written whenever the person pages link to it: with the note links of
+// the texts or with the keys linked to their list entries.
+bool SiteRun::sourceListWanted(const RunState& s) const {
+    return s.sources && s.sources->table() &&
+           (s.sourceKeysFromTexts || (option(siteopt::mDOC).toBool() && s.window(siteopt::mHtmNotes)));
+}
+
+// 8. Re-sort by the sort option of the site's index.
+void SiteRun::resortResultTable(RunState& s) {
+    const SiteRunRequest& r = s.r;
+    const int sortItem = r.window.number(siteopt::SortGrp);
+    if ((r.runType != RunAncestors && r.runType != RunDescendants) || sortItem <= 0)
+        return;
+    db::Table sorted;
+    const QFileInfo info(r.resultTablePath);
+    sorted.setDatabaseName(info.absolutePath());
+    sorted.setTableName(info.fileName());
+    sorted.open();
+    if (onStatus)
+        onStatus(QStringLiteral("Neusortierung gemäß Sortieroption"), sorted.recordCount());
+    ResortSiteTable(db_, db_.options(), sorted, sortItem, onStep);
+    sorted.close();
+}
+
+// 10. Class pages.
+void SiteRun::writeClassPages(RunState& s) {
+    const SiteRunRequest& r = s.r;
+    PageFrame& frame = *s.frame;
+    db::Table classSource;
+    classSource.setDatabaseName(QFileInfo(r.resultTablePath).absolutePath());
+    classSource.setTableName(QFileInfo(r.resultTablePath).fileName());
+    classSource.setReadOnly(true);
+    classSource.open();
+    s.classes = std::make_unique<ClassPages>(db_, *s.classOptions, r.runType, r.runValue, s.relationKinds);
+    s.classes->onStatus = onStatus;
+    s.classes->onStep = onStep;
+    const int separatorOption = settings_.options.require(QStringLiteral("FNSep"));
+    const QStringList separators =
+        settings_.nameSeparators.isEmpty() ? settings_.options.def(separatorOption).items : settings_.nameSeparators;
+    s.classes->nameSeparator = [this, separatorOption, separators](const QString& name, QString& separator) {
+        return settings::FindNameSeparator(name, settings_.options.value(separatorOption).toString(), separators,
+                                           option(QStringLiteral("mSepAlle")).toBool(), separator);
+    };
+    {
+        const PageFamilyRead read(db_, {&classSource});
+        s.classTotal = s.classes->WriteClassPages(classSource, frame);
+    }
+    s.classSets = s.classes->classSets();
+    frame.settings().classMenuEntries = ClassSetMenuEntries(s.classSets, s.window(siteopt::mFrames), QString());
+}
+
+// 11 to 16. The persons numbered onto person and index pages, the sources they cite, and the
+// names/places table.
+void SiteRun::numberPersons(RunState& s) {
+    const SiteRunRequest& r = s.r;
+    PageFrame& frame = *s.frame;
+    s.persons = std::make_unique<db::Table>();
+    db::Table& k = *s.persons;
+    const QFileInfo info(r.resultTablePath);
+    k.setDatabaseName(info.absolutePath());
+    k.setTableName(info.fileName());
+    k.setReadOnly(true);
+    k.open();
+    if (onStatus)
+        onStatus(QStringLiteral("Personen-Vorbereitungen"), k.recordCount());
+    s.numbering->open();
+    const PageFamilyRead read(db_, {&k});
+    if (s.sourcesInAppendix) {
+        s.sources = std::make_unique<SiteSources>(db_, s.sourceKeysFromTexts);
+        if (s.sources->Open())
+            s.sources->CollectPersonSources(k);
+        else
+            s.sources.reset();
+    }
+    s.result.personsNumbered = s.numbering->numberPersons(k, onStep);
+    s.numbering->assignIndexPages(k);
+    // The names/places table and its family-name index, early, so that the pages' menus
+    // link the lists only when they hold rows.
+    if (option(siteopt::mONList).toBool()) {
+        s.namesPlaces = std::make_unique<NamesPlacesLists>(db_, *s.classOptions, frame, s.numbering->linkTables(), r.runType);
+        s.namesPlaces->onStatus = onStatus;
+        s.namesPlaces->onStep = onStep;
+        frame.settings().namesPlaces = s.namesPlaces->WriteNamesPlacesTable(QStringLiteral("Namen/Orte"), r.resultTablePath);
+    }
+}
+
+// 17, 18. Legend pages.
+void SiteRun::writeLegendPages(RunState& s) {
+    const SiteRunRequest& r = s.r;
+    PageFrame& frame = *s.frame;
+    if (option(siteopt::mLeg).toBool()) {
+        const SiteOptionSource legendOptions(r.window, db_.options());
+        s.legendWritten = WriteLegendPage(frame, legendOptions,
+                                          r.headerFolder.isEmpty() ? QString() : r.headerFolder + QStringLiteral("Leg_HTM.txt"));
+        if (s.legendWritten)
+            s.result.pagesWritten << frame.pagePath();
+    }
+    // The places legend explains the names/places lists: without their rows there is no
+    // list to explain and no page that would link it.
+    if (option(siteopt::mONList).toBool() && frame.settings().namesPlaces) {
+        // Its own footer links it; the pages after it only when it was written.
+        frame.settings().placesLegend = true;
+        s.placesLegendWritten = WritePlacesLegendPage(
+            frame, r.headerFolder.isEmpty() ? QString() : r.headerFolder + QStringLiteral("ON_Leg.htm"));
+        if (s.placesLegendWritten)
+            s.result.pagesWritten << frame.pagePath();
+        frame.settings().placesLegend = s.placesLegendWritten;
+    }
+}
+
+// 19 to 21. Trees and the kind of descendant diagrams; the tree set menu, the tree page sets
+// and the diagram menu.
+void SiteRun::writeTreesAndDiagrams(RunState& s) {
+    const SiteRunRequest& r = s.r;
+    const auto any = [&s](std::initializer_list<const QString*> ids) {
+        for (const QString* id : ids)
+            if (s.window(*id))
+                return true;
+        return false;
+    };
+    using namespace siteopt;
+    const RunKindFlags& kinds = s.kinds;
+    s.result.treesWanted =
+        (kinds.ancestorSets && any({&mAT2, &mATB, &mAT1graf, &mAT2graf, &mMigrAT})) ||
+        (kinds.descendantSets && any({&mNFB, &mNF1graf, &mNF2graf})) ||
+        (kinds.tableSets && any({&mAT3, &mAB3, &mNFB3, &mAT3graf, &mNF3graf, &mGrafVerz, &mALgraf, &mMigrAL}));
+    s.result.descendantDiagramKind = DescendantDiagramKind(r.runType, r.runValue, option(settings::options::LVGrp2).toInt(),
+                                                           option(QStringLiteral("NFGrp")).toInt());
+    if (s.result.treesWanted)
+        writeTreeSets(r, *s.frame, s.numbering->linkTables(), s.result, s.treeRegisters);
+}
+
+// 22, 23. Source notes and the numbering of the sources.
+void SiteRun::numberSources(RunState& s) {
+    PageFrame& frame = *s.frame;
+    if (s.sources) {
+        s.sources->NumberSources();
+        frame.settings().sourceList = sourceListWanted(s) && s.sources->table()->recordCount() > 0;
+    }
+    // After the numbering: the text pages' menu links the source list.
+    if (s.sourceNoteLinks) {
+        s.sourceNotes = std::make_unique<SiteSourceNotes>(db_, *s.noteOptions, s.folders, frame.settings());
+        if (!s.sourceNotes->Start())
+            s.sourceNotes.reset();
+    }
+}
+
+// 26 to 29. Index pages, index list pages, person pages and the surnames linked to their
+// distribution maps.
+void SiteRun::writeIndexAndPersonPages(RunState& s) {
+    const SiteRunRequest& r = s.r;
+    PageFrame& frame = *s.frame;
+    db::Table& k = *s.persons;
+    {
+        const SiteOptionSource pageOptions(r.window, db_.options());
+        SiteLinkTables links = s.markedLinks();
+        if (s.sources) {
+            links.sources = s.sources->table();
+            links.sourceKeysFromTexts = s.sources->keysFromTexts();
         }
-        // 10. Class pages.
-        {
-            db::Table classSource;
-            classSource.setDatabaseName(QFileInfo(r.resultTablePath).absolutePath());
-            classSource.setTableName(QFileInfo(r.resultTablePath).fileName());
-            classSource.setReadOnly(true);
-            classSource.open();
-            classes = std::make_unique<ClassPages>(db_, classOptions, r.runType, r.runValue, relationKinds);
-            classes->onStatus = onStatus;
-            classes->onStep = onStep;
-            const int separatorOption = settings_.options.require(QStringLiteral("FNSep"));
-            const QStringList separators = settings_.nameSeparators.isEmpty()
-                                               ? settings_.options.def(separatorOption).items
-                                               : settings_.nameSeparators;
-            classes->nameSeparator = [this, separatorOption, separators](const QString& name, QString& separator) {
-                return settings::FindNameSeparator(name, settings_.options.value(separatorOption).toString(),
-                                                   separators, option(QStringLiteral("mSepAlle")).toBool(), separator);
-            };
-            classTotal = classes->WriteClassPages(classSource, frame);
-            classSets = classes->classSets();
-            frame.settings().classMenuEntries = ClassSetMenuEntries(classSets, window(siteopt::mFrames), QString());
-        }
-        // 11 to 16. The persons onto person and index pages.
-        db::Table k;
-        const QFileInfo info(r.resultTablePath);
-        k.setDatabaseName(info.absolutePath());
-        k.setTableName(info.fileName());
-        k.setReadOnly(true);
-        k.open();
+        PersonEntries entries(db_, pageOptions, links, r.runType, r.runValue);
+        entries.setSourceNotes(s.sourceNotes ? s.sourceNotes->builder() : nullptr);
+        entries.setTreeRegisters(&s.treeRegisters);
+        orderBySort(k);
+        PersonPagesRun pages{db_, pageOptions, frame, entries, links, k, onStep};
+        // The index and person pages look persons up all over the family tables and the
+        // run's own tables: one read for this family of pages.
+        const PageFamilyRead read(db_, s.workTables());
         if (onStatus)
-            onStatus(QStringLiteral("Personen-Vorbereitungen"), k.recordCount());
-        numbering.open();
-        if (sourcesInAppendix) {
-            sources = std::make_unique<SiteSources>(db_, sourceKeysFromTexts);
-            if (sources->Open())
-                sources->CollectPersonSources(k);
-            else
-                sources.reset();
-        }
-        result.personsNumbered = numbering.numberPersons(k, onStep);
-        numbering.assignIndexPages(k);
-        // The names/places table and its family-name index, early, so that the pages' menus
-        // link the lists only when they hold rows.
-        if (setting(siteopt::mONList)) {
-            namesPlaces = std::make_unique<NamesPlacesLists>(db_, classOptions, frame, numbering.linkTables(), r.runType);
-            namesPlaces->onStatus = onStatus;
-            namesPlaces->onStep = onStep;
-            frame.settings().namesPlaces =
-                namesPlaces->WriteNamesPlacesTable(QStringLiteral("Namen/Orte"), r.resultTablePath);
-        }
-        // 17, 18. Legend pages.
-        if (setting(siteopt::mLeg)) {
-            const SiteOptionSource legendOptions(r.window, db_.options());
-            legendWritten =
-                WriteLegendPage(frame, legendOptions, r.headerFolder.isEmpty() ? QString() : r.headerFolder + QStringLiteral("Leg_HTM.txt"));
-            if (legendWritten)
-                result.pagesWritten << frame.pagePath();
-        }
-        // The places legend explains the names/places lists: without their rows there is no
-        // list to explain and no page that would link it.
-        if (setting(siteopt::mONList) && frame.settings().namesPlaces) {
-            // Its own footer links it; the pages after it only when it was written.
-            frame.settings().placesLegend = true;
-            placesLegendWritten = WritePlacesLegendPage(
-                frame, r.headerFolder.isEmpty() ? QString() : r.headerFolder + QStringLiteral("ON_Leg.htm"));
-            if (placesLegendWritten)
-                result.pagesWritten << frame.pagePath();
-            frame.settings().placesLegend = placesLegendWritten;
-        }
-        // 19, 20. Trees and the kind of descendant diagrams.
-        const auto any = [&window](std::initializer_list<const QString*> ids) {
-            for (const QString* id : ids)
-                if (window(*id))
-                    return true;
-            return false;
-        };
-        using namespace siteopt;
-        result.treesWanted = (kinds.ancestorSets && any({&mAT2, &mATB, &mAT1graf, &mAT2graf, &mMigrAT})) ||
-                             (kinds.descendantSets && any({&mNFB, &mNF1graf, &mNF2graf})) ||
-                             (kinds.tableSets &&
-                              any({&mAT3, &mAB3, &mNFB3, &mAT3graf, &mNF3graf, &mGrafVerz, &mALgraf, &mMigrAL}));
-        result.descendantDiagramKind = DescendantDiagramKind(r.runType, r.runValue, option(settings::options::LVGrp2).toInt(),
-                                                             option(QStringLiteral("NFGrp")).toInt());
-        // 21. Tree set menu, tree page sets, diagram menu.
-        TreeRegisters treeRegisters;
-        if (result.treesWanted)
-            writeTreeSets(r, frame, numbering.linkTables(), result, treeRegisters);
-        // 22, 23. Source notes and the numbering of the sources.
-        if (sources) {
-            sources->NumberSources();
-            frame.settings().sourceList = sourceListWanted() && sources->table()->recordCount() > 0;
-        }
-        // After the numbering: the text pages' menu links the source list.
-        if (sourceNoteLinks) {
-            sourceNotes = std::make_unique<SiteSourceNotes>(db_, noteOptions, folders, frame.settings());
-            if (!sourceNotes->Start())
-                sourceNotes.reset();
-        }
-        // 26 to 28. Index pages, index list pages, person pages.
-        {
-            const SiteOptionSource pageOptions(r.window, db_.options());
-            SiteLinkTables links = numbering.linkTables();
-            links.markTargets = window(QStringLiteral("mZMark"));
-            if (sources) {
-                links.sources = sources->table();
-                links.sourceKeysFromTexts = sources->keysFromTexts();
-            }
-            PersonEntries entries(db_, pageOptions, links, r.runType, r.runValue);
-            entries.setSourceNotes(sourceNotes ? sourceNotes->builder() : nullptr);
-            entries.setTreeRegisters(&treeRegisters);
-            orderBySort(k);
-            PersonPagesRun pages{db_, pageOptions, frame, entries, links, k, onStep};
-            // The index and person pages look persons up all over the family tables: one read
-            // for this family of pages instead of one per statement (a write in between ends
-            // it, and the next look-up begins another).
-            familydb::FamilyReadGuard familyRead(db_);
-            // 26 to 28. Index pages, index list pages, person pages.
+            onStatus(QStringLiteral("IndexIndexSeiten werden erstellt"), k.recordCount());
+        const int listed = WriteIndexPages(pages, QStringLiteral("Index"), QStringLiteral("i"));
+        if (s.numbering->nameTable())
+            WriteIndexListPages(pages, *s.numbering->nameTable(), QStringLiteral("Index"), QStringLiteral("i"), listed,
+                                QStringLiteral("Namen-Verzeichnis"), QStringLiteral("fnindex.htm"));
+        if (onStatus)
+            onStatus(QStringLiteral("PersonenSeiten werden erstellt"), k.recordCount());
+        orderBySort(k);
+        WritePersonPages(pages, r.window.text(QStringLiteral("TitEdit")));
+        // The person texts have cited their background topics; the pages from here link them.
+        frame.settings().backgroundTopics = s.gathered->topicsPresent();
+        // 29. The surnames linked to the distribution maps of row 14 of the address table.
+        if (s.window(siteopt::mVerbrKart) && s.numbering->nameTable()) {
+            db::Table& names = *s.numbering->nameTable();
             if (onStatus)
-                onStatus(QStringLiteral("IndexIndexSeiten werden erstellt"), k.recordCount());
-            const int listed = WriteIndexPages(pages, QStringLiteral("Index"), QStringLiteral("i"));
-            if (numbering.nameTable())
-                WriteIndexListPages(pages, *numbering.nameTable(), QStringLiteral("Index"), QStringLiteral("i"), listed,
-                                    QStringLiteral("Namen-Verzeichnis"), QStringLiteral("fnindex.htm"));
-            if (onStatus)
-                onStatus(QStringLiteral("PersonenSeiten werden erstellt"), k.recordCount());
-            orderBySort(k);
-            WritePersonPages(pages, r.window.text(QStringLiteral("TitEdit")));
-            // The person texts have cited their background topics; the pages from here link them.
-            frame.settings().backgroundTopics = gathered.topicsPresent();
-            // 29. The surnames linked to the distribution maps of row 14 of the address table.
-            if (window(mVerbrKart) && numbering.nameTable()) {
-                db::Table& names = *numbering.nameTable();
-                if (onStatus)
-                    onStatus(QStringLiteral("VerbreitungsKarten-IndexSeiteLinks wird erstellt"), names.recordCount());
-                pages.nameMapService = internetAddress(14);
-                WriteIndexListPages(pages, names, QStringLiteral("VerbreitungsKarten"), QStringLiteral("v"), listed,
-                                    QStringLiteral("NamenVerbreitungskarten"), QStringLiteral("vkindex.htm"));
-            }
+                onStatus(QStringLiteral("VerbreitungsKarten-IndexSeiteLinks wird erstellt"), names.recordCount());
+            pages.nameMapService = internetAddress(14);
+            WriteIndexListPages(pages, names, QStringLiteral("VerbreitungsKarten"), QStringLiteral("v"), listed,
+                                QStringLiteral("NamenVerbreitungskarten"), QStringLiteral("vkindex.htm"));
         }
-        k.close();
-        // 30. The generation index.
-        if ((r.runType == RunResultTable || r.runType == RunDescendants) && setting(mVorspann) && setting(mGenReg)) {
-            const SiteOptionSource listOptions(r.window, db_.options());
-            SiteLinkTables links = numbering.linkTables();
-            links.markTargets = window(QStringLiteral("mZMark"));
-            const SiteListRequest lists{r.runType, r.runValue, r.currentPN, 1, 0, result.personTable, Program().TempDir, onStatus, onStep};
-            for (const SiteListNotWritten& n : WriteSiteGenerationIndex(db_, listOptions, frame, links, lists).notWritten)
-                skip(30, n.writer, n.reason);
-        }
-        // 32. The list pages of the run type.
-        {
-            const SiteOptionSource listOptions(r.window, db_.options());
-            SiteLinkTables links = numbering.linkTables();
-            links.markTargets = window(QStringLiteral("mZMark"));
-            SiteListRequest lists{r.runType, r.runValue, r.currentPN, r.kekuleStart >= 1 ? r.kekuleStart : 1,
-                                  generations(r.runValue / 10 == 3 ? 10 : 53), result.personTable, Program().TempDir,
-                                  onStatus, onStep};
-            lists.templates = settings_.templates;
-            familydb::FamilyReadGuard familyRead(db_);
-            for (const SiteListNotWritten& n : WriteSiteListPages(db_, listOptions, frame, links, lists).notWritten)
-                skip(32, n.writer, n.reason);
-        }
-        // 33, 34. Names and places (the table was built before the person pages).
-        if (namesPlaces && namesPlaces->rows() > 0) {
-            namesPlaces->legendLink = placesLegendWritten;
-            namesPlaces->WriteNamesPlacesList(QStringLiteral("Namen-Orte-Liste"), true, namesPlaces->NamesPlacesColumns());
-            namesPlaces->WritePlacesIndex(QStringLiteral("Orte/Namen"), QStringLiteral("Ortsnamen"), false,
-                                          QStringLiteral("o"), QStringLiteral("onindex.htm"));
-            namesPlaces->WritePlacesNamesList(QStringLiteral("Orte-Namen-Liste"), true, namesPlaces->PlacesNamesColumns());
-            // The places keep their list entries for the web maps; the place-name table itself
-            // goes now, since the descriptions and the web maps build tables of that name.
-            placeNumbers = std::make_unique<PlaceNumbers>(db_);
-            placeNumbers->Fill(*namesPlaces->table());
-        }
-        namesPlaces.reset();
     }
-    // The names-and-places site: the table the researcher export left, with the lists on.
-    NamesPlacesSiteResult namesPlacesSite;
-    if (r.runType == RunNamesPlaces) {
-        HtmlSettings listWindow = r.window;
-        listWindow.checks[siteopt::mONList] = true;
-        const SiteOptionSource listOptions(listWindow, db_.options());
-        namesPlacesSite = WriteNamesPlacesSite(
-            frame, db_, listOptions, r.window.text(siteopt::TitEdit),
-            r.headerFolder.isEmpty() ? QString() : r.headerFolder + QStringLiteral("ON_Leg.htm"), r.window.topFrameHeight,
-            r.window.indexFrameWidth);
-        result.pagesWritten << namesPlacesSite.pages;
+    k.close();
+    s.persons.reset();
+}
+
+// 30. The generation index.
+void SiteRun::writeGenerationIndex(RunState& s) {
+    const SiteRunRequest& r = s.r;
+    if ((r.runType != RunResultTable && r.runType != RunDescendants) || !option(siteopt::mVorspann).toBool() ||
+        !option(siteopt::mGenReg).toBool())
+        return;
+    const SiteOptionSource listOptions(r.window, db_.options());
+    const SiteLinkTables links = s.markedLinks();
+    const SiteListRequest lists{r.runType, r.runValue, r.currentPN, 1, 0, s.result.personTable, Program().TempDir, onStatus, onStep};
+    const PageFamilyRead read(db_, s.workTables());
+    for (const SiteListNotWritten& n : WriteSiteGenerationIndex(db_, listOptions, *s.frame, links, lists).notWritten)
+        s.skip(30, n.writer, n.reason);
+}
+
+// 32. The list pages of the run type.
+void SiteRun::writeListPages(RunState& s) {
+    const SiteRunRequest& r = s.r;
+    const SiteOptionSource listOptions(r.window, db_.options());
+    const SiteLinkTables links = s.markedLinks();
+    SiteListRequest lists{r.runType,
+                          r.runValue,
+                          r.currentPN,
+                          r.kekuleStart >= 1 ? r.kekuleStart : 1,
+                          generations(r.runValue / 10 == 3 ? 10 : 53),
+                          s.result.personTable,
+                          Program().TempDir,
+                          onStatus,
+                          onStep};
+    lists.templates = settings_.templates;
+    const PageFamilyRead read(db_, s.workTables());
+    for (const SiteListNotWritten& n : WriteSiteListPages(db_, listOptions, *s.frame, links, lists).notWritten)
+        s.skip(32, n.writer, n.reason);
+}
+
+// 33, 34. Names and places (the table was built before the person pages).
+void SiteRun::writeNamesPlacesLists(RunState& s) {
+    if (s.namesPlaces && s.namesPlaces->rows() > 0) {
+        NamesPlacesLists& lists = *s.namesPlaces;
+        lists.legendLink = s.placesLegendWritten;
+        lists.WriteNamesPlacesList(QStringLiteral("Namen-Orte-Liste"), true, lists.NamesPlacesColumns());
+        lists.WritePlacesIndex(QStringLiteral("Orte/Namen"), QStringLiteral("Ortsnamen"), false, QStringLiteral("o"),
+                               QStringLiteral("onindex.htm"));
+        lists.WritePlacesNamesList(QStringLiteral("Orte-Namen-Liste"), true, lists.PlacesNamesColumns());
+        // The places keep their list entries for the web maps; the place-name table itself
+        // goes now, since the descriptions and the web maps build tables of that name.
+        s.placeNumbers = std::make_unique<PlaceNumbers>(db_);
+        s.placeNumbers->Fill(*lists.table());
     }
-    // 35. Descriptions (the whole site in a run of type 4).
-    DescriptionPagesResult descriptions;
-    if (r.runType == RunDescriptions && !descriptionsWanted)
+    s.namesPlaces.reset();
+}
+
+// The names-and-places site: the table the researcher export left, with the lists on.
+void SiteRun::writeNamesPlacesSite(RunState& s) {
+    const SiteRunRequest& r = s.r;
+    HtmlSettings listWindow = r.window;
+    listWindow.checks[siteopt::mONList] = true;
+    const SiteOptionSource listOptions(listWindow, db_.options());
+    s.namesPlacesSite = WriteNamesPlacesSite(
+        *s.frame, db_, listOptions, r.window.text(siteopt::TitEdit),
+        r.headerFolder.isEmpty() ? QString() : r.headerFolder + QStringLiteral("ON_Leg.htm"), r.window.topFrameHeight,
+        r.window.indexFrameWidth);
+    s.result.pagesWritten << s.namesPlacesSite.pages;
+}
+
+// 35. Descriptions (the whole site in a run of type 4).
+void SiteRun::writeDescriptions(RunState& s) {
+    const SiteRunRequest& r = s.r;
+    PageFrame& frame = *s.frame;
+    if (r.runType == RunDescriptions && !s.descriptionsWanted)
         ui::interaction().showMessage(2, QStringLiteral("Es sind keine Beschreibungen gewählt!"));
-    if (descriptionsWanted && (tableRun || r.runType == RunDescriptions)) {
-        const SiteOptionSource descriptionOptions(r.window, db_.options());
-        DescriptionRunInput in;
-        in.descriptionsOnly = r.runType == RunDescriptions;
-        const lists::MapsAppendixSource mapSource = lists::MapsAppendixSourceFromSettings(db_, db_.options(), {});
-        in.maps = MapSeries{mapSource.mapsFolder, mapSource.templates, mapSource.loadedMap, setting(siteopt::mKarte)};
-        in.display = mapSource.display;
-        in.mapPagesPossible = setting(siteopt::mKarte) && !mapSource.loadedMap.trimmed().isEmpty();
-        db::Table persons;
-        if (tableRun) {
-            persons.setDatabaseName(QFileInfo(r.resultTablePath).absolutePath());
-            persons.setTableName(QFileInfo(r.resultTablePath).fileName());
-            persons.setReadOnly(true);
-            persons.open();
-            in.work = &persons;
-        }
-        descriptions = WriteDescriptionPages(frame, db_, descriptionOptions, in);
-        result.pagesWritten << descriptions.pages;
-        frame.settings().descriptions = descriptions.any;
-        frame.settings().descriptionsTitle = descriptions.subjectTitle;
-        frame.settings().placeDescriptions = descriptions.written[0];
+    if (!s.descriptionsWanted || (!s.tableRun && r.runType != RunDescriptions))
+        return;
+    const SiteOptionSource descriptionOptions(r.window, db_.options());
+    DescriptionRunInput in;
+    in.descriptionsOnly = r.runType == RunDescriptions;
+    const lists::MapsAppendixSource mapSource = lists::MapsAppendixSourceFromSettings(db_, db_.options(), {});
+    in.maps = MapSeries{mapSource.mapsFolder, mapSource.templates, mapSource.loadedMap, option(siteopt::mKarte).toBool()};
+    in.display = mapSource.display;
+    in.mapPagesPossible = option(siteopt::mKarte).toBool() && !mapSource.loadedMap.trimmed().isEmpty();
+    db::Table persons;
+    if (s.tableRun) {
+        persons.setDatabaseName(QFileInfo(r.resultTablePath).absolutePath());
+        persons.setTableName(QFileInfo(r.resultTablePath).fileName());
+        persons.setReadOnly(true);
+        persons.open();
+        in.work = &persons;
     }
-    // 36 to 38. Web maps.
+    s.descriptions = WriteDescriptionPages(frame, db_, descriptionOptions, in);
+    s.result.pagesWritten << s.descriptions.pages;
+    frame.settings().descriptions = s.descriptions.any;
+    frame.settings().descriptionsTitle = s.descriptions.subjectTitle;
+    frame.settings().placeDescriptions = s.descriptions.written[0];
+}
+
+// 36 to 38. Web maps.
+void SiteRun::writeWebMaps(RunState& s) {
+    const SiteRunRequest& r = s.r;
+    PageFrame& frame = *s.frame;
     const bool webMaps = r.window.gmAlle1 || (r.window.gmTableIncl1 && !r.window.mapTables1.isEmpty()) ||
                          r.window.gmOrteBeschr || r.window.gmAlle2 ||
                          (r.window.gmTableIncl2 && !r.window.mapTables2.isEmpty());
-    if (webMaps && tableRun) {
-        db::Table* work = numbering.workTable();
-        const QStringList made = WriteSiteWebMaps(
-            frame, db_, r.window, r.resultTablePath, nullptr, setting(QStringLiteral("mGMapStd")), setting(QStringLiteral("mLP")),
-            [work](int pn) {
-                if (!work || !work->isActive())
-                    return false;
-                work->setIndexName(QString());
-                return work->findKey({pn});
-            },
-            [&placeNumbers](const QString& place, const QString& postcode) {
-                return placeNumbers ? placeNumbers->NamesAtPlaceLink(place, postcode) : QString();
-            },
-            [links = numbering.linkTables()](int pn) { return PersonDataLink(links, pn); });
-        for (const QString& folder : made)
-            result.pagesWritten << folders.html + folder + QStringLiteral("/vln_g3map.htm");
-        frame.settings().webMaps = true;
-    } else {
+    if (!webMaps || !s.tableRun) {
         const QString why = QStringLiteral("Karten nur zu einer Personen-Tabelle");
-        skip(36, QStringLiteral("WriteWebMapPages"), why, webMaps);
-        skip(38, QStringLiteral("WriteWebMapMenu"), why, webMaps);
+        s.skip(36, QStringLiteral("WriteWebMapPages"), why, webMaps);
+        s.skip(38, QStringLiteral("WriteWebMapMenu"), why, webMaps);
+        return;
     }
-    // 39. Frames and the start page: the start page is written; the frame set comes with
-    // the navigation pages.
-    NavigationFacts nav;
+    db::Table* work = s.numbering->workTable();
+    const std::unique_ptr<PlaceNumbers>& placeNumbers = s.placeNumbers;
+    const QStringList made = WriteSiteWebMaps(
+        frame, db_, r.window, r.resultTablePath, nullptr, option(QStringLiteral("mGMapStd")).toBool(),
+        option(QStringLiteral("mLP")).toBool(),
+        [work](int pn) {
+            if (!work || !work->isActive())
+                return false;
+            work->setIndexName(QString());
+            return work->findKey({pn});
+        },
+        [&placeNumbers](const QString& place, const QString& postcode) {
+            return placeNumbers ? placeNumbers->NamesAtPlaceLink(place, postcode) : QString();
+        },
+        [links = s.numbering->linkTables()](int pn) { return PersonDataLink(links, pn); });
+    for (const QString& folder : made)
+        s.result.pagesWritten << s.folders.html + folder + QStringLiteral("/vln_g3map.htm");
+    frame.settings().webMaps = true;
+}
+
+// 39. Frames and the start page: the start page is written; the frame set comes with the
+// navigation pages.
+void SiteRun::writeNavigationAndWelcome(RunState& s) {
+    const SiteRunRequest& r = s.r;
+    PageFrame& frame = *s.frame;
+    NavigationFacts& nav = s.nav;
     nav.title = r.window.text(siteopt::TitEdit);
-    nav.legend = legendWritten;
-    nav.placesLegend = placesLegendWritten;
+    nav.legend = s.legendWritten;
+    nav.placesLegend = s.placesLegendWritten;
     nav.topFrameHeight = r.window.topFrameHeight;
     nav.indexFrameWidth = r.window.indexFrameWidth;
     nav.mode = r.runType;
@@ -1056,127 +1227,134 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
     nav.diagrams = frame.settings().diagrams;
     nav.diagramTitle = frame.settings().diagramTitle;
     nav.distributionMaps = frame.settings().distributionMaps;
-    QStringList wayOn;
-    if (tableRun) {
+    if (s.tableRun) {
         // The template pages first, so that the bar and the start page link only what is there.
         const TemplateSwitches switches = templateSwitches(r, frame);
-        const QString numberingTemplate = NumberingTemplatePath(r.headerFolder, r.runType, r.runValue,
-                                                                option(QStringLiteral("NFnumBox")).toInt());
+        const QString numberingTemplate =
+            NumberingTemplatePath(r.headerFolder, r.runType, r.runValue, option(QStringLiteral("NFnumBox")).toInt());
         if (!numberingTemplate.isEmpty()) {
             const int kind = r.runType == RunDescendants ? TemplateDescendantNumbering : TemplateAncestorNumbering;
-            if (writeTemplatePage(kind, numberingTemplate, switches, frame, result))
+            if (writeTemplatePage(kind, numberingTemplate, switches, frame, s.result))
                 nav.numberingPage = TemplatePageName(kind);
         }
-        nav.instructions = writeTemplatePage(TemplateInstructions, r.window.text(siteopt::HtmEdit), switches, frame, result);
-        nav.classSetEntries = ClassSetMenuEntries(classSets, window(siteopt::mFrames), QString());
-        nav.welcomeClassSetEntries = ClassSetMenuEntries(classSets, false, QStringLiteral("html/"));
+        nav.instructions = writeTemplatePage(TemplateInstructions, r.window.text(siteopt::HtmEdit), switches, frame, s.result);
+        nav.classSetEntries = ClassSetMenuEntries(s.classSets, s.window(siteopt::mFrames), QString());
+        nav.welcomeClassSetEntries = ClassSetMenuEntries(s.classSets, false, QStringLiteral("html/"));
         const SiteOptionSource navOptions(r.window, db_.options());
         WriteNavigationAndFrames(frame, navOptions, nav);
-        wayOn = WelcomeWayOnLines(frame, window(siteopt::mFrames), nav);
+        s.wayOn = WelcomeWayOnLines(frame, s.window(siteopt::mFrames), nav);
         if (nav.instructions)
-            wayOn << InstructionsLinkLine();
+            s.wayOn << InstructionsLinkLine();
     } else if (r.runType == RunNamesPlaces) {
-        wayOn = namesPlacesSite.wayOnLines;
+        s.wayOn = s.namesPlacesSite.wayOnLines;
     } else if (r.runType == RunDescriptions) {
-        WriteDescriptionsFrames(frame, nav.title, descriptions, nav.topFrameHeight, nav.indexFrameWidth);
-        wayOn = DescriptionsWayOnLines(window(siteopt::mFrames), descriptions);
+        WriteDescriptionsFrames(frame, nav.title, s.descriptions, nav.topFrameHeight, nav.indexFrameWidth);
+        s.wayOn = DescriptionsWayOnLines(s.window(siteopt::mFrames), s.descriptions);
     } else {
-        skip(39, QStringLiteral("WriteFramesAndWelcome (frames.htm)"),
-             QStringLiteral("kein Rahmen zu dieser Seitenart"), window(siteopt::mFrames));
+        s.skip(39, QStringLiteral("WriteFramesAndWelcome (frames.htm)"), QStringLiteral("kein Rahmen zu dieser Seitenart"),
+               s.window(siteopt::mFrames));
     }
-    writeWelcomePage(r, frame, result, wayOn);
-    if (tableRun) {
-        // 40, 41. Groups, class indexes, top ancestors.
-        if (window(siteopt::mGrupp) && !r.groups.isEmpty()) {
-            SiteLinkTables links = numbering.linkTables();
-            links.markTargets = window(QStringLiteral("mZMark"));
-            GroupPagesRun groupRun{db_, classOptions, frame, links, r.runType, r.runValue, onStatus, onStep};
-            WriteGroupPages(groupRun, r.groups);
-        } else {
-            skip(40, QStringLiteral("WriteGroupPages"), QStringLiteral("keine gültige Gruppe gewählt"),
-                 window(siteopt::mGrupp) && !r.groupTables.isEmpty());
-        }
-        if (classes && classTotal > 0) {
-            SiteLinkTables links = numbering.linkTables();
-            links.markTargets = window(QStringLiteral("mZMark"));
-            classes->WriteClassIndexPages(frame, links);
-        }
-        if (r.runType == RunAncestors && r.runValue != 2 && window(siteopt::mSpitzAhn)) {
-            const SiteOptionSource listOptions(r.window, db_.options());
-            SiteLinkTables links = numbering.linkTables();
-            links.markTargets = window(QStringLiteral("mZMark"));
-            const SiteListRequest lists{r.runType, r.runValue, r.currentPN, 1, 0, result.personTable, Program().TempDir,
-                                        onStatus, onStep};
-            WriteSiteTopAncestors(db_, listOptions, frame, links, lists);
-        }
-        // 43 to 45. Sources, pictures, statistics.
-        if (sourceListWanted()) {
-            // The source keys the person texts cited, in the run's reference table.
-            db::Table& refs = *sources->table();
-            db::Table quellen;
-            quellen.setDatabaseName(db_.state().LookupDir);
-            quellen.setTableName(familydb::tables::Quellen);
-            try {
-                if (quellen.exists())
-                    quellen.open();
-                SourceListOptions sourceOptions;
-                sourceOptions.keysFromTexts = sourceKeysFromTexts;
-                sourceOptions.firstLineOnly = option(QStringLiteral("QLGrp")).toInt() == 1;
-                sourceOptions.withConfidential = setting(QStringLiteral("mSecret"));
-                if (WriteSourceList(frame, refs, quellen.isActive() ? &quellen : nullptr, QStringLiteral("Quellenliste"),
-                                    sourceOptions) > 0)
-                    result.pagesWritten << frame.folders().html + QStringLiteral("quindex.htm");
-            } catch (const std::exception&) {
-                skip(43, QStringLiteral("WriteSourceList"), QStringLiteral("Quellen-Tabelle nicht lesbar"));
-            }
-        }
-        // 44. The picture overview and the background topics.
-        result.pagesWritten << gathered.WritePages(frame);
-        if (window(siteopt::mStat)) {
-            SiteStatisticsInput statistics;
-            statistics.title = r.window.text(siteopt::TitEdit);
-            statistics.boundaries = option(settings::options::PerGrid).toStringList()
-                                        .mid(0, std::clamp(option(settings::options::PerCtr).toInt(), 0, 8));
-            statistics.timeDiagrams = setting(QStringLiteral("ZeitDiagr"));
-            statistics.onStatus = onStatus;
-            const SiteStatisticsResult made = WriteSiteStatistics(db_, frame, r.resultTablePath, statistics);
-            result.pagesWritten << made.pages;
-            if (!made.reason.isEmpty())
-                ShowMessageKind(made.reason, 2);
+    writeWelcomePage(r, frame, s.result, s.wayOn);
+}
+
+// 40, 41. Groups, class indexes, top ancestors.
+void SiteRun::writeGroupsClassIndexesTopAncestors(RunState& s) {
+    const SiteRunRequest& r = s.r;
+    PageFrame& frame = *s.frame;
+    const PageFamilyRead read(db_, s.workTables());
+    if (s.window(siteopt::mGrupp) && !r.groups.isEmpty()) {
+        const SiteLinkTables links = s.markedLinks();
+        GroupPagesRun groupRun{db_, *s.classOptions, frame, links, r.runType, r.runValue, onStatus, onStep};
+        WriteGroupPages(groupRun, r.groups);
+    } else {
+        s.skip(40, QStringLiteral("WriteGroupPages"), QStringLiteral("keine gültige Gruppe gewählt"),
+               s.window(siteopt::mGrupp) && !r.groupTables.isEmpty());
+    }
+    if (s.classes && s.classTotal > 0)
+        s.classes->WriteClassIndexPages(frame, s.markedLinks());
+    if (r.runType == RunAncestors && r.runValue != 2 && s.window(siteopt::mSpitzAhn)) {
+        const SiteOptionSource listOptions(r.window, db_.options());
+        const SiteListRequest lists{r.runType, r.runValue, r.currentPN, 1, 0, s.result.personTable, Program().TempDir,
+                                    onStatus, onStep};
+        WriteSiteTopAncestors(db_, listOptions, frame, s.markedLinks(), lists);
+    }
+}
+
+// 43 to 45. Sources, pictures, statistics.
+void SiteRun::writeSourcesPicturesStatistics(RunState& s) {
+    const SiteRunRequest& r = s.r;
+    PageFrame& frame = *s.frame;
+    if (sourceListWanted(s)) {
+        // The source keys the person texts cited, in the run's reference table.
+        db::Table& refs = *s.sources->table();
+        db::Table quellen;
+        quellen.setDatabaseName(db_.state().LookupDir);
+        quellen.setTableName(familydb::tables::Quellen);
+        try {
+            if (quellen.exists())
+                quellen.open();
+            SourceListOptions sourceOptions;
+            sourceOptions.keysFromTexts = s.sourceKeysFromTexts;
+            sourceOptions.firstLineOnly = option(QStringLiteral("QLGrp")).toInt() == 1;
+            sourceOptions.withConfidential = option(QStringLiteral("mSecret")).toBool();
+            if (WriteSourceList(frame, refs, quellen.isActive() ? &quellen : nullptr, QStringLiteral("Quellenliste"),
+                                sourceOptions) > 0)
+                s.result.pagesWritten << frame.folders().html + QStringLiteral("quindex.htm");
+        } catch (const std::exception&) {
+            s.skip(43, QStringLiteral("WriteSourceList"), QStringLiteral("Quellen-Tabelle nicht lesbar"));
         }
     }
-    // 46. The last source text page is closed.
-    if (sourceNotes) {
-        sourceNotes->Close();
-        for (const QString& page : sourceNotes->pageNames())
-            result.pagesWritten << folders.html + page;
+    // 44. The picture overview and the background topics.
+    s.result.pagesWritten << s.gathered->WritePages(frame);
+    if (s.window(siteopt::mStat)) {
+        SiteStatisticsInput statistics;
+        statistics.title = r.window.text(siteopt::TitEdit);
+        statistics.boundaries = option(settings::options::PerGrid).toStringList().mid(
+            0, std::clamp(option(settings::options::PerCtr).toInt(), 0, 8));
+        statistics.timeDiagrams = option(QStringLiteral("ZeitDiagr")).toBool();
+        statistics.onStatus = onStatus;
+        const SiteStatisticsResult made = WriteSiteStatistics(db_, frame, r.resultTablePath, statistics);
+        s.result.pagesWritten << made.pages;
+        if (!made.reason.isEmpty())
+            ShowMessageKind(made.reason, 2);
     }
-    result.pagesFailed = frame.failures() + (sourceNotes ? sourceNotes->failures() : 0);
+}
+
+// 46 to 48. The last source text page is closed; FinishHtmlRun: the run's own tables go,
+// the result table only when the user agrees; the proband is shown again.
+SiteRunResult SiteRun::finishRun(RunState& s) {
+    const SiteRunRequest& r = s.r;
+    SiteRunResult& result = s.result;
+    if (s.sourceNotes) {
+        s.sourceNotes->Close();
+        for (const QString& page : s.sourceNotes->pageNames())
+            result.pagesWritten << s.folders.html + page;
+    }
+    result.pagesFailed = s.frame->failures() + (s.sourceNotes ? s.sourceNotes->failures() : 0);
     result.outcome = SiteRunResult::Outcome::Written;
-    // 48. FinishHtmlRun: the run's own tables go, the result table only when the user agrees.
-    classes.reset();  // its scratch tables go with it
-    namesPlaces.reset();
-    sources.reset();
-    sourceNotes.reset();  // the note table goes with it
-    placeNumbers.reset();
-    numbering.drop();
+    s.classes.reset();  // its scratch tables go with it
+    s.namesPlaces.reset();
+    s.sources.reset();
+    s.sourceNotes.reset();  // the note table goes with it
+    s.placeNumbers.reset();
+    s.numbering->drop();
     if (!Program().TempDir.isEmpty())
         QFile::remove(QDir(Program().TempDir).filePath(QStringLiteral("_KkScr.db")));
     if (!r.resultTablePath.isEmpty() && !QFileInfo(r.resultTablePath).fileName().startsWith(u'@') &&
-        QFileInfo(r.resultTablePath).isFile() && tableRun) {
+        QFileInfo(r.resultTablePath).isFile() && s.tableRun) {
         const QFileInfo info(r.resultTablePath);
         if (ui::interaction().askYesNo(QStringLiteral("Soll die benützte Ergebnis-/Hilfs-Tabelle\r\n\r\n") +
-                                           info.absolutePath() + u'/' + info.fileName() +
-                                           QStringLiteral("\r\n\r\ngelöscht werden?"))) {
+                                       info.absolutePath() + u'/' + info.fileName() +
+                                       QStringLiteral("\r\n\r\ngelöscht werden?"))) {
             try {
                 db::deleteTable(r.resultTablePath);
             } catch (const std::exception&) {
             }
         }
     }
-    frozen.release();
-    if (savedPN > 0)
-        db_.GoToPN(savedPN);
+    s.frozen->release();
+    if (s.savedPN > 0)
+        db_.GoToPN(s.savedPN);
     if (onStatus)
         onStatus(QStringLiteral("HTML-Erstellung beendet"), 0);
     return result;

@@ -186,7 +186,32 @@ public:
     std::function<void()> onStep;
 
 private:
+    struct RunState;
+    class PageFamilyRead;
+    // The run: the steps below one after the other.
     SiteRunResult run(const SiteRunRequest& request);
+    bool checkRunConditions(RunState& s);
+    bool prepareOutput(RunState& s);
+    void changeRunOptions(RunState& s);
+    void beginRun(RunState& s);
+    void resortResultTable(RunState& s);
+    void writeClassPages(RunState& s);
+    void numberPersons(RunState& s);
+    void writeLegendPages(RunState& s);
+    void writeTreesAndDiagrams(RunState& s);
+    void numberSources(RunState& s);
+    void writeIndexAndPersonPages(RunState& s);
+    void writeGenerationIndex(RunState& s);
+    void writeListPages(RunState& s);
+    void writeNamesPlacesLists(RunState& s);
+    void writeNamesPlacesSite(RunState& s);
+    void writeDescriptions(RunState& s);
+    void writeWebMaps(RunState& s);
+    void writeNavigationAndWelcome(RunState& s);
+    void writeGroupsClassIndexesTopAncestors(RunState& s);
+    void writeSourcesPicturesStatistics(RunState& s);
+    SiteRunResult finishRun(RunState& s);
+    bool sourceListWanted(const RunState& s) const;
     bool checkDiagramTables(const SiteRunRequest& r);
     // The ancestor site's help table in the database folder; empty when not made.
     QString buildAncestorTable(const SiteRunRequest& r, int generations);

@@ -173,8 +173,9 @@ TEST_F(KinshipChartTest, KinshipWordsOfEveryKeyAndRelation) {
         {"negative number", 1, -4, QString()},
     };
     // One searcher kept over all the questions, as a statistics run keeps it, answers each as
-    // a search of its own does.
+    // a search of its own does; so does one that read the tables whole when it was made.
     reports::charts::KinshipSearcher kept(*database);
+    reports::charts::KinshipSearcher wholeTables(*database, reports::charts::KinshipSearcher::Reads::WholeTablesOnce);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QString got;
@@ -183,6 +184,7 @@ TEST_F(KinshipChartTest, KinshipWordsOfEveryKeyAndRelation) {
         } else {
             got = GetKinshipText(*database, c.p1, c.p2, c.inLaw, 6, c.godparents, c.restricted);
             EXPECT_EQ(kept.Text(c.p1, c.p2, c.inLaw, 6, c.godparents, c.restricted), c.expected);
+            EXPECT_EQ(wholeTables.Text(c.p1, c.p2, c.inLaw, 6, c.godparents, c.restricted), c.expected) << "tables read whole";
         }
         EXPECT_EQ(got, c.expected);
     }

@@ -11,11 +11,14 @@
 #include "support/exportfamily.h"
 #include "support/headlessdb.h"
 #include "support/qtprinters.h"
+#include "platform/ui/datasource.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -294,6 +297,63 @@ TEST_F(ImportParentMarriages, AnErrorOrACancelLeavesEveryTableAsBefore) {
     ASSERT_TRUE(importBytes(kSplitFamilies));
     EXPECT_EQ(run->parentMarriagesCreated(), 1);
     EXPECT_TRUE(QFile::exists(listPath()));
+}
+
+// A file of many couples: each man married twice, the later marriage listed first; the
+// couples' children have both parents.
+QByteArray manyCouples(int men) {
+    QByteArray g = "0 HEAD\n1 CHAR UTF-8\n";
+    for (int i = 1; i <= men; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        g += "0 @M" + n + "@ INDI\n1 NAME Jürgen /Weiß" + n + "/\n1 SEX M\n1 FAMS @F" + n + "@\n1 FAMS @G" + n + "@\n";
+        g += "0 @A" + n + "@ INDI\n1 NAME Käthe /Groß" + n + "/\n1 SEX F\n1 FAMS @F" + n + "@\n";
+        g += "0 @B" + n + "@ INDI\n1 NAME Änne /Fuß" + n + "/\n1 SEX F\n1 FAMS @G" + n + "@\n";
+        g += "0 @C" + n + "@ INDI\n1 NAME Ülrich /Weiß" + n + "/\n1 SEX M\n1 FAMC @F" + n + "@\n";
+        g += "0 @F" + n + "@ FAM\n1 HUSB @M" + n + "@\n1 WIFE @A" + n + "@\n1 CHIL @C" + n + "@\n1 MARR\n2 DATE 1 MAY 1850\n";
+        g += "0 @G" + n + "@ FAM\n1 HUSB @M" + n + "@\n1 WIFE @B" + n + "@\n1 MARR\n2 DATE 1 MAY 1840\n";
+    }
+    return g + "0 TRLR\n";
+}
+
+// The main window follows the tables through their data sources and their moves. The import's
+// final treatment (the parents' marriages inside the run, then the marriage numbers and their
+// order as the exchange window asks for them) reads every imported marriage: the window hears
+// of no row of it, and stands where it stood when the treatment ends.
+TEST_F(ImportParentMarriages, TheFinalTreatmentDragsNoWindowThroughTheRows) {
+    seed();
+    int sourceStates = 0, sourceData = 0, moves = 0;
+    std::vector<std::unique_ptr<ui::DataSource>> sources;
+    for (db::Table* table : {database->ATab, database->ETab, database->LTab}) {
+        auto source = std::make_unique<ui::DataSource>(table);
+        QObject::connect(source.get(), &ui::DataSource::stateChanged, [&sourceStates] { ++sourceStates; });
+        QObject::connect(source.get(), &ui::DataSource::dataChanged, [&sourceData] { ++sourceData; });
+        sources.push_back(std::move(source));
+    }
+    std::vector<db::Subscription> moved;
+    for (db::Table* table : {database->ATab, database->ETab})
+        moved.push_back(table->afterScroll.subscribe([&moves](db::Table&) { ++moves; }));
+    const int men = 40;
+    ASSERT_TRUE(importBytes(manyCouples(men)));
+    // The whole run is frozen: one wake per table at its end.
+    EXPECT_EQ(sourceStates, 0);
+    EXPECT_LE(sourceData, 3);
+
+    // The window shows a person of the import and that person's second marriage; the run
+    // numbered each man's marriages by their dates.
+    const int man = run->shift() + 1;
+    ASSERT_TRUE(database->ATab->findKey({man}));
+    ASSERT_TRUE(database->ETab->locate(QStringLiteral("%1;%2").arg(f::PNM, f::ENrM), {man, 2}));
+    EXPECT_EQ(database->ETab->value(f::Datum).toString(), QStringLiteral("01.05.1850"));
+    const int shownEN = database->ETab->value(f::EN).toInt();
+    sourceStates = sourceData = moves = 0;
+    const checks::MarriageCheckResult r = checks::CheckImportedMarriages(*database, run->firstNewEN());
+    EXPECT_EQ(r.errors, 0);
+    EXPECT_EQ(moves, 0);
+    EXPECT_EQ(sourceStates, 0);
+    EXPECT_EQ(sourceData, 0);
+    EXPECT_EQ(database->ATab->value(f::PN).toInt(), man);
+    EXPECT_EQ(database->ETab->value(f::EN).toInt(), shownEN);
+    EXPECT_FALSE(database->ETab->controlsDisabled());
 }
 
 }  // namespace

@@ -262,6 +262,84 @@ TEST_F(LifeDataCollectionTest, TheRunKeepsItsReaderAndFillsTheTimeDiagrams) {
 
 namespace {
 
+// Wilhelm Maier (20) *01.01.1850 and Rosa Groß (21) *01.01.1855, married 01.06.1875; their
+// children were entered youngest first, each with a lower person number than the older ones:
+// Käthe (22) *01.06.1880, Jürgen (23) *01.03.1878, Änne (24) *01.04.1876. The statistics take
+// them in birth order: the eldest gives the age at the first child (26.25) and the first
+// interval, from the marriage (0.83), then 1.92 and 2.25 years between the births; the
+// youngest the age at the last child (30.41, Rosa then 25.41).
+class ChildrenOutOfBirthOrderTest : public testsupport::HeadlessDbTest {
+protected:
+    void SetUp() override {
+        HeadlessDbTest::SetUp();
+        createDatabase();
+        const auto person = [](int pn, int father, int mother, const char* sex, const char* surname, const char* given,
+                               const char* born) {
+            return QVariantMap{{f::PN, pn},
+                               {f::Vater, father},
+                               {f::Mutter, mother},
+                               {f::Geschl, QString::fromUtf8(sex)},
+                               {f::FName, QString::fromUtf8(surname)},
+                               {f::VName, QString::fromUtf8(given)},
+                               {f::GebDat, QString::fromUtf8(born)},
+                               {f::Punt, QStringLiteral("nein")}};
+        };
+        testsupport::appendRows(state().DatabaseDir, familydb::tables::Ahnen,
+                                {person(20, 0, 0, "m", "Maier", "Wilhelm", "1850.01.01"),
+                                 person(21, 0, 0, "f", "Groß", "Rosa", "1855.01.01"),
+                                 person(22, 20, 21, "f", "Maier", "Käthe", "1880.06.01"),
+                                 person(23, 20, 21, "m", "Maier", "Jürgen", "1878.03.01"),
+                                 person(24, 20, 21, "f", "Maier", "Änne", "1876.04.01")});
+        testsupport::appendRows(state().DatabaseDir, familydb::tables::Ehen,
+                                {QVariantMap{{f::EN, 1},
+                                             {f::PNM, 20},
+                                             {f::ENrM, 1},
+                                             {f::PNF, 21},
+                                             {f::ENrF, 1},
+                                             {f::V, QStringLiteral("X")},
+                                             {f::Datum, QStringLiteral("01.06.1875")}}});
+        ASSERT_TRUE(openDatabase()) << failures.toStdString();
+    }
+    // The values of slot k over all periods (period 0 holds them all).
+    int slotTotal(const LifeDataTables& tables, int k) const {
+        int n = 0;
+        for (int b = 0; b <= reports::LifeDataMaxBin; ++b) n += tables.count(0, b, k);
+        return n;
+    }
+};
+
+TEST_F(ChildrenOutOfBirthOrderTest, TheChildrenCountInTheOrderOfTheirBirths) {
+    // A statistics run reads the children with all persons at once; the family analysis
+    // (tables inactive) asks for them couple by couple. Both take them by birth.
+    for (const bool statisticsRun : {true, false}) {
+        SCOPED_TRACE(statisticsRun ? "statistics run" : "family analysis");
+        LifeDataTables tables;
+        if (statisticsRun) {
+            reports::StatisticsSettings s;
+            s.legitimacy = false;
+            tables.InitStatistics(s);
+        }
+        LifeDataCollector father(*database, tables);
+        ASSERT_TRUE(father.CollectLifeData(20));
+        EXPECT_EQ(father.LifeDataLines,
+                  QStringList({"oo=25.41 d=5.00 aek=26.25 1.K=0.83 2.K=1.92 3.K=2.25 alk=30.41 aplk=25.41 ", "1 Ehe(n) "}));
+        LifeDataCollector mother(*database, tables);
+        ASSERT_TRUE(mother.CollectLifeData(21));
+        EXPECT_EQ(mother.LifeDataLines,
+                  QStringList({"oo=20.41 d=-5.00 aek=21.25 1.K=0.83 2.K=1.92 3.K=2.25 alk=25.41 aplk=30.41 ", "1 Ehe(n) "}));
+        if (!statisticsRun) continue;
+        // Counted from his side: the first interval from the marriage, the two between births.
+        EXPECT_EQ(slotTotal(tables, 17), 1);
+        EXPECT_EQ(tables.count(0, tables.BinOf(17, 0.83), 17), 1);
+        EXPECT_EQ(slotTotal(tables, 22), 2);
+        EXPECT_EQ(slotTotal(tables, 18), 1);  // his age at the first child
+    }
+}
+
+}  // namespace
+
+namespace {
+
 // The statements the table layer runs are counted on the connections the fixture opens.
 class LifeDataStatementsTest : public LifeDataCollectionTest {
 protected:

@@ -15,6 +15,10 @@ void setStatementCounting(bool on);
 bool statementCounting();
 // Statements started since the program began (or since resetStatementCount).
 qint64 statementCount();
+// Transactions begun in that time: every BEGIN, and every statement that ran outside one
+// (SQLite wraps it in a transaction of its own). A loop of look-ups inside one read guard
+// begins one; without the guard, one per statement.
+qint64 transactionCount();
 void resetStatementCount();
 
 // Called for every connection the layer opens.

@@ -5,7 +5,9 @@
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
 #include "familydb/personpage.h"
+#include "platform/db/readstatement.h"
 #include "platform/db/table.h"
+#include "platform/db/tablefile.h"
 #include "reports/entries/supplementoptions.h"
 #include "reports/phrases/phrasecontext.h"
 
@@ -14,6 +16,7 @@
 #include <QSet>
 #include <QQueue>
 #include <QStack>
+#include <algorithm>
 #include <cmath>
 
 namespace reports::charts {
@@ -53,12 +56,90 @@ public:
           links_(familydb::SecondCursor(db, db.VbTab, QStringLiteral("KinshipLinks"))) {}
 
     bool usable() const { return persons_ != nullptr; }
+    // The cursors the search reads through, for one read over a question.
+    QList<db::Table*> tables() const {
+        QList<db::Table*> t;
+        for (db::Table* c : {persons_, marriages_, links_})
+            if (c) t << c;
+        return t;
+    }
+
+    // Reads the persons, the marriages that count and the godparent links once, whole, with
+    // one question each; the search then asks no table. A table that cannot be read so is
+    // asked through its cursor as before.
+    void readWhole() {
+        if (!persons_) return;
+        const auto column = [](const QString& name) { return ::db::quoteIdent(name); };
+        try {
+            QHash<int, Person> all;
+            ::db::ReadStatement rows(*persons_, QStringLiteral("SELECT ") + column(f::PN) + u',' + column(f::Vater) + u',' +
+                                                    column(f::Mutter) + u',' + column(f::Geschl) +
+                                                    QStringLiteral(" FROM main.data ORDER BY rowid"));
+            ::db::ReadGuard read({persons_});
+            ::db::ReadStatement::Run run(rows);
+            all.reserve(persons_->recordCount());
+            while (rows.step()) {
+                const int pn = int(rows.integer(0));
+                // The first row of a number is the one a search by number finds.
+                if (pn <= 0 || all.contains(pn)) continue;
+                all.insert(pn, Person{true, int(rows.integer(1)), int(rows.integer(2)), rows.text(3).trimmed().toLower()});
+            }
+            cache_ = std::move(all);
+            personsWhole_ = true;
+        } catch (const std::exception&) {
+        }
+        if (marriages_) {
+            try {
+                QHash<int, QList<Spouse>> byMan, byWife;
+                ::db::ReadStatement rows(*marriages_,
+                                         QStringLiteral("SELECT ") + column(f::PNM) + u',' + column(f::ENrM) + u',' +
+                                             column(f::PNF) + u',' + column(f::ENrF) + u',' + column(f::V) + u',' +
+                                             column(f::MarriageKind) + QStringLiteral(" FROM main.data ORDER BY rowid"));
+                ::db::ReadGuard read({marriages_});
+                ::db::ReadStatement::Run run(rows);
+                while (rows.step()) {
+                    if (rows.text(4).trimmed().toUpper() != QLatin1String("X")) continue;
+                    const QString kind = rows.text(5).trimmed().toUpper();
+                    if (!countsByMarriage(kind)) continue;
+                    const int man = int(rows.integer(0)), manOrdinal = int(rows.integer(1));
+                    const int wife = int(rows.integer(2)), wifeOrdinal = int(rows.integer(3));
+                    // The ordinals the index range of the cursor takes: 0 to 100.
+                    if (man > 0 && manOrdinal >= 0 && manOrdinal <= 100 && wife > 0) byMan[man].append({manOrdinal, wife});
+                    if (wife > 0 && wifeOrdinal >= 0 && wifeOrdinal <= 100 && man > 0) byWife[wife].append({wifeOrdinal, man});
+                }
+                // By the person's ordinal, equal ordinals in the order of entry (as the index).
+                for (auto* side : {&byMan, &byWife})
+                    for (QList<Spouse>& list : *side)
+                        std::stable_sort(list.begin(), list.end(),
+                                         [](const Spouse& x, const Spouse& y) { return x.ordinal < y.ordinal; });
+                spousesAsMan_ = std::move(byMan);
+                spousesAsWife_ = std::move(byWife);
+                marriagesWhole_ = true;
+            } catch (const std::exception&) {
+            }
+        }
+        if (links_) {
+            try {
+                QSet<quint64> pairs;
+                ::db::ReadStatement rows(*links_, QStringLiteral("SELECT ") + column(f::PN) + u',' + column(f::PNV) +
+                                                      QStringLiteral(" FROM main.data WHERE ") + column(f::Art) +
+                                                      QStringLiteral(" COLLATE VLN_DE = ?"));
+                ::db::ReadGuard read({links_});
+                ::db::ReadStatement::Run run(rows);
+                rows.bind(1, QStringLiteral("PAT"));
+                while (rows.step()) pairs.insert(pairKey(int(rows.integer(0)), int(rows.integer(1))));
+                godparentPairs_ = std::move(pairs);
+                linksWhole_ = true;
+            } catch (const std::exception&) {
+            }
+        }
+    }
 
     const Person& person(int pn) {
         auto it = cache_.find(pn);
         if (it != cache_.end()) return *it;
         Person p;
-        if (pn > 0 && persons_) {
+        if (pn > 0 && persons_ && !personsWhole_) {
             persons_->setIndexName(QString());
             if (persons_->findKey({pn})) {
                 p.found = true;
@@ -75,14 +156,15 @@ public:
     QList<int> spouses(int pn, bool asMan) {
         QList<int> result;
         if (!marriages_ || pn <= 0) return result;
+        if (marriagesWhole_) {
+            for (const Spouse& s : (asMan ? spousesAsMan_ : spousesAsWife_).value(pn)) result << s.spouse;
+            return result;
+        }
         marriages_->setIndexFieldNames(asMan ? QStringLiteral("PNM;ENrM") : QStringLiteral("PNF;ENrF"));
         marriages_->setRange({pn, 0}, {pn, 100});
         for (marriages_->first(); !marriages_->eof(); marriages_->next()) {
             if (text(marriages_, f::V).trimmed().toUpper() != QLatin1String("X")) continue;
-            const QString kind = text(marriages_, f::MarriageKind).trimmed().toUpper();
-            if (!(kind.isEmpty() || kind == QLatin1String("F") || kind == QLatin1String("K") ||
-                  kind == QLatin1String("Z")))
-                continue;
+            if (!countsByMarriage(text(marriages_, f::MarriageKind).trimmed().toUpper())) continue;
             const int spouse = number(marriages_, asMan ? f::PNF : f::PNM);
             if (spouse > 0) result << spouse;
         }
@@ -93,6 +175,7 @@ public:
     // True when Verbund.db has a godparent link with godchild `child` and godparent `godparent`.
     bool godparentLink(int child, int godparent) {
         if (!links_ || child <= 0 || godparent <= 0) return false;
+        if (linksWhole_) return godparentPairs_.contains(pairKey(child, godparent));
         return links_->locate(QStringLiteral("PN;PNV;Art"), {child, godparent, QStringLiteral("PAT")});
     }
 
@@ -170,9 +253,22 @@ public:
     }
 
 private:
+    struct Spouse {
+        int ordinal, spouse;
+    };
+    // The kinds of marriage that count for kinship by marriage: none, "F", "K", "Z".
+    static bool countsByMarriage(const QString& kind) {
+        return kind.isEmpty() || kind == QLatin1String("F") || kind == QLatin1String("K") || kind == QLatin1String("Z");
+    }
+    static quint64 pairKey(int child, int godparent) { return (quint64(quint32(child)) << 32) | quint32(godparent); }
+
     db::Table* persons_;
     db::Table* marriages_;
     db::Table* links_;
+    // Read whole by readWhole: a person, spouse or link not there is not in the table.
+    bool personsWhole_ = false, marriagesWhole_ = false, linksWhole_ = false;
+    QHash<int, QList<Spouse>> spousesAsMan_, spousesAsWife_;
+    QSet<quint64> godparentPairs_;
     QHash<int, Person> cache_;
     QHash<int, AncestorRow> table_;
     QHash<int, int> walkedWith_;  // generations left when a person's ancestors were walked
@@ -335,11 +431,15 @@ QString kinshipText(KinshipSearch& search, int person1, int person2, int inLawGe
 QString GetKinshipText(familydb::FamilyDatabase& db, int person1, int person2, int inLawGenerations,
                        int bloodGenerations, bool withGodparents, bool restricted, KinshipResult* result) {
     KinshipSearch search(db);
+    // A question reads up to thousands of rows: in one read, not one per row.
+    const db::ReadGuard read(search.tables());
     return kinshipText(search, person1, person2, inLawGenerations, bloodGenerations, withGodparents, restricted,
                        result);
 }
 
-KinshipSearcher::KinshipSearcher(familydb::FamilyDatabase& db) : search_(std::make_unique<KinshipSearch>(db)) {}
+KinshipSearcher::KinshipSearcher(familydb::FamilyDatabase& db, Reads reads) : search_(std::make_unique<KinshipSearch>(db)) {
+    if (reads == Reads::WholeTablesOnce) search_->readWhole();
+}
 
 KinshipSearcher::~KinshipSearcher() = default;
 
@@ -354,6 +454,7 @@ QString GetInLawKinshipText(familydb::FamilyDatabase& db, int person1, int perso
     if (person1 <= 0 || person2 <= 0) return QString();
     KinshipSearch search(db);
     if (!search.usable()) return QString();
+    const db::ReadGuard read(search.tables());
     const Person p1 = search.person(person1);
     const Person p2 = search.person(person2);
     if (!p1.found || !p2.found || p1.sex != p2.sex) return QString();

@@ -55,7 +55,11 @@ namespace kinshipsearch { class KinshipSearch; }
 // person 1's ancestors are walked once while person 1 and the generations stay the same.
 class KinshipSearcher {
 public:
-    explicit KinshipSearcher(familydb::FamilyDatabase& db);
+    // How the rows are read: as the questions ask for them, or every person, counting
+    // marriage and godparent link once, whole, when the searcher is made (a run that asks
+    // for many persons spread over the tree).
+    enum class Reads { AsAsked, WholeTablesOnce };
+    explicit KinshipSearcher(familydb::FamilyDatabase& db, Reads reads = Reads::AsAsked);
     ~KinshipSearcher();
     KinshipSearcher(const KinshipSearcher&) = delete;
     KinshipSearcher& operator=(const KinshipSearcher&) = delete;

@@ -439,7 +439,10 @@ struct LifeDataCollector::Impl {
         const QString father = shownSurname(me.father);
         const QString mother = shownSurname(me.mother);
         for (const int g : godparents) {
-            if (g > 0 && !kinship) kinship = std::make_unique<charts::KinshipSearcher>(db);
+            if (g > 0 && !kinship)
+                kinship = std::make_unique<charts::KinshipSearcher>(
+                    db, t.StatisticsActive ? charts::KinshipSearcher::Reads::WholeTablesOnce
+                                           : charts::KinshipSearcher::Reads::AsAsked);
             const QString words = g > 0 ? kinship->Text(p, g, 5, 5, false, false) : QString();
             subjects->CountGodparentKinship(Category, Period, words);
             const PersonDates godparent = person(g);
