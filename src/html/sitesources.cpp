@@ -1,5 +1,6 @@
 #include "html/sitesources.h"
 
+#include "common/memomarkup.h"
 #include "common/rtftext.h"
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
@@ -36,15 +37,29 @@ std::unique_ptr<db::Table> siteSourcesReadTable(const QString& folder, const QSt
 }
 }  // namespace
 
-QStringList PersonSourceKeys(const QString& quellen) {
+QStringList SourceReferenceWords(const QString& reference) {
+    const QString r = reference.trimmed();
+    if (r.isEmpty())
+        return {};
+    if (IsWebAddress(r))
+        return {r};
+    QStringList words;
+    for (const QString& w : r.split(u'/', Qt::SkipEmptyParts))
+        if (!w.trimmed().isEmpty())
+            words << w.trimmed();
+    return words;
+}
+
+QStringList PersonSourceKeys(const QString& quellen, const std::function<bool(const QString&)>& isSource) {
     QStringList keys;
     const int dollar = quellen.indexOf(u'$');
     if (dollar < 0)
         return keys;
     for (const QString& part : quellen.mid(dollar).split(u'$', Qt::SkipEmptyParts)) {
-        const QString key = part.trimmed();
-        if (!key.isEmpty())
-            keys << key;
+        const QStringList words = SourceReferenceWords(part);
+        for (qsizetype i = 0; i < words.size(); ++i)
+            if (i == 0 || (isSource && isSource(words[i])))
+                keys << words[i];
     }
     return keys;
 }
@@ -84,6 +99,8 @@ bool SiteSources::Open() {
         refs_.reset();
         return false;
     }
+    // The defined sources: a page part of a reference that names one is linked as well.
+    lookup_ = siteSourcesReadTable(db_.state().LookupDir, familydb::tables::Quellen);
     if (fromTexts_) {
         phases_ = siteSourcesReadTable(db_.state().DatabaseDir, familydb::tables::LebPhasen);
         marriages_ = siteSourcesReadTable(db_.state().DatabaseDir, familydb::tables::Ehen);
@@ -102,7 +119,9 @@ void SiteSources::addPerson(int pn) {
     db::Table* a = db_.ATab;
     if (!a)
         return;
-    addKeys(PersonSourceKeys(a->value(sitesrcf::Quellen).toString()));
+    addKeys(PersonSourceKeys(a->value(sitesrcf::Quellen).toString(), [this](const QString& word) {
+        return lookup_ && lookup_->isActive() && lookup_->findKey({word});
+    }));
     if (!fromTexts_)
         return;
     const bool man = a->value(sitesrcf::Geschl).toString() == QLatin1String("m");

@@ -28,8 +28,13 @@ struct FrameSettings;
 class SourceTextPages;
 
 // The keys of a person's source field as the person entry shows them: each word after a
-// "$", trimmed (the text before the first "$" is no key).
-QStringList PersonSourceKeys(const QString& quellen);
+// "$", trimmed (the text before the first "$" is no key), up to its first "/": a reference
+// "S1/S0001/page_02" names source S1 and its page parts. A page part that `isSource` knows
+// as a source of its own is a key as well. A web address stays whole.
+QStringList PersonSourceKeys(const QString& quellen, const std::function<bool(const QString&)>& isSource = {});
+// The words of one reference of a source field ("S1/S0001/page_02" gives S1, S0001, page_02):
+// the first is the source key, the others its page parts. A web address is one word.
+QStringList SourceReferenceWords(const QString& reference);
 // The keys marked in a free text ("/key/", the marks of the report texts), for the sources
 // taken from texts.
 QStringList TextSourceKeys(const QString& text);
@@ -65,6 +70,7 @@ private:
     std::unique_ptr<reports::sources::SourceRefTable> refs_;
     std::unique_ptr<db::Table> phases_;
     std::unique_ptr<db::Table> marriages_;
+    std::unique_ptr<db::Table> lookup_;  // Quellen.db of the lookup folder, when there is one
 };
 
 // The numbered source notes of one site run ("Quellenhinweise" with the notes put into the
