@@ -248,8 +248,9 @@ int benchMain(int argc, char** argv) {
             if (name.startsWith(QLatin1String(prefix)))
                 ++families[QString::fromLatin1(prefix)];
     }
-    std::printf("%d persons: %.1f s, %d files, %lld bytes%s\n", rows, seconds, files, static_cast<long long>(bytes),
-                r.outcome == html::SiteRunResult::Outcome::Written ? "" : " (run refused)");
+    std::printf("%d persons: %.1f s, %d files, %lld bytes%s%s\n", rows, seconds, files, static_cast<long long>(bytes),
+                r.outcome == html::SiteRunResult::Outcome::Written ? "" : " (run refused: ",
+                r.outcome == html::SiteRunResult::Outcome::Written ? "" : qPrintable(r.refusal + u')'));
     std::printf("  place-name table: %lld rows (the list announced %lld)\n", placeNameRows, announcedRows);
     for (auto m = scripts.cbegin(); m != scripts.cend(); ++m)
         std::printf("  web map %-24s data script %lld bytes\n", qPrintable(m.key()), static_cast<long long>(m.value()));

@@ -159,6 +159,8 @@ struct SiteRunResult {
     // Templates the run was to write a page from that are not there (the page is left out
     // and no menu links it).
     QStringList missingTemplates;
+    // Why a refused run did not write: the warnings it showed, one a line (empty when written).
+    QString refusal;
     QStringList logLines() const;
 };
 
@@ -186,6 +188,7 @@ public:
     std::function<void()> onStep;
 
 private:
+    SiteRunResult start(const SiteRunRequest& request);
     SiteRunResult run(const SiteRunRequest& request);
     bool checkDiagramTables(const SiteRunRequest& r);
     // The ancestor site's help table in the database folder; empty when not made.
