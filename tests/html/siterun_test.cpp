@@ -301,7 +301,10 @@ TEST_F(SiteRunTest, ARefusedStartLeavesTheUsersOptionsUnchanged) {
         c.set(r);
         user.clearCalls();
         SiteRun run(*database, DialogSiteSettings(*einst), themes);
-        EXPECT_EQ(run.Start(r).outcome, SiteRunResult::Outcome::Refused) << c.why;
+        const SiteRunResult result = run.Start(r);
+        EXPECT_EQ(result.outcome, SiteRunResult::Outcome::Refused) << c.why;
+        // The result says why as well, for the doors where no message box is seen.
+        EXPECT_TRUE(result.refusal.contains(QString::fromUtf8(c.message))) << c.why << " " << qPrintable(result.refusal);
         ASSERT_FALSE(user.messages().isEmpty()) << c.why;
         EXPECT_TRUE(user.messages().last().contains(QString::fromUtf8(c.message))) << c.why << " "
                                                                                   << qPrintable(user.messages().join(u'|'));
