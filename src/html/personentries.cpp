@@ -352,10 +352,16 @@ QString PersonEntries::SourceLineHtml(int pn) {
             }
             // A reference with page parts ("S1/S0001/page_02"): the key and every part the
             // source list holds are linked, the other parts stay text.
-            QStringList parts;
-            for (const QString& word : SourceReferenceWords(w))
-                parts << (links_.sources ? SourceLink(links_, word) : EscapeText(word));
-            words << parts.join(u'/');
+            const QString head = SourceReferenceHead(w);
+            QString rest = w;
+            QString linked;
+            if (links_.sources && head.contains(u' ') && SourceLink(links_, head) != EscapeText(head)) {
+                linked = SourceLink(links_, head);
+                rest = w.mid(w.indexOf(head) + head.size());
+            }
+            for (const SourceReferenceToken& t : SourceReferenceTokens(rest))
+                linked += t.word && links_.sources ? SourceLink(links_, t.text) : EscapeText(t.text);
+            words << linked;
         }
         refs = words.join(QStringLiteral("; "));
     }

@@ -37,17 +37,63 @@ std::unique_ptr<db::Table> siteSourcesReadTable(const QString& folder, const QSt
 }
 }  // namespace
 
+QList<SourceReferenceToken> SourceReferenceTokens(const QString& reference) {
+    QList<SourceReferenceToken> tokens;
+    const auto separator = [](QChar c) {
+        return c == u' ' || c == u'\r' || c == u'\n' || c == u'\t' || c == u',' || c == u'(' || c == u')' ||
+               c == u'[' || c == u']';
+    };
+    const auto add = [&tokens](const QString& text, bool word) {
+        if (text.isEmpty())
+            return;
+        if (!tokens.isEmpty() && !tokens.last().word && !word)
+            tokens.last().text += text;
+        else
+            tokens.append({text, word});
+    };
+    qsizetype i = 0;
+    const qsizetype n = reference.size();
+    while (i < n) {
+        qsizetype j = i;
+        if (separator(reference[i])) {
+            while (j < n && separator(reference[j]))
+                ++j;
+            add(reference.mid(i, j - i), false);
+            i = j;
+            continue;
+        }
+        while (j < n && !separator(reference[j]))
+            ++j;
+        const QString chunk = reference.mid(i, j - i);
+        i = j;
+        // A web address is one word; any other chunk is cut at its slashes.
+        if (IsWebAddress(chunk)) {
+            add(chunk, true);
+            continue;
+        }
+        const QStringList parts = chunk.split(u'/');
+        for (qsizetype k = 0; k < parts.size(); ++k) {
+            if (k > 0)
+                add(QStringLiteral("/"), false);
+            add(parts[k], true);
+        }
+    }
+    return tokens;
+}
+
 QStringList SourceReferenceWords(const QString& reference) {
-    const QString r = reference.trimmed();
-    if (r.isEmpty())
-        return {};
-    if (IsWebAddress(r))
-        return {r};
     QStringList words;
-    for (const QString& w : r.split(u'/', Qt::SkipEmptyParts))
-        if (!w.trimmed().isEmpty())
-            words << w.trimmed();
+    for (const SourceReferenceToken& t : SourceReferenceTokens(reference))
+        if (t.word)
+            words << t.text;
     return words;
+}
+
+QString SourceReferenceHead(const QString& reference) {
+    const QString r = reference.trimmed();
+    if (IsWebAddress(r.section(u' ', 0, 0)))
+        return r.section(u' ', 0, 0);
+    return r.section(u'/', 0, 0).trimmed();
 }
 
 QStringList PersonSourceKeys(const QString& quellen, const std::function<bool(const QString&)>& isSource) {
@@ -56,9 +102,22 @@ QStringList PersonSourceKeys(const QString& quellen, const std::function<bool(co
     if (dollar < 0)
         return keys;
     for (const QString& part : quellen.mid(dollar).split(u'$', Qt::SkipEmptyParts)) {
-        const QStringList words = SourceReferenceWords(part);
+        const QString head = SourceReferenceHead(part);
+        if (head.isEmpty())
+            continue;
+        // Without the defined sources at hand, the reference up to its first "/" is the key.
+        if (!isSource) {
+            keys << head;
+            continue;
+        }
+        // A defined key of several words ("StA Wetter") stays whole; otherwise the first word
+        // is the key, and each further word that is a defined source is one as well.
+        const bool wholeKey = head.contains(u' ') && isSource(head);
+        const QStringList words = SourceReferenceWords(wholeKey ? part.trimmed().mid(head.size()) : part);
+        if (wholeKey)
+            keys << head;
         for (qsizetype i = 0; i < words.size(); ++i)
-            if (i == 0 || (isSource && isSource(words[i])))
+            if ((i == 0 && !wholeKey) || isSource(words[i]))
                 keys << words[i];
     }
     return keys;

@@ -194,7 +194,9 @@ TEST(SiteSourceKeys, AReferenceWithPagePartsNamesItsSourceAndTheSourcesAmongItsP
         // A web address is one word.
         {QStringLiteral("$ https://example.org/S1/S0001"), {QStringLiteral("https://example.org/S1/S0001")},
          {QStringLiteral("https://example.org/S1/S0001")}},
-        {QStringLiteral("$ StA Wetter"), {QStringLiteral("StA Wetter")}, {QStringLiteral("StA Wetter")}},
+        // Words apart: the first is the key, a further one a key when it is a source.
+        {QStringLiteral("$ S1 S0001, S. 4"), {QStringLiteral("S1"), QStringLiteral("S0001")}, {QStringLiteral("S1 S0001, S. 4")}},
+        {QStringLiteral("$ StA Wetter"), {QStringLiteral("StA")}, {QStringLiteral("StA Wetter")}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PersonSourceKeys(c.field, known), c.keys) << qPrintable(c.field);
@@ -202,6 +204,18 @@ TEST(SiteSourceKeys, AReferenceWithPagePartsNamesItsSourceAndTheSourcesAmongItsP
     }
     EXPECT_EQ(SourceReferenceWords(QStringLiteral(" S1/S0001//page_02 ")),
               (QStringList{QStringLiteral("S1"), QStringLiteral("S0001"), QStringLiteral("page_02")}));
+    EXPECT_EQ(SourceReferenceWords(QStringLiteral("S1 (S. 4) [Bd. 2], https://example.org/a/b")),
+              (QStringList{QStringLiteral("S1"), QStringLiteral("S."), QStringLiteral("4"), QStringLiteral("Bd."),
+                           QStringLiteral("2"), QStringLiteral("https://example.org/a/b")}));
+    // A key of several words that is a source stays whole.
+    const auto multiword = [](const QString& w) { return w == QLatin1String("StA Wetter"); };
+    EXPECT_EQ(PersonSourceKeys(QStringLiteral("$ StA Wetter/Bd. 3"), multiword), QStringList{QStringLiteral("StA Wetter")});
+    // The words and separators of a reference give it back as it was.
+    const QString reference = QStringLiteral(" S1 S0001/page_02, (S. 4)");
+    QString joined;
+    for (const SourceReferenceToken& t : SourceReferenceTokens(reference))
+        joined += t.text;
+    EXPECT_EQ(joined, reference);
 }
 
 TEST_F(SiteSourcesTest, AReferenceWithPagePartsLinksEachSourceItNames) {
@@ -217,7 +231,9 @@ TEST_F(SiteSourcesTest, AReferenceWithPagePartsLinksEachSourceItNames) {
     testsupport::appendRows(state().LookupDir, familydb::tables::Quellen,
                             {{{f::Abk, QStringLiteral("S1")}, {f::Memo, QStringLiteral("Kirchenbuch Taufen 1800-1850")}},
                              {{f::Abk, QStringLiteral("S0001")}, {f::Memo, QStringLiteral("Standesamt Register")}}});
-    persons({{1, QStringLiteral("Taufe $ S1/S0001/page_02/folio.3"), false}, {2, QStringLiteral("$ S9/seite_4"), false}});
+    persons({{1, QStringLiteral("Taufe $ S1/S0001/page_02/folio.3"), false},
+             {2, QStringLiteral("$ S9/seite_4"), false},
+             {3, QStringLiteral("$ S1 S0001, S. 7"), false}});
     ASSERT_EQ(SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request).outcome, SiteRunResult::Outcome::Written)
         << qPrintable(user.messages().join(u'|'));
     const QMap<QString, QString> pages = sitePages();
@@ -238,6 +254,13 @@ TEST_F(SiteSourcesTest, AReferenceWithPagePartsLinksEachSourceItNames) {
                     .match(first)
                     .hasMatch())
         << qPrintable(first);
+    const QString third = sitetest::PersonBlock(pages, 3);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("<a href=\"q000000.htm#r\\d+\">S1</a> <a href=\"q000000.htm#r\\d+\">S0001</a>"
+                                                  ", S. 7"))
+                    .match(third)
+                    .hasMatch())
+        << qPrintable(third);
+    EXPECT_FALSE(list.contains(QStringLiteral("S1 S0001"))) << qPrintable(list);
     const QString second = sitetest::PersonBlock(pages, 2);
     EXPECT_TRUE(second.contains(QStringLiteral("<a href=\"q000000.htm#r%1\">S9</a>/seite_4").arg(s9.captured(1))))
         << qPrintable(second);
