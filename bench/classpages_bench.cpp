@@ -172,12 +172,14 @@ int benchMain(int argc, char** argv) {
     TFEinst einst;
     sitebench::EinstOptions options(einst);
     familydb::FamilyDatabase database;
+    if (!sitebench::OpenSiteDatabase(database, einst, options, folder))
+        return 1;
+    // After the folder's settings are read, which would put them back: the changed names
+    // of the class "geänd. Namen" need the register options.
     for (const char* id : {"mONList", "mEheNam", "mNamChg", "mLP", "mPart"})
         einst.setChecked(QString::fromLatin1(id), true);
     // Every row of the place-name table stays, also a single year at a place.
     einst.setValue(QStringLiteral("ZeitCtr2"), 0);
-    if (!sitebench::OpenSiteDatabase(database, einst, options, folder))
-        return 1;
     const QString resultPath = folder + QStringLiteral("@ClassBench.db");
     const int rows = sitebench::WriteSiteResultTable(database, resultPath);
     sitebench::WriteSiteResultTable(database, folder + QStringLiteral("Erste.db"), 7);
