@@ -172,12 +172,14 @@ int benchMain(int argc, char** argv) {
     TFEinst einst;
     sitebench::EinstOptions options(einst);
     familydb::FamilyDatabase database;
+    if (!sitebench::OpenSiteDatabase(database, einst, options, folder))
+        return 1;
+    // After the folder's settings are read, which would put them back: the changed names
+    // of the class "geänd. Namen" need the register options.
     for (const char* id : {"mONList", "mEheNam", "mNamChg", "mLP", "mPart"})
         einst.setChecked(QString::fromLatin1(id), true);
     // Every row of the place-name table stays, also a single year at a place.
     einst.setValue(QStringLiteral("ZeitCtr2"), 0);
-    if (!sitebench::OpenSiteDatabase(database, einst, options, folder))
-        return 1;
     const QString resultPath = folder + QStringLiteral("@ClassBench.db");
     const int rows = sitebench::WriteSiteResultTable(database, resultPath);
     sitebench::WriteSiteResultTable(database, folder + QStringLiteral("Erste.db"), 7);
@@ -248,8 +250,9 @@ int benchMain(int argc, char** argv) {
             if (name.startsWith(QLatin1String(prefix)))
                 ++families[QString::fromLatin1(prefix)];
     }
-    std::printf("%d persons: %.1f s, %d files, %lld bytes%s\n", rows, seconds, files, static_cast<long long>(bytes),
-                r.outcome == html::SiteRunResult::Outcome::Written ? "" : " (run refused)");
+    std::printf("%d persons: %.1f s, %d files, %lld bytes%s%s\n", rows, seconds, files, static_cast<long long>(bytes),
+                r.outcome == html::SiteRunResult::Outcome::Written ? "" : " (run refused: ",
+                r.outcome == html::SiteRunResult::Outcome::Written ? "" : qPrintable(r.refusal + u')'));
     std::printf("  place-name table: %lld rows (the list announced %lld)\n", placeNameRows, announcedRows);
     for (auto m = scripts.cbegin(); m != scripts.cend(); ++m)
         std::printf("  web map %-24s data script %lld bytes\n", qPrintable(m.key()), static_cast<long long>(m.value()));

@@ -17,7 +17,8 @@
 // links ("Quellenhinweise", notes as "Anmerkungen / Hyperlinks"); prints both and the ratios.
 // VORLIND_SITE_OPTIONS (comma-separated) switches more options on for a look at real files:
 // "privacy" (persons born from 1920 on hidden), "onefile" (one person a page), "frames",
-// "folding" (long texts foldable, with intermediate headings).
+// "folding" (long texts foldable, with intermediate headings), "sources" (the persons' sources
+// shown and listed in the source list).
 // --trees adds the proband's tree and table sets (of PN, else of the youngest person of the folder),
 // the sets by a table of the proband and his parents and the charts; ",frames" writes the site
 // with frames (--trees=PN,frames).
@@ -199,6 +200,9 @@ SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString
         request.window.checks[QStringLiteral("mTxteinaus")] = true;
         einst.setChecked(QStringLiteral("mZwiUeb"), true);
     }
+    if (more.contains(QStringLiteral("sources")))
+        for (const char* id : {"mDOC", "mQuell", "mQList"})
+            einst.setChecked(QString::fromLatin1(id), true);
     // The statements and transactions of each family of pages the run announces.
     struct Phase {
         QString name;

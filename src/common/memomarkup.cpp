@@ -540,7 +540,9 @@ QString inlineMarksToRtf(QString s, QChar wordClose, const std::function<bool(QC
     while ((i = s.indexOf(QChar(0x00B0))) > 0) {
         s[i] = closeGroup;
         qsizetype j = i;
-        while (j > 0 && (isLetter(s[j - 1]) || s[j - 1] == wordClose || s[j - 1] == closeGroup)) --j;
+        // The word reaches back over every letter, also those beyond Latin-1 ("Łukasz"), so
+        // that no letter of it stays outside the mark.
+        while (j > 0 && (isLetter(s[j - 1]) || s[j - 1].isLetter() || s[j - 1] == wordClose || s[j - 1] == closeGroup)) --j;
         s.insert(j, openUnderline);
     }
     while ((i = s.indexOf(u'$')) > 0) {

@@ -325,9 +325,11 @@ DescriptionPagesResult WriteDescriptionPages(PageFrame& frame, familydb::FamilyD
                                              result.missing.join(QStringLiteral(" ")));
     result.pages = writer.pages;
 
-    // The menu of the themes.
+    // The menu of the themes. A site of descriptions alone with frames has its own navigation
+    // in their place, and none of its pages would lead to this one.
     const bool frames = frame.settings().frames;
-    if (frame.WriteHtmlHead(frames ? 0 : HeadEnd, QStringLiteral("bschindex.htm"), QStringLiteral("Beschreibungen"))) {
+    if (!(in.descriptionsOnly && frames) &&
+        frame.WriteHtmlHead(frames ? 0 : HeadEnd, QStringLiteral("bschindex.htm"), QStringLiteral("Beschreibungen"))) {
         result.pages << frame.pagePath();
         if (frames) {
             frame.line(QStringLiteral("<base target=\"right\">"));

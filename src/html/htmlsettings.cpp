@@ -199,8 +199,23 @@ bool IsHtmOptionFileName(const QString& name) { return name.contains(QStringLite
 
 std::span<const ExclusivePair> ExclusiveTreeOptions() {
     static constexpr ExclusivePair pairs[] = {
-        {"mAT2", "mAT3"}, {"mATB", "mAB3"}, {"mNFB", "mNFB3"}, {"mAT1graf", "mAT2graf"}, {"mNF1graf", "mNF2graf"}};
+        {"mAT2", "mAT3", "AhnentafelSatz für den Probanden", "Ahnentafeln"},
+        {"mATB", "mAB3", "AhnenbaumSatz für den Probanden", "Ahnenbäume"},
+        {"mNFB", "mNFB3", "Nachfahrenbaum für den Probanden", "Nachfahrenbäume"},
+        {"mAT1graf", "mAT2graf", "Ahnentafel für den Probanden", "AhnentafelSatz für den Probanden"},
+        {"mNF1graf", "mNF2graf", "Nachfahrentafel für d. Probanden", "Nachfahrentafeln nach LV für Nachfahren"}};
     return pairs;
+}
+
+QString ExclusiveTreeOptionsMessage(const QStringList& dropped) {
+    QStringList lines;
+    for (const ExclusivePair& p : ExclusiveTreeOptions())
+        if (dropped.contains(QString::fromLatin1(p.proband)))
+            lines << QStringLiteral("\"") + QString::fromUtf8(p.probandCaption) + QStringLiteral("\" entfällt, da \"") +
+                         QString::fromUtf8(p.tableSetCaption) + QStringLiteral("\" gewählt ist.");
+    if (lines.isEmpty())
+        return QString();
+    return QStringLiteral("Die Optionsdatei wählt Optionen, die einander ausschließen:\r\n") + lines.join(QStringLiteral("\r\n"));
 }
 
 QStringList ResolveExclusiveTreeOptions(HtmlSettings& settings) {

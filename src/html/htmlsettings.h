@@ -60,11 +60,16 @@ struct HtmlSettings {
 struct ExclusivePair {
     const char* proband;
     const char* tableSet;
+    const char* probandCaption;   // the check boxes' captions, for the message
+    const char* tableSetCaption;
 };
 std::span<const ExclusivePair> ExclusiveTreeOptions();
 // Settings that hold both options of a pair (an option file can) keep the table set alone;
 // the names of the proband options taken off.
 QStringList ResolveExclusiveTreeOptions(HtmlSettings& settings);
+// What the run tells the user about the proband options it took off (empty for none): each
+// with the table set that stays.
+QString ExclusiveTreeOptionsMessage(const QStringList& dropped);
 
 // The defaults of a database: the program folder fills the paths of shipped files (the
 // page header, the style sheet), the user's data folder those of the site and the

@@ -255,7 +255,7 @@ QStringList ListNavigationEntries(PageFrame& frame, int mode, int runValue, int 
 // ------------------------------------------------------------------ index page
 
 void WriteListIndexPage(ListPagesRun& run, const QString& stem, const QString& title, const QStringList& lines,
-                        const QString& closing) {
+                        const QString& closing, bool plainWithFrames) {
     PageFrame& frame = run.frame;
     const bool frames = run.options.checked(QStringLiteral("mFrames"));
     if (frames) {
@@ -273,8 +273,8 @@ void WriteListIndexPage(ListPagesRun& run, const QString& stem, const QString& t
             frame.WriteHtmlFooter(FootNoFramesMenu);
         }
     }
-    // The page without frames is written always: the menus of the pages link it.
-    if (frame.WriteHtmlHead(HeadEnd, stem + QStringLiteral(".htm"), title)) {
+    // The page without frames is written always where the menus of the pages link it.
+    if ((!frames || plainWithFrames) && frame.WriteHtmlHead(HeadEnd, stem + QStringLiteral(".htm"), title)) {
         frame.line(QStringLiteral(">"));
         if (run.options.checked(QStringLiteral("mZMark")))
             frame.line(kListIntervalScript);

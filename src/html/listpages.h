@@ -77,9 +77,10 @@ private:
 
 // The index page of a list family: "<stem>.htm", and with frames its frame set
 // "<stem>frames.htm" with the upper page "<stem>oben.htm" and the lower "<stem>unten.htm".
-// `lines` are finished HTML lines, `closing` the statistics block after them.
+// `lines` are finished HTML lines, `closing` the statistics block after them. With frames
+// "<stem>.htm" is written only with `plainWithFrames` (an index that pages link by that name).
 void WriteListIndexPage(ListPagesRun& run, const QString& stem, const QString& title, const QStringList& lines,
-                        const QString& closing);
+                        const QString& closing, bool plainWithFrames = true);
 
 // The navigation bar's entries of the list families whose index frame sets were written:
 // part 0 the ancestor lists and the descendant list (before the numbering entry), part 1

@@ -102,4 +102,28 @@ void SplitLargeNameGroups(familydb::FamilyDatabase& db, db::Table& names, db::Ta
     tx.commit();
 }
 
+IndexGroupRows CollectIndexGroupRows(familydb::FamilyDatabase& db, db::Table& names, db::Table& persons) {
+    IndexGroupRows result;
+    QHash<QString, QString> nameOfKey;  // group key -> Name of its row, empty when cut
+    const bool withKek = persons.hasField(ngf::Kek);
+    const bool withNum = persons.hasField(ngf::Num);
+    for (persons.first(); !persons.eof(); persons.next()) {
+        const QString key = SortGroupKey(persons.value(ngf::Sort).toString());
+        auto it = nameOfKey.find(key);
+        if (it == nameOfKey.end())
+            it = nameOfKey.insert(key, names.findKey({key}) ? names.value(names::Name).toString() : QString());
+        IndexGroupRow row;
+        row.row = persons.bookmark();
+        row.pn = persons.value(ngf::PN).toInt();
+        row.kek = withKek ? persons.value(ngf::Kek).toDouble() : 0;
+        row.num = withNum ? persons.value(ngf::Num).toInt() : 0;
+        row.shown = row.pn > 0 && db.GoToValPN(row.pn);
+        if (it->isEmpty())
+            result.cut[key].append(row);
+        else
+            result.groups[*it].append(row);
+    }
+    return result;
+}
+
 }  // namespace html

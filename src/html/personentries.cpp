@@ -15,6 +15,7 @@
 #include "html/htmlsettings.h"
 #include "html/picturerecorder.h"
 #include "html/rtfpage.h"
+#include "html/sitesources.h"
 #include "html/sitetext.h"
 #include "html/treepages.h"
 #include "platform/db/collation.h"
@@ -23,9 +24,11 @@
 #include "reports/entries/connected.h"
 #include "reports/entries/attachments.h"
 #include "reports/entries/entryparts.h"
+#include "reports/entries/marriageblocks.h"
 #include "reports/entries/supplements.h"
 #include "reports/output/reportoutput.h"
 #include "reports/phrases/datephrases.h"
+#include "reports/phrases/namephrases.h"
 #include "reports/sources/eventsigns.h"
 #include "reports/sources/htmlsources.h"
 #include "reports/sources/sourcenotes.h"
@@ -343,7 +346,22 @@ QString PersonEntries::SourceLineHtml(int pn) {
             const QString w = part.trimmed();
             if (w.isEmpty())
                 continue;
-            words << (links_.sources ? SourceLink(links_, w) : IsLinkableWebAddress(w) ? HtmlLink(w) : EscapeText(w));
+            if (IsLinkableWebAddress(w) && !links_.sources) {
+                words << HtmlLink(w);
+                continue;
+            }
+            // A reference with page parts ("S1/S0001/page_02"): the key and every part the
+            // source list holds are linked, the other parts stay text.
+            const QString head = SourceReferenceHead(w);
+            QString rest = w;
+            QString linked;
+            if (links_.sources && head.contains(u' ') && SourceLink(links_, head) != EscapeText(head)) {
+                linked = SourceLink(links_, head);
+                rest = w.mid(w.indexOf(head) + head.size());
+            }
+            for (const SourceReferenceToken& t : SourceReferenceTokens(rest))
+                linked += t.word && links_.sources ? SourceLink(links_, t.text) : EscapeText(t.text);
+            words << linked;
         }
         refs = words.join(QStringLiteral("; "));
     }
@@ -649,22 +667,145 @@ QString PersonEntries::DatabaseChildrenHtml(int father, int mother, int& count) 
     for (int child : children) {
         ++i;
         s += kItemOpen;
-        const QString number = count > 1 ? QString::number(i) + QStringLiteral(")&nbsp;") : QString();
+        const QString ordinal = count > 1 ? QString::number(i) + QStringLiteral(")&nbsp;") : QString();
         if (person(child)) {
-            s += number + (PersonLink(links_, child).isEmpty() ? PersonNameDetailsHtml(child)
+            s += ordinal + (PersonLink(links_, child).isEmpty() ? PersonNameDetailsHtml(child)
                                                                 : LinkedName(child) + ReligionOccupationSuffix(child)) +
                  kBr;
-            QString life = BirthLineHtml(child);
-            const QString death = DeathLineHtml(child);
-            if (!death.isEmpty() && !death.contains(kEllipsis))
-                life += (life.isEmpty() ? QString() : QStringLiteral(", ")) + death;
-            if (!life.isEmpty())
-                s += life + kBr;
+            const QString sex = p().Geschl.left(1).toLower();
+            const int box = number("KindBox");
+            // A child with a page of its own keeps the short line: the details stand there.
+            if (box <= 2 || !PersonLink(links_, child).isEmpty()) {
+                QString life = BirthLineHtml(child);
+                const QString death = DeathLineHtml(child);
+                if (!death.isEmpty() && !death.contains(kEllipsis))
+                    life += (life.isEmpty() ? QString() : QStringLiteral(", ")) + death;
+                if (!life.isEmpty())
+                    s += life + kBr;
+            } else {
+                const QString details = ChildDetailsHtml(child);
+                if (!details.isEmpty())
+                    s += details + (details.endsWith(kBr) ? QString() : kBr);
+            }
+            if (box > 1) {
+                const QList<MarriageRow> rows = marriages(child, sex);
+                const int x = int(std::count_if(rows.begin(), rows.end(), [](const MarriageRow& m) { return m.selected == u'X'; }));
+                if (x > 0)
+                    s += ChildMarriagesHtml(child, x, sex);
+            }
         } else {
             s += (count > 1 ? QString::number(i) + QStringLiteral(") ") : QString()) + SuppressedHtml() + kBr;
         }
         s += kItemClose;
     }
+    return s;
+}
+
+QString PersonEntries::ChildDetailsHtml(int child) {
+    if (!person(child))
+        return QString();
+    const QString memoField = p().Memo;
+    QString s = BirthEntryHtml(child);
+    const QString godparentsField =
+        on("mPatF") && db_.GoToPN(child) ? db_.ATab->value(f::TaufPat).toString().trimmed() : QString();
+    if (!godparentsField.isEmpty()) {
+        QString g = EscapeText(godparentsField);
+        if (!g.endsWith(u'.'))
+            g += u'.';
+        s += kBr + QStringLiteral("<i class=\"spec\">Paten: </i>") + withSourceNotes(g);
+    }
+    const QString death = DeathBlockHtml(child);
+    if (!death.isEmpty())
+        s += kBr + death;
+    if (on("mPatT")) {
+        int c = 0;
+        const QString g = GodparentsHtml(child, false, c);
+        if (c > 0)
+            s += kBr + g;
+    }
+    const int box = number("KindBox");
+    if (on("mPMemo") && box >= 4 && partsContext().SetPerson(child)) {
+        const bool pictures = box > 4;
+        const QString heading =
+            (on("mBild") && pictures && memoField.contains(QStringLiteral("~~")) ? QStringLiteral("Notizen / Bilder zu ")
+                                                                                  : QStringLiteral("Notizen zu ")) +
+            RtfToHtml(reports::phrases::PersonNameText(partsContext())) + kBr;
+        // Pictures only with "+ Memo-Bilder"; otherwise their links leave the memo.
+        const QString attached = pictures ? reports::entries::TextAttachments(partsContext(), memoField, kPersonOverviewKind)
+                                          : reports::entries::PersonPicturesText(partsContext(), memoField, false, false);
+        QString memo = withSourceNotes(
+            RtfToHtml(MemoToRtf(attached, on("mSecret"), on("mBild"), MemoInput::EscapedRtf)));
+        if (!memo.trimmed().isEmpty()) {
+            while (memo.endsWith(kBr))
+                memo.chop(kBr.size());
+            memo += kBr;
+            if (!s.isEmpty() && !s.endsWith(kBr))
+                s += kBr;
+            s += on("mZwiUeb") ? WrapCollapsibleIndented(QStringLiteral("<i class=\"spec\">") + heading + QStringLiteral("</i>"),
+                                                         memo, on("mTxteinaus"))
+                               : memo;
+        }
+    }
+    person(child);
+    db_.GoToPN(child);
+    return s;
+}
+
+QString PersonEntries::ChildMarriagesHtml(int child, int n, const QString& sex) {
+    if (!person(child))
+        return QString();
+    const bool man = sex == QLatin1String("m");
+    const QString childSources = personSources();
+    QString s;
+    for (const MarriageRow& m : marriages(child, sex)) {
+        if (m.selected != u'X')
+            continue;
+        const int partner = man ? m.pnf : m.pnm;
+        const int own = man ? m.enrM : m.enrF;
+        const int other = man ? m.enrF : m.enrM;
+        const QString kindUpper = m.kind.toUpper();
+        const auto flags = reports::phrases::DateFlagsOf(*ctx_);
+        QString body = nbsp(
+            html::RtfToHtml(reports::phrases::EventPhrase(*ctx_, m.date, m.d, QString(), flags, m.o, m.place)).trimmed());
+        if (!body.isEmpty() && !body.startsWith(QStringLiteral("&nbsp;")))
+            body.prepend(QStringLiteral("&nbsp;"));
+        if (notes_)
+            body += sourceNotes(AppendSourceKeys(childSources, m.memo, true), QStringLiteral("o"));
+        const QString separator = on("mEmit") ? (kindUpper == u'T' || kindUpper == u'S' ? QStringLiteral(" von ")
+                                                                                          : QStringLiteral(" mit "))
+                                              : QStringLiteral("  ");
+        if (partner < 1) {
+            const QString t = m.text.trimmed();
+            if (number("KindGrp") == 1 && !t.isEmpty() && !(n == 1 && t == QLatin1String("unbekannt")))
+                body += separator + EscapeText(t).replace(u'+', QStringLiteral("&dagger;"));
+        } else if (person(partner)) {
+            // The partner goes through the privacy filter like every other person of the site.
+            body += separator + (PersonLink(links_, partner).isEmpty()
+                                     ? PersonNameDetailsHtml(partner)
+                                     : LinkedName(partner) + ReligionOccupationSuffix(partner));
+        } else {
+            body += u' ' + SuppressedHtml();
+        }
+        if (body.endsWith(kEllipsis))
+            continue;
+        const QString ordinal = n > 1 || own * other > 1
+                                    ? QStringLiteral("&nbsp;") + QString::number(own) + u'/' + QString::number(other)
+                                    : QString();
+        QString sign;
+        QString kindText;
+        if (kindUpper == u'U') {
+            sign = symbolHtml(text("Zunehel"), QStringLiteral("o-o"));
+        } else if (kindUpper == u'T' || kindUpper == u'S') {
+            sign = symbolHtml(text("Zschei"), QStringLiteral("o|o"));
+        } else {
+            sign = symbolHtml(text("Zverh"), QStringLiteral("oo"));
+            if (!m.kind.isEmpty())
+                kindText = u' ' + EscapeText(m.kind);
+        }
+        s += kItemOpen + sign + ordinal + kindText + body + u'.' + kItemClose;
+    }
+    person(child);
+    db_.GoToPN(child);
     return s;
 }
 
@@ -1143,7 +1284,11 @@ QString PersonEntries::block(int pn, bool flowing) {
     if (on("mPatT")) {
         int c = 0;
         const QString g = GodparentsHtml(pn, true, c);
-        if (c > 0)
+        // Several godparents stand under their heading line, and a long list of them folds.
+        const qsizetype headingEnd = c > 1 ? g.indexOf(kBr) : -1;
+        if (headingEnd >= 0)
+            body += WrapCollapsibleBlock(g.left(headingEnd + kBr.size()), g.mid(headingEnd + kBr.size()), on("mTxteinaus"));
+        else if (c > 0)
             body += g;
     }
     // Origin, life phases and the memo; the partnership supplements stand as a placeholder

@@ -103,6 +103,11 @@ public:
     // there is neither.
     QString MarriageSupplementsHtml(int pn, int n, const QString& sex);
     QString DatabaseChildrenHtml(int father, int mother, int& count);
+    // The extended entry of a child without a page of its own ("Kinder" 3 to 5): birth,
+    // godparents, death, and from 4 on the child's memo (with its pictures at 5).
+    QString ChildDetailsHtml(int child);
+    // The child's marked marriages, one item each ("Kinder" 2 and above).
+    QString ChildMarriagesHtml(int child, int n, const QString& sex);
     QString MemoChildrenHtml(const QString& memo, int ownerPn, int& count);
     QString GodparentsHtml(int pn, bool asItems, int& count);
     QString GodchildrenHtml(int pn, int& count);

@@ -6,6 +6,7 @@
 #include "familydb/fields.h"
 #include "html/collapsible.h"
 #include "html/indexframes.h"
+#include "html/namegroups.h"
 #include "html/pageframe.h"
 #include "html/personentries.h"
 #include "html/rtfpage.h"
@@ -133,13 +134,16 @@ int WriteIndexPages(PersonPagesRun& run, const QString& titleIn, const QString& 
     bool firstGroup = true;
     bool firstListed = true;
     names->setIndexName(QString());
-    QList<std::tuple<QString, int, int>> rows;
+    QList<std::tuple<QString, int, int, int>> rows;
     for (names->first(); !names->eof(); names->next())
         rows.append({names->value(names::Name).toString(), names->value(names::FileNr).toInt(),
-                     names->value(names::FN).toInt()});
+                     names->value(names::FN).toInt(), names->value(names::Anz).toInt()});
+    const IndexGroupRows groups = CollectIndexGroupRows(run.db, *names, k);
+    // The rows of a surname cut into sub-groups, handed out in Sort order: each sub-group
+    // takes as many shown persons as the cut counted for it, the last one takes the rest.
+    QHash<QString, qsizetype> cutTaken;
     for (qsizetype r = 0; r < rows.size(); ++r) {
-        const auto& [name, file, fn] = rows[r];
-        const QString next = r + 1 < rows.size() ? std::get<0>(rows[r + 1]) : QStringLiteral("Nom$");
+        const auto& [name, file, fn, anz] = rows[r];
         if (file != openPage) {
             if (!firstPage && openPage >= 0) {
                 frame.line(QStringLiteral("</dl>"));
@@ -173,19 +177,27 @@ int WriteIndexPages(PersonPagesRun& run, const QString& titleIn, const QString& 
         frame.line(QStringLiteral("<h3><span><a name=\"r") + QString::number(fn) + QStringLiteral("\"></a>") + shown +
                    QStringLiteral("</span></h3>"));
         frame.line(QStringLiteral("<dl>"));
-        k.findNearest({name});
+        QList<IndexGroupRow> members;
+        if (!name.contains(u'!')) {
+            members = groups.groups.value(name);
+        } else {
+            const QString surname = SortGroupKey(name);
+            const QList<IndexGroupRow> all = groups.cut.value(surname);
+            qsizetype& at = cutTaken[surname];
+            const bool last = r + 1 >= rows.size() || !std::get<0>(rows[r + 1]).contains(u'!') ||
+                              SortGroupKey(std::get<0>(rows[r + 1])) != surname;
+            int shownTaken = 0;
+            for (; at < all.size() && (last || shownTaken < anz); ++at) {
+                members.append(all[at]);
+                if (all[at].shown)
+                    ++shownTaken;
+            }
+        }
         int previous = 0, beforePrevious = 0;
-        const int group = !k.eof() && k.hasField(f::Num) ? k.value(f::Num).toInt() : 0;
-        for (; !k.eof(); k.next()) {
-            const int pn = k.value(f::PN).toInt();
-            const QString sort = k.value(f::Sort).toString();
-            const QString groupKey = SortGroupKey(sort);
-            const QString subKey = SubgroupKey(sort);
-            // The group runs up to the row that begins the next name (a later group or a
-            // sub-group cut off this one).
-            const bool inGroup = name.contains(u'!') ? groupKey == SortGroupKey(name) : groupKey == name;
-            if (!inGroup || (r + 1 < rows.size() && subKey == next))
-                break;
+        const int group = members.isEmpty() ? 0 : members.first().num;
+        for (const IndexGroupRow& m : members) {
+            const int pn = m.pn;
+            k.gotoBookmark(m.row);
             if (run.db.GoToValPN(pn)) {
                 ++count;
                 QString life = run.entries.BirthLineHtml(pn);
@@ -195,7 +207,7 @@ int WriteIndexPages(PersonPagesRun& run, const QString& titleIn, const QString& 
                 if (!life.isEmpty())
                     life.prepend(u' ');
                 const QString link = PersonLink(run.links, pn);
-                run.entries.setResultRow(k.value(f::Kek).toDouble());
+                run.entries.setResultRow(m.kek);
                 const QString prefix = letter == u'j' ? QString() : run.entries.KekulePrefixHtml();
                 const QString name2 = run.entries.PersonNameHtml(pn);
                 QString leadIn = run.leadIn ? run.leadIn(pn, previous, beforePrevious) : QString();

@@ -116,7 +116,9 @@ SiteListOutcome WriteSiteTopAncestors(familydb::FamilyDatabase& db, const family
                                       PageFrame& frame, const SiteLinkTables& links, const SiteListRequest& r) {
     return withSiteListTable(db, options, frame, links, r, [&](ListPagesRun& run, db::Table& t, SiteListOutcome& out) {
         WriteTopAncestorPages(run, links, t, r.tempFolder);
-        out.indexPages << QStringLiteral("spahninx.htm") << QStringLiteral("spkekindex.htm");
+        out.indexPages << QStringLiteral("spahninx.htm")
+                       << (options.checked(QStringLiteral("mFrames")) ? QStringLiteral("spkekindexframes.htm")
+                                                                      : QStringLiteral("spkekindex.htm"));
     });
 }
 

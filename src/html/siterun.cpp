@@ -246,12 +246,71 @@ bool SiteRun::checkDiagramTables(const SiteRunRequest& r) {
     return false;
 }
 
+namespace {
+
+// Passes everything to the installed interaction and keeps the warnings and errors a start
+// shows, so that a refused run can say why where no message box is seen (a run without
+// windows, the benchmarks).
+class WarningsKept final : public ui::Interaction {
+public:
+    WarningsKept() : inner_(ui::interaction()) { previous_ = ui::setInteraction(this); }
+    ~WarningsKept() override { ui::setInteraction(previous_); }
+    WarningsKept(const WarningsKept&) = delete;
+    WarningsKept& operator=(const WarningsKept&) = delete;
+
+    QStringList warnings;
+
+    void showMessage(int kind, const QString& text, const QString& caption) override {
+        if (kind >= 2 && kind <= 3)
+            warnings << QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).simplified();
+        inner_.showMessage(kind, text, caption);
+    }
+    bool askYesNo(const QString& text, ui::QuestionKind kind, const QString& caption) override {
+        return inner_.askYesNo(text, kind, caption);
+    }
+    bool askOkCancel(const QString& text, ui::QuestionKind kind, const QString& caption) override {
+        return inner_.askOkCancel(text, kind, caption);
+    }
+    ui::Answer askYesNoCancel(const QString& text, ui::QuestionKind kind, const QString& caption) override {
+        return inner_.askYesNoCancel(text, kind, caption);
+    }
+    bool inputText(const QString& caption, const QString& prompt, QString& value) override {
+        return inner_.inputText(caption, prompt, value);
+    }
+    QString chooseOpenFile(const ui::FileChoice& choice) override { return inner_.chooseOpenFile(choice); }
+    QStringList chooseOpenFiles(const ui::FileChoice& choice) override { return inner_.chooseOpenFiles(choice); }
+    QString chooseSaveFile(const ui::FileChoice& choice) override { return inner_.chooseSaveFile(choice); }
+    QString chooseFolder(const QString& title, const QString& startFolder) override {
+        return inner_.chooseFolder(title, startFolder);
+    }
+    void beep() override { inner_.beep(); }
+    int execDialog(QDialog& dialog) override { return inner_.execDialog(dialog); }
+    void showProgress(const QString& text, int maximum, int position) override {
+        inner_.showProgress(text, maximum, position);
+    }
+
+private:
+    ui::Interaction& inner_;
+    ui::Interaction* previous_ = nullptr;
+};
+
+}  // namespace
+
 SiteRunResult SiteRun::Start(const SiteRunRequest& given) {
+    WarningsKept kept;
+    SiteRunResult result = start(given);
+    if (result.outcome != SiteRunResult::Outcome::Written)
+        result.refusal = kept.warnings.isEmpty() ? QStringLiteral("HTML-Erstellung nicht begonnen") : kept.warnings.join(u'\n');
+    return result;
+}
+
+SiteRunResult SiteRun::start(const SiteRunRequest& given) {
     SiteRunResult refused;
     SiteRunRequest request = given;
     // A proband option and its table-set counterpart write the same pages: the set's would
     // overwrite the proband's and the person pages would link anchors that are gone.
-    ResolveExclusiveTreeOptions(request.window);
+    if (const QString dropped = ExclusiveTreeOptionsMessage(ResolveExclusiveTreeOptions(request.window)); !dropped.isEmpty())
+        ShowMessageKind(dropped, 1);
     if (checkDiagramTables(request)) {
         ShowMessageKind(QStringLiteral("Abbruch!"), 2);
         return refused;
@@ -611,8 +670,14 @@ FrameSettings SiteRun::frameSettings(const SiteRunRequest& r) const {
         s.contact.netAddress.clear();
     s.version = Program().ProgramVersion;
     // Rows 5 and 3 of the internet address table: the program's and the society's home page.
-    s.homePage = internetAddress(5);
-    s.societyPage = internetAddress(3);
+    // A row still holding its preset is an address the user never entered: the presets of
+    // these rows are placeholders, and a published page must not link them.
+    const auto entered = [this](int row) {
+        const QString a = internetAddress(row).trimmed();
+        return a == settings::DefaultInternetAddress(row) ? QString() : a;
+    };
+    s.homePage = entered(5);
+    s.societyPage = entered(3);
     s.societyName = QStringLiteral("Vorlind-Freundeskreis für Familienforschung");
     s.today = r.today;
     s.time = r.time;

@@ -159,6 +159,8 @@ struct SiteRunResult {
     // Templates the run was to write a page from that are not there (the page is left out
     // and no menu links it).
     QStringList missingTemplates;
+    // Why a refused run did not write: the warnings it showed, one a line (empty when written).
+    QString refusal;
     QStringList logLines() const;
 };
 
@@ -189,6 +191,7 @@ private:
     struct RunState;
     class PageFamilyRead;
     // The run: the steps below one after the other.
+    SiteRunResult start(const SiteRunRequest& request);
     SiteRunResult run(const SiteRunRequest& request);
     bool checkRunConditions(RunState& s);
     bool prepareOutput(RunState& s);

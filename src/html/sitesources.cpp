@@ -1,5 +1,6 @@
 #include "html/sitesources.h"
 
+#include "common/memomarkup.h"
 #include "common/rtftext.h"
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
@@ -36,15 +37,88 @@ std::unique_ptr<db::Table> siteSourcesReadTable(const QString& folder, const QSt
 }
 }  // namespace
 
-QStringList PersonSourceKeys(const QString& quellen) {
+QList<SourceReferenceToken> SourceReferenceTokens(const QString& reference) {
+    QList<SourceReferenceToken> tokens;
+    const auto separator = [](QChar c) {
+        return c == u' ' || c == u'\r' || c == u'\n' || c == u'\t' || c == u',' || c == u'(' || c == u')' ||
+               c == u'[' || c == u']';
+    };
+    const auto add = [&tokens](const QString& text, bool word) {
+        if (text.isEmpty())
+            return;
+        if (!tokens.isEmpty() && !tokens.last().word && !word)
+            tokens.last().text += text;
+        else
+            tokens.append({text, word});
+    };
+    qsizetype i = 0;
+    const qsizetype n = reference.size();
+    while (i < n) {
+        qsizetype j = i;
+        if (separator(reference[i])) {
+            while (j < n && separator(reference[j]))
+                ++j;
+            add(reference.mid(i, j - i), false);
+            i = j;
+            continue;
+        }
+        while (j < n && !separator(reference[j]))
+            ++j;
+        const QString chunk = reference.mid(i, j - i);
+        i = j;
+        // A web address is one word; any other chunk is cut at its slashes.
+        if (IsWebAddress(chunk)) {
+            add(chunk, true);
+            continue;
+        }
+        const QStringList parts = chunk.split(u'/');
+        for (qsizetype k = 0; k < parts.size(); ++k) {
+            if (k > 0)
+                add(QStringLiteral("/"), false);
+            add(parts[k], true);
+        }
+    }
+    return tokens;
+}
+
+QStringList SourceReferenceWords(const QString& reference) {
+    QStringList words;
+    for (const SourceReferenceToken& t : SourceReferenceTokens(reference))
+        if (t.word)
+            words << t.text;
+    return words;
+}
+
+QString SourceReferenceHead(const QString& reference) {
+    const QString r = reference.trimmed();
+    if (IsWebAddress(r.section(u' ', 0, 0)))
+        return r.section(u' ', 0, 0);
+    return r.section(u'/', 0, 0).trimmed();
+}
+
+QStringList PersonSourceKeys(const QString& quellen, const std::function<bool(const QString&)>& isSource) {
     QStringList keys;
     const int dollar = quellen.indexOf(u'$');
     if (dollar < 0)
         return keys;
     for (const QString& part : quellen.mid(dollar).split(u'$', Qt::SkipEmptyParts)) {
-        const QString key = part.trimmed();
-        if (!key.isEmpty())
-            keys << key;
+        const QString head = SourceReferenceHead(part);
+        if (head.isEmpty())
+            continue;
+        // Without the defined sources at hand, the reference up to its first "/" is the key.
+        if (!isSource) {
+            keys << head;
+            continue;
+        }
+        // A defined key of several words ("StA Wetter") stays whole; otherwise the first word
+        // is the key, and each further word that is a defined source is one as well.
+        const bool wholeKey = head.contains(u' ') && isSource(head);
+        const QStringList words = SourceReferenceWords(wholeKey ? part.trimmed().mid(head.size()) : part);
+        if (wholeKey)
+            keys << head;
+        for (qsizetype i = 0; i < words.size(); ++i)
+            if ((i == 0 && !wholeKey) || isSource(words[i]))
+                keys << words[i];
     }
     return keys;
 }
@@ -84,6 +158,8 @@ bool SiteSources::Open() {
         refs_.reset();
         return false;
     }
+    // The defined sources: a page part of a reference that names one is linked as well.
+    lookup_ = siteSourcesReadTable(db_.state().LookupDir, familydb::tables::Quellen);
     if (fromTexts_) {
         phases_ = siteSourcesReadTable(db_.state().DatabaseDir, familydb::tables::LebPhasen);
         marriages_ = siteSourcesReadTable(db_.state().DatabaseDir, familydb::tables::Ehen);
@@ -102,7 +178,9 @@ void SiteSources::addPerson(int pn) {
     db::Table* a = db_.ATab;
     if (!a)
         return;
-    addKeys(PersonSourceKeys(a->value(sitesrcf::Quellen).toString()));
+    addKeys(PersonSourceKeys(a->value(sitesrcf::Quellen).toString(), [this](const QString& word) {
+        return lookup_ && lookup_->isActive() && lookup_->findKey({word});
+    }));
     if (!fromTexts_)
         return;
     const bool man = a->value(sitesrcf::Geschl).toString() == QLatin1String("m");

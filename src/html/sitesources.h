@@ -27,9 +27,24 @@ struct SiteFolders;
 struct FrameSettings;
 class SourceTextPages;
 
-// The keys of a person's source field as the person entry shows them: each word after a
-// "$", trimmed (the text before the first "$" is no key).
-QStringList PersonSourceKeys(const QString& quellen);
+// The keys of a person's source field as the person entry shows them. Each reference after a
+// "$" (the text before the first "$" is none) is split into its words at blanks, commas,
+// brackets and slashes: the first word is the source key, the others its page parts
+// ("S1/S0001/page_02" names source S1), and each part that `isSource` knows as a source of
+// its own is a key as well; a reference up to its first "/" that `isSource` knows whole
+// ("StA Wetter") is one key. Without `isSource` each reference up to its first "/" is a key.
+// A web address is one word.
+QStringList PersonSourceKeys(const QString& quellen, const std::function<bool(const QString&)>& isSource = {});
+// One reference as words and the separators between them, in their order.
+struct SourceReferenceToken {
+    QString text;
+    bool word = false;
+};
+QList<SourceReferenceToken> SourceReferenceTokens(const QString& reference);
+// The words of one reference ("S1/S0001/page_02" gives S1, S0001, page_02).
+QStringList SourceReferenceWords(const QString& reference);
+// The reference up to its first "/", trimmed (a web address: its first word).
+QString SourceReferenceHead(const QString& reference);
 // The keys marked in a free text ("/key/", the marks of the report texts), for the sources
 // taken from texts.
 QStringList TextSourceKeys(const QString& text);
@@ -65,6 +80,7 @@ private:
     std::unique_ptr<reports::sources::SourceRefTable> refs_;
     std::unique_ptr<db::Table> phases_;
     std::unique_ptr<db::Table> marriages_;
+    std::unique_ptr<db::Table> lookup_;  // Quellen.db of the lookup folder, when there is one
 };
 
 // The numbered source notes of one site run ("Quellenhinweise" with the notes put into the

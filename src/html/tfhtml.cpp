@@ -755,8 +755,12 @@ void TFHTML::HtmBtnClick() {
         return;
     }
     HtmBtn->setEnabled(true);
-    if (lastRun_.outcome != html::SiteRunResult::Outcome::Written)
+    if (lastRun_.outcome != html::SiteRunResult::Outcome::Written) {
+        // The reason stays in sight after its message box is closed.
+        HtmSBar1->showMessage(QStringLiteral("HTML-Erstellung abgebrochen: ") +
+                              QString(lastRun_.refusal).replace(u'\n', QStringLiteral("; ")));
         return;
+    }
     // Page families that wrote nothing: said where the user looks, with the first reason.
     if (!lastRun_.skipped.isEmpty())
         HtmSBar1->showMessage(QStringLiteral("HTML-Erstellung beendet; %1 Seitenarten ohne Seiten (%2)")

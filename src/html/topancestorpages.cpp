@@ -237,7 +237,9 @@ TopAncestorPagesResult WriteTopAncestorPages(ListPagesRun& run, const SiteLinkTa
     result.listPages = seq.pagesWritten();
     const QString closing = QStringLiteral("<hr><i>") + QString::number(result.persons) +
                             QStringLiteral(" Personen</i><br><br>Zur&uuml;ck zu <a href=\"spahninx.htm\">\"SpitzenAhnen\"</a>.");
-    WriteListIndexPage(run, QStringLiteral("spkekindex"), QStringLiteral("SpitzenAhnenliste (Kekule)"), index, closing);
+    // With frames only the top-ancestor menu leads to this index, through its frame set.
+    WriteListIndexPage(run, QStringLiteral("spkekindex"), QStringLiteral("SpitzenAhnenliste (Kekule)"), index, closing,
+                       false);
     WriteTopAncestorMenu(run);
     return result;
 }

@@ -272,6 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
                       InlineCase{QStringLiteral("§x"), QStringLiteral("§x")},
                       InlineCase{QStringLiteral("Hans& Otto"), QStringLiteral("{\\i Hans} Otto")},
                       InlineCase{QStringLiteral("Johann Georg° Adam"), QStringLiteral("Johann {\\ul Georg} Adam")},
+                      // A first letter beyond Latin-1 belongs to the word the mark underlines.
+                      InlineCase{QStringLiteral("Georg Łukasz° Berg"), QStringLiteral("Georg {\\ul Łukasz} Berg")},
                       InlineCase{QStringLiteral("Anna Maria$ Meier"), QStringLiteral("{\\ul Anna Maria} Meier")},
                       InlineCase{QStringLiteral("Karl°§ Meier"), QStringLiteral("{\\b {\\ul Karl}} Meier")},
                       InlineCase{QStringLiteral("{\\field x}§"), QStringLiteral("{\\b \\{\\\\field x\\}}")},

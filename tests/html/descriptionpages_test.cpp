@@ -170,3 +170,38 @@ TEST_F(DescriptionPagesTest, NothingChosenWritesNothing) {
 }
 
 }  // namespace
+
+TEST_F(DescriptionPagesTest, TheThemesMenuIsWrittenOnlyWhereAPageLeadsToIt) {
+    // A site of descriptions alone with frames has its own navigation and no page that links
+    // the themes' menu; without frames the menus of its pages link it, and a site of persons
+    // links it from its navigation either way.
+    options.set(QStringLiteral("mFNBeschr"), true);
+    reports::ListWorkTables work(*database);
+    work.createResultTable(state().DatabaseDir + QStringLiteral("@Ergebnis.db"));
+    db::Table* k = work.listTable();
+    k->append();
+    k->setValue(f::PN, 1);
+    k->post();
+    const struct {
+        bool descriptionsOnly;
+        bool frames;
+        bool menu;
+    } cases[] = {{true, true, false}, {true, false, true}, {false, true, true}, {false, false, true}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(n);
+        folders = MakeSiteFolders(home_->path() + QStringLiteral("web"), QStringLiteral("Orte%1").arg(++n));
+        QDir().mkpath(folders.images);
+        settings.frames = c.frames;
+        PageFrame frame(folders, settings);
+        frame.setPageFolder(folders.html);
+        DescriptionRunInput in;
+        in.descriptionsOnly = c.descriptionsOnly;
+        in.work = c.descriptionsOnly ? nullptr : k;
+        const DescriptionPagesResult r = WriteDescriptionPages(frame, *database, options, in);
+        EXPECT_TRUE(r.written[1]);
+        EXPECT_TRUE(QFileInfo::exists(folders.html + QStringLiteral("bfnindexunten.htm")));
+        EXPECT_EQ(QFileInfo::exists(folders.html + QStringLiteral("bschindex.htm")), c.menu);
+        EXPECT_EQ(r.pages.contains(folders.html + QStringLiteral("bschindex.htm")), c.menu);
+    }
+}

@@ -643,9 +643,12 @@ TEST_F(ListPagesTest, AnAncestorSiteWithListsAndTopAncestorsHasNoBrokenLinks) {
         const SiteRunResult r = run.Start(request);
         ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
         const QString html = mainPath + QStringLiteral("Berg/html/");
-        for (const char* name : {"kek000000.htm", "kekindex.htm", "skek000000.htm", "spkekindex.htm", "spahninx.htm",
+        for (const char* name : {"kek000000.htm", "kekindex.htm", "skek000000.htm", "spahninx.htm",
                                  "m000000.htm", "spaninxunten.htm"})
             EXPECT_TRUE(QFile::exists(html + QString::fromLatin1(name))) << name << " frames " << frames;
+        // The top ancestors' Kekule index is one file or the other: its frame set with
+        // frames (the menu links that), the plain page without.
+        EXPECT_EQ(QFile::exists(html + QStringLiteral("spkekindex.htm")), !frames) << "frames " << frames;
         if (frames) {
             for (const char* name : {"kekindexframes.htm", "spkekindexframes.htm", "spaninxframes.htm"})
                 EXPECT_TRUE(QFile::exists(html + QString::fromLatin1(name))) << name;

@@ -10,6 +10,7 @@
 #include "platform/db/table.h"
 #include "reports/lists/listwork.h"
 #include "settings/inifile.h"
+#include "settings/internetaddresses.h"
 #include "settings/listtemplates.h"
 #include "settings/optionstore.h"
 #include "settings/settingsio.h"
@@ -300,7 +301,10 @@ TEST_F(SiteRunTest, ARefusedStartLeavesTheUsersOptionsUnchanged) {
         c.set(r);
         user.clearCalls();
         SiteRun run(*database, DialogSiteSettings(*einst), themes);
-        EXPECT_EQ(run.Start(r).outcome, SiteRunResult::Outcome::Refused) << c.why;
+        const SiteRunResult result = run.Start(r);
+        EXPECT_EQ(result.outcome, SiteRunResult::Outcome::Refused) << c.why;
+        // The result says why as well, for the doors where no message box is seen.
+        EXPECT_TRUE(result.refusal.contains(QString::fromUtf8(c.message))) << c.why << " " << qPrintable(result.refusal);
         ASSERT_FALSE(user.messages().isEmpty()) << c.why;
         EXPECT_TRUE(user.messages().last().contains(QString::fromUtf8(c.message))) << c.why << " "
                                                                                   << qPrintable(user.messages().join(u'|'));
@@ -569,6 +573,48 @@ TEST_F(SiteRunTest, TheStartPageLeavesOutThePresetHomePageOfTheContactData) {
     }
 }
 
+// The footers' addresses of the program's and the society's home pages (rows 5 and 3 of the
+// internet address table): a row still holding its preset is no address to publish.
+namespace {
+void ExpectFootersLink(const QString& site, const QString& linked) {
+    const QMap<QString, QString> pages = sitetest::SitePagesByName(site);
+    int footers = 0;
+    for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
+        EXPECT_FALSE(it.value().contains(settings::DefaultInternetAddress(5))) << qPrintable(it.key());
+        EXPECT_FALSE(it.value().contains(settings::DefaultInternetAddress(3))) << qPrintable(it.key());
+        if (!it.value().contains(QStringLiteral("Erstellt mit dem Genealogieprogramm")))
+            continue;
+        ++footers;
+        EXPECT_EQ(it.value().contains(QStringLiteral("<a href=\"") + linked + QStringLiteral("\" target=\"VLNF\"><b>Vorlind")),
+                  !linked.isEmpty())
+            << qPrintable(it.key());
+    }
+    EXPECT_GT(footers, 0);
+}
+}  // namespace
+
+TEST_F(SiteRunTest, NoFooterLinksAPresetAddressTheUserNeverEntered) {
+    members(family(QStringLiteral("Berg"), 2, 1));
+    QStringList presets;
+    for (int row = 1; row <= 18; ++row)
+        presets << settings::DefaultInternetAddress(row);
+    QStringList entered = presets;
+    entered[4] = QStringLiteral("https://vorlind-freunde.example.org/");
+    const struct {
+        const char* what;
+        QStringList rows;
+        QString linked;  // the address the footers link, empty for none
+    } cases[] = {{"the presets", presets, {}}, {"an address the user entered", entered, entered[4]}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        einst->setList(QStringLiteral("IntNetGrid"), c.rows);
+        request.theme = QStringLiteral("Berg%1").arg(++n);
+        ASSERT_EQ(SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request).outcome, SiteRunResult::Outcome::Written);
+        ExpectFootersLink(mainPath + request.theme, c.linked);
+    }
+}
+
 TEST_F(SiteRunTest, AnAncestorSiteSortedByNameAndBirthWithItsNumberingPage) {
     // Two brothers: Hans is older, Adam younger; the sort item "FName(2) + GebDat" puts Hans
     // first, the first item would put Adam first.
@@ -775,4 +821,25 @@ TEST_F(HeadlessSiteRunTest, AnEmptySettingsFolderGivesTheSiteOfTheProgramsStartU
     EXPECT_FALSE(first.contains(QStringLiteral("Zgeb"))) << qPrintable(first);
     EXPECT_FALSE(sitetest::PersonBlock(pages, 3).isEmpty());
     EXPECT_TRUE(sitetest::PersonBlock(pages, 9).isEmpty());
+}
+
+TEST_F(HeadlessSiteRunTest, NoFooterLinksThePresetAddressesOfAStoreWithoutThem) {
+    addPersons({{1, 0, 0, "m", "Berg", "Karl", "18500101"}, {2, 1, 0, "m", "Berg", "Hans", "18800101"}});
+    ASSERT_TRUE(openDatabase());
+    reports::ListWorkTables work(*database);
+    request.resultTablePath = state().DatabaseDir + QStringLiteral("@Ergebnis.db");
+    work.createResultTable(request.resultTablePath);
+    db::Table* k = work.listTable();
+    for (const auto& [pn, sort] : {std::pair{1, "Berg !Karl !1850 !"}, std::pair{2, "Berg !Hans !1880 !"}}) {
+        k->append();
+        k->setValue(f::PN, pn);
+        k->setValue(f::Sort, QString::fromLatin1(sort));
+        k->post();
+    }
+    work.closeListTable();
+    settings::OptionStore store;
+    prepare(store);
+    ASSERT_EQ(runFrom(store, nullptr, QStringLiteral("Kopf")).outcome, SiteRunResult::Outcome::Written)
+        << qPrintable(user.messages().join(u'|'));
+    ExpectFootersLink(mainPath + QStringLiteral("Kopf"), QString());
 }

@@ -3,6 +3,7 @@
 // the second list page), and never taken from a hidden person.
 
 #include "familydb/fields.h"
+#include "familydb/schema.h"
 #include "html/siterun.h"
 #include "html/sitesources.h"
 #include "html/tfhtml.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace html;
@@ -152,4 +154,116 @@ TEST_F(SiteSourcesTest, WithoutSourcesInTheAppendixNoKeyIsLinked) {
     EXPECT_FALSE(pages.contains(QStringLiteral("quindex.htm")));
     for (auto it = pages.cbegin(); it != pages.cend(); ++it)
         EXPECT_FALSE(it.value().contains(QStringLiteral("q000000.htm"))) << it.key().toStdString();
+}
+
+TEST_F(SiteSourcesTest, APersonTextLinksEachSourceOnTheListPageOfSixteenThatHoldsIt) {
+    // 33 keys: the first two list pages full, one key on the third.
+    QList<std::tuple<int, QString, bool>> list;
+    for (int i = 1; i <= 33; ++i)
+        list.append({i, QStringLiteral("Eintrag $ KB%1").arg(i, 2, 10, QChar(u'0')), false});
+    persons(list);
+    ASSERT_EQ(SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request).outcome, SiteRunResult::Outcome::Written)
+        << qPrintable(user.messages().join(u'|'));
+    const QMap<QString, QString> pages = sitePages();
+    const struct {
+        int source;
+        const char* page;
+    } cases[] = {{1, "q000000.htm"}, {16, "q000000.htm"}, {17, "q000001.htm"}, {32, "q000001.htm"}, {33, "q000002.htm"}};
+    for (const auto& c : cases) {
+        const QString key = QStringLiteral("KB%1").arg(c.source, 2, 10, QChar(u'0'));
+        const QString block = sitetest::PersonBlock(pages, c.source);
+        ASSERT_FALSE(block.isEmpty()) << c.source;
+        // The person's own text links its key to the page that holds the key's entry.
+        EXPECT_TRUE(block.contains(QStringLiteral("<a href=\"%1#r%2\">%3</a>").arg(QLatin1String(c.page)).arg(c.source).arg(key)))
+            << c.source << qPrintable(block);
+        EXPECT_TRUE(pages.value(QLatin1String(c.page)).contains(QStringLiteral("<a name=\"r%1\">%2</a>").arg(c.source).arg(key)))
+            << c.source;
+    }
+}
+
+TEST(SiteSourceKeys, AReferenceWithPagePartsNamesItsSourceAndTheSourcesAmongItsParts) {
+    const auto known = [](const QString& w) { return w == QLatin1String("S1") || w == QLatin1String("S0001"); };
+    const struct {
+        QString field;
+        QStringList keys;       // with the defined sources S1 and S0001
+        QStringList keysAlone;  // without knowing the defined sources
+    } cases[] = {
+        {QStringLiteral("$ S1/S0001/page_02/folio.3"), {QStringLiteral("S1"), QStringLiteral("S0001")}, {QStringLiteral("S1")}},
+        {QStringLiteral("Taufe $ S9/seite_4 $ S0001"), {QStringLiteral("S9"), QStringLiteral("S0001")},
+         {QStringLiteral("S9"), QStringLiteral("S0001")}},
+        // A web address is one word.
+        {QStringLiteral("$ https://example.org/S1/S0001"), {QStringLiteral("https://example.org/S1/S0001")},
+         {QStringLiteral("https://example.org/S1/S0001")}},
+        // Words apart: the first is the key, a further one a key when it is a source.
+        {QStringLiteral("$ S1 S0001, S. 4"), {QStringLiteral("S1"), QStringLiteral("S0001")}, {QStringLiteral("S1 S0001, S. 4")}},
+        {QStringLiteral("$ StA Wetter"), {QStringLiteral("StA")}, {QStringLiteral("StA Wetter")}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PersonSourceKeys(c.field, known), c.keys) << qPrintable(c.field);
+        EXPECT_EQ(PersonSourceKeys(c.field), c.keysAlone) << qPrintable(c.field);
+    }
+    EXPECT_EQ(SourceReferenceWords(QStringLiteral(" S1/S0001//page_02 ")),
+              (QStringList{QStringLiteral("S1"), QStringLiteral("S0001"), QStringLiteral("page_02")}));
+    EXPECT_EQ(SourceReferenceWords(QStringLiteral("S1 (S. 4) [Bd. 2], https://example.org/a/b")),
+              (QStringList{QStringLiteral("S1"), QStringLiteral("S."), QStringLiteral("4"), QStringLiteral("Bd."),
+                           QStringLiteral("2"), QStringLiteral("https://example.org/a/b")}));
+    // A key of several words that is a source stays whole.
+    const auto multiword = [](const QString& w) { return w == QLatin1String("StA Wetter"); };
+    EXPECT_EQ(PersonSourceKeys(QStringLiteral("$ StA Wetter/Bd. 3"), multiword), QStringList{QStringLiteral("StA Wetter")});
+    // The words and separators of a reference give it back as it was.
+    const QString reference = QStringLiteral(" S1 S0001/page_02, (S. 4)");
+    QString joined;
+    for (const SourceReferenceToken& t : SourceReferenceTokens(reference))
+        joined += t.text;
+    EXPECT_EQ(joined, reference);
+}
+
+TEST_F(SiteSourcesTest, AReferenceWithPagePartsLinksEachSourceItNames) {
+    for (const familydb::SchemaTable& table : familydb::lookupTables()) {
+        if (table.fileName != familydb::tables::Quellen)
+            continue;
+        db::Table created;
+        created.setDatabaseName(state().LookupDir);
+        created.setTableName(table.fileName);
+        created.setDefinitionForCreate(table.def);
+        created.createTable();
+    }
+    testsupport::appendRows(state().LookupDir, familydb::tables::Quellen,
+                            {{{f::Abk, QStringLiteral("S1")}, {f::Memo, QStringLiteral("Kirchenbuch Taufen 1800-1850")}},
+                             {{f::Abk, QStringLiteral("S0001")}, {f::Memo, QStringLiteral("Standesamt Register")}}});
+    persons({{1, QStringLiteral("Taufe $ S1/S0001/page_02/folio.3"), false},
+             {2, QStringLiteral("$ S9/seite_4"), false},
+             {3, QStringLiteral("$ S1 S0001, S. 7"), false}});
+    ASSERT_EQ(SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request).outcome, SiteRunResult::Outcome::Written)
+        << qPrintable(user.messages().join(u'|'));
+    const QMap<QString, QString> pages = sitePages();
+    const QString list = pages.value(QStringLiteral("q000000.htm"));
+    // Each source named in the reference has its entry with its text; the undefined one
+    // says so; the page parts are no sources.
+    EXPECT_TRUE(list.contains(QStringLiteral("Kirchenbuch Taufen 1800-1850"))) << qPrintable(list);
+    EXPECT_TRUE(list.contains(QStringLiteral("Standesamt Register"))) << qPrintable(list);
+    EXPECT_FALSE(list.contains(QStringLiteral("page_02"))) << qPrintable(list);
+    EXPECT_FALSE(list.contains(QStringLiteral("seite_4"))) << qPrintable(list);
+    const QRegularExpression undefinedS9(QStringLiteral("<a name=\"r(\\d+)\">S9</a>.*nicht definiert"));
+    const auto s9 = undefinedS9.match(list);
+    EXPECT_TRUE(s9.hasMatch()) << qPrintable(list);
+    // The person's text links the sources and keeps the page parts as text.
+    const QString first = sitetest::PersonBlock(pages, 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("<a href=\"q000000.htm#r\\d+\">S1</a>/<a href=\"q000000.htm#r\\d+\">S0001</a>"
+                                                  "/page_02/folio.3"))
+                    .match(first)
+                    .hasMatch())
+        << qPrintable(first);
+    const QString third = sitetest::PersonBlock(pages, 3);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("<a href=\"q000000.htm#r\\d+\">S1</a> <a href=\"q000000.htm#r\\d+\">S0001</a>"
+                                                  ", S. 7"))
+                    .match(third)
+                    .hasMatch())
+        << qPrintable(third);
+    EXPECT_FALSE(list.contains(QStringLiteral("S1 S0001"))) << qPrintable(list);
+    const QString second = sitetest::PersonBlock(pages, 2);
+    EXPECT_TRUE(second.contains(QStringLiteral("<a href=\"q000000.htm#r%1\">S9</a>/seite_4").arg(s9.captured(1))))
+        << qPrintable(second);
+    // Every link between the pages finds its page and anchor (the fixture has no page kit).
+    EXPECT_EQ(sitetest::DeadReferences(mainPath + request.theme).filter(QStringLiteral(".htm#")), QStringList());
 }

@@ -193,19 +193,29 @@ TEST(SiteFolding, MarkersBecomeFoldingBlocksOrVanish) {
 
 TEST(SiteFolding, LongBodiesFoldShortOnesStay) {
     const QString head = QStringLiteral("Notizen<br>\r\n");
-    for (const int length : {300, 301}) {
-        const QString body(length, u'x');
+    // Up to 300 characters a body stays open; from 301 on it folds, in every wrapper.
+    const struct {
+        int length;
+        bool folds;
+    } cases[] = {{299, false}, {300, false}, {301, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const QString body(c.length, u'x');
         const QString block = WrapCollapsibleBlock(head, body, true);
         const QString indented = WrapCollapsibleIndented(head, body, true);
-        if (length == 300) {
+        if (!c.folds) {
             EXPECT_EQ(block, head + body);
             EXPECT_EQ(indented, head + body);
         } else {
             EXPECT_EQ(block, QStringLiteral("<div class=\"klapp nojav\">Notizen") + kFoldSwitch + body +
                                  QStringLiteral("</div></div>"));
-            EXPECT_TRUE(indented.startsWith(QStringLiteral("<div class=\"einblk klapp nojav\">Notizen")));
+            EXPECT_EQ(indented, QStringLiteral("<div class=\"einblk klapp nojav\">Notizen") + kFoldSwitch + body +
+                                    QStringLiteral("</div></div>"));
         }
+        EXPECT_EQ(WrapCollapsible(QStringLiteral("h"), body, true).contains(kKlapp0), c.folds);
         EXPECT_EQ(WrapCollapsibleBlock(head, body, false), head + body);
+        EXPECT_EQ(WrapCollapsibleIndented(head, body, false), head + body);
+        EXPECT_FALSE(WrapCollapsible(QStringLiteral("h"), body, false).contains(kKlapp0));
     }
     // The RTF side: a picture folds even when short; at most 300 characters do not.
     EXPECT_TRUE(WrapCollapsible(QStringLiteral("{\\i Bild}"), QStringLiteral("INCLUDEPICTURE x"), true).startsWith(kKlapp0));

@@ -247,6 +247,69 @@ TEST_F(TreeSetsTest, AProbandOptionAndItsTableSetTogetherLeaveNoDeadLink) {
     EXPECT_EQ(sitetest::DeadReferences(mainPath + QStringLiteral("Stamm")), QStringList());
 }
 
+TEST(ExclusiveTreeOptions, BothOptionsOfAPairKeepTheTableSetAndSayWhichProbandOptionWent) {
+    struct Case {
+        const char* proband;
+        const char* tableSet;
+        const char* probandCaption;
+        const char* tableSetCaption;
+    };
+    const Case cases[] = {
+        {"mAT2", "mAT3", "AhnentafelSatz für den Probanden", "Ahnentafeln"},
+        {"mATB", "mAB3", "AhnenbaumSatz für den Probanden", "Ahnenbäume"},
+        {"mNFB", "mNFB3", "Nachfahrenbaum für den Probanden", "Nachfahrenbäume"},
+        {"mAT1graf", "mAT2graf", "Ahnentafel für den Probanden", "AhnentafelSatz für den Probanden"},
+        {"mNF1graf", "mNF2graf", "Nachfahrentafel für d. Probanden", "Nachfahrentafeln nach LV für Nachfahren"},
+    };
+    for (const Case& c : cases) {
+        const QString proband = QString::fromLatin1(c.proband);
+        const QString tableSet = QString::fromLatin1(c.tableSet);
+        // Both: the table set stays, the proband option goes, and the message names both.
+        HtmlSettings both;
+        both.checks[proband] = true;
+        both.checks[tableSet] = true;
+        const QStringList dropped = ResolveExclusiveTreeOptions(both);
+        EXPECT_EQ(dropped, QStringList{proband}) << c.proband;
+        EXPECT_FALSE(both.checked(proband)) << c.proband;
+        EXPECT_TRUE(both.checked(tableSet)) << c.proband;
+        EXPECT_EQ(ExclusiveTreeOptionsMessage(dropped),
+                  QStringLiteral("Die Optionsdatei wählt Optionen, die einander ausschließen:\r\n\"") +
+                      QString::fromUtf8(c.probandCaption) + QStringLiteral("\" entfällt, da \"") +
+                      QString::fromUtf8(c.tableSetCaption) + QStringLiteral("\" gewählt ist."))
+            << c.proband;
+        // One of the two alone stays as it is, and nothing is said.
+        for (const QString& alone : {proband, tableSet}) {
+            HtmlSettings one;
+            one.checks[alone] = true;
+            EXPECT_EQ(ResolveExclusiveTreeOptions(one), QStringList()) << qPrintable(alone);
+            EXPECT_TRUE(one.checked(alone)) << qPrintable(alone);
+        }
+    }
+    EXPECT_EQ(ExclusiveTreeOptionsMessage({}), QString());
+    // Every pair at once: one line per pair in the message.
+    HtmlSettings all;
+    for (const Case& c : cases) {
+        all.checks[QString::fromLatin1(c.proband)] = true;
+        all.checks[QString::fromLatin1(c.tableSet)] = true;
+    }
+    EXPECT_EQ(ExclusiveTreeOptionsMessage(ResolveExclusiveTreeOptions(all)).count(QStringLiteral("entfällt")), 5);
+}
+
+TEST_F(TreeSetsTest, ARunFromSettingsHoldingBothOptionsOfAPairTellsWhatItDropped) {
+    auto einst = std::make_unique<TFEinst>();
+    einst->store().bindDatabaseState(state());
+    SiteRunRequest r = siteRequest();
+    r.window.checks[siteopt::mAT2] = true;
+    r.window.checks[siteopt::mAT3] = true;
+    r.window.texts[QStringLiteral("ATbaumTab")] = r.resultTablePath;
+    ThemeBook themes;
+    const SiteRunResult result = SiteRun(*database, DialogSiteSettings(*einst), themes).Start(r);
+    ASSERT_EQ(result.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
+    EXPECT_TRUE(user.messages().join(u'|').contains(
+        QStringLiteral("\"AhnentafelSatz für den Probanden\" entfällt, da \"Ahnentafeln\" gewählt ist.")))
+        << qPrintable(user.messages().join(u'|'));
+}
+
 // The whole run: the proband's sets come with the site, the start page and the person pages'
 // menu link the diagram menu, and the tree pages link the person pages.
 TEST_F(TreeSetsTest, ASiteRunWritesTheSetsAndLinksTheDiagramMenu) {

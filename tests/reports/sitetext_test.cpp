@@ -89,4 +89,16 @@ TEST(SiteText, SortGroupsAndCollapsibleTexts) {
     EXPECT_EQ(WrapCollapsible(head, longText, true),
               QStringLiteral("#klapp0#Quellen#klapp1#\r\n\\line ") + longText + QStringLiteral("#klapp2#"));
     EXPECT_TRUE(WrapCollapsible(QStringLiteral("B"), QStringLiteral("INCLUDEPICTURE x"), true).startsWith(QStringLiteral("#klapp0#B")));
+    // The limit: a body of at most 300 characters stays as it is.
+    const struct {
+        int length;
+        bool folds;
+    } limits[] = {{299, false}, {300, false}, {301, true}};
+    for (const auto& c : limits) {
+        const QString body(c.length, u'y');
+        const QString wrapped = WrapCollapsible(QStringLiteral("{\\i Notizen}"), body, true);
+        EXPECT_EQ(wrapped, c.folds ? QStringLiteral("#klapp0#{\\i Notizen}#klapp1#") + body + QStringLiteral("#klapp2#")
+                                   : QStringLiteral("{\\i Notizen}") + body)
+            << c.length;
+    }
 }

@@ -1,4 +1,5 @@
 #include "reports/entries/lifephases.h"
+#include "reports/entries/entryparts.h"
 
 #include "common/dates.h"
 #include "common/datevalue.h"
@@ -230,7 +231,8 @@ QString LifePhasesText(PhraseContext& c, int pn, sources::SourceNotes* notes) {
     if (c.on(opt::mZwiUeb) && !result.isEmpty()) {
         const QString heading = QStringLiteral("{\\i Lebensphasen von ") + phrases::PersonNameText(c) + u'}' +
                                 (c.HtmlRun() ? kLine : QStringLiteral("\\par "));
-        result = heading + result;
+        // On a site with folding texts a long list folds under its heading.
+        result = WrapCollapsible(c, heading, result);
     }
     return result;
 }

@@ -352,6 +352,44 @@ TEST_F(EntryPartsTest, HtmlRunsLeaveAPlaceholderForThePartnerships) {
     report->styles.htmlMode = -1;
 }
 
+// Folding belongs to the web site: a report of any other kind never carries the folding
+// markers, whatever "Texte ein-/ausblendbar" says; the same texts of a site run fold.
+TEST_F(EntryPartsTest, OnlySiteRunsCarryFoldingMarkersAndLongPhaseListsFoldThere) {
+    start();
+    onlyOptions({opt::mLP, mopt::mPMemo, opt::mZwiUeb});
+    options.set(QStringLiteral("mTxteinaus"), true);
+    setPersonField(1, f::Memo, QString(400, u'm'));
+    const auto phase = [](int folge) {
+        return QVariantMap{{f::PN, 1},
+                           {f::Folge, 10 + folge},
+                           {f::Art, QStringLiteral("BER")},
+                           {f::V, QStringLiteral(" ")},
+                           {f::B, QStringLiteral(" ")},
+                           {f::Lebensph, QStringLiteral("Tagelöhner auf dem Gut Nummer %1 am Deich").arg(folge)}};
+    };
+    QList<QVariantMap> phases;
+    for (int i = 0; i < 12; ++i)
+        phases << phase(i);
+    testsupport::appendRows(state().DatabaseDir, familydb::tables::LebPhasen, phases);
+    const struct {
+        int htmlMode;
+        bool folded;
+    } cases[] = {{-1, false}, {0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.htmlMode);
+        report->styles.htmlMode = c.htmlMode;
+        const QString text = OriginPhasesBlock(*ctx, 1, 1, QStringLiteral("m"), lk::AncestorList, notes.get());
+        EXPECT_TRUE(text.contains(QString(400, u'm'))) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("#klapp")), c.folded) << text.toStdString();
+        // The memo and the life phases each fold under their own heading.
+        EXPECT_EQ(text.count(QStringLiteral("#klapp0#")), c.folded ? 2 : 0) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("#klapp0#{\\i Lebensphasen von Brunn Karl: }#klapp1#")), c.folded)
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Lebensphasen von Brunn Karl"))) << text.toStdString();
+    }
+    report->styles.htmlMode = -1;
+}
+
 TEST_F(EntryPartsTest, AbbreviationsExpandWordByWord) {
     start();
     // No abbreviation table (or an empty one): the words stay, joined the same way.
