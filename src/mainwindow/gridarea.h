@@ -172,6 +172,8 @@ public:
     // The grid shows its table again (every other view of the grid calls it first).
     void HideQueryResult();
     ui::QueryModel* queryModel() const { return queryModel_; }
+    // The text a cell of the query's rows shows: a date as a user reads it.
+    QString shownQueryText(int row, int column) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -191,7 +191,7 @@ TEST_F(NotesChildrenTest, QueryResultOverTheChildrenListKeepsItsCaption) {
     click(form->StaticText4);
     ASSERT_EQ(grid().GridLabel->text(), QStringLiteral(" Kinder der Ehe "));
     db::Query& q = search::MainQuery(form->database());
-    q.setSql(QStringLiteral("SELECT PN, FName, VName FROM Ahnen WHERE Geschl = 'f'"));
+    q.setSql(QStringLiteral("SELECT PN, FName, VName, GebDat FROM Ahnen WHERE Geschl = 'f' ORDER BY PN"));
     q.open();
     form->menuItem(QStringLiteral("letzteAbfrage1"))->trigger();
     ASSERT_TRUE(grid().showsQuery());
@@ -202,6 +202,10 @@ TEST_F(NotesChildrenTest, QueryResultOverTheChildrenListKeepsItsCaption) {
         EXPECT_EQ(grid().GridLabel->text(), caption) << pn;
         EXPECT_EQ(grid().queryModel()->rowCount(), 3) << pn;  // Eva, Dora, Anna
     }
+    // The query's dates as a user reads them: Anna's stored "1845.01.01", Eva's empty date.
+    EXPECT_EQ(grid().shownQueryText(2, 3), QStringLiteral("01.01.1845"));
+    EXPECT_EQ(grid().shownQueryText(0, 3), QString());
+    EXPECT_EQ(grid().shownQueryText(2, 2), QStringLiteral("Anna"));
 }
 
 // The marriage grid shows a marriage's date as a user reads it ("1816", "12.04.1998"; an
