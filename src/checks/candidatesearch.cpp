@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -498,7 +497,7 @@ bool HitListWriter::flushPending() {
 }
 
 bool HitListWriter::addHit(const HitListHeader& header, int score, const QString& lineA, const QString& lineB) {
-    return addEncodedHit(header, score, EncodeCp1252(lineA), EncodeCp1252(lineB));
+    return addEncodedHit(header, score, lineA.toUtf8(), lineB.toUtf8());
 }
 
 bool HitListWriter::addEncodedHit(const HitListHeader& header, int score, const QByteArray& lineA, const QByteArray& lineB) {
@@ -510,7 +509,7 @@ bool HitListWriter::addEncodedHit(const HitListHeader& header, int score, const 
             failed_ = true;
             return false;
         }
-        pending_ = EncodeCp1252(HitListHeaderLines(header).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        pending_ = (HitListHeaderLines(header).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
     }
     ++hits_;
     pending_ += QByteArray::number(hits_) + ".) " + QByteArray::number(score) + " Punkte:\r\n";
@@ -526,13 +525,13 @@ bool HitListWriter::finish(bool aborted, int abortedAtPN, const QDateTime& end) 
     if (aborted) lines << QStringLiteral("Suche abgebrochen bei PNA=%1").arg(abortedAtPN);
     lines << QStringLiteral("Ende: ") + dateText(end) + u' ' + timeText(end);
     lines << QStringLiteral("Dauer: ") + FormatDuration(start_.secsTo(end));
-    pending_ += EncodeCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    pending_ += (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
     if (!flushPending() || !file_->commit()) failed_ = true;
     return !failed_;
 }
 
 QByteArray EncodedSummaryLine(const PersonSummary& s, bool isA, int mode) {
-    return EncodeCp1252(FormatSummaryLine(s, isA, mode));
+    return FormatSummaryLine(s, isA, mode).toUtf8();
 }
 
 void StreamHitsToList(HitCursor& cursor, const std::vector<PersonSummary>& bList, HitListWriter& writer,
@@ -569,7 +568,8 @@ const QString EditedHitListTitle = QStringLiteral("Bearbeitete Trefferliste:");
 bool ReadHitList(const QString& path, HitList& list) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
-    QStringList lines = DecodeCp1252(file.readAll()).split(QStringLiteral("\r\n"));
+    // UTF-8; a list an older version wrote is Windows-1252.
+    QStringList lines = DecodeUtf8OrCp1252(file.readAll()).split(QStringLiteral("\r\n"));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     static const QRegularExpression hitLine(QStringLiteral("^(\\d+)\\.\\) (-?\\d+) Punkte:$"));
     static const QRegularExpression pnLine(QStringLiteral("^PN([AB])=(\\d+):"));
@@ -597,10 +597,7 @@ bool WriteHitList(const QString& path, const HitList& list) {
     for (const HitListEntry& e : list.entries)
         lines << QStringLiteral("%1.) %2 Punkte:").arg(++n).arg(e.score) << e.lineA << e.lineB << QString();
     lines << list.tail;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = EncodeCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    return file.write(bytes) == bytes.size() && file.commit();
+    return WriteFileSafely(path, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
 }
 
 QString EditedHitListFileName(const QString& path) {
@@ -622,10 +619,7 @@ bool SaveEditedHitList(const QString& path, const HitList& list, const QDateTime
     for (const HitListEntry& e : list.entries)
         lines << QStringLiteral("%1.) %2 Punkte:").arg(++n).arg(e.score) << e.lineA << e.lineB << QString();
     lines << QStringLiteral("Bearbeitet: ") + dateText(when) + u' ' + timeText(when);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = EncodeCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    return file.write(bytes) == bytes.size() && file.commit();
+    return WriteFileSafely(path, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
 }
 
 QString HitListBoxText(const HitListEntry& entry) {

@@ -1,6 +1,8 @@
 #include "checks/recordtransfer.h"
 
+#include "common/dates.h"
 #include "familydb/fields.h"
+#include "familydb/subrecords.h"
 #include "platform/db/dberror.h"
 #include "platform/db/table.h"
 
@@ -11,8 +13,8 @@ namespace checks {
 namespace f = familydb::fields;
 
 bool IsEmptyTransferCell(const QString& text) {
-    const QString t = StripTransferMarks(text);
-    return t.trimmed().isEmpty() || t == QStringLiteral("    .  .") || t == QStringLiteral("  .  .");
+    // Every empty form of a date counts: "    .  .", ".  .  ", "  .  .    ", ".  .".
+    return IsEmptyDateText(StripTransferMarks(text));
 }
 
 QString StripTransferMarks(QString text) {
@@ -42,7 +44,9 @@ bool storeFields(db::Table& a, const QList<QPair<QString, QString>>& values, boo
     try {
         db::TransactionGuard transaction{&a};
         a.edit();
-        for (const auto& [field, value] : values) a.setValue(field, value);
+        // A person's date keeps the one stored form of the empty date, whatever B holds.
+        for (const auto& [field, value] : values)
+            a.setValue(field, familydb::IsPersonDateField(field) ? StoredDateValue(value) : value);
         if (stampPerson && a.hasField(f::ActDate)) a.setValue(f::ActDate, QDateTime::currentDateTime());
         a.post();
         transaction.commit();

@@ -14,8 +14,9 @@ namespace checks {
 // Put before a B value that a block transfer did not carry because A already holds a value.
 inline const QString TransferMark = QStringLiteral("<< ");
 
-// Whether a grid cell counts as empty for a transfer: blank, or an empty date in the stored
-// form of Ahnen.db ("    .  .") or of the detail tables ("  .  .").
+// Whether a grid cell counts as empty for a transfer: blank, or an empty date in any of its
+// forms ("    .  ." of Ahnen.db, "  .  ." of the detail tables, ".  .  " and ".  ." that older
+// doors wrote).
 bool IsEmptyTransferCell(const QString& text);
 // The text without its leading transfer marks.
 QString StripTransferMarks(QString text);

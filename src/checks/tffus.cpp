@@ -829,14 +829,25 @@ void TFFus::runList() {
     }
 }
 
+namespace {
+
+// A field's value as the grids show it: a date as a user reads it ("12.04.1998", "1816",
+// nothing for an empty date), whether stored year first (Ahnen.db) or day first (the other
+// tables); the transfers read the tables, never these texts.
+QString fusCellText(const db::Table& table, const QString& field) {
+    const QString value = table.value(field).toString();
+    const bool date = field.contains(QLatin1String("dat"), Qt::CaseInsensitive) &&
+                      !field.contains(QLatin1String("datei"), Qt::CaseInsensitive) && field != f::ActDate;
+    return date ? ShownDate(value) : value;
+}
+
+}  // namespace
+
 QString TFFus::personLabel(db::Table& table, int pn) {
     if (pn < 1 || !table.findKey({pn})) return {};
     auto text = [&](const QString& first, const QString& q1, const QString& second, const QString& q2) {
         // A blank stored date shows as nothing (not as its empty display mask).
-        auto shown = [&](const QString& field) {
-            const QString stored = table.value(field).toString().trimmed();
-            return stored.isEmpty() ? QString() : DateKeyToDisplay(stored).trimmed();
-        };
+        auto shown = [&](const QString& field) { return ShownDate(table.value(field).toString()); };
         const QString a = shown(first);
         if (!a.isEmpty()) return (table.value(q1).toString().trimmed() + u' ' + a).trimmed();
         const QString b = shown(second);
@@ -865,7 +876,7 @@ void TFFus::showPerson(int column, int pn) {
     found = pn > 0 && table->findKey({pn});
     for (int r = 0; r < AGrid1->rowCount(); ++r) {
         const QString name = AGrid1->item(r, 0)->text();
-        AGrid1->item(r, column)->setText(found && table->hasField(name) ? table->value(name).toString() : QString());
+        AGrid1->item(r, column)->setText(found && table->hasField(name) ? fusCellText(*table, name) : QString());
     }
     TransferBtn->setEnabled(shownA_ > 0 && shownB_ > 0 && !(same_ && shownA_ == shownB_));
     for (DetailPage& p : pages_) fillDetailGrid(p, column == 1, pn);
@@ -1066,7 +1077,7 @@ void TFFus::fillDetailGrid(DetailPage& p, bool sideA, int pn) {
         const int r = grid->rowCount();
         grid->insertRow(r);
         for (int c = 0; c < fields.size(); ++c)
-            grid->setItem(r, c, new QTableWidgetItem(table->hasField(fields[c]) ? table->value(fields[c]).toString() : QString()));
+            grid->setItem(r, c, new QTableWidgetItem(table->hasField(fields[c]) ? fusCellText(*table, fields[c]) : QString()));
         keys << key;
     }
     if (grid->rowCount() > 0) grid->setCurrentCell(0, 0);
@@ -1088,7 +1099,7 @@ void TFFus::refreshRowA(DetailPage& p) {
     if (r < 0 || !selectDetail(p, true)) return;
     for (int c = 0; c < p.gridA->columnCount(); ++c) {
         const QString field = p.gridA->horizontalHeaderItem(c)->text();
-        if (p.a->hasField(field)) p.gridA->item(r, c)->setText(p.a->value(field).toString());
+        if (p.a->hasField(field)) p.gridA->item(r, c)->setText(fusCellText(*p.a, field));
     }
 }
 

@@ -3,6 +3,8 @@
 #include "common/textroutines.h"
 #include "platform/interaction/interaction.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace {
@@ -51,6 +53,47 @@ int DigitValue(QChar c) {
 bool IsEmptyDateText(const QString& text) {
     const QString t = text.trimmed();
     return t.isEmpty() || t == QLatin1String(".  .");
+}
+
+QString StoredDateValue(const QString& stored) { return IsEmptyDateText(stored) ? EmptyStoredDate : stored; }
+
+namespace {
+
+// Blanks, digits and a leading "-" of a year: the characters a date part is made of.
+bool isDatePart(QStringView part, bool year) {
+    for (qsizetype i = 0; i < part.size(); ++i) {
+        const QChar c = part[i];
+        if (c != u' ' && !IsDigitChar(c) && !(year && c == u'-'))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString ShownDate(const QString& date) {
+    if (IsEmptyDateText(date))
+        return QString();
+    const QString trimmed = date.trimmed();
+    QString display;
+    const qsizetype point = date.indexOf(u'.');
+    if (point < 0 && trimmed.size() <= 4 && isDatePart(trimmed, true))
+        display = DateKeyToDisplay(trimmed);  // a bare year
+    else if (point == 4 && (date.size() == 8 || date.size() == 10))
+        display = DateKeyToDisplay(date);
+    else
+        display = date;
+    const QStringList parts = display.split(u'.');
+    if (parts.size() != 3 || !isDatePart(parts[0], false) || !isDatePart(parts[1], false) || !isDatePart(parts[2], true))
+        return trimmed;
+    const QString day = parts[0].trimmed(), month = parts[1].trimmed(), year = parts[2].trimmed();
+    if (year.isEmpty() || (!day.isEmpty() && month.isEmpty()))
+        return display.trimmed();
+    if (month.isEmpty())
+        return year;
+    if (day.isEmpty())
+        return month + u'.' + year;
+    return day + u'.' + month + u'.' + year;
 }
 
 bool IsWithholdingQualifier(QChar q) {
@@ -374,7 +417,7 @@ DateField FirstOrSecondDateField(const QString& firstDate, const QString& firstQ
 
 QString YearWithPlace(const QString& firstStored, const QString& firstPlace,
                       const QString& secondStored, const QString& secondPlace) {
-    auto hasDate = [](const QString& d) { return !d.isEmpty() && d != EmptyStoredDate; };
+    auto hasDate = [](const QString& d) { return !IsEmptyDateText(d); };
     QString result;
     if (hasDate(firstStored))
         result = firstStored.left(4) + QLatin1Char(' ') + firstPlace;

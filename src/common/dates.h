@@ -90,6 +90,15 @@ inline int CharToDigit(QChar c) { return DigitValue(c); }
 
 // True when a trimmed date text means "no date" (empty, ".  .").
 bool IsEmptyDateText(const QString& text);
+// A person's date as it is written into Ahnen.db: every empty form a door may hand in (the
+// empty text, "    .  .", ".  .  ", "    .  .  ", ".  .") becomes the one empty stored date
+// EmptyStoredDate; any other text is returned unchanged.
+QString StoredDateValue(const QString& stored);
+// A date as a user reads it in a grid or a list, from the stored form ("1850.05.12",
+// "1850.05.", "1850") or the display form ("12.05.1850", "  .05.1850", "  .  .1850"):
+// "12.05.1850", "05.1850" or "1850"; every empty form gives the empty text. A text that is
+// neither form (a date typed as free text) is returned trimmed.
+QString ShownDate(const QString& date);
 // True when a qualifier withholds its date: "!" or an upper-case letter A-Z.
 bool IsWithholdingQualifier(QChar q);
 // First character of a qualifier text, blank when empty.

@@ -44,7 +44,28 @@ void watchNumbering(FamilyDatabase& db, db::Table* table, bool preferFirst) {
 
 }  // namespace
 
+bool IsPersonDateField(const QString& field) {
+    for (const QString* name : {&f::GebDat, &f::TaufDat, &f::SterDat, &f::BestDat, &f::GebDat2, &f::SterDat2})
+        if (field.compare(*name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void StoreEmptyPersonDatesInOneForm(db::Table& persons) {
+    for (const QString* name : {&f::GebDat, &f::TaufDat, &f::SterDat, &f::BestDat, &f::GebDat2, &f::SterDat2}) {
+        if (!persons.hasField(*name))
+            continue;
+        const QString value = persons.value(*name).toString();
+        const QString stored = StoredDateValue(value);
+        if (stored != value)
+            persons.setValue(*name, stored);
+    }
+}
+
 void WatchSubRecordEdits(FamilyDatabase& db) {
+    // Every post of a person (the person page, a grid, a service) stores an empty date in one
+    // form: the lists and terms that look for "no date" rely on it.
+    db.ATab->beforePost.subscribe(&db, [](db::Table& t) { StoreEmptyPersonDatesInOneForm(t); });
     watchNumbering(db, db.LTab, true);
     watchNumbering(db, db.MedTab, false);
     db.MedTab->beforePost.subscribe(&db, [](db::Table& t) {

@@ -155,6 +155,11 @@ public:
     QString ChildOtherParentText();
     // The background of a row of the grid.
     QColor RowColour(int row) const;
+    // Whether a column of the grid holds dates; such a cell shows its date as a user reads
+    // it ("12.04.1998", "1816", nothing for an empty date) and is edited in its own form.
+    bool isDateColumn(int column) const;
+    // The text a cell of the grid shows.
+    QString shownCellText(int row, int column) const;
 
     // ---- the result of the main query in place of the grid's table (querygrid.cpp)
     QTableView* QueryGrid = nullptr;
@@ -167,6 +172,8 @@ public:
     // The grid shows its table again (every other view of the grid calls it first).
     void HideQueryResult();
     ui::QueryModel* queryModel() const { return queryModel_; }
+    // The text a cell of the query's rows shows: a date as a user reads it.
+    QString shownQueryText(int row, int column) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -36,7 +36,10 @@ bool usable(const db::Table* t) { return t && t->isActive(); }
 }  // namespace
 
 bool GridArea::showsChildren() const {
-    return !external_ && shown_ && (CurrentGrid.table == tables::EnfTemp || CurrentGrid.table == tables::PatTemp);
+    // A query result shown over the children list (F11) replaces it: the list does not
+    // follow the person then, nor does it put its caption over the query's rows.
+    return !external_ && !queryShown_ && shown_ &&
+           (CurrentGrid.table == tables::EnfTemp || CurrentGrid.table == tables::PatTemp);
 }
 
 void GridArea::PersAbFrage2Click(int tag) {

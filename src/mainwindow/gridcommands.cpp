@@ -5,6 +5,7 @@
 
 #include "mainwindow/gridarea.h"
 
+#include "common/dates.h"
 #include "familydb/connections.h"
 #include "familydb/descendants.h"
 #include "familydb/familydatabase.h"
@@ -19,6 +20,7 @@
 #include "platform/interaction/interaction.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/tablemodel.h"
 #include "settings/transferfiles.h"
 
 #include <QAction>
@@ -54,6 +56,8 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         PersonNameDelegate::initStyleOption(option, index);
+        if (area_.isDateColumn(index.column()))
+            option->text = ShownDate(option->text);
         option->backgroundBrush = area_.RowColour(index.row());
         option->palette.setColor(QPalette::Text, Qt::black);
     }
@@ -63,6 +67,22 @@ private:
 };
 
 }  // namespace
+
+bool GridArea::isDateColumn(int column) const {
+    const QString field =
+        DBGrid1->tableModel() ? DBGrid1->tableModel()->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString() : QString();
+    return field.contains(QLatin1String("dat"), Qt::CaseInsensitive) &&
+           !field.contains(QLatin1String("datei"), Qt::CaseInsensitive) && field.compare(f::ActDate, Qt::CaseInsensitive) != 0;
+}
+
+QString GridArea::shownCellText(int row, int column) const {
+    ui::TableModel* model = DBGrid1->tableModel();
+    if (!model)
+        return QString();
+    const QModelIndex index = model->index(row, column);
+    const QString text = personNames_ ? personNames_->displayedText(index) : index.data().toString();
+    return isDateColumn(column) ? ShownDate(text) : text;
+}
 
 void GridArea::installRowColours() {
     // A table of person numbers without names (a result table) shows each person's name

@@ -445,9 +445,13 @@ void TFormA::buildCheckMenu() {
         {"Staat2", "Staat"}, {"erritorium2", "Staat - Territorium"}, {"Postleitzahl2", "Postleitzahl"}};
     for (int tag = 0; tag < 3; ++tag)
         addItem(abbreviations, QLatin1String(abbreviationChecks[tag].first), QString::fromUtf8(abbreviationChecks[tag].second), tag,
-                [tag] {
-                    if (TFOrt* places = programWindows().FOrt)
+                [this, tag] {
+                    // The places window may not have been opened yet: it checks the open
+                    // database's places and writes its error file into that database's folder.
+                    if (TFOrt* places = programWindows().FOrt) {
+                        places->setDatabase(&database());
                         places->FokoAbkCheck(tag);
+                    }
                 });
 }
 

@@ -2,6 +2,7 @@
 // rows in place of the grid's table, with the first memo column of the current row in the
 // memo view and, with "Nachlauf der Anzeige", the person of the row's PN shown.
 
+#include "common/dates.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "mainwindow/gridarea.h"
@@ -10,21 +11,50 @@
 #include "platform/db/query.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/querymodel.h"
+#include "search/predefinedlists.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 namespace f = familydb::fields;
+
+namespace {
+
+// The query's dates as a user reads them ("12.04.1998", "1816", nothing for an empty date),
+// not in their stored form.
+class QueryGridDates : public QStyledItemDelegate {
+public:
+    QueryGridDates(const GridArea& area, QObject* parent) : QStyledItemDelegate(parent), area_(area) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = area_.shownQueryText(index.row(), index.column());
+    }
+
+private:
+    const GridArea& area_;
+};
+
+}  // namespace
+
+QString GridArea::shownQueryText(int row, int column) const {
+    const QString text = queryModel_->index(row, column).data().toString();
+    const QString name = queryModel_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    return search::IsDateColumn(name) ? ShownDate(text) : text;
+}
 
 void GridArea::createQueryGrid() {
     QueryGrid = new QTableView(this);
     QueryGrid->setObjectName(QStringLiteral("QueryGrid"));
     queryModel_ = new ui::QueryModel(QueryGrid);
     QueryGrid->setModel(queryModel_);
+    QueryGrid->setItemDelegate(new QueryGridDates(*this, QueryGrid));
     QueryGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     QueryGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     QueryGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);

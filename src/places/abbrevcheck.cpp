@@ -1,9 +1,9 @@
 #include "places/abbrevcheck.h"
 
-#include "common/charsets.h"
 #include "common/charclasses.h"
 #include "common/dates.h"
 #include "common/fileservices.h"
+#include "common/safefilewriter.h"
 #include "familydb/datalists.h"
 #include "familydb/paths.h"
 #include "familydb/programcontext.h"
@@ -57,17 +57,15 @@ private:
     QStringList values_;
 };
 
-QByteArray lineBytes(const QString& line) { return EncodeCp1252(line + u'\n'); }
+// The files are read by other programs: UTF-8.
+QByteArray lineBytes(const QString& line) { return (line + u'\n').toUtf8(); }
 
-// Writes a whole text file in the code page; false when it cannot be written.
+// Writes a whole text file, new and then moved into place; false when it cannot be written.
 bool writeLines(const QString& path, const QStringList& lines) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
     QByteArray bytes;
     for (const QString& l : lines)
         bytes += lineBytes(l);
-    return file.write(bytes) == bytes.size() && file.flush();
+    return WriteFileSafely(path, bytes);
 }
 
 // The error file: created at the first error; a file that cannot be created stops all
@@ -81,8 +79,8 @@ public:
     // One wrong value of a record: numbered while at most the limit of errors is listed.
     void writeError(const QString& placeName, int& counter, const QString& value) {
         if (counter == 0) {
-            file_ = std::make_unique<QFile>(path_);
-            if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            file_ = std::make_unique<SafeFileWriter>(path_);
+            if (!file_->open()) {
                 file_.reset();
                 ShowFileInUseMessage(path_);
                 counter = kStoppedCounter;
@@ -114,8 +112,7 @@ public:
               QStringLiteral(" nicht korrekte Bezeichnungen wurden festgestellt: "));
         for (const QString& v : wrongValues)
             write(v);
-        const bool ok = writeOk_ && file_->flush();
-        file_->close();
+        const bool ok = writeOk_ && file_->commit();
         file_.reset();
         return ok;
     }
@@ -123,12 +120,12 @@ public:
 private:
     void write(const QString& line) {
         const QByteArray b = lineBytes(line);
-        if (file_->write(b) != b.size())
+        if (!file_->write(b))
             writeOk_ = false;
     }
 
     QString path_, table_, field_, today_;
-    std::unique_ptr<QFile> file_;
+    std::unique_ptr<SafeFileWriter> file_;  // the new file, put in place by finish()
     bool writeOk_ = true;
 };
 
@@ -200,6 +197,12 @@ AbbreviationCheckResult FokoAbkCheck(int tag, const AbbreviationCheckSetup& setu
     db::Table* table = onReload ? setup.reload : setup.orte;
     if (!table || !table->isActive() || kindNumber < 0 || kindNumber > 2)
         return result;
+    // The error file belongs to the database: without its folder nothing is written (never
+    // into the folder the program was started from).
+    if (setup.databaseDir.isEmpty() || QDir::isRelativePath(setup.databaseDir)) {
+        ShowMessageKind(QStringLiteral("Keine Datenbank geöffnet: der FOKO-Abkürzungstest braucht den Datenbank-Ordner."), 2);
+        return result;
+    }
     const auto kind = AbbreviationKind(kindNumber);
 
     const QString fieldName = kind == AbbreviationKind::Country     ? QString(f::Nat)

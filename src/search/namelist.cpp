@@ -1,5 +1,6 @@
 #include "search/namelist.h"
 
+#include "common/dates.h"
 #include "common/namekeys.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
@@ -26,7 +27,7 @@ const QString Keku = QStringLiteral("Keku");
 const QString EheName = QStringLiteral("EheName");
 const QString Lfd = QStringLiteral("lfd");
 
-bool emptyDate(const QString& d) { return d.trimmed().isEmpty() || d == QStringLiteral("    .  ."); }
+bool emptyDate(const QString& d) { return IsEmptyDateText(d); }
 
 QString yearText(const QString& date, const QString& qualifier) {
     return (date.left(4) + QLatin1Char(' ') + qualifier).trimmed();

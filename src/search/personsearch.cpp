@@ -11,6 +11,7 @@
 #include "platform/interaction/interaction.h"
 #include "reports/output/reportoutput.h"
 #include "reports/output/reporttext.h"
+#include "search/predefinedlists.h"
 #include "search/searchkeys.h"
 
 #include <QDir>
@@ -82,9 +83,12 @@ PersonSearchStatement BuildSelectStatement(const db::TableDef& persons, const Pe
             continue;
         const QString& field = s.keyFields[i];
         const bool date = isDateField(field);
+        // An empty date is any text of blanks and points: "    .  ." and what follows it, but
+        // also ".  .  " and ".  ." that other doors wrote.
         const QString empty = QStringLiteral("(") + field + QStringLiteral("='' OR ") + field + QStringLiteral(" IS NULL") +
                               (date ? QStringLiteral(" OR ") + field + QStringLiteral(" LIKE '") + kBlankDatePattern +
-                                          QStringLiteral("'")
+                                          QStringLiteral("' OR TRIM(BOTH ' ' FROM REPLACE(") + field +
+                                          QStringLiteral(", '.', ''))=''")
                                     : QString()) +
                               QStringLiteral(")");
         if (t == QLatin1String("><")) {
@@ -222,6 +226,8 @@ int WritePersonSearchList(reports::ReportOutput& out, ui::Interaction& ui, db::Q
     query.first();
     db::batchMove(query, scratch, db::BatchMode::Copy);
     query.first();
+    // The dates as a user reads them, not in their stored form.
+    ShowDatesAsRead(scratch);
     db::Table table;
     table.setTableName(scratch);
     table.open();

@@ -1,5 +1,6 @@
 #include "search/predefinedlists.h"
 
+#include "common/dates.h"
 #include "familydb/databasestate.h"
 #include "lists/tablelists.h"
 #include "platform/db/batchmove.h"
@@ -171,11 +172,48 @@ QString ParameterLine(const QList<ListParameter>& params, const QStringList& tex
     return parts.join(QStringLiteral("    "));
 }
 
+bool IsDateColumn(const QString& column) {
+    return column.contains(QLatin1String("dat"), Qt::CaseInsensitive) &&
+           !column.contains(QLatin1String("datei"), Qt::CaseInsensitive);
+}
+
+void ShowDatesAsRead(const QString& tablePath) {
+    db::Table table;
+    table.setTableName(tablePath);
+    table.open();
+    QList<int> columns;
+    const db::TableDef def = table.definition();
+    for (int i = 0; i < def.fields.size(); ++i)
+        if (def.fields[i].type == db::FieldType::Alpha && IsDateColumn(def.fields[i].name))
+            columns << i;
+    if (columns.isEmpty() || table.isEmpty())
+        return;
+    db::TransactionGuard transaction{&table};
+    for (table.first(); !table.eof(); table.next()) {
+        bool editing = false;
+        for (int c : std::as_const(columns)) {
+            const QString value = table.field(c).asString();
+            const QString shown = ShownDate(value);
+            if (shown == value)
+                continue;
+            if (!editing)
+                table.edit();
+            editing = true;
+            table.field(c).setValue(shown);
+        }
+        if (editing)
+            table.post();
+    }
+    transaction.commit();
+}
+
 bool WriteListReport(reports::ReportOutput& out, ui::Interaction& user, db::Query& query, const QString& title,
                      int kind, const QString& parameterLine, const QString& tempDir) {
     const int n = query.isActive() ? query.recordCount() : 0;
     if (n == 0) {
-        user.showMessage(2, QStringLiteral("Keine Ergebnismenge!"));
+        // Said with its reason: the list ran, and nothing met its conditions.
+        user.showMessage(2, QStringLiteral("Keine Ergebnismenge!\r\n\r\nKeine Zeile erfüllt die Bedingungen der Liste.") +
+                                (parameterLine.isEmpty() ? QString() : QStringLiteral("\r\n") + parameterLine));
         return false;
     }
     if (n > 500 && !user.askYesNo(QStringLiteral("Möchten Sie wirklich ") + QString::number(n) +
@@ -195,6 +233,7 @@ bool WriteListReport(reports::ReportOutput& out, ui::Interaction& user, db::Quer
     db::batchMove(query, path, db::BatchMode::Copy);
     const auto cleanup = qScopeGuard(drop);
     query.first();
+    ShowDatesAsRead(path);
     db::Table table;
     table.setDatabaseName(QFileInfo(path).absolutePath());
     table.setTableName(QFileInfo(path).fileName());

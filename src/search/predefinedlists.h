@@ -78,9 +78,17 @@ QString JoinWarningText(int level);
 // "name = value" of each visible parameter, joined by four blanks.
 QString ParameterLine(const QList<ListParameter>& params, const QStringList& texts);
 
+// Whether a result column holds dates (its name contains "dat", a file name "Datei" aside).
+bool IsDateColumn(const QString& column);
+// The dates of a result table's date columns as a user reads them (ShownDate: "12.04.1998",
+// "1816", nothing for an empty date), changed in place: for a copy that a list is written
+// from, never for a table of the database.
+void ShowDatesAsRead(const QString& tablePath);
+
 // Writes the open query's result as an RTF table titled `title` with the parameter line
-// below it: "Keine Ergebnismenge!" for an empty result, a question above 500 rows. The rows
-// are copied once into a table in tempDir for the writer. True when a report was written.
+// below it, its dates as a user reads them: "Keine Ergebnismenge!" with the reason for an
+// empty result, a question above 500 rows. The rows are copied once into a table in tempDir
+// for the writer. True when a report was written.
 bool WriteListReport(reports::ReportOutput& out, ui::Interaction& user, db::Query& query, const QString& title,
                      int kind, const QString& parameterLine, const QString& tempDir);
 

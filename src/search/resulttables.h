@@ -16,6 +16,7 @@
 // the table layer, never by SQL text.
 
 #include "familydb/dboptions.h"
+#include "settings/settingsglobals.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,8 +29,10 @@ namespace reports { class ListWorkTables; }
 namespace ui { class Interaction; }
 
 // Full path of the current result table: the table the last search wrote or the list table
-// chosen last.
-inline QString ResultTablePath;
+// chosen last. It is the open database's own setting (DestFileN, read when a database opens
+// and written when it closes), kept nowhere else: a table of another database, whose person
+// numbers mean other persons, is never offered after a switch or a new start.
+inline QString& ResultTablePath = DestFileN;
 
 namespace search {
 

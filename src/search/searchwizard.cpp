@@ -1,5 +1,6 @@
 #include "search/searchwizard.h"
 
+#include "common/dates.h"
 #include "familydb/fields.h"
 #include "platform/db/collation.h"
 #include "platform/db/dberror.h"
@@ -39,10 +40,11 @@ bool EvaluateCriterion(TDaten& c, const QString& value, bool caseCounts) {
     switch (c.mode) {
     case 0:
         c.hitPos = 1;
+        // An empty date in any of its forms counts as empty.
         if (s == QStringLiteral("<>"))
-            return !v.isEmpty();
+            return !IsEmptyDateText(v);
         if (s == QStringLiteral("><"))
-            return v.isEmpty();
+            return IsEmptyDateText(v);
         return s == v;
     case 1:
         c.hitPos = int(v.indexOf(s)) + 1;
@@ -461,7 +463,12 @@ QString BuildSearchSql(const db::Table& table, const QString& tableName, const Q
         }
         if (t.contains(QLatin1Char('%')))
             parts << p + c.field + QStringLiteral(") LIKE ") + p + QLatin1Char('\'') + literal + QStringLiteral("')");
-        else if (t == QStringLiteral("><"))
+        else if ((t == QStringLiteral("><") || t == QStringLiteral("<>")) && c.field.contains(QLatin1String("dat"), Qt::CaseInsensitive)) {
+            // An empty date is any text of blanks and points, in whichever form it was stored.
+            const QString empty = QStringLiteral("(") + p + c.field + QStringLiteral(") IS NULL OR TRIM(BOTH ' ' FROM REPLACE(") +
+                                  c.field + QStringLiteral(", '.', '')) = '')");
+            parts << (t == QStringLiteral("><") ? empty : QStringLiteral("NOT ") + empty);
+        } else if (t == QStringLiteral("><"))
             parts << p + c.field + QStringLiteral(") IS NULL");
         else if (t == QStringLiteral("<>"))
             parts << p + c.field + QStringLiteral(") IS NOT NULL");

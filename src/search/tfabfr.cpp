@@ -265,8 +265,6 @@ void TFAbfr::step(int row, int rows) {
 
 void TFAbfr::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (ResultTablePath.isEmpty())
-        ResultTablePath = DestFileN;
     if (FEinst)
         setChosenSortFields(FEinst->list(kChosenSortList));
     restoreStoredControls();

@@ -1,5 +1,6 @@
 #include "search/tfsql.h"
 
+#include "common/dates.h"
 #include "commonwin/windowplacefile.h"
 #include "familydb/bulkservices.h"
 #include "familydb/familydatabase.h"
@@ -11,6 +12,7 @@
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
 #include "reports/output/reportoutput.h"
+#include "search/predefinedlists.h"
 #include "settings/inifile.h"
 
 #include <QAbstractTableModel>
@@ -304,12 +306,16 @@ void TFSQL::AnwendenBtnClick() {
 
 void TFSQL::fillGrid() {
     QStringList columns = query_->fieldNames();
+    QList<bool> dates;
+    for (const QString& column : std::as_const(columns))
+        dates << search::IsDateColumn(column);
     QList<QStringList> rows;
     for (query_->first(); !query_->eof(); query_->next()) {
         QStringList row;
         row.reserve(columns.size());
+        // The dates as a user reads them ("12.04.1998", "1816"), not in their stored form.
         for (int c = 0; c < columns.size(); ++c)
-            row << query_->value(c).toString();
+            row << (dates[c] ? ShownDate(query_->value(c).toString()) : query_->value(c).toString());
         rows << row;
     }
     if (!query_->isEmpty())

@@ -314,7 +314,7 @@ TEST(HitListFile, StreamedListEqualsTheListWrittenHitByHit) {
     };
     const QByteArray expected = bytes(oneByOne.path()), written = bytes(streamed.path());
     EXPECT_GT(expected.size(), 2 << 20);  // more than one piece
-    EXPECT_TRUE(expected.contains("M\xfcller, J\xf6rg"));
+    EXPECT_TRUE(expected.contains(QStringLiteral("Müller, Jörg").toUtf8()));  // UTF-8
     EXPECT_TRUE(written == expected) << written.size() << " bytes against " << expected.size();
 }
 
@@ -605,7 +605,7 @@ TEST(HitListFile, WrittenReadEditedAndWrittenBack) {
     HitListWriter writer(path);
     EXPECT_FALSE(QFile::exists(path));  // no hit, no file
     ASSERT_TRUE(writer.addHit(header, 14, QStringLiteral("PNA=1: Huber, Karl;  *1820"), QStringLiteral("PNB=13: Huber, Karl;  *1821")));
-    ASSERT_TRUE(writer.addHit(header, 6, QStringLiteral("PNA=2: Meier, Anna;  *1855"), QStringLiteral("PNB=12: Mayer, Anna;  *1856")));
+    ASSERT_TRUE(writer.addHit(header, 6, QStringLiteral("PNA=2: Иванова, Анна;  *1855"), QStringLiteral("PNB=12: 王, 安娜;  *1856")));
     ASSERT_TRUE(writer.finish(true, 5, QDateTime(QDate(2026, 12, 16), QTime(13, 2, 3))));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -617,10 +617,14 @@ TEST(HitListFile, WrittenReadEditedAndWrittenBack) {
         "Schwellwert=10 Punkte", "FName A: FName, \"wird\", phonetisch", "FName B: FName, \"wird\", phonetisch",
         "Beginn: 15.12.2026 11:00:00", "führte zu folgenden Treffern:", "",
         "1.) 14 Punkte:", "PNA=1: Huber, Karl;  *1820", "PNB=13: Huber, Karl;  *1821", "",
-        "2.) 6 Punkte:", "PNA=2: Meier, Anna;  *1855", "PNB=12: Mayer, Anna;  *1856", "",
+        "2.) 6 Punkte:", "PNA=2: Иванова, Анна;  *1855", "PNB=12: 王, 安娜;  *1856", "",
         "Suche abgebrochen bei PNA=5", "Ende: 16.12.2026 13:02:03", "Dauer: 26:02:03", ""};
-    EXPECT_EQ(DecodeCp1252(bytes).split(QStringLiteral("\r\n")), expected);
-    EXPECT_TRUE(bytes.contains("Datens\xe4tze"));  // Windows-1252
+    // UTF-8: Cyrillic and CJK names stay readable (Windows-1252 made them "???").
+    EXPECT_EQ(QString::fromUtf8(bytes).split(QStringLiteral("\r\n")), expected);
+    EXPECT_TRUE(bytes.contains("Datens\xc3\xa4tze"));
+    EXPECT_FALSE(bytes.contains('?'));
+    // The only file in the folder: written new and moved into place.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Treffer_Dubletten_00001.txt")});
 
     HitList list;
     ASSERT_TRUE(ReadHitList(path, list));
@@ -635,8 +639,25 @@ TEST(HitListFile, WrittenReadEditedAndWrittenBack) {
     ASSERT_EQ(again.entries.size(), 1u);
     EXPECT_EQ(again.entries[0].number, 1);  // renumbered
     EXPECT_EQ(again.entries[0].pnB, 12);
+    EXPECT_EQ(again.entries[0].lineA, QStringLiteral("PNA=2: Иванова, Анна;  *1855"));
     EXPECT_EQ(again.header, list.header);
     EXPECT_EQ(again.tail, list.tail);
+    {
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.readAll().contains(QStringLiteral("王, 安娜").toUtf8()));
+    }
+
+    // A list an older version wrote in Windows-1252 is still read.
+    const QString old = dir.path() + QStringLiteral("/Treffer_Alt_00001.txt");
+    QFile oldFile(old);
+    ASSERT_TRUE(oldFile.open(QIODevice::WriteOnly));
+    oldFile.write(EncodeCp1252(expected.join(QStringLiteral("\r\n")).replace(QStringLiteral("Иванова, Анна"), QStringLiteral("Müller, Anna"))));
+    oldFile.close();
+    HitList older;
+    ASSERT_TRUE(ReadHitList(old, older));
+    ASSERT_EQ(older.entries.size(), 2u);
+    EXPECT_EQ(older.entries[1].lineA, QStringLiteral("PNA=2: Müller, Anna;  *1855"));
 }
 
 TEST(HitListFile, UnwritableFolderIsReportedOnce) {

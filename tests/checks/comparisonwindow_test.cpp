@@ -137,11 +137,12 @@ TEST_F(ComparisonWindowTest, StepsThroughHitsAndCarriesABirthDate) {
 
     const int gebRow = personGridRow(window, f::GebDat);
     ASSERT_GE(gebRow, 0);
-    EXPECT_EQ(window.AGrid1->item(gebRow, 1)->text(), QStringLiteral("1850.00.00"));
-    EXPECT_EQ(window.AGrid1->item(gebRow, 2)->text(), QStringLiteral("1850.03.04"));
+    // The grid shows the dates as a user reads them; the transfer carries the stored value.
+    EXPECT_EQ(window.AGrid1->item(gebRow, 1)->text(), QStringLiteral("00.00.1850"));
+    EXPECT_EQ(window.AGrid1->item(gebRow, 2)->text(), QStringLiteral("04.03.1850"));
     window.AGrid1->setCurrentCell(gebRow, 1);
     ASSERT_TRUE(window.TransferField());
-    EXPECT_EQ(window.AGrid1->item(gebRow, 1)->text(), QStringLiteral("1850.03.04"));
+    EXPECT_EQ(window.AGrid1->item(gebRow, 1)->text(), QStringLiteral("04.03.1850"));
 
     window.NextBtnClick();
     EXPECT_EQ(window.PNAEdit->text(), QStringLiteral("3"));

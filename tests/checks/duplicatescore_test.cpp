@@ -111,6 +111,38 @@ TEST(PersonSummary, YearsAndTheirEstimates) {
     }
 }
 
+// A person born up to 1900 (1900 included) without a death or burial date gets sixty years
+// as an estimated death year; one born 1901 gets none; a death or burial date always wins.
+// An empty death date in any stored form counts as none.
+TEST(PersonSummary, EstimatedDeathYearUpTo1900) {
+    struct Case {
+        const char* birth;
+        const char* death;
+        const char* burial;
+        int deathYear;
+    };
+    const Case cases[] = {
+        {"1899.06.01", "", "", 1959},           {"1900.01.01", "", "", 1960},
+        {"1900.12.31", "", "", 1960},           {"1900", "", "", 1960},
+        {"1901.01.01", "", "", 0},              {"1901", "", "", 0},
+        {"1899.06.01", "1930.02.03", "", 1930}, {"1900.06.01", "1930.02.03", "", 1930},
+        {"1901.06.01", "1930.02.03", "", 1930}, {"1899.06.01", "", "1931.04.05", 1931},
+        {"1900.06.01", "", "1931.04.05", 1931}, {"1901.06.01", "", "1931.04.05", 1931},
+        {"1900.06.01", "    .  .", "    .  .", 1960}, {"1900.06.01", ".  .  ", "", 1960},
+        {"1901.06.01", "    .  .", "", 0},
+    };
+    for (const Case& c : cases) {
+        PersonRecord r = record("m", "Huber", "Karl", c.birth, " ", c.death);
+        r.sd = QStringLiteral(" ");
+        r.bestDat = QString::fromLatin1(c.burial);
+        r.bd = QStringLiteral(" ");
+        const PersonSummary s = BuildPersonSummary(r, ModeSimple, true, {});
+        EXPECT_EQ(s.deathYear, c.deathYear) << c.birth << " + " << c.death << " / " << c.burial;
+        if (c.deathYear == s.birthYear + 60 && s.birthYear > 0)
+            EXPECT_DOUBLE_EQ(s.deathValue, s.birthValue + 60) << c.birth;
+    }
+}
+
 TEST(PersonSummary, FieldsByMode) {
     PersonRecord r = record("M", "Meier wird Müller", "Johann \"Hans\"", "1850.03.04");
     r.rel = QStringLiteral("Ka.");

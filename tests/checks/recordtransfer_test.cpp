@@ -4,6 +4,7 @@
 
 #include "checks/recordtransfer.h"
 #include "checks/tffus.h"
+#include "common/dates.h"
 #include "desktopspy.h"
 #include "familydb/fields.h"
 #include "platform/db/table.h"
@@ -55,7 +56,9 @@ TEST(TransferCells, EmptyTexts) {
         const char* text;
         bool empty;
     } cases[] = {{"", true},           {"   ", true},   {"    .  .", true}, {"  .  .", true},
-                 {"<< ", true},        {"1850.00.00", false}, {"<< Bauer", false}, {"0", false}};
+                 {"<< ", true},        {"1850.00.00", false}, {"<< Bauer", false}, {"0", false},
+                 {".  .  ", true},     {"    .  .  ", true}, {".  .", true},   {"  .  .    ", true},
+                 {"<< .  .  ", true},  {"1850", false},      {"  .  .1850", false}};
     for (const auto& c : cases) EXPECT_EQ(IsEmptyTransferCell(QString::fromUtf8(c.text)), c.empty) << c.text;
     EXPECT_EQ(StripTransferMarks(QStringLiteral("<< << Bauer")), QStringLiteral("Bauer"));
     EXPECT_EQ(CombinedTransferValue(QStringLiteral("Bauer"), QStringLiteral("Landwirt"), true), QStringLiteral("Bauer, Landwirt"));
@@ -182,6 +185,34 @@ TEST_F(TransferTest, BlockFillsOnlyTheEmptyFields) {
     EXPECT_EQ(phasesOfA(1).first(), QStringLiteral("1:Magd:Köln"));
 }
 
+// A date A holds in an older empty form counts as empty and is filled from B; an empty date
+// B holds in such a form arrives in A in the one stored form "    .  .".
+TEST_F(TransferTest, EmptyDatesOfEveryFormCountAsEmptyAndArriveInOneForm) {
+    {
+        auto writableB = table(folderB, t::Ahnen, false);
+        ASSERT_TRUE(writableB->findKey({9}));
+        writableB->edit();
+        writableB->setValue(f::SterDat, QStringLiteral("1920.07.08"));
+        writableB->setValue(f::TaufDat, QStringLiteral(".  .  "));
+        writableB->post();
+    }
+    auto a = table(state().DatabaseDir, t::Ahnen, false);
+    auto b = table(folderB, t::Ahnen, true);
+    ASSERT_TRUE(a->findKey({2}));
+    a->edit();
+    a->setValue(f::SterDat, QStringLiteral(".  .  "));
+    a->setValue(f::TaufDat, QString());
+    a->post();
+    ASSERT_TRUE(b->findKey({9}));
+    QStringList kept;
+    EXPECT_EQ(BlockTransferPerson(*a, *b, {f::SterDat, f::BestDat}, &kept), 1);
+    ASSERT_TRUE(a->findKey({2}));
+    EXPECT_EQ(a->value(f::SterDat).toString(), QStringLiteral("1920.07.08"));
+    ASSERT_TRUE(TransferPersonField(*a, *b, f::TaufDat, false));
+    ASSERT_TRUE(a->findKey({2}));
+    EXPECT_EQ(a->value(f::TaufDat).toString(), EmptyStoredDate);
+}
+
 TEST_F(TransferTest, SingleFieldsReplaceOrAdd) {
     auto la = table(state().DatabaseDir, t::LebPhasen, false);
     auto lb = table(folderB, t::LebPhasen, true);
@@ -193,6 +224,38 @@ TEST_F(TransferTest, SingleFieldsReplaceOrAdd) {
     EXPECT_EQ(phasesOfA(1)[1], QStringLiteral("2:Bäuerin:"));
     // Numbers are no text fields: they are never carried field by field.
     EXPECT_FALSE(TransferDetailField(*la, *lb, f::Folge, false));
+}
+
+// The comparison window shows dates as a user reads them: the person grid, the labels of
+// the persons and their parents, and the marriage grid; never a stored "1850.03.04", never
+// the empty date's points.
+TEST_F(TransferTest, WindowShowsDatesAsTheyAreRead) {
+    testsupport::appendRows(folderB, t::Ehen,
+                            {{{f::PNM, 9}, {f::ENrM, 1}, {f::PNF, 7}, {f::ENrF, 2}, {f::Datum, QStringLiteral("  .  .1816")}}});
+    TFFus window(*database);
+    window.EditB->setText(folderB);
+    ASSERT_TRUE(window.OpenBtnClick());
+    showPair(window, 1, 7);
+    const auto cell = [&](const QString& field, int column) {
+        for (int r = 0; r < window.AGrid1->rowCount(); ++r)
+            if (window.AGrid1->item(r, 0)->text() == field) return window.AGrid1->item(r, column)->text();
+        ADD_FAILURE() << "no row " << field.toStdString();
+        return QString();
+    };
+    EXPECT_EQ(cell(f::GebDat, 2), QStringLiteral("04.03.1850"));
+    EXPECT_EQ(cell(f::SterDat, 2), QStringLiteral("06.05.1910"));
+    EXPECT_EQ(cell(f::SterDat, 1), QString());  // A's "    .  ."
+    EXPECT_EQ(cell(f::FName, 2), QStringLiteral("Schmitt"));
+    EXPECT_EQ(window.PersB->text(), QStringLiteral("Schmitt, Anna *04.03.1850 +06.05.1910"));
+    EXPECT_FALSE(window.PersA->text().contains(QStringLiteral(".  ."))) << window.PersA->text().toStdString();
+    QStringList dates;
+    int dateColumn = -1;
+    for (int c = 0; c < window.EGridB->columnCount(); ++c)
+        if (window.EGridB->horizontalHeaderItem(c)->text() == f::Datum) dateColumn = c;
+    ASSERT_GE(dateColumn, 0);
+    for (int r = 0; r < window.EGridB->rowCount(); ++r) dates << window.EGridB->item(r, dateColumn)->text();
+    dates.sort();
+    EXPECT_EQ(dates, (QStringList{"12.05.1872", "1816"}));
 }
 
 TEST_F(TransferTest, WindowCarriesWholeRecordsAndBlocks) {

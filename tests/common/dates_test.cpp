@@ -35,6 +35,29 @@ TEST(DateForms, StoredToDisplay) {
         EXPECT_EQ(DateKeyToDisplay(u(stored)), u(display)) << stored;
 }
 
+// Every empty form a door may write becomes the one empty stored date; dates stay as they are.
+TEST(DateForms, OneStoredFormOfTheEmptyDate) {
+    for (const char* empty : {"", "    .  .", ".  .  ", "    .  .  ", ".  .", "  .  .    ", " "})
+        EXPECT_EQ(StoredDateValue(u(empty)), EmptyStoredDate) << '"' << empty << '"';
+    for (const char* date : {"1850.05.12", "1850.05.", "1850", "1850.  .  ", " 850.01.02", "-500.03.01"})
+        EXPECT_EQ(StoredDateValue(u(date)), u(date)) << date;
+}
+
+// What a grid or a list shows, from either form; the empty forms show nothing.
+TEST(DateForms, ShownDateFromStoredAndDisplayForm) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1998.04.12", "12.04.1998"}, {"12.04.1998", "12.04.1998"},
+        {"1816.05.", "05.1816"},      {"  .05.1816", "05.1816"},     {".05.1816", "05.1816"},
+        {"1816", "1816"},             {"1816.  .  ", "1816"},        {"  .  .1816", "1816"},
+        {".  .1816", "1816"},         {" 850.01.02", "02.01.850"},   {"-500.03.01", "01.03.-500"},
+        {"", ""},                     {"    .  .", ""},              {".  .  ", ""},
+        {"  .  .    ", ""},           {".  .", ""},                  {"ca. 1850", "ca. 1850"},
+        {"12.  .1850", "12.  .1850"},
+    };
+    for (const auto& [date, shown] : cases)
+        EXPECT_EQ(ShownDate(u(date)), u(shown)) << '"' << date << '"';
+}
+
 TEST(DateForms, DisplayToStored) {
     const std::pair<const char*, const char*> cases[] = {
         {"12.05.1850", "1850.05.12"},

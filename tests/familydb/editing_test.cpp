@@ -606,6 +606,45 @@ TEST_F(EditingTest, TypedDatesAreNormalisedIntoTheStoredForm) {
     EXPECT_EQ(text(7, f::BestDat), DisplayToDateKey(QStringLiteral("  .  .1901")));
 }
 
+// A date cleared on the person page, typed empty in any way, written by a grid or by a busy
+// service: every door stores the one empty form "    .  .", which the lists look for.
+TEST_F(EditingTest, EveryDoorStoresTheEmptyDateInOneForm) {
+    const QList<QString> dates{f::GebDat, f::TaufDat, f::SterDat, f::BestDat};
+    // The person page, with the death date cleared and the others typed empty.
+    db().GoToPN(7);
+    ASSERT_TRUE(session->StartEdit());
+    db().ATab->setValue(f::SterDat, QStringLiteral("1950.01.02"));
+    ASSERT_TRUE(session->PostPerson(typed("01.01.1880", "__.__.____", "", "  .  .    ")));
+    ASSERT_EQ(text(7, f::SterDat), EmptyStoredDate);
+    for (const QString& d : {f::TaufDat, f::BestDat})
+        EXPECT_EQ(text(7, d), EmptyStoredDate) << d.toStdString();
+    ASSERT_TRUE(session->StartEdit());
+    ASSERT_TRUE(session->PostPerson(typed("01.01.1880", ".  .", "", "")));
+    for (const QString& d : {f::TaufDat, f::SterDat, f::BestDat})
+        EXPECT_EQ(text(7, d), EmptyStoredDate) << d.toStdString();
+    EXPECT_EQ(text(7, f::GebDat), QStringLiteral("1880.01.01"));
+
+    // A grid cell and a busy service write through the person table itself.
+    const char* forms[] = {".  .  ", "    .  .  ", ".  .", "", " "};
+    for (const char* form : forms) {
+        db().GoToPN(8);
+        db().ATab->edit();
+        for (const QString& d : dates)
+            db().ATab->setValue(d, QString::fromLatin1(form));
+        db().ATab->setValue(f::GebDat, QStringLiteral("1878.01.01"));
+        db().ATab->post();
+        for (const QString& d : {f::TaufDat, f::SterDat, f::BestDat})
+            EXPECT_EQ(text(8, d), EmptyStoredDate) << '"' << form << "\" " << d.toStdString();
+        EXPECT_EQ(text(8, f::GebDat), QStringLiteral("1878.01.01"));
+        BusyGuard busy(db());
+        db().GoToPN(8);
+        db().ATab->edit();
+        db().ATab->setValue(f::SterDat, QString::fromLatin1(form));
+        db().ATab->post();
+        EXPECT_EQ(text(8, f::SterDat), EmptyStoredDate) << '"' << form << '"';
+    }
+}
+
 TEST_F(EditingTest, MarriageAndLifePhaseEvents) {
     options.set(options::minHA, QStringLiteral("16"));
     const PlausibilityLimits limits = PlausibilityLimits::fromOptions(options);

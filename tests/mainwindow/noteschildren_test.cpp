@@ -11,9 +11,13 @@
 #include "mainwindow/gridarea.h"
 #include "mainwindow/memoeditor.h"
 #include "mainwindow/settingslink.h"
+#include "platform/db/query.h"
+#include "platform/db/table.h"
 #include "platform/ui/datasource.h"
+#include "platform/ui/querymodel.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "search/sqleditor.h"
 #include "settings/optionids.h"
 #include "settings/tfeinst.h"
 #include "support/familydbfixture.h"
@@ -177,6 +181,69 @@ TEST_F(NotesChildrenTest, ChildrenListFollowsThePerson) {
     form->DisplayEltern(3);
     EXPECT_EQ(grid().GridLabel->text(), QStringLiteral(" alle Kinder "));
     EXPECT_EQ(model()->rowCount(), 2);  // Dora's two
+}
+
+// "Kinder", then F11 over it, then another person: the grid shows the query's rows under the
+// query's name, not the children's caption, and the children list is not filled anew.
+TEST_F(NotesChildrenTest, QueryResultOverTheChildrenListKeepsItsCaption) {
+    settingslink::setOptionChecked(QStringLiteral("dKind"), true);
+    selectMarriage(1);
+    click(form->StaticText4);
+    ASSERT_EQ(grid().GridLabel->text(), QStringLiteral(" Kinder der Ehe "));
+    db::Query& q = search::MainQuery(form->database());
+    q.setSql(QStringLiteral("SELECT PN, FName, VName, GebDat FROM Ahnen WHERE Geschl = 'f' ORDER BY PN"));
+    q.open();
+    form->menuItem(QStringLiteral("letzteAbfrage1"))->trigger();
+    ASSERT_TRUE(grid().showsQuery());
+    const QString caption = grid().GridLabel->text();
+    for (int pn : {3, 7, 1}) {
+        form->DisplayEltern(pn);
+        EXPECT_TRUE(grid().showsQuery()) << pn;
+        EXPECT_EQ(grid().GridLabel->text(), caption) << pn;
+        EXPECT_EQ(grid().queryModel()->rowCount(), 3) << pn;  // Eva, Dora, Anna
+    }
+    // The query's dates as a user reads them: Anna's stored "1845.01.01", Eva's empty date.
+    EXPECT_EQ(grid().shownQueryText(2, 3), QStringLiteral("01.01.1845"));
+    EXPECT_EQ(grid().shownQueryText(0, 3), QString());
+    EXPECT_EQ(grid().shownQueryText(2, 2), QStringLiteral("Anna"));
+}
+
+// The marriage grid shows a marriage's date as a user reads it ("1816", "12.04.1998"; an
+// undated marriage shows nothing), while the cell is still edited in its masked form.
+TEST_F(NotesChildrenTest, MarriageGridShowsDatesAsTheyAreRead) {
+    const QStringList held{QStringLiteral("  .  .1816"), QStringLiteral("  .  .    ")};
+    form->CloseDBank();
+    {
+        db::Table marriages;
+        marriages.setDatabaseName(state().DatabaseDir);
+        marriages.setTableName(tables::Ehen);
+        marriages.open();
+        int i = 0;
+        for (marriages.first(); !marriages.eof(); marriages.next()) {
+            marriages.edit();
+            marriages.setValue(f::Datum, held.value(i++));
+            marriages.post();
+        }
+    }
+    openDatabase();
+    form->DisplayEltern(1);
+    form->DisplayPerson();
+    grid().ShowMarriageGrid();
+    ASSERT_EQ(model()->rowCount(), 2);
+    const int column = model()->columnOfField(f::Datum);
+    ASSERT_GE(column, 0);
+    QStringList shown;
+    for (int row = 0; row < 2; ++row) {
+        shown << grid().shownCellText(row, column);
+        // The editor gets the date in its masked form.
+        EXPECT_TRUE(model()->index(row, column).data(Qt::EditRole).toString().contains(QStringLiteral("  .  ."))) << row;
+    }
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{QString(), QStringLiteral("1816")}));
+    // Other columns show their text as it stands.
+    const int ordinal = model()->columnOfField(f::ENrM);
+    ASSERT_GE(ordinal, 0);
+    EXPECT_EQ(grid().shownCellText(0, ordinal), model()->index(0, ordinal).data().toString());
 }
 
 TEST_F(NotesChildrenTest, NotesTypedOnThePersonPageAreStored) {

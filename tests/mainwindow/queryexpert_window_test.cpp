@@ -728,6 +728,59 @@ TEST_F(QueryExpertWindowTest, EditorLoadAndSaveKeepTheTablesOwnColumns) {
     EXPECT_EQ(w->StringGrid1->item(0, 3)->text(), QStringLiteral("Kinder"));
 }
 
+// The result table belongs to the database it was made in: after a switch to a second
+// database (whose person numbers name other persons) the query expert offers no table and
+// "Ergebnisliste" lists nobody; back in the first database its table is offered again.
+TEST_F(QueryExpertWindowTest, ResultTableOfOneDatabaseIsNeverOfferedInAnother) {
+    form->menuItem(QStringLiteral("AbfrageExperte1"))->trigger();
+    TFAbfr* w = programWindows().FAbfr;
+    ASSERT_NE(w, nullptr);
+    w->PageControl1->setCurrentWidget(w->TabSheet2);
+    db::Query& query = search::MainQuery(form->database());
+    ASSERT_TRUE(search::RunEditorQuery(query, {QStringLiteral("SELECT a.PN FROM Ahnen a WHERE a.PN IN (2, 4, 5)")}).ok);
+    w->RGrp4->SetItemIndex(3);
+    user.answerFile(db("Satz.db"));
+    w->GrundBtn->click();
+    const QString firstTable = db("Satz.db");
+    ASSERT_EQ(ResultTablePath, firstTable);
+    ASSERT_EQ(pns(firstTable), (QSet<int>{2, 4, 5}));
+    w->close();
+
+    const QString first = state().DatabaseDir;
+    const QString second = folder(QStringLiteral("zweite"));
+    form->CloseDBank();
+    QDir().mkpath(second);
+    user.answerNo();  // own media folders
+    form->database().CreateMainTables(second);
+    testsupport::appendRows(second, familydb::tables::Ahnen,
+                            {{{f::PN, 1}, {f::Vater, 0}, {f::Mutter, 0}, {f::Geschl, "m"}, {f::FName, "Fremd"}, {f::VName, "Anton"}},
+                             {{f::PN, 2}, {f::Vater, 0}, {f::Mutter, 0}, {f::Geschl, "w"}, {f::FName, "Fremd"}, {f::VName, "Berta"}},
+                             {{f::PN, 5}, {f::Vater, 0}, {f::Mutter, 0}, {f::Geschl, "m"}, {f::FName, "Fremd"}, {f::VName, "Emil"}}});
+    state().DatabaseDir = second;
+    openDatabase();
+    ASSERT_TRUE(form->isDatabaseOpen());
+    ASSERT_EQ(state().DatabaseDir, second);
+    EXPECT_FALSE(ResultTablePath.startsWith(first)) << ResultTablePath.toStdString();
+
+    form->menuItem(QStringLiteral("AbfrageExperte1"))->trigger();
+    w = programWindows().FAbfr;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Label17->text(), QStringLiteral("Keine Ergebnistabelle ausgewählt"));
+    const QStringList before = QDir(second).entryList(QDir::Files);
+    user.clearCalls();
+    w->List1BtnClick();
+    EXPECT_TRUE(user.messages().contains(QStringLiteral("Keine Abfragemenge gewählt!")))
+        << user.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(QDir(second).entryList(QDir::Files), before);
+    w->close();
+
+    form->CloseDBank();
+    state().DatabaseDir = first;
+    openDatabase();
+    ASSERT_TRUE(form->isDatabaseOpen());
+    EXPECT_EQ(ResultTablePath, firstTable);
+}
+
 TEST_F(QueryExpertWindowTest, EditorLinksFilesMovesRowsAndTakesDroppedTables) {
     QList<QUrl> opened;
     commonwin::setDocumentOpener([&](const QUrl& url) {

@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QStringDecoder>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -35,7 +37,11 @@ QStringList readLines(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {QStringLiteral("<missing>")};
-    QStringList lines = DecodeCp1252(f.readAll()).split(u'\n');
+    // The files are UTF-8 for the programs that open them.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(f.readAll());
+    EXPECT_FALSE(utf8.hasError()) << path.toStdString();
+    QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
@@ -260,6 +266,43 @@ TEST_F(AbbreviationCheckTest, ErrorFileThatCannotBeCreatedIsNoSuccess) {
     EXPECT_TRUE(warnings[0].contains(errorPath("Nat")));
     EXPECT_TRUE(warnings[1].startsWith(QStringLiteral("1 Bezeichnungsfehler")));
     EXPECT_TRUE(warnings[1].contains(QStringLiteral("konnte nicht geschrieben werden")));
+}
+
+// A wrong value of a place with umlauts: the error file is UTF-8, made new and moved into
+// place (an older file of the same name is replaced whole); without a database folder nothing
+// is written, least of all into the folder the program was started from.
+TEST_F(AbbreviationCheckTest, ErrorFileIsUtf8InTheDatabaseFolderOnly) {
+    writeList(kCountryListFile, kCountryList);
+    auto orte = makeOrte(dir.path(), {{"Überlingen", "", "", "", "Ö"}, {"Wien", "", "", "", "A"}});
+    setup.orte = orte.get();
+    testsupport::InteractionGuard guard(user);
+    {
+        QFile older(errorPath("Nat"));
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write(QByteArray(4000, 'x'));
+    }
+    const AbbreviationCheckResult r = FokoAbkCheck(0, setup);
+    ASSERT_EQ(r.errorFile, errorPath("Nat"));
+    QFile file(r.errorFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_FALSE(bytes.contains("xxxx"));
+    EXPECT_TRUE(bytes.contains(u8("1.) Überlingen: Ö in Nat nicht korrekt").toUtf8())) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains(u8("FOKO-Abkürzungstest-Test").toUtf8()));
+    EXPECT_EQ(QDir(setup.databaseDir).entryList(QDir::Files), QStringList{QStringLiteral("Fehler_Orte.db_Nat.txt")});
+
+    // No database folder: a message, and no file in the working folder.
+    const QString work = root + QStringLiteral("Start/");
+    QDir().mkpath(work);
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    setup.databaseDir.clear();
+    user.clearCalls();
+    const AbbreviationCheckResult none = FokoAbkCheck(0, setup);
+    EXPECT_TRUE(none.errorFile.isEmpty());
+    EXPECT_TRUE(QDir(work).entryList(QDir::Files).isEmpty()) << QDir(work).entryList(QDir::Files).join(u' ').toStdString();
+    EXPECT_EQ(user.messages(2).size(), 1);
 }
 
 TEST_F(AbbreviationCheckTest, TableKeepsItsRecordAndControls) {

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -146,6 +147,20 @@ TEST_F(PersonSearchTest, EmptyAndNotEmptyTermsAndTheStoredBlankDate) {
     // Übach sorts with U, before Zell.
     EXPECT_EQ(found(QStringLiteral("GebOrt, FName, VName"), QStringLiteral("<>")), (QList<int>{3, 1, 2, 4, 5, 7}));
     EXPECT_EQ(found(QStringLiteral("GebOrt, FName, VName"), QStringLiteral("><")), (QList<int>{6}));
+}
+
+// "><" finds an empty date in every form a database may hold (the padded stored form, and
+// the trimmed and short forms older doors wrote); "<>" finds exactly the others.
+TEST_F(PersonSearchTest, EmptyDateTermFindsEveryFormOfTheEmptyDate) {
+    database->CloseDBank();
+    testsupport::appendRows(state().DatabaseDir, t::Ahnen,
+                            {person(8, "Ulm", "Ute", ".  .  "), person(9, "Ulm", "Udo", "    .  .  "),
+                             person(10, "Ulm", "Uwe", ".  .")});
+    ASSERT_TRUE(openDatabase());
+    const QList<int> empty = found(QStringLiteral("GebDat, FName"), QStringLiteral("><"));
+    EXPECT_EQ(QSet<int>(empty.begin(), empty.end()), (QSet<int>{5, 6, 8, 9, 10}));
+    const QList<int> dated = found(QStringLiteral("GebDat, FName"), QStringLiteral("<>"));
+    EXPECT_EQ(QSet<int>(dated.begin(), dated.end()), (QSet<int>{1, 2, 3, 4, 7}));
 }
 
 TEST_F(PersonSearchTest, KekuleJoinAndBaptismFields) {
@@ -299,6 +314,35 @@ TEST_F(TFSQLTest, SearchShowsRowsParentsAndThePersonAndKeepsTheTerms) {
     search::SearchTermHistory back;
     back.load(state().DatabaseDir);
     EXPECT_EQ(back.texts(), (QStringList{"niemand", "meyer, jo%"}));
+}
+
+// The search grid and its printed list show a person's dates as a user reads them, never
+// in their stored form ("1850.03.01").
+TEST_F(TFSQLTest, GridAndListShowDatesAsTheyAreRead) {
+    window->ShowSearch();
+    window->ComboBox1->setCurrentIndex(0);
+    window->Edit1->setEditText(QStringLiteral("meyer"));
+    window->AnwendenBtn->click();
+    ASSERT_EQ(window->rowCount(), 3);
+    QStringList births;
+    for (int r = 0; r < 3; ++r)
+        births << window->cellText(r, f::GebDat);
+    births.sort();
+    EXPECT_EQ(births, (QStringList{"01.01.1861", "01.01.1901", "01.03.1850"}));
+
+    const search::PersonSearchStatement s = build(QStringLiteral("FName, VName, GebDat"), QStringLiteral("%"));
+    db::Query q;
+    search::PrepareQuery(q, state().DatabaseDir, s);
+    q.open();
+    user.answerFile(outDir + QStringLiteral("daten.rtf"));
+    ASSERT_EQ(search::WritePersonSearchList(*report, user, q, search::PersonSearchPortrait, QStringLiteral("Personensuche"),
+                                            QString(), home_->path()),
+              7);
+    const QString rtf = QString::fromLatin1(reportstest::readBytes(outDir + QStringLiteral("daten.rtf")));
+    for (const char* shown : {"01.03.1850", "01.01.1700", "01.01.1900"})
+        EXPECT_TRUE(rtf.contains(QString::fromLatin1(shown))) << shown;
+    for (const char* stored : {"1850.03.01", "1700.01.01", "    .  .", ".  ."})
+        EXPECT_FALSE(rtf.contains(QString::fromLatin1(stored))) << stored;
 }
 
 // The listed result is proposed under the database's name, not under its folder path.

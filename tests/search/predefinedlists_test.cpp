@@ -16,8 +16,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -246,7 +248,86 @@ TEST_F(PredefinedListsTest, ReportIsATableWithTitleAndParameters) {
     query.close();
     run(file, {"Niemand%"}, f::PN);
     EXPECT_FALSE(WriteListReport(*report, user, query, QStringLiteral("Leer"), 19, QString(), home_->path()));
-    EXPECT_EQ(user.messages().value(0), QStringLiteral("Keine Ergebnismenge!"));
+    // The message says that the list ran and nothing met its conditions.
+    EXPECT_TRUE(user.messages().value(0).startsWith(QStringLiteral("Keine Ergebnismenge!")));
+    EXPECT_TRUE(user.messages().value(0).contains(QStringLiteral("Keine Zeile erfüllt die Bedingungen der Liste")));
+}
+
+// "Personen ohne Sterbedatum" finds every person whose death date is empty in whichever form
+// the database holds it: NULL, empty, the padded stored form, the forms older versions of the
+// person page and import wrote. The set is compared with the one read row by row.
+TEST_F(PredefinedListsTest, LivingPersonsListFindsEveryFormOfTheEmptyDeathDate) {
+    const QString dir = state().DatabaseDir;
+    const std::pair<int, const char*> deaths[] = {{21, ""},         {22, "    .  ."}, {23, ".  .  "},
+                                                  {24, "    .  .  "}, {25, ".  ."},     {26, "null"},
+                                                  {27, "2001.02.03"}, {28, "2001"}};
+    QList<QVariantMap> rows;
+    for (const auto& [pn, death] : deaths)
+        rows << listPerson(pn, QStringLiteral("Jung"), "Zoë", "1950.06.07", death);
+    rows << listPerson(29, QStringLiteral("Jung"), "Versteckt", "1950.06.07", ".  .  ", "ja");
+    testsupport::appendRows(dir, t::Ahnen, rows);
+    {
+        // A NULL, as another program writing the table may leave it.
+        sqlite3* handle = nullptr;
+        ASSERT_EQ(sqlite3_open(QDir(dir).filePath(t::Ahnen).toUtf8().constData(), &handle), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(handle, "UPDATE data SET SterDat = NULL WHERE PN = 26", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(handle);
+    }
+    QSet<QString> expected;
+    {
+        db::Table persons;
+        persons.setDatabaseName(dir);
+        persons.setTableName(t::Ahnen);
+        persons.open();
+        for (persons.first(); !persons.eof(); persons.next()) {
+            const bool noDeath = persons.value(f::SterDat).toString().trimmed().remove(u'.').trimmed().isEmpty();
+            const int born = persons.value(f::GebDat).toString().left(4).trimmed().toInt();
+            if (noDeath && born > 2026 - 100 && persons.value(f::Punt).toString() != QStringLiteral("ja"))
+                expected.insert(persons.value(f::PN).toString());
+        }
+    }
+    ASSERT_EQ(expected, (QSet<QString>{"21", "22", "23", "24", "25", "26"}));
+    const QStringList found = run(QStringLiteral("Lebende.sql"), {"100"}, f::PN);
+    EXPECT_EQ(QSet<QString>(found.begin(), found.end()), expected) << found.join(u' ').toStdString();
+    EXPECT_EQ(found.size(), expected.size());
+}
+
+// The printed lists show dates as a user reads them: a person's stored "1820.05.01" as
+// "01.05.1820", a marriage held as "  .  .1816" as "1816", an undated one as nothing.
+TEST_F(PredefinedListsTest, PrintedListsShowDatesAsTheyAreRead) {
+    const QString dir = state().DatabaseDir;
+    testsupport::appendRows(dir, t::Ahnen,
+                            {listPerson(31, QStringLiteral("Brandt"), "Jörg", "1790"),
+                             listPerson(32, QStringLiteral("Brandt"), "Käthe", "1795.03.")});
+    testsupport::appendRows(dir, t::Ehen,
+                            {{{f::EN, 7}, {f::PNM, 31}, {f::ENrM, 1}, {f::PNF, 32}, {f::ENrF, 1}, {f::Datum, "  .  .1816"}},
+                             {{f::EN, 8}, {f::PNM, 1}, {f::ENrM, 2}, {f::PNF, 32}, {f::ENrF, 2}, {f::Datum, "  .  .    "}}});
+    struct Case {
+        const char* file;
+        QStringList texts;
+        QStringList shown, notShown;
+    };
+    const Case cases[] = {
+        {"FamName.sql", {"Meier"}, {"01.05.1820", "01.01.1845", "01.01.1880"}, {"1820.05.01", "1845.01.01"}},
+        {"FamName.sql", {"Brandt"}, {"1790", "03.1795"}, {"1790.", "1795.03."}},
+        {"EhePartner.sql", {}, {"1816"}, {".  .1816", ". .1816", ".  .", ". ."}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        run(QString::fromLatin1(c.file), c.texts, QString::fromLatin1(c.file).startsWith(u'E') ? f::EN : f::PN);
+        query.first();
+        const QString rtfFile = outDir + QStringLiteral("liste%1.rtf").arg(++n);
+        user.answerFile(rtfFile);
+        const ListCatalogueEntry& e = entry(QString::fromLatin1(c.file));
+        ASSERT_TRUE(WriteListReport(*report, user, query, e.Titel, ListReportKind(e), QString(), home_->path()));
+        const QString rtf = QString::fromLatin1(reportstest::readBytes(rtfFile));
+        for (const QString& text : c.shown)
+            EXPECT_TRUE(rtf.contains(text)) << text.toStdString();
+        for (const QString& text : c.notShown)
+            EXPECT_FALSE(rtf.contains(text)) << text.toStdString();
+        query.close();
+    }
 }
 
 // "Ehen mit beiden Partnern" as the list window writes it (landscape): four name columns of

@@ -48,8 +48,9 @@ Group eventGroup(int recordKind, int parent) {
 QString qualifierText(QChar q) { return q == u' ' ? QString() : QString(q); }
 QString dateText(const QString& date) { return date.trimmed().isEmpty() ? QString() : date; }
 // The date as the fields hold it: an empty one in the padded form every post writes (the
-// stored form of a person's dates, the shown form of union and life-phase dates).
-QString storedPersonDate(const QString& date) { return PadMissingYear(dateText(date)); }
+// stored form of a person's dates, the shown form of union and life-phase dates); a person's
+// empty date in its one stored form, whatever the date reader handed back.
+QString storedPersonDate(const QString& date) { return StoredDateValue(PadMissingYear(dateText(date))); }
 QString storedEventDate(const QString& date) { return PadMissingDay(dateText(date)); }
 
 bool endsWithIgnoringBraces(QString text, const QString& tail) {

@@ -4,6 +4,7 @@
 #include "exchange/backup/tablecopy.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
+#include "familydb/subrecords.h"
 #include "familydb/guards.h"
 #include "familydb/runtables.h"
 #include "familydb/schema.h"
@@ -408,6 +409,8 @@ void Run::run() {
                 row.setValue(f::PN, pn);
                 row.setValue(f::Vater, person(row.value(f::Vater).toInt()));
                 row.setValue(f::Mutter, person(row.value(f::Mutter).toInt()));
+                // An exported database may hold the empty date in another form.
+                familydb::StoreEmptyPersonDatesInOneForm(row);
                 return true;
             });
             if (stored) ++r.persons;
