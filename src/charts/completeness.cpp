@@ -18,6 +18,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
+#include <QLocale>
 #include <QChartView>
 #include <QCloseEvent>
 #include <QDate>
@@ -253,7 +254,11 @@ TFATAnalyse::TFATAnalyse(QWidget* parent) : QWidget(parent, Qt::Window) {
     outer->addLayout(buttons);
     int i = 1;
     for (QChartView** view : {&Chart1, &Chart2, &Chart3}) {
-        *view = new QChartView(new QChart, this);
+        auto* chart = new QChart;
+        // Numbers of the axes as the German interface writes them ("0,75").
+        chart->setLocale(QLocale(QLocale::German, QLocale::Germany));
+        chart->setLocalizeNumbers(true);
+        *view = new QChartView(chart, this);
         (*view)->setObjectName(QStringLiteral("Chart") + QString::number(i++));
         (*view)->setRenderHint(QPainter::Antialiasing);
         outer->addWidget(*view, 1);
@@ -317,6 +322,8 @@ void TFATAnalyse::fillBarChart(QChartView* view, const QString& subtitle,
     x->setTitleText(QStringLiteral("Generation"));
     auto* y = new QValueAxis;
     y->setRange(0, ScalePercent ? 100 : std::max(1.0, top));
+    // Whole numbers where the axis is wide enough for them ("100", not "100,0").
+    y->setLabelFormat(ScalePercent || top >= 10 ? QStringLiteral("%.0f") : QStringLiteral("%.2g"));
     y->setTitleText(ScalePercent ? QStringLiteral("Anteil %") : QStringLiteral("Personen"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -347,6 +354,7 @@ void TFATAnalyse::drawImplexChart() {
     x->setTitleText(QStringLiteral("Generation"));
     auto* y = new QValueAxis;
     y->setRange(0, std::max(1.0, std::ceil(top)));
+    y->setLabelFormat(top >= 10 ? QStringLiteral("%.0f") : QStringLiteral("%.2g"));
     y->setTitleText(QStringLiteral("Mf-Ahnen-Anteil %"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
