@@ -249,8 +249,19 @@ QChart* CreateDiagramChart(const LifeDataDiagram& d, int chart) {
     titleFont.setBold(true);
     c->setTitleFont(titleFont);
     c->setTitleBrush(QColor(0, 0, 160));
+    // The chart opens 550 pixels wide: a long title line is broken at a blank rather than cut
+    // at the chart's edge.
+    constexpr int kTitleLineChars = 48;
     QStringList lines;
-    for (const QString& l : d.title) lines << l.toHtmlEscaped();
+    for (QString l : d.title) {
+        while (l.size() > kTitleLineChars) {
+            const qsizetype blank = l.lastIndexOf(u' ', kTitleLineChars);
+            if (blank <= 0) break;
+            lines << l.left(blank).toHtmlEscaped();
+            l = l.mid(blank + 1);
+        }
+        lines << l.toHtmlEscaped();
+    }
     c->setTitle(lines.join(QStringLiteral("<br>")));
     c->legend()->setVisible(d.legend);
     c->legend()->setAlignment(Qt::AlignBottom);
@@ -291,7 +302,11 @@ QChart* CreateDiagramChart(const LifeDataDiagram& d, int chart) {
         x->setTitleText(d.axisTitle);
         x->setLabelsFont(small);
         x->setTitleFont(small);
-        x->setLabelsAngle(categories.size() > 14 ? -60 : 0);
+        // Captions that would not stand side by side under their bars at the opening size are
+        // turned upright instead of being cut to "…".
+        qsizetype captionChars = 0;
+        for (const QString& caption : categories) captionChars += caption.size() + 1;
+        x->setLabelsAngle(captionChars * 7 > 380 ? -90 : 0);
         c->addAxis(x, Qt::AlignBottom);
         c->addAxis(y, Qt::AlignLeft);
         series->attachAxis(x);
