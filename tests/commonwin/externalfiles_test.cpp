@@ -127,11 +127,14 @@ TEST_F(ExternalFilesTest, FailuresAndTheStatusPanel) {
     EXPECT_FALSE(OpenFileExternally(tmp.filePath(QStringLiteral("fehlt.pdf")), context));
     EXPECT_TRUE(user.messages(2).value(0).endsWith(QStringLiteral("Datei wurde nicht gefunden.")));
     EXPECT_TRUE(launched.isEmpty());
-    // The desktop has no program for it: reported, and the status cleared.
+    // The desktop has no program for it: told on the status line the caller lent, no box.
     launcherAnswer = false;
-    EXPECT_FALSE(OpenFileExternally(file(QStringLiteral("a.pdf")), context));
-    EXPECT_EQ(user.messages(2).size(), 2);
-    EXPECT_EQ(status, (QStringList{QStringLiteral("Datei wird geladen"), QString()}));
+    const QString pdf = file(QStringLiteral("a.pdf"));
+    EXPECT_FALSE(OpenFileExternally(pdf, context));
+    EXPECT_EQ(user.messages(2).size(), 1);
+    ASSERT_EQ(status.size(), 3);
+    EXPECT_EQ(status.mid(0, 2), (QStringList{QStringLiteral("Datei wird geladen"), QString()}));
+    EXPECT_TRUE(status[2].startsWith(QStringLiteral("Datei ") + pdf + u' ')) << status[2].toStdString();
     status.clear();
     launcherAnswer = true;
     EXPECT_TRUE(OpenFileExternally(QStringLiteral("https://example.org"), context));

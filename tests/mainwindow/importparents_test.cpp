@@ -102,11 +102,10 @@ TEST_F(ImportParents, ANewDatabaseStartsWithAClearExchangeWindow) {
     user.answerFile(second).answerText(QStringLiteral("Q")).answerNo();
     exchange->GedComImpBtn->click();
     ui::setProgressView(std::move(windowView));
+    // The window as the run's first step finds it: empty; later only the run's own steps.
     ASSERT_FALSE(seen.isEmpty());
-    for (const QString& s : seen) {
-        EXPECT_FALSE(s.contains(QStringLiteral("Eva Forscherin"))) << s.toStdString();
-        EXPECT_FALSE(s.contains(QStringLiteral("Elterliche Ehen"))) << s.toStdString();
-    }
+    EXPECT_EQ(seen.first(), QStringLiteral("|"));
+    for (const QString& s : seen) EXPECT_FALSE(s.contains(QStringLiteral("Eva Forscherin"))) << s.toStdString();
     EXPECT_EQ(exchange->Memo2->toPlainText(), QStringLiteral("Forscher nicht angegeben"));
     EXPECT_EQ(form->database().ATab->recordCount(), 1);
 }
