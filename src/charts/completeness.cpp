@@ -288,6 +288,21 @@ bool TFATAnalyse::AnalyseAncestorTable(familydb::FamilyDatabase& db, reports::Re
     return true;
 }
 
+namespace {
+
+// Round ticks ("0, 10, 20", not "0, 12, 25, 37, 49") where the top is a count or a share of
+// its own (`nice`), and only as many decimals as a step needs ("100", not "100,0").
+void roundTicks(QValueAxis& axis, bool nice) {
+    if (nice) axis.applyNiceNumbers();
+    const double step = (axis.max() - axis.min()) / std::max(1, axis.tickCount() - 1);
+    int decimals = 0;
+    while (decimals < 3 && std::abs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) > 1e-9)
+        ++decimals;
+    axis.setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + u'f');
+}
+
+}  // namespace
+
 void TFATAnalyse::fillBarChart(QChartView* view, const QString& subtitle,
                                const std::array<double, charts::AnalysisMaxGenerations + 1>& values) {
     QChart* chart = view->chart();
@@ -322,8 +337,7 @@ void TFATAnalyse::fillBarChart(QChartView* view, const QString& subtitle,
     x->setTitleText(QStringLiteral("Generation"));
     auto* y = new QValueAxis;
     y->setRange(0, ScalePercent ? 100 : std::max(1.0, top));
-    // Whole numbers where the axis is wide enough for them ("100", not "100,0").
-    y->setLabelFormat(ScalePercent || top >= 10 ? QStringLiteral("%.0f") : QStringLiteral("%.2g"));
+    roundTicks(*y, !ScalePercent);
     y->setTitleText(ScalePercent ? QStringLiteral("Anteil %") : QStringLiteral("Personen"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -350,11 +364,12 @@ void TFATAnalyse::drawImplexChart() {
     auto* x = new QValueAxis;
     x->setRange(1, n);
     x->setTickCount(std::min(n, 15));
-    x->setLabelFormat(QStringLiteral("%d"));
+    // "%d" writes nothing where the chart localizes its numbers.
+    x->setLabelFormat(QStringLiteral("%.0f"));
     x->setTitleText(QStringLiteral("Generation"));
     auto* y = new QValueAxis;
     y->setRange(0, std::max(1.0, std::ceil(top)));
-    y->setLabelFormat(top >= 10 ? QStringLiteral("%.0f") : QStringLiteral("%.2g"));
+    roundTicks(*y, true);
     y->setTitleText(QStringLiteral("Mf-Ahnen-Anteil %"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);

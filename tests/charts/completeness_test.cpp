@@ -161,6 +161,9 @@ TEST_F(ChartTest, TheWindowsAxesWriteGermanNumbers) {
                 EXPECT_TRUE(ok) << n.toStdString();
             }
             if (percent && view != w.Chart3) EXPECT_TRUE(numbers.contains(QStringLiteral("100"))) << numbers.join(u' ').toStdString();
+            // The generations under the bars and the line: 1 to 5.
+            for (const char* g : {"1", "5"})
+                EXPECT_TRUE(numbers.contains(QString::fromLatin1(g))) << g << ": " << numbers.join(u' ').toStdString();
         }
     }
 }
