@@ -9,6 +9,8 @@
 // ("NormalForm"), the family book, the ancestor table of five generations, the Graphviz
 // ancestor chart and the life-data statistics; the exchange window exports all persons as
 // GEDCOM; "Daten sichern" backs the tables up and "Daten wiederherstellen" restores them.
+// The desktop has no program for documents or pages: a box telling so is a failure (the
+// status line says it).
 // A picture of the screen after each step goes to <folder>/shots/, every output to
 // <folder>/out/ (the site to <folder>/out/web/); <folder>/out/outputs.txt names them for
 // bench/wholeprogram_check.sh, which reads each with its independent reader. Exit code 0 when
@@ -71,6 +73,12 @@ class WalkUser : public ScreenUser {
 public:
     QStringList opens;
     QStringList folders;
+    // Boxes that told of a file no program shows: there must be none, the status line says it.
+    int boxesForFiles = 0;
+    void showMessage(int kind, const QString& text, const QString& caption) override {
+        if (text.contains(QStringLiteral("kann nicht automatisch angezeigt werden"))) ++boxesForFiles;
+        ScreenUser::showMessage(kind, text, caption);
+    }
     bool askYesNo(const QString& text, ui::QuestionKind kind, const QString& caption) override {
         if (text.contains(QStringLiteral("Tabelle der importierten Personen")) ||
             text.contains(QStringLiteral("Möchten Sie sie auslisten?"))) {
@@ -172,15 +180,16 @@ int benchMain(int argc, char** argv) {
     const QString gedcom = account.home.path() + u'/' + QFileInfo(args[2]).fileName();
     QFile::copy(args[2], gedcom);
 
-    // Documents and pages are written, not handed to the desktop's programs.
+    // A desktop with no program registered for documents or pages, as a fresh one may be:
+    // the program says so on its status line, never in a box to click away.
     commonwin::setDocumentOpener([](const QUrl& url) {
-        std::printf("the desktop would show %s\n", qPrintable(url.toLocalFile()));
-        return true;
+        std::printf("no program on the desktop for %s\n", qPrintable(url.toString()));
+        return false;
     });
     QString lastOpened;
     TFormA::OpenFileExternally = [&lastOpened](const QString& path) {
         lastOpened = path;
-        std::printf("the desktop would open %s\n", qPrintable(path));
+        TFormA::OpenFileExternallyDefault(path);
     };
 
     WalkUser user;
@@ -334,6 +343,7 @@ int benchMain(int argc, char** argv) {
         shot("site-window");
         site->HtmBtn->click();
         note("site", lastOpened);
+        std::printf("status line: %s\n", qPrintable(main->statusPanel(2)));
         for (const QString& line : site->lastRun().logLines())
             std::printf("  site log: %s\n", qPrintable(line));
         shot("site-written");
@@ -384,6 +394,7 @@ int benchMain(int argc, char** argv) {
         // The Graphviz file (".gdot") and the picture the layout program drew from it.
         note("gv", newest(out, {QStringLiteral("*.gdot"), QStringLiteral("*.gv"), QStringLiteral("*.dot")}, since));
         note("pdf", newest(out, {QStringLiteral("*.pdf")}, since));
+        std::printf("status line: %s\n", qPrintable(main->statusPanel(2)));
         shot("graphviz-chart");
     };
     steps << [&] {
@@ -481,6 +492,8 @@ int benchMain(int argc, char** argv) {
         QFile list(out + QStringLiteral("outputs.txt"));
         if (list.open(QIODevice::WriteOnly | QIODevice::Text))
             list.write((outputs.join(u'\n') + u'\n').toUtf8());
+        if (user.boxesForFiles > 0)
+            fail(QStringLiteral("%1 boxes for files no program shows").arg(user.boxesForFiles));
         std::printf("messages shown: %d; %d failures\n", user.messages, failures);
         main->CloseDBank();
         ui::setInteraction(nullptr);

@@ -18,6 +18,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
+#include <QLocale>
 #include <QChartView>
 #include <QCloseEvent>
 #include <QDate>
@@ -253,7 +254,11 @@ TFATAnalyse::TFATAnalyse(QWidget* parent) : QWidget(parent, Qt::Window) {
     outer->addLayout(buttons);
     int i = 1;
     for (QChartView** view : {&Chart1, &Chart2, &Chart3}) {
-        *view = new QChartView(new QChart, this);
+        auto* chart = new QChart;
+        // Numbers of the axes as the German interface writes them ("0,75").
+        chart->setLocale(QLocale(QLocale::German, QLocale::Germany));
+        chart->setLocalizeNumbers(true);
+        *view = new QChartView(chart, this);
         (*view)->setObjectName(QStringLiteral("Chart") + QString::number(i++));
         (*view)->setRenderHint(QPainter::Antialiasing);
         outer->addWidget(*view, 1);
@@ -282,6 +287,21 @@ bool TFATAnalyse::AnalyseAncestorTable(familydb::FamilyDatabase& db, reports::Re
     if (out.statusText) out.statusText(QString());
     return true;
 }
+
+namespace {
+
+// Round ticks ("0, 10, 20", not "0, 12, 25, 37, 49") where the top is a count or a share of
+// its own (`nice`), and only as many decimals as a step needs ("100", not "100,0").
+void roundTicks(QValueAxis& axis, bool nice) {
+    if (nice) axis.applyNiceNumbers();
+    const double step = (axis.max() - axis.min()) / std::max(1, axis.tickCount() - 1);
+    int decimals = 0;
+    while (decimals < 3 && std::abs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) > 1e-9)
+        ++decimals;
+    axis.setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + u'f');
+}
+
+}  // namespace
 
 void TFATAnalyse::fillBarChart(QChartView* view, const QString& subtitle,
                                const std::array<double, charts::AnalysisMaxGenerations + 1>& values) {
@@ -317,6 +337,7 @@ void TFATAnalyse::fillBarChart(QChartView* view, const QString& subtitle,
     x->setTitleText(QStringLiteral("Generation"));
     auto* y = new QValueAxis;
     y->setRange(0, ScalePercent ? 100 : std::max(1.0, top));
+    roundTicks(*y, !ScalePercent);
     y->setTitleText(ScalePercent ? QStringLiteral("Anteil %") : QStringLiteral("Personen"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -343,10 +364,12 @@ void TFATAnalyse::drawImplexChart() {
     auto* x = new QValueAxis;
     x->setRange(1, n);
     x->setTickCount(std::min(n, 15));
-    x->setLabelFormat(QStringLiteral("%d"));
+    // "%d" writes nothing where the chart localizes its numbers.
+    x->setLabelFormat(QStringLiteral("%.0f"));
     x->setTitleText(QStringLiteral("Generation"));
     auto* y = new QValueAxis;
     y->setRange(0, std::max(1.0, std::ceil(top)));
+    roundTicks(*y, true);
     y->setTitleText(QStringLiteral("Mf-Ahnen-Anteil %"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);

@@ -174,7 +174,7 @@ QString MediaChecker::CheckSourcePictures(const QString& sources, const QString&
     const int amp = text.indexOf(QStringLiteral(" &"));
     if (amp < 0) return QString();
     const QString refs = QStringLiteral("$ ") + text.mid(amp + 2);
-    QString collected;
+    QString result;
     int p = 2;
     while (p <= refs.size()) {
         const SourceReferencePart part = ParseSourceReference(refs, p);
@@ -191,9 +191,17 @@ QString MediaChecker::CheckSourcePictures(const QString& sources, const QString&
             found = findInFolder(folders_.picture, word + QLatin1String(ext));
             if (!found.isEmpty()) break;
         }
-        collected += QStringLiteral(" ~~") + (found.isEmpty() ? word + QStringLiteral(".*") : QFileInfo(found).fileName());
+        if (found.isEmpty()) {
+            // Named with every extension searched ("fehltbild.*"): as a "~~" link the reader
+            // of links would end the name at the "*".
+            const QString missing = word + QStringLiteral(".*");
+            result += QStringLiteral("\r\n Datei ") + missing + QStringLiteral(" existiert nicht");
+            addMissing(missing);
+            continue;
+        }
+        result += CheckMediaLinks(QStringLiteral(" ~~") + QFileInfo(found).fileName());
     }
-    const QString result = CheckMediaLinks(collected);
+    while (result.endsWith(u' ') || result.endsWith(u'\n') || result.endsWith(u'\r')) result.chop(1);
     return result.isEmpty() ? QString() : QStringLiteral("Quellen: ") + result;
 }
 

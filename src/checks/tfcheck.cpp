@@ -96,15 +96,15 @@ private:
 TFCheck::TFCheck(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FCheck"));
     setWindowTitle(QStringLiteral("Überprüfungen"));
-    // The window keeps one size; its controls take a smaller font than the desktop's, so
-    // that the groups, dates and buttons of each tab are shown whole in it.
-    setFixedSize(555, 354);
-    QFont small = font();
-    small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.8));
-    setFont(small);
     auto* layout = new QVBoxLayout(this);
+    // The window takes the size its tabs need in the desktop's font, and keeps it: every
+    // caption of every tab is shown whole, and all tabs stand side by side without scroll
+    // arrows.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setUsesScrollButtons(false);
+    PageControl1->setElideMode(Qt::ElideNone);
     layout->addWidget(PageControl1, 1);
     PBar1 = new QProgressBar(this);
     PBar1->setObjectName(QStringLiteral("PBar1"));

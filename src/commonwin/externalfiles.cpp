@@ -39,6 +39,11 @@ QString withScheme(const QString& target) {
     return t;
 }
 
+NoViewerNotice& noViewerNotice() {
+    static NoViewerNotice notice;
+    return notice;
+}
+
 bool sameTextNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 bool isProtected(const QString& name, const QStringList& protectedNames) {
@@ -69,6 +74,30 @@ bool IsSafeDocument(const QString& path) { return commonwin::isOpenableExtension
 
 Launcher setLauncher(Launcher l) {
     return commonwin::setDocumentOpener(l ? std::move(l) : desktopOpener());
+}
+
+NoViewerNotice setNoViewerNotice(NoViewerNotice notice) {
+    NoViewerNotice previous = std::move(noViewerNotice());
+    noViewerNotice() = std::move(notice);
+    return previous;
+}
+
+QString NoViewerText(const QString& pathOrAddress) {
+    return QStringLiteral("Datei ") + QDir::toNativeSeparators(pathOrAddress) +
+           QStringLiteral(" kann nicht automatisch angezeigt werden (kein Programm dafür eingerichtet)");
+}
+
+void TellNoViewer(const QString& pathOrAddress, const std::function<void(const QString&)>& fallback) {
+    const QString text = NoViewerText(pathOrAddress);
+    if (noViewerNotice()) {
+        const QString folder =
+            commonwin::looksLikeAddress(pathOrAddress) ? QString() : QFileInfo(pathOrAddress).absolutePath();
+        noViewerNotice()(text, folder);
+    } else if (fallback) {
+        fallback(text);
+    } else {
+        warn(cannotShow(pathOrAddress, QStringLiteral("Kein Programm zum Anzeigen gefunden.")));
+    }
 }
 
 bool IsPictureListFile(const QString& path) {
@@ -123,15 +152,18 @@ bool OpenFileExternally(const QString& path, const OpenContext& context) {
     };
     status(address ? QStringLiteral("Verbindung wird hergestellt") : QStringLiteral("Datei wird geladen"));
     bool ok = false;
+    bool failed = false;
     try {
         QString why;
         ok = commonwin::openDocument(target, &why);
-        if (!ok)
-            warn(cannotShow(path, QStringLiteral("Kein Programm zum Anzeigen gefunden.")));
     } catch (...) {
-        warn(QStringLiteral("Datei ") + path + QStringLiteral("\r\n") + QStringLiteral("kann nicht automatisch angezeigt werden"));
+        failed = true;
     }
     status(QString());
+    if (failed)
+        warn(QStringLiteral("Datei ") + path + QStringLiteral("\r\n") + QStringLiteral("kann nicht automatisch angezeigt werden"));
+    else if (!ok)
+        TellNoViewer(path, context.status);
     return ok;
 }
 

@@ -36,6 +36,18 @@ using Launcher = std::function<bool(const QUrl&)>;
 // Installs a launcher and returns the previous one; an empty one restores the desktop's.
 Launcher setLauncher(Launcher launcher);
 
+// Where a file that no program of the desktop shows is told: the main window installs its
+// status line, which names the file and offers to open its folder. Without one it is told as
+// a warning. Returns the previous notice.
+using NoViewerNotice = std::function<void(const QString& text, const QString& folder)>;
+NoViewerNotice setNoViewerNotice(NoViewerNotice notice);
+// The sentence for a file or address the desktop has no program for.
+QString NoViewerText(const QString& pathOrAddress);
+// Tells that the desktop has no program for a file or address: through the installed notice
+// (the folder of a local file offered), else through `fallback`, else as a warning. Never a
+// box to click away where a status line is there to say it.
+void TellNoViewer(const QString& pathOrAddress, const std::function<void(const QString&)>& fallback = {});
+
 // What the caller of OpenFileExternally lends it.
 struct OpenContext {
     // A picture list file is handled by the picture tools, never by the desktop; answers
@@ -45,8 +57,9 @@ struct OpenContext {
     std::function<void(const QString&)> status;
 };
 
-// Opens a file or web address with the desktop's program for it. Refused kinds, missing
-// files and failures of the desktop are reported as a warning. True when it was handed over
+// Opens a file or web address with the desktop's program for it. Refused kinds and missing
+// files are reported as a warning; a desktop without a program for it is told by
+// TellNoViewer. True when it was handed over
 // (or a picture list took it).
 bool OpenFileExternally(const QString& pathOrAddress, const OpenContext& context = {});
 // A web address: first the disclaimer (when due), then, when internet access is allowed,

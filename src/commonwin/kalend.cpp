@@ -57,7 +57,8 @@ QString folderOr(const QString& folder, const QString& fallback) {
     return f;
 }
 
-// Delphi-style copy: the characters from 1-based position start, at most count of them.
+// At most `count` characters from the 1-based position `start` (the positions the calendar
+// texts are described by); a start before the text counts from its beginning.
 QString copyText(const QString& text, qsizetype start, qsizetype count) {
     if (start < 1)
         start = 1;

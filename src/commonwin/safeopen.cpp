@@ -214,6 +214,13 @@ bool openDocument(const QString& target, QString* why) {
     return true;
 }
 
+bool openFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isDir())
+        return false;
+    return opener() && opener()(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
 bool openRecordFile(const QString& target) {
     const OpenCheck c = checkOpenable(target);
     if (!c.allowed()) {

@@ -45,6 +45,10 @@ OpenCheck checkOpenable(const QString& target);
 // the desktop could not open it. Nothing is asked here.
 bool openDocument(const QString& target, QString* why = nullptr);
 
+// Shows an existing local folder in the desktop's file manager, through the same opener;
+// false when it is no folder or the desktop took it not.
+bool openFolder(const QString& folder);
+
 // Like openDocument, but a local file is opened only after the user confirmed
 // "Datei ... öffnen?" through the interaction seam; a refusal is shown as a warning.
 // Addresses are opened without asking. Returns true when opened.

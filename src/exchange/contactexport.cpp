@@ -175,11 +175,10 @@ bool WriteContactList(reports::ReportOutput& report, db::Table& ortNamen, const 
     if (report.OpenReportKind() != kContactListKind)
         return false;
     const QStringList columns{f::Name, f::Von, f::Bis, f::Rel, f::Ort, QString(o::FokoId), f::PLZ, f::Terr, f::Nat};
-    // By what the columns hold: by their field sizes the wide name and place columns would
-    // squeeze the years and the place ids into broken lines; the three-letter columns keep
-    // room for their bold titles ("Rel", "Nat"), which broke after two letters at 4.
-    const QList<int> weights{21, 7, 7, 5, 23, 18, 8, 6, 5};
+    // By what the columns hold: each column as wide as its widest value or bold title
+    // ("USA" and "Nat" on one line), the wide name and place columns sharing what is left.
     ortNamen.setIndexName(QString());
+    const QList<int> weights = reports::ContentColumnWidths(report, ortNamen, columns);
     reports::WriteRtfTable(report, ortNamen, columns, QStringLiteral("FOKO-FamilienListe"), 0, 0, weights);
     ortNamen.setIndexName(QStringLiteral("Inx2Ort"));
     reports::WriteRtfTable(report, ortNamen, columns, QStringLiteral("FOKO-FamilienListe, nach Orten sortiert"),

@@ -26,13 +26,19 @@ void TFDExch::setDatabase(familydb::FamilyDatabase* database) {
     GCxmlImpBtn->setEnabled(database_ != nullptr);
 }
 
+void TFDExch::ClearRunDisplay() {
+    Memo2->clear();
+    // Painted at once: the reading pass of a large file may take a while before the window
+    // gets its next paint.
+    Memo2->repaint();
+    showProgress(QString(), 1000, 0);
+}
+
 void TFDExch::GedComImpBtnClick() {
     if (!database_ || !database_->isDatabaseOpen()) return;
     const QString path = exchange::gedcom::ChooseGedcomOpenFile(lastGedcomFile);
     if (path.isEmpty()) return;
-    // Nothing of an earlier run stays in view: its status line and its file's submitter.
-    showProgress(QString(), 1000, 0);
-    Memo2->clear();
+    ClearRunDisplay();
     AbortFlag = false;
     const exchange::gedcom::ImportOptions options = importOptions();
     exchange::gedcom::GedcomImport run(*database_, options);

@@ -466,6 +466,22 @@ bool ExtendPlacesTable(FamilyDatabase& db) {
     const QString path = db::findFileNoCase(folder, tables::Orte);
     if (!QFileInfo(path).isFile())
         return false;
+    // A table that has every field already (new ones are made so) is left as it is: nothing
+    // to add, no backup to make.
+    {
+        db::Table probe;
+        probe.setTableName(path);
+        const db::TableDef def = probe.definition();
+        QStringList missing;
+        for (const db::FieldDef& field : orteDef(true).fields)
+            if (!def.findField(field.name))
+                missing << field.name;
+        if (missing.isEmpty()) {
+            user.showMessage(1, QStringLiteral("Orte.db hat bereits alle Felder (''Foko-Id, gLaenge, gBreite''), ") +
+                                    QStringLiteral("Orte.db bleibt unverändert"));
+            return true;
+        }
+    }
     const QString backupName = FreePlacesBackupName(folder);
     if (backupName.isEmpty()) {
         user.showMessage(2, QStringLiteral("Orte.db: keine freie Sicherungsdatei Orte0.db bis Orte98.db, ") +

@@ -229,7 +229,9 @@ void GrafikenClick(TFormA& main, int tag) {
         request.generations = chartDescendantGenerations();
         if (request.generations <= 0) return;
     } else if (kind == 12) {
-        if (askGenerations(ui, title, QString(), chartAncestorGenerations()) != GenerationsAnswer::Given) return;
+        // The chart set draws each stem's descendants: the prompt says so.
+        if (askGenerations(ui, title, QStringLiteral("Nachfahren"), chartAncestorGenerations()) != GenerationsAnswer::Given)
+            return;
         request.generations = chartAncestorGenerations();
         if (request.generations <= 0) return;
     }

@@ -392,7 +392,7 @@ void TFormA::CloseDBank() {
 
 // ---------------------------------------------------------------- new databases
 
-void TFormA::NewDatabase() {
+void TFormA::NewDatabase(const std::function<bool()>& moreQuestions) {
     const QString previous = db_.state().DatabaseDir;
     if (isDatabaseOpen())
         CloseDBank();
@@ -400,7 +400,8 @@ void TFormA::NewDatabase() {
         ShowMessageKind(QStringLiteral("Pfade wurden nicht definiert!"), 2);
         return;
     }
-    if (fileExists(db_.state().DatabaseDir + familydb::tables::Ahnen)) {
+    const bool overwrite = fileExists(db_.state().DatabaseDir + familydb::tables::Ahnen);
+    if (overwrite) {
         ui::interaction().beep();
         const QString q = QStringLiteral("Soll die bereits existierende Datenbank im Verzeichnis\r\n\r\n") + db_.state().DatabaseDir +
                           kCrlf + kCrlf + QStringLiteral("tatsächlich überschrieben und damit vernichtet werden?");
@@ -408,12 +409,21 @@ void TFormA::NewDatabase() {
             db_.state().DatabaseDir = previous;
             return;
         }
-        DeleteOtherFiles(db_.state().DatabaseDir);
     }
+    // Nothing is made before every question is answered: a cancel leaves no half-made
+    // database behind that a later opening would find without its lookup tables.
+    if (moreQuestions && !moreQuestions()) {
+        db_.state().DatabaseDir = previous;
+        return;
+    }
+    if (overwrite)
+        DeleteOtherFiles(db_.state().DatabaseDir);
     db_.CreateMainTables(db_.state().DatabaseDir);
     if (programWindows().FDExch) {
         programWindows().FDExch->Edit1->setText(QStringLiteral("unbekannt"));
         programWindows().FDExch->Edit2->setText(QStringLiteral("unbekannt"));
+        // A new database starts clean: nothing of the last database's import stays in view.
+        programWindows().FDExch->ClearRunDisplay();
     }
     if (db_.state().DatabaseDir != previous)
         settingslink::writeSettings(db_.state().DatabaseDir, false);
@@ -478,11 +488,11 @@ void TFormA::CreateLookupTables(const QString& folder, bool missingOnly) {
         QuellenNeu(folder, true, false);
 }
 
-void TFormA::NewLookupTables() {
+bool TFormA::AskNewLookupFolder() {
     const QString previous = db_.state().LookupDir;
     if (!db_.DefNTBank(1)) {
         ShowMessageKind(QStringLiteral("Pfade wurden nicht definiert!"), 2);
-        return;
+        return false;
     }
     if (fileExists(db_.state().LookupDir + familydb::tables::Orte)) {
         ui::interaction().beep();
@@ -491,9 +501,15 @@ void TFormA::NewLookupTables() {
                           QStringLiteral("tatsächlich überschrieben und damit vernichtet werden?");
         if (!ui::interaction().askYesNo(q, ui::QuestionKind::Warning)) {
             db_.state().LookupDir = previous;
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+void TFormA::NewLookupTables() {
+    if (!AskNewLookupFolder())
+        return;
     if (isDatabaseOpen())
         CloseDBank();
     CreateLookupTables(db_.state().LookupDir);
@@ -511,9 +527,19 @@ void TFormA::DBankneuClick() {
 
 void TFormA::alle1Click() {
     reportingDbErrors([&] {
-        NewDatabase();
-        db_.state().LookupDir = db_.state().DatabaseDir;
-        NewLookupTables();
+        // Both folders are asked before anything is made; the lookup tables are proposed in the
+        // database's folder.
+        const QString previousLookup = db_.state().LookupDir;
+        bool lookupChosen = false;
+        NewDatabase([&] {
+            db_.state().LookupDir = db_.state().DatabaseDir;
+            lookupChosen = AskNewLookupFolder();
+            if (!lookupChosen)
+                db_.state().LookupDir = previousLookup;
+            return lookupChosen;
+        });
+        if (lookupChosen)
+            CreateLookupTables(db_.state().LookupDir);
         if (!isDatabaseOpen())
             OpenDBank();
     });

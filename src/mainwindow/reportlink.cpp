@@ -1,5 +1,6 @@
 #include "mainwindow/reportlink.h"
 
+#include "commonwin/externalfiles.h"
 #include "commonwin/safeopen.h"
 #include "exchange/cardlist.h"
 #include "exchange/descriptions.h"
@@ -191,9 +192,10 @@ void OpenReportForUser(const QString& path, const std::function<void(const QStri
     QString why;
     if (commonwin::openDocument(path, &why))
         return;
-    if (status && commonwin::checkOpenable(path).allowed()) {
-        status(QStringLiteral("Datei ") + QFileInfo(path).fileName() +
-               QStringLiteral(" kann nicht automatisch angezeigt werden (kein Programm dafür eingerichtet)"));
+    // A document the desktop has no program for: the one notice of every shown file (the
+    // status line with the path, its folder offered), never a box to click away.
+    if (commonwin::checkOpenable(path).allowed()) {
+        externalfiles::TellNoViewer(path, status);
         return;
     }
     ui::interaction().showMessage(2, QStringLiteral("Datei ") + path + QStringLiteral("\r\n") +

@@ -19,6 +19,7 @@
 
 #include "common/dates.h"
 #include "commonwin/externalfiles.h"
+#include "commonwin/safeopen.h"
 #include "commonwin/scriptviewer.h"
 #include "mainwindow/historylists.h"
 #include "common/textroutines.h"
@@ -43,6 +44,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
@@ -125,6 +127,8 @@ TFormA::TFormA(FamilyDatabase& database, QWidget* parent)
     buildPersonPage();
     buildMenus();
     buildStatusBar();
+    previousNoViewerNotice_ = externalfiles::setNoViewerNotice(
+        [this](const QString& text, const QString& folder) { showNoViewerNotice(text, folder); });
     InstallPersonEditing(*this);
     InstallMemoKeys(*this);
     InstallPictureTools();
@@ -137,6 +141,7 @@ TFormA::~TFormA() {
     // that is going away.
     delete placeHooks_;
     placeHooks_ = nullptr;
+    externalfiles::setNoViewerNotice(std::move(previousNoViewerNotice_));
     lookup::windowServices().findPersonsUsingEntry = {};
     lookup::windowServices().readSourceFileEntry = {};
     lookup::windowServices().printTableList = {};
@@ -567,20 +572,56 @@ void TFormA::buildStatusBar() {
     for (int i = 0; i < 3; ++i) {
         statusPanels_[i] = new QLabel(bar);
         statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        // A long text (a file path) is cut at the panel's edge; it never widens the window.
+        // A long text (a file path) never widens the window: the panel shows it cut in the
+        // middle, so that its beginning and end stay readable, and the whole in its tip.
         statusPanels_[i]->setMinimumWidth(1);
+        statusPanels_[i]->installEventFilter(this);
         bar->addWidget(statusPanels_[i], i == 2 ? 1 : 0);
     }
+    statusFolderBtn_ = new QToolButton(bar);
+    statusFolderBtn_->setObjectName(QStringLiteral("StatusFolderBtn"));
+    statusFolderBtn_->setText(QStringLiteral("Ordner öffnen"));
+    statusFolderBtn_->setAutoRaise(true);
+    statusFolderBtn_->hide();
+    connect(statusFolderBtn_, &QToolButton::clicked, this, [this] {
+        const QString folder = statusFolder_;
+        if (commonwin::openFolder(folder))
+            return;
+        setStatusPanel(2, QStringLiteral("Ordner ") + QDir::toNativeSeparators(folder) +
+                              QStringLiteral(" kann nicht geöffnet werden (kein Dateimanager eingerichtet)"));
+    });
+    bar->addPermanentWidget(statusFolderBtn_);
     setStatusBar(bar);
 }
 
 void TFormA::setStatusPanel(int panel, const QString& text) {
-    if (panel >= 0 && panel < 3)
-        statusPanels_[panel]->setText(text);
+    if (panel < 0 || panel >= 3)
+        return;
+    statusTexts_[panel] = text;
+    statusPanels_[panel]->setToolTip(text);
+    fitStatusPanel(panel);
+    // Whatever the line says now, it no longer tells of a file to find in its folder.
+    if (panel == 2 && statusFolderBtn_) {
+        statusFolderBtn_->hide();
+        statusFolder_.clear();
+    }
 }
 
 QString TFormA::statusPanel(int panel) const {
-    return panel >= 0 && panel < 3 ? statusPanels_[panel]->text() : QString();
+    return panel >= 0 && panel < 3 ? statusTexts_[panel] : QString();
+}
+
+void TFormA::fitStatusPanel(int panel) {
+    QLabel* label = statusPanels_[panel];
+    const int room = label->width() - 2 * label->margin();
+    const QString& text = statusTexts_[panel];
+    label->setText(room > 0 && label->isVisible() ? label->fontMetrics().elidedText(text, Qt::ElideMiddle, room) : text);
+}
+
+void TFormA::showNoViewerNotice(const QString& text, const QString& folder) {
+    setStatusPanel(2, text);
+    statusFolder_ = folder;
+    statusFolderBtn_->setVisible(!folder.isEmpty());
 }
 
 // ---------------------------------------------------------------- creation
@@ -712,6 +753,10 @@ void TFormA::applyShowHints(bool on) {
 }
 
 bool TFormA::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        for (int i = 0; i < 3; ++i)
+            if (watched == statusPanels_[i])
+                fitStatusPanel(i);
     if (!showHints_ && event->type() == QEvent::ToolTip)
         return true;
     if (watched == KekTabBox && event->type() == QEvent::FocusIn)

@@ -49,6 +49,7 @@ namespace reports { class ReportOutput; }
 #include "mainwindow/placehooks.h"
 
 #include <QPixmap>
+#include <QToolButton>
 
 class QTimer;
 
@@ -100,10 +101,16 @@ public:
     void CloseDBank();
     void CheckSettingsSane();
     void ShowMarriageGrid();
-    void NewDatabase();
+    // A new database: its folder asked (and whether to overwrite one there); `moreQuestions`
+    // asks what else the command needs before anything is made, and a No or Cancel there
+    // leaves every folder as it was.
+    void NewDatabase(const std::function<bool()>& moreQuestions = {});
     void DeleteOtherFiles(const QString& folder);
     void CreateMediaFolders();
     void NewLookupTables();
+    // The questions of new lookup tables: their folder and whether to overwrite tables there.
+    // False (the folder restored) when one was cancelled or declined.
+    bool AskNewLookupFolder();
     // Creates the lookup tables in `folder`, replacing existing ones; with `missingOnly` it
     // creates only those the folder lacks and leaves every existing table as it is.
     void CreateLookupTables(const QString& folder, bool missingOnly = false);
@@ -422,6 +429,14 @@ private:
     bool databaseOwned_ = false;
 
     std::array<QLabel*, 3> statusPanels_{};
+    // The whole text of each panel; the panel shows it cut in the middle where it is wider.
+    std::array<QString, 3> statusTexts_{};
+    // "Ordner öffnen" beside the status line while it tells of a file no program shows.
+    QToolButton* statusFolderBtn_ = nullptr;
+    QString statusFolder_;
+    std::function<void(const QString&, const QString&)> previousNoViewerNotice_;
+    void showNoViewerNotice(const QString& text, const QString& folder);
+    void fitStatusPanel(int panel);
     QMenu* mainMenuDatei_ = nullptr;
 
     QString kekTabEnterName_;

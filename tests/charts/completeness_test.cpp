@@ -8,6 +8,11 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QStackedBarSeries>
 
 using namespace chartstest;
@@ -113,4 +118,52 @@ TEST_F(ChartTest, TheWindowDrawsThreeChartsAndSavesThem) {
     EXPECT_TRUE(w.DiagrBtnClick(1).isEmpty());
     ASSERT_FALSE(user.messages().isEmpty());
     EXPECT_TRUE(user.messages().last().contains(QStringLiteral("kann nicht geschrieben werden")));
+}
+
+namespace {
+
+// The numbers the chart shows on its axes, as drawn.
+QStringList axisNumbers(QChartView* view) {
+    QStringList numbers;
+    static const QRegularExpression number(QStringLiteral("^-?[0-9][0-9.,]*$"));
+    for (QGraphicsItem* item : view->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item)) {
+            const QString t = text->toPlainText().trimmed();
+            if (number.match(t).hasMatch()) numbers << t;
+        }
+    return numbers;
+}
+
+}  // namespace
+
+// The axes write numbers as the German interface does: a decimal comma, whole numbers where
+// the axis runs to 100 per cent ("100", not "100.0"), in both scalings.
+TEST_F(ChartTest, TheWindowsAxesWriteGermanNumbers) {
+    writeFamily(liststest::kCousinFamily, liststest::kCousinUnions);
+    open();
+    TFATAnalyse w;
+    w.pictureFolder = home_->path() + QStringLiteral("bilder/");
+    user.answerFile(outDir + QStringLiteral("Kern_ATPlot.rtf"));
+    ASSERT_TRUE(w.AnalyseAncestorTable(*database, *report, user, 1, 10));
+    const QLocale german(QLocale::German, QLocale::Germany);
+    for (bool percent : {true, false}) {
+        SCOPED_TRACE(percent ? "per cent" : "persons");
+        if (!percent) w.Button1Click();
+        QCoreApplication::processEvents();
+        for (QChartView* view : {w.Chart1, w.Chart2, w.Chart3}) {
+            SCOPED_TRACE(view->objectName().toStdString());
+            const QStringList numbers = axisNumbers(view);
+            EXPECT_FALSE(numbers.isEmpty());
+            for (const QString& n : numbers) {
+                EXPECT_FALSE(n.contains(u'.')) << n.toStdString();
+                bool ok = false;
+                german.toDouble(n, &ok);
+                EXPECT_TRUE(ok) << n.toStdString();
+            }
+            if (percent && view != w.Chart3) EXPECT_TRUE(numbers.contains(QStringLiteral("100"))) << numbers.join(u' ').toStdString();
+            // The generations under the bars and the line: 1 to 5.
+            for (const char* g : {"1", "5"})
+                EXPECT_TRUE(numbers.contains(QString::fromLatin1(g))) << g << ": " << numbers.join(u' ').toStdString();
+        }
+    }
 }

@@ -12,6 +12,8 @@
 #include <QDate>
 #include <QAction>
 #include <QApplication>
+#include <QTabBar>
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -74,12 +76,32 @@ protected:
     QString savedToday_;
 };
 
-TEST_F(CheckWindowTest, OpensAtItsFixedSize) {
+// The window is as large as its tabs need: on every tab each caption (check boxes, buttons,
+// labels) has the room for its whole text, all tabs stand side by side without scroll arrows,
+// and the size stays as opened.
+TEST_F(CheckWindowTest, OpensSizedToItsContentWithEveryCaptionWhole) {
     TFCheck* w = openChecks();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->size(), QSize(555, 354));
-    EXPECT_EQ(w->minimumSize(), QSize(555, 354));
-    EXPECT_EQ(w->maximumSize(), QSize(555, 354));
+    QApplication::processEvents();
+    EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    QTabBar* tabs = w->PageControl1->tabBar();
+    int right = 0;
+    for (int i = 0; i < tabs->count(); ++i) right = std::max(right, tabs->tabRect(i).right());
+    EXPECT_LE(right, tabs->width()) << "the last tab needs scrolling";
+    for (int i = 0; i < w->PageControl1->count(); ++i) {
+        w->PageControl1->setCurrentIndex(i);
+        QApplication::processEvents();
+        QWidget* page = w->PageControl1->widget(i);
+        SCOPED_TRACE(w->PageControl1->tabText(i).toStdString());
+        for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
+            if (!b->isVisibleTo(page) || b->text().isEmpty()) continue;
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+        }
+        for (QLabel* l : page->findChildren<QLabel*>()) {
+            if (!l->isVisibleTo(page) || l->text().isEmpty() || l->wordWrap()) continue;
+            EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
+        }
+    }
 }
 
 TEST_F(CheckWindowTest, RunFromTheMenuListTheFileAndJumpToThePerson) {

@@ -127,6 +127,30 @@ TEST_F(MediaTest, PictureSourcesAndMediaRows) {
     EXPECT_EQ(media.CheckMediaRow(QString(), QStringLiteral("Notiz")), QStringList());  // no extension: not searched
 }
 
+// A picture source that is missing is named with every extension searched ("fehltbild.*"),
+// in the message and in the list of missing files; found pictures keep their thumbnail
+// check, and the messages keep the order of the sources.
+TEST_F(MediaTest, AMissingSourcePictureIsNamedWithItsWildcard) {
+    struct Case {
+        const char* sources;
+        const char* message;
+        QStringList missing;
+    } cases[] = {
+        {"$ KB12 * & fehltbild", "Quellen: \r\n Datei fehltbild.* existiert nicht", {"fehltbild.*"}},
+        {"$ KB12 * & Hof, Brückenbild", "Quellen: \r\n Datei Brückenbild.* existiert nicht", {"Brückenbild.*"}},
+        {"$ KB12 * & Kirche, fehltbild",
+         "Quellen: \r\n Vorschaubild Kirche_t.jpg existiert nicht\r\n Datei fehltbild.* existiert nicht",
+         {"Kirche_t.jpg", "fehltbild.*"}},
+        {"$ KB12 * & Hof", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sources);
+        checks::MediaChecker media(folders, {}, {true, true});
+        EXPECT_EQ(media.CheckSourcePictures(QString::fromUtf8(c.sources), QString()), QString::fromUtf8(c.message));
+        EXPECT_EQ(media.missingList(), c.missing);
+    }
+}
+
 TEST_F(MediaTest, ListsAreWrittenSortedWithTheirCount) {
     checks::MediaChecker media(folders, {}, {true, true});
     media.CheckMediaLinks(QStringLiteral("~~Scheune.jpg ~~Hof.jpg ~~Kirche.jpg"));

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 using namespace externalfiles;
@@ -126,15 +127,52 @@ TEST_F(ExternalFilesTest, FailuresAndTheStatusPanel) {
     EXPECT_FALSE(OpenFileExternally(tmp.filePath(QStringLiteral("fehlt.pdf")), context));
     EXPECT_TRUE(user.messages(2).value(0).endsWith(QStringLiteral("Datei wurde nicht gefunden.")));
     EXPECT_TRUE(launched.isEmpty());
-    // The desktop has no program for it: reported, and the status cleared.
+    // The desktop has no program for it: told on the status line the caller lent, no box.
     launcherAnswer = false;
-    EXPECT_FALSE(OpenFileExternally(file(QStringLiteral("a.pdf")), context));
-    EXPECT_EQ(user.messages(2).size(), 2);
-    EXPECT_EQ(status, (QStringList{QStringLiteral("Datei wird geladen"), QString()}));
+    const QString pdf = file(QStringLiteral("a.pdf"));
+    EXPECT_FALSE(OpenFileExternally(pdf, context));
+    EXPECT_EQ(user.messages(2).size(), 1);
+    ASSERT_EQ(status.size(), 3);
+    EXPECT_EQ(status.mid(0, 2), (QStringList{QStringLiteral("Datei wird geladen"), QString()}));
+    EXPECT_TRUE(status[2].startsWith(QStringLiteral("Datei ") + pdf + u' ')) << status[2].toStdString();
     status.clear();
     launcherAnswer = true;
     EXPECT_TRUE(OpenFileExternally(QStringLiteral("https://example.org"), context));
     EXPECT_EQ(status, (QStringList{QStringLiteral("Verbindung wird hergestellt"), QString()}));
+}
+
+// A desktop without a program for a document: with a notice installed (the main window's
+// status line) nothing is asked or shown in a box; the notice gets the whole path and, for a
+// local file, its folder; an address has no folder to offer. Without a notice the warning
+// remains the only way to tell it.
+TEST_F(ExternalFilesTest, ADesktopWithoutAProgramIsToldByTheNoticeNotInABox) {
+    launcherAnswer = false;
+    QStringList told, folders, status;
+    const NoViewerNotice before = setNoViewerNotice([&](const QString& text, const QString& folder) {
+        told << text;
+        folders << folder;
+    });
+    OpenContext context;
+    context.status = [&](const QString& s) { status << s; };
+    const QString pdf = file(QStringLiteral("Ahnen Müller.pdf"), "%PDF-1.4\n");
+    EXPECT_FALSE(OpenFileExternally(pdf, context));
+    EXPECT_FALSE(OpenFileExternally(QStringLiteral("https://example.org/a.htm"), context));
+    setNoViewerNotice(before);
+    EXPECT_TRUE(user.calls().isEmpty()) << user.messages().join(u'|').toStdString();
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("Datei ") + pdf + u' ')) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("kann nicht automatisch angezeigt werden")));
+    EXPECT_EQ(folders[0], QFileInfo(pdf).absolutePath());
+    EXPECT_TRUE(told[1].contains(QStringLiteral("https://example.org/a.htm")));
+    EXPECT_EQ(folders[1], QString());
+    // The loading text is cleared before the notice, so that the notice stays in view.
+    EXPECT_EQ(status.value(1), QString());
+    EXPECT_EQ(launched.size(), 2);
+
+    // No notice installed (a run without the main window): the warning.
+    EXPECT_FALSE(OpenFileExternally(pdf));
+    ASSERT_EQ(user.messages(2).size(), 1);
+    EXPECT_TRUE(user.messages(2)[0].contains(pdf));
 }
 
 TEST_F(ExternalFilesTest, PictureListsNeverReachTheDesktop) {

@@ -270,22 +270,33 @@ protected:
     }
 };
 
-TEST_F(PlacesTableTest, ExtendingTwiceKeepsTwoBackupsEveryRowAndWiderFields) {
+// The extension adds the fields once, keeping every row and the wider fields of the old
+// table; a table that has them all already is left alone and the user is told so, without a
+// backup and without a report of fields added.
+TEST_F(PlacesTableTest, ExtendingAddsTheFieldsOnceKeepingEveryRowAndWiderFields) {
     oldPlaces(150);
-    for (int round = 0; round < 2; ++round) {
-        user.clearCalls();
-        user.answer(true);
-        EXPECT_TRUE(familydb::ExtendPlacesTable(*database));
-        EXPECT_TRUE(QFileInfo::exists(state().LookupDir + QString("Orte%1.db").arg(round)));
-        EXPECT_EQ(rows(orte(), {"Ort"}).size(), 150);
-        EXPECT_TRUE(def().findField("Foko-Id"));
-        EXPECT_EQ(def().findField("Ort")->size, 40);
-        EXPECT_EQ(rows(orte(), {"PLZ"}).count("12345"), 150);
-        const QStringList info = user.messages(1);
-        ASSERT_EQ(info.size(), 2) << info.join("|").toStdString();
-        EXPECT_TRUE(info[1].startsWith("Orte.db: Erweiterung durchgeführt"));
-        EXPECT_TRUE(info[1].contains(QString("150 von 150 Orten übernommen, Sicherung: Orte%1.db").arg(round)));
-    }
+    user.answer(true);
+    EXPECT_TRUE(familydb::ExtendPlacesTable(*database));
+    EXPECT_TRUE(QFileInfo::exists(state().LookupDir + "Orte0.db"));
+    EXPECT_EQ(rows(orte(), {"Ort"}).size(), 150);
+    EXPECT_TRUE(def().findField("Foko-Id"));
+    EXPECT_EQ(def().findField("Ort")->size, 40);
+    EXPECT_EQ(rows(orte(), {"PLZ"}).count("12345"), 150);
+    QStringList info = user.messages(1);
+    ASSERT_EQ(info.size(), 2) << info.join("|").toStdString();
+    EXPECT_TRUE(info[0].contains("werden hinzugefügt"));
+    EXPECT_TRUE(info[1].startsWith("Orte.db: Erweiterung durchgeführt"));
+    EXPECT_TRUE(info[1].contains("150 von 150 Orten übernommen, Sicherung: Orte0.db"));
+
+    user.clearCalls();
+    user.answer(true);
+    EXPECT_TRUE(familydb::ExtendPlacesTable(*database));
+    EXPECT_FALSE(QFileInfo::exists(state().LookupDir + "Orte1.db"));
+    EXPECT_EQ(rows(orte(), {"Ort"}).size(), 150);
+    info = user.messages(1);
+    ASSERT_EQ(info.size(), 1) << info.join("|").toStdString();
+    EXPECT_FALSE(info[0].contains("hinzugefügt")) << info[0].toStdString();
+    EXPECT_TRUE(info[0].contains("bereits alle Felder")) << info[0].toStdString();
 }
 
 TEST_F(PlacesTableTest, NoFreeBackupNameLeavesOrteAlone) {

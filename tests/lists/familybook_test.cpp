@@ -651,10 +651,14 @@ TEST_F(FamilyBookTest, DefaultSettingsWriteTheFamiliesOfEveryPlaceUnderOneHeadin
     fb::FamilyBookSettings s(state().DatabaseDir, Program().ProgramDir);
     ASSERT_EQ(s.places[0], fb::FamilyBookSettings::PlacePrompt());
     ASSERT_TRUE(s.checked(fk::genM3));
+    // The file is named by the heading, except by the shipped prompt "Überschrift".
     const struct {
         const char* heading;
         const char* printed;
-    } cases[] = {{"Überschrift", "Familienbuch Überschrift"}, {"Familienbuch Adorf", "Familienbuch Adorf"}, {"", "Familienbuch"}};
+        const char* proposed;
+    } cases[] = {{"Überschrift", "Familienbuch Überschrift", "Familienbuch_FBU.rtf"},
+                 {"Familienbuch Adorf", "Familienbuch Adorf", "FamilienbuchAdorf_FBU.rtf"},
+                 {"", "Familienbuch", "Familienbuch_FBU.rtf"}};
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.heading);
@@ -662,6 +666,10 @@ TEST_F(FamilyBookTest, DefaultSettingsWriteTheFamiliesOfEveryPlaceUnderOneHeadin
         user.clearCalls();
         ASSERT_EQ(runBook(s, QStringLiteral("Standard%1_FBU.rtf").arg(++n)), lists::ItemResult::Written)
             << user.messages().join(u'\n').toStdString();
+        QStringList proposed;
+        for (const testsupport::InteractionCall& call : user.calls())
+            if (call.kind == testsupport::CallKind::SaveFile) proposed << call.fileChoice.proposedName;
+        EXPECT_EQ(proposed.value(0), QString::fromUtf8(c.proposed));
         // Anton's two marriages and Fritz's are numbered families.
         for (int en : {1, 2, 3}) EXPECT_GT(blocks.value(en), 0) << en;
         const QString text = plain();

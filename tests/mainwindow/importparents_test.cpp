@@ -4,12 +4,15 @@
 #include "familydb/fields.h"
 #include "mainwindow/programwindows.h"
 #include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
 #include "support/familydbfixture.h"
 #include "support/qtprinters.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -49,6 +52,62 @@ TEST_F(ImportParents, TheWindowsImportCreatesTheParentsMarriage) {
     QFile list(state().DatabaseDir + "KinderEheFehler.txt");
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
     EXPECT_TRUE(list.readAll().contains("PN= 4  Vater= 2  Mutter= 3  Br\xC3\xBC" "ckner \xC3\x84nnchen"));  // UTF-8
+}
+
+// The exchange window shows only its own run: after "DatenBank neu" > "&Alles" nothing of
+// the last database's import is in view (its file's submitter, its status), and while the
+// next file is read the window shows nothing of the run before either.
+TEST_F(ImportParents, ANewDatabaseStartsWithAClearExchangeWindow) {
+    createDatabase();
+    openDatabase();
+    QDir().mkpath(folder("Dateien"));
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const QString first = folder("Dateien") + "Erste.ged";
+    write(first, "0 HEAD\n1 CHAR UTF-8\n1 SUBM @U1@\n0 @U1@ SUBM\n1 NAME Eva Forscherin\n"
+                 "0 @I1@ INDI\n1 NAME Jörg /Brückner/\n1 SEX M\n1 FAMS @F1@\n"
+                 "0 @I2@ INDI\n1 NAME Ännchen /Brückner/\n1 SEX F\n1 FAMC @F1@\n"
+                 "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n0 TRLR\n");
+    const QString second = folder("Dateien") + "Zweite.ged";
+    write(second, "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Zofia /Wiśniewska/\n1 SEX F\n0 TRLR\n");
+
+    form->menuItem("Datenaustausch1")->trigger();
+    TFDExch* exchange = programWindows().FDExch;
+    ASSERT_NE(exchange, nullptr);
+    user.answerFile(first).answerText(QStringLiteral("Q")).answerNo();
+    exchange->GedComImpBtn->click();
+    ASSERT_TRUE(exchange->Memo2->toPlainText().contains(QStringLiteral("Eva Forscherin")));
+    exchange->SBar1Panel0->setText(QStringLiteral("Elterliche Ehen werden geprüft"));
+
+    const QString fresh = folder("Neue Familie");
+    QDir().mkpath(fresh);
+    user.clearCalls();
+    user.answerFolder(fresh).answerFolder(fresh).answerNo();  // both folders; no media folders
+    form->menuItem("alle1")->trigger();
+    ASSERT_EQ(state().DatabaseDir, fresh) << user.messages().join(u'|').toStdString();
+    ASSERT_TRUE(form->isDatabaseOpen()) << user.messages().join(u'|').toStdString();
+    EXPECT_EQ(exchange->Memo2->toPlainText(), QString());
+    EXPECT_EQ(exchange->SBar1Panel0->text(), QString());
+
+    // While the second file is read: its own progress only, nothing of the first run.
+    QStringList seen;
+    ui::ProgressView windowView;
+    windowView = ui::setProgressView([&](const QString& text, int maximum, int position) {
+        seen << exchange->Memo2->toPlainText() + u'|' + exchange->SBar1Panel0->text();
+        if (windowView) windowView(text, maximum, position);
+    });
+    user.answerFile(second).answerText(QStringLiteral("Q")).answerNo();
+    exchange->GedComImpBtn->click();
+    ui::setProgressView(std::move(windowView));
+    // The window as the run's first step finds it: empty; later only the run's own steps.
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.first(), QStringLiteral("|"));
+    for (const QString& s : seen) EXPECT_FALSE(s.contains(QStringLiteral("Eva Forscherin"))) << s.toStdString();
+    EXPECT_EQ(exchange->Memo2->toPlainText(), QStringLiteral("Forscher nicht angegeben"));
+    EXPECT_EQ(form->database().ATab->recordCount(), 1);
 }
 
 }  // namespace

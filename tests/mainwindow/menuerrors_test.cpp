@@ -39,6 +39,7 @@ struct MenuCase {
     const char* item;
     std::function<void(TFormA&)> click;
     bool confirmsOnce;  // the command asks one question before it creates
+    int folders = 1;    // folders asked before anything is made
 };
 
 TEST_F(MenuErrorTest, EveryTableCommandReportsAFailedCreationAndTheProgramGoesOn) {
@@ -46,7 +47,7 @@ TEST_F(MenuErrorTest, EveryTableCommandReportsAFailedCreationAndTheProgramGoesOn
     const QString blocked = blockedFolder();
     const QList<MenuCase> cases = {
         {"&HauptTabellen", [](TFormA& f) { f.DBankneuClick(); }, false},
-        {"&Alles", [](TFormA& f) { f.alle1Click(); }, false},
+        {"&Alles", [](TFormA& f) { f.alle1Click(); }, false, 2},
         {"&Alle", [](TFormA& f) { f.alleNTClick(); }, false},
         {"Orte.db", [](TFormA& f) { f.LookupTableItemClick(1); }, false},
         {"FNamen.db", [](TFormA& f) { f.LookupTableItemClick(2); }, false},
@@ -60,7 +61,7 @@ TEST_F(MenuErrorTest, EveryTableCommandReportsAFailedCreationAndTheProgramGoesOn
     for (const MenuCase& c : cases) {
         SCOPED_TRACE(c.item);
         user.clearCalls();
-        user.answerFolder(blocked);
+        for (int i = 0; i < c.folders; ++i) user.answerFolder(blocked);
         if (c.confirmsOnce)
             user.answerYes();
         user.answerDialog(QDialog::Accepted);  // the database error dialog

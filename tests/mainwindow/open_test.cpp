@@ -268,6 +268,34 @@ TEST_F(OpenTest, DeclinedCreationLeavesTheFolderEmpty) {
                                             QStringLiteral("\r\n\r\nexistiert nicht!")});
 }
 
+// "DatenBank neu" > "&Alles" asks both folders before it makes anything: cancelling the
+// lookup tables' folder leaves the chosen folder as it was (no tables that a later opening
+// would find without their lookup tables) and the open database open; the next try makes a
+// whole database.
+TEST_F(OpenTest, ACancelledNewDatabaseLeavesNothing) {
+    createDatabase();
+    openDatabase();
+    const QString previous = state().DatabaseDir;
+    const QString previousLookup = state().LookupDir;
+    const QString fresh = folder(QStringLiteral("Neue Familie"));
+    QDir().mkpath(fresh);
+    user.answerFolder(fresh).answerFolder(QString());
+    form->menuItem(QStringLiteral("alle1"))->trigger();
+    EXPECT_EQ(QDir(fresh).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(state().DatabaseDir, previous);
+    EXPECT_EQ(state().LookupDir, previousLookup);
+    EXPECT_TRUE(form->isDatabaseOpen());
+    EXPECT_EQ(user.messages(2), QStringList{QStringLiteral("Pfade wurden nicht definiert!")});
+
+    user.clearCalls();
+    user.answerFolder(fresh).answerFolder(fresh).answerNo();  // no media folders
+    form->menuItem(QStringLiteral("alle1"))->trigger();
+    EXPECT_EQ(state().DatabaseDir, fresh);
+    for (const char* t : {"Ahnen.db", "Ehen.db", "Orte.db", "FNamen.db", "Quellen.db"})
+        EXPECT_TRUE(QFile::exists(fresh + QString::fromLatin1(t))) << t;
+    EXPECT_TRUE(form->isDatabaseOpen()) << user.messages().join(u'|').toStdString();
+}
+
 // A new database in a folder that already holds one: the user's own files stay; only the
 // program's work tables of the earlier database are offered for deletion, by name.
 class NewDatabaseTest : public FamilyDbTest {

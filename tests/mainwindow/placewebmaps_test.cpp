@@ -105,7 +105,8 @@ TEST(PlaceWebMapNames, CallNameInItalicsLifeDatesAndEscapedData) {
             << c.vname;
 }
 
-// A map page no program could show is reported, not dropped silently.
+// A map page no program could show is reported, not dropped silently: on the status line
+// with its path, without a box to click away.
 TEST_F(PlaceWebMapsTest, AMapNoBrowserCouldShowIsReported) {
     externalfiles::setLauncher([this](const QUrl& url) {
         opened << url.toLocalFile();
@@ -116,8 +117,10 @@ TEST_F(PlaceWebMapsTest, AMapNoBrowserCouldShowIsReported) {
     ASSERT_NE(moves, nullptr);
     moves->trigger();
     ASSERT_EQ(opened.size(), 1);
-    ASSERT_FALSE(user.messages().isEmpty()) << "the user learns that the map did not open";
-    EXPECT_TRUE(user.messages().last().contains(QStringLiteral("vln_g3map.htm"))) << user.messages().join(u'|').toStdString();
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
+    EXPECT_TRUE(form->statusPanel(2).contains(QStringLiteral("vln_g3map.htm")))
+        << "the user learns that the map did not open: " << form->statusPanel(2).toStdString();
+    EXPECT_TRUE(form->statusPanel(2).contains(QStringLiteral("kann nicht automatisch angezeigt werden")));
 }
 
 TEST_F(PlaceWebMapsTest, TheMovesOfTheShownPersonAndThePlacesOfItsAncestors) {

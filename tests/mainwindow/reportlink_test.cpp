@@ -14,6 +14,7 @@
 #include "mainwindow/maplink.h"
 #include "mainwindow/reportlink.h"
 #include "mainwindow/settingslink.h"
+#include "mainwindow/tforma.h"
 #include "reports/output/reportoptions.h"
 #include "reports/lists/listappendices.h"
 #include "reports/output/reportoutput.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QToolButton>
 #include <QUrl>
 
 namespace {
@@ -122,9 +124,76 @@ TEST_F(ReportLinkTest, NoProgramForTheReportIsSaidInTheStatusLine) {
         form->FileCloseBtn->click();
         EXPECT_TRUE(QFileInfo::exists(path));
         EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
-        EXPECT_EQ(form->statusPanel(2), QStringLiteral("Datei ") + QString::fromLatin1(name) +
+        EXPECT_EQ(form->statusPanel(2), QStringLiteral("Datei ") + path +
                                             QStringLiteral(" kann nicht automatisch angezeigt werden (kein Programm dafür eingerichtet)"));
     }
+}
+
+// Every file the program shows by itself ends the same way on a desktop without a program
+// for it: a chart's PDF, a web site's first page, an error list shown automatically. No box
+// to click away; the status line names the whole path and offers its folder, which the
+// desktop's file manager opens (or the line says that there is none).
+TEST_F(ReportLinkTest, AFileNoProgramShowsIsToldOnTheStatusLineWithItsFolder) {
+    createDatabase();
+    openDatabase();
+    settingslink::setOptionChecked(settings::options::mWORD, true);
+    bool desktopHasPrograms = false;
+    commonwin::setDocumentOpener([&](const QUrl& url) {
+        opened << url;
+        return desktopHasPrograms;
+    });
+    const auto write = [](const QString& path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(path.endsWith(QLatin1String(".pdf")) ? "%PDF-1.4\n" : "<html>Müller</html>\n");
+    };
+    QDir().mkpath(folder(QStringLiteral("out/Grafiken")));
+    QDir().mkpath(folder(QStringLiteral("out/Web Seite")));
+    const QString chart = folder(QStringLiteral("out/Grafiken")) + QStringLiteral("Ahnen_p1.pdf");
+    const QString site = folder(QStringLiteral("out/Web Seite")) + QStringLiteral("index.htm");
+    const QString errors = state().DatabaseDir + QStringLiteral("EheFehler.txt");
+    for (const QString& path : {chart, site, errors}) write(path);
+    struct Door {
+        const char* what;
+        QString path;
+        std::function<void()> show;
+    } doors[] = {
+        {"chart", chart, [&] { TFormA::OpenFileExternally(chart); }},
+        {"site", site, [&] { TFormA::OpenFileExternally(site); }},
+        {"shown automatically", errors, [&] { form->AutoShowFile(errors); }},
+    };
+    auto* folderButton = form->findChild<QToolButton*>(QStringLiteral("StatusFolderBtn"));
+    ASSERT_TRUE(folderButton);
+    for (const Door& d : doors) {
+        SCOPED_TRACE(d.what);
+        user.clearCalls();
+        opened.clear();
+        desktopHasPrograms = false;
+        d.show();
+        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(opened[0], QUrl::fromLocalFile(d.path));
+        EXPECT_TRUE(form->statusPanel(2).contains(d.path)) << form->statusPanel(2).toStdString();
+        EXPECT_TRUE(form->statusPanel(2).contains(QStringLiteral("kann nicht automatisch angezeigt werden")));
+        EXPECT_FALSE(folderButton->isHidden());
+        // The folder goes to the desktop's file manager.
+        desktopHasPrograms = true;
+        folderButton->click();
+        ASSERT_EQ(opened.size(), 2);
+        EXPECT_EQ(opened[1], QUrl::fromLocalFile(QFileInfo(d.path).absolutePath()));
+    }
+    // No file manager either: said on the same line, still no box.
+    user.clearCalls();
+    desktopHasPrograms = false;
+    form->AutoShowFile(errors);
+    folderButton->click();
+    EXPECT_TRUE(user.messages().isEmpty());
+    EXPECT_TRUE(form->statusPanel(2).startsWith(QStringLiteral("Ordner "))) << form->statusPanel(2).toStdString();
+    EXPECT_TRUE(folderButton->isHidden());
+    // The next status text takes the offer away.
+    form->AutoShowFile(errors);
+    form->setStatusPanel(2, QStringLiteral("Datei wird geladen"));
+    EXPECT_TRUE(folderButton->isHidden());
 }
 
 TEST_F(ReportLinkTest, TheOpenerRefusesWhatIsNoDocument) {

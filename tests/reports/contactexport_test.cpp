@@ -228,6 +228,46 @@ TEST_F(ContactExportTest, TheCircleBecomesTheUploadFileAndTheList) {
     EXPECT_FALSE(shown.contains(QStringLiteral("\\")));
 }
 
+// The list's columns fit what they hold: through LibreOffice a nation "USA" and the title
+// "Nat" stand on one line in every row of both tables, and so do the years and the long
+// place names beside them.
+TEST_F(ContactExportTest, TheListsColumnsHoldTheirValuesOnOneLine) {
+    testsupport::appendRows(state().LookupDir, t::Orte,
+                            {{{f::Ort, "Saint Paul"}, {f::PLZ, "55101"}, {f::Nat, "USA"}, {f::Terr, "MN"}},
+                             {{f::Ort, "Neustadt an der Weinstraße"}, {f::PLZ, "67433"}, {f::Nat, "D"}, {f::Terr, "RP"}}});
+    QVariantMap emigrant{{f::PN, 7},          {f::Vater, 0},         {f::Mutter, 0},
+                         {f::Geschl, "m"},    {f::FName, "Müller"},  {f::VName, "Jakob"},
+                         {f::GebDat, "1855.04.04"}, {f::GebOrt, "Neustadt an der Weinstraße"},
+                         {f::SterDat, "1921.09.09"}, {f::SterOrt, "Saint Paul"}, {f::Punt, "nein"}};
+    database->CloseDBank();
+    testsupport::appendRows(state().DatabaseDir, t::Ahnen, {emigrant});
+    ASSERT_TRUE(openDatabase()) << failures.toStdString();
+    exchange::ContactExportSettings s;
+    s.society = QStringLiteral("VFL");
+    s.member = QStringLiteral("0012");
+    s.outputDir = outDir;
+    const QString rtf = outDir + QStringLiteral("Spalten_FOKO.rtf");
+    user.answerYes().answerFile(upload()).answerFile(rtf);
+    const exchange::ContactExportResult r =
+        exchange::RunContactExport(*database, options, s, familydb::CircleOptions{}, report.get());
+    ASSERT_EQ(r.status, exchange::ContactExportResult::Written) << r.error.toStdString();
+    ASSERT_TRUE(r.listWritten);
+    QString why;
+    const QString pdf = testsupport::convertWithLibreOffice(rtf, QStringLiteral("pdf"), home_->path(), why);
+    if (pdf.isEmpty()) {
+        if (testsupport::runningInCi()) FAIL() << why.toStdString();
+        GTEST_SKIP() << "LibreOffice: " << why.toStdString();
+    }
+    QStringList lines = testsupport::pdfText(pdf).split(u'\n');
+    for (QString& l : lines) l = l.trimmed();
+    // Both tables: the one by name and the one by place.
+    EXPECT_EQ(lines.count(QStringLiteral("USA")), 2) << lines.join(u'|').toStdString();
+    EXPECT_EQ(lines.count(QStringLiteral("Nat")), 2) << lines.join(u'|').toStdString();
+    for (const char* broken : {"US", "Na"}) EXPECT_FALSE(lines.contains(QString::fromLatin1(broken))) << broken;
+    EXPECT_GE(lines.count(QStringLiteral("1855")), 2) << lines.join(u'|').toStdString();
+    EXPECT_GE(lines.count(QStringLiteral("Saint Paul")), 2) << lines.join(u'|').toStdString();
+}
+
 // "bei GoogleMaps": the list's places go into a web map beside the list, titled by the list;
 // the hidden person's place is not on it.
 // A row without years cannot be uploaded: it goes into the error list beside the file.

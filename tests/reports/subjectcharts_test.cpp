@@ -399,7 +399,9 @@ TEST_F(SubjectWindowTest, SavingAndTheResolutionOfTheSavedPictures) {
     ASSERT_FALSE(user.messages().isEmpty());
     EXPECT_TRUE(user.messages().last().startsWith(QStringLiteral("Diagrammsatz Sachgebiete erstellt")));
     EXPECT_TRUE(w.Label16->isVisibleTo(&w));
-    EXPECT_TRUE(w.Label16->text().startsWith(QStringLiteral("dpi=299: 84.9 x 59.5 mm"))) << w.Label16->text().toStdString();
+    EXPECT_TRUE(w.Label16->text().startsWith(QStringLiteral("dpi=299: 84,9 x 59,5 mm"))) << w.Label16->text().toStdString();
+    EXPECT_TRUE(w.Label15->text().contains(u',')) << w.Label15->text().toStdString();
+    EXPECT_FALSE(w.Label15->text().contains(u'.')) << w.Label15->text().toStdString();
 
     // "Start": 100 mm wide gives 254 dpi to all of them.
     w.Edit1->setText(QStringLiteral("100"));
@@ -407,7 +409,7 @@ TEST_F(SubjectWindowTest, SavingAndTheResolutionOfTheSavedPictures) {
     EXPECT_TRUE(w.Button6->isEnabled());
     EXPECT_EQ(w.Button6Click(), 6);
     EXPECT_EQ(subjectJfifDpi(folder + QStringLiteral("VNwB0.jpg")), 254);
-    EXPECT_TRUE(w.Label16->text().startsWith(QStringLiteral("dpi=254: 100.0 x 70.0 mm")))
+    EXPECT_TRUE(w.Label16->text().startsWith(QStringLiteral("dpi=254: 100,0 x 70,0 mm")))
         << w.Label16->text().toStdString();
     EXPECT_TRUE(user.messages().last().contains(QStringLiteral("Es wurden 6 Diagramme geändert")));
     w.Edit1->setText(QStringLiteral("20"));
@@ -454,7 +456,11 @@ TEST_F(SubjectWindowTest, TheLifeDataWindowKeepsItsTitleAtTheTopAndSetsItsPictur
     EXPECT_EQ(w.Button6Click(), 2);
     EXPECT_EQ(subjectJfifDpi(upper), 200);
     EXPECT_EQ(subjectJfifDpi(lower), 200);
-    EXPECT_TRUE(w.Label6->text().startsWith(QStringLiteral("dpi=200: 127.0 x 63.5 mm"))) << w.Label6->text().toStdString();
+    EXPECT_TRUE(w.Label6->text().startsWith(QStringLiteral("dpi=200: 127,0 x 63,5 mm"))) << w.Label6->text().toStdString();
+    // The size at 96 dpi in German numbers too.
+    EXPECT_TRUE(w.Label5->text().startsWith(QStringLiteral("Bei dpi=96: "))) << w.Label5->text().toStdString();
+    EXPECT_TRUE(w.Label5->text().contains(u',')) << w.Label5->text().toStdString();
+    EXPECT_FALSE(w.Label5->text().contains(u'.')) << w.Label5->text().toStdString();
     w.WriteWindowSettings();
     const settings::IniFile ini(home_->path() + QStringLiteral("Analy.ini"));
     EXPECT_EQ(ini.readString(QStringLiteral("Analy"), QStringLiteral("StaTit"), QString()), QStringLiteral("Familie Süd"));

@@ -746,8 +746,8 @@ ItemResult RunFamilyBookItem(ListRun& run, const FamilyBookSettings& settings,
     const int kind = settings.checked(keys::mHBuch) ? ReportKindHouseBook : ReportKindFamilyBook;
     QString title = settings.text(keys::Ueberschr).trimmed();
     // The heading names the file only through the safe-name rule; one that leaves no usable
-    // name takes the book's kind.
-    if (reports::TitleToFileStem(title).isEmpty())
+    // name, or the shipped prompt itself, takes the book's kind.
+    if (reports::TitleToFileStem(title).isEmpty() || title == FamilyBookSettings::HeadingPrompt())
         title = kind == ReportKindHouseBook ? QStringLiteral("Haeuserbuch") : QStringLiteral("Familienbuch");
     report.OpenReportFile(title, kind);
     if (report.OpenReportKind() != kind) return ItemResult::Stopped;

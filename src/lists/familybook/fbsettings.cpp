@@ -83,7 +83,7 @@ FamilyBookSettings::FamilyBookSettings(const QString& databaseDir, const QString
     t(EinstFil1, databaseDir + QStringLiteral("Einst1") + FamilyBookSettingsEnding);
     t(EinstFil2, databaseDir + QStringLiteral("Einst1") + HouseBookSettingsEnding);
     t(EinstFil3, databaseDir + QStringLiteral("Einst1") + PlaceListEnding);
-    t(Ueberschr, QStringLiteral("Überschrift"));
+    t(Ueberschr, HeadingPrompt());
     b(mAlleOrte, true);
     values_ = defaults_;
     places = QStringList(PlaceRows, QString());
@@ -172,6 +172,11 @@ bool FamilyBookSettings::SavePlaceList(const QString& file, QString* error) cons
     for (int row = 0; row < PlaceRows; ++row) ini.setValue(placeKey(row), places.value(row));
     ini.endGroup();
     return finish(ini, file, error);
+}
+
+const QString& FamilyBookSettings::HeadingPrompt() {
+    static const QString prompt = QStringLiteral("Überschrift");
+    return prompt;
 }
 
 const QString& FamilyBookSettings::PlacePrompt() {

@@ -94,6 +94,8 @@ public:
     // of row 0) is no place; with no place at all, row 0 is "%", every place.
     QStringList PlaceValues() const;
     static const QString& PlacePrompt();
+    // The heading as shipped ("Überschrift"): a prompt, no name for the book's file.
+    static const QString& HeadingPrompt();
     // A set table picked in this program run (never taken from a file).
     bool menge1Valid = false;
     bool menge2Valid = false;

@@ -7,12 +7,15 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace ui {
 
@@ -214,6 +217,22 @@ QString TypedFolder(const QString& typed, const QString& shownFolder) {
     return QDir::cleanPath(info.absoluteFilePath());
 }
 
+namespace {
+
+// A box of a short text is narrower than its title with the window manager's buttons beside
+// it ("Infor…tion"): a strut across the box's grid keeps the width the title needs.
+void keepTitleWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    QFont title = box.font();
+    title.setBold(true);
+    const int width = QFontMetrics(title).horizontalAdvance(box.windowTitle()) + 160;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+}  // namespace
+
 std::unique_ptr<QMessageBox> makeMessageBox(int kind, const QString& text, const QString& caption,
                                             QWidget* parent) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -234,6 +253,7 @@ std::unique_ptr<QMessageBox> makeMessageBox(int kind, const QString& text, const
     nameButton(*box, QMessageBox::Ok, QStringLiteral("OK"));
     box->setDefaultButton(QMessageBox::Ok);
     box->setEscapeButton(QMessageBox::Ok);
+    keepTitleWhole(*box);
     return box;
 }
 
@@ -266,6 +286,7 @@ std::unique_ptr<QMessageBox> makeQuestionBox(QuestionButtons buttons, QuestionKi
     nameButton(*box, QMessageBox::No, QStringLiteral("Nein"));
     nameButton(*box, QMessageBox::Ok, QStringLiteral("OK"));
     nameButton(*box, QMessageBox::Cancel, QStringLiteral("Abbrechen"));
+    keepTitleWhole(*box);
     return box;
 }
 

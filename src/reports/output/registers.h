@@ -73,6 +73,11 @@ QString RtfTableRowDefinition(const QList<int>& weights, double factor);
 void WriteRtfTable(ReportOutput& out, db::Table& table, const QStringList& columns, const QString& title,
                    int groupColumn, int lastBlankColumn, const QList<int>& columnWeights = {},
                    const std::function<bool(db::Table&)>& include = nullptr);
+// Widths (twips) for WriteRtfTable's `columnWeights` that fit each column to its content: a
+// column gets the room of its widest value (or of its bold title) at the report's body size;
+// where the row is too narrow for all of them, the narrow columns keep theirs and the wide
+// ones share the rest by what they need. Room left over goes to the columns by their need.
+QList<int> ContentColumnWidths(const ReportOutput& out, db::Table& table, const QStringList& columns);
 // The note on the suppressed lines: each non-empty line, a line ending in a blank trimmed,
 // another followed by "...", joined by ", ".
 QString SuppressedLinesNote(QStringList lines);

@@ -5,6 +5,7 @@
 #include "reports/output/registers.h"
 #include "reports/output/reportoutput.h"
 
+#include "common/charadvance.h"
 #include "common/charsets.h"
 #include "common/namekeys.h"
 #include "common/rtftext.h"
@@ -18,6 +19,7 @@
 #include "settings/settingsglobals.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <QRegularExpression>
 
@@ -334,6 +336,83 @@ QString RtfTableRowDefinition(const QList<int>& weights, double factor) {
     return rowDef;
 }
 
+namespace {
+
+// The room of a table row that WriteRtfTable shares among `columns` columns (twips).
+double tableRowRoom(qsizetype columns) { return 9140.0 - 70.0 * double(columns - 2); }
+
+// The body text size of the report in half-points (18 for "\fs18").
+int bodyHalfPoints(const ReportOutput& out) {
+    static const QRegularExpression size(QStringLiteral("\\\\fs(\\d+)"));
+    const QRegularExpressionMatch m = size.match(out.styles.body);
+    return m.hasMatch() ? m.captured(1).toInt() : 18;
+}
+
+// Twips `text` takes at `halfPoints`, bold a quarter wider; a character the table does not
+// size counts a full em.
+int textWidthTwips(const QString& text, int halfPoints, bool bold) {
+    qint64 advance = 0;
+    for (const QChar c : text) {
+        const int w = CharAdvance(c, kWidestSansAdvances);
+        advance += w >= 0 ? w : 1000;
+    }
+    if (bold) advance = advance * 125 / 100;
+    return int((advance * halfPoints * 10 + 999) / 1000);
+}
+
+}  // namespace
+
+QList<int> ContentColumnWidths(const ReportOutput& out, db::Table& table, const QStringList& columns) {
+    const int halfPoints = bodyHalfPoints(out);
+    // A cell's text stands between two gaps of 70 and the share is the cell less 70; 20 more
+    // for the office's own rounding.
+    constexpr int beyondText = 70 + 20;
+    const qsizetype n = columns.size();
+    QList<double> need(n);
+    for (qsizetype i = 0; i < n; ++i) need[i] = textWidthTwips(columns[i], halfPoints, true);
+    for (table.first(); !table.eof(); table.next())
+        for (qsizetype i = 0; i < n; ++i)
+            need[i] = std::max(need[i], double(textWidthTwips(familydb::rows::text(&table, columns[i]), halfPoints, false)));
+    for (double& w : need) w += beyondText;
+    const double room = tableRowRoom(n);
+    double total = 0;
+    for (const double w : need) total += w;
+    QList<double> width(n, 0);
+    if (total <= room) {
+        for (qsizetype i = 0; i < n; ++i) width[i] = need[i] + (room - total) * need[i] / total;
+    } else {
+        // Columns that need no more than an even share of what is left keep their need.
+        QList<bool> kept(n, false);
+        double left = room;
+        qsizetype open = n;
+        for (bool changed = true; changed && open > 0;) {
+            changed = false;
+            for (qsizetype i = 0; i < n; ++i)
+                if (!kept[i] && need[i] <= left / double(open)) {
+                    kept[i] = true;
+                    width[i] = need[i];
+                    left -= need[i];
+                    --open;
+                    changed = true;
+                }
+        }
+        double squeezed = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            if (!kept[i]) squeezed += need[i];
+        for (qsizetype i = 0; i < n; ++i)
+            if (!kept[i]) width[i] = left * need[i] / squeezed;
+    }
+    QList<int> result;
+    int sum = 0;
+    for (const double w : width) {
+        result << int(std::floor(w));
+        sum += result.last();
+    }
+    // The rounding's rest to the widest column, so that the row fills its room exactly.
+    if (n > 0) result[int(std::max_element(result.begin(), result.end()) - result.begin())] += int(room) - sum;
+    return result;
+}
+
 void WriteRtfTable(ReportOutput& out, db::Table& table, const QStringList& columns, const QString& title,
                    int groupColumn, int lastBlankColumn, const QList<int>& columnWeights,
                    const std::function<bool(db::Table&)>& include) {
@@ -357,7 +436,7 @@ void WriteRtfTable(ReportOutput& out, db::Table& table, const QStringList& colum
         weights << w;
         sum += w;
     }
-    const double width = 9140.0 - 70.0 * (columns.size() - 2);
+    const double width = tableRowRoom(columns.size());
     const double factor = sum > 0 ? width / sum : 0;
     const ReportStyles& s = out.styles;
     out.writeLine(QStringLiteral("\\pard \\par ") + s.heading2 + QStringLiteral("\\qc\\widctlpar ") + RtfDataText(title) +

@@ -97,6 +97,29 @@ QString binCaption(double x) {
     return StatisticsLocale().toString(x, 'f', 2);
 }
 
+// The value axis from 0 to a round top above `top`, with round ticks (1, 2, 2.5 or 5 times
+// a power of ten, at most six steps) and as many decimals as the step needs: no tick reads
+// "6,563", and a share of 100 % ends at 100.
+void setRoundValueRange(QValueAxis& axis, double top) {
+    if (!(top > 0)) top = 1;
+    const double raw = top / 6;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = 10 * power;
+    for (double f : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (f * power >= raw - 1e-12) {
+            step = f * power;
+            break;
+        }
+    const int steps = std::max(1, int(std::ceil(top / step - 1e-9)));
+    axis.setRange(0, steps * step);
+    axis.setTickType(QValueAxis::TicksFixed);
+    axis.setTickCount(steps + 1);
+    int decimals = 0;
+    while (decimals < 4 && std::abs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) > 1e-9)
+        ++decimals;
+    axis.setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + u'f');
+}
+
 }  // namespace
 
 const LifeDataDiagramItem& LifeDataDiagramAt(int item) { return kDiagramItems[std::clamp(item, 0, LifeDataDiagramCount - 1)]; }
@@ -226,8 +249,19 @@ QChart* CreateDiagramChart(const LifeDataDiagram& d, int chart) {
     titleFont.setBold(true);
     c->setTitleFont(titleFont);
     c->setTitleBrush(QColor(0, 0, 160));
+    // The chart opens 550 pixels wide: a long title line is broken at a blank rather than cut
+    // at the chart's edge.
+    constexpr int kTitleLineChars = 48;
     QStringList lines;
-    for (const QString& l : d.title) lines << l.toHtmlEscaped();
+    for (QString l : d.title) {
+        while (l.size() > kTitleLineChars) {
+            const qsizetype blank = l.lastIndexOf(u' ', kTitleLineChars);
+            if (blank <= 0) break;
+            lines << l.left(blank).toHtmlEscaped();
+            l = l.mid(blank + 1);
+        }
+        lines << l.toHtmlEscaped();
+    }
     c->setTitle(lines.join(QStringLiteral("<br>")));
     c->legend()->setVisible(d.legend);
     c->legend()->setAlignment(Qt::AlignBottom);
@@ -268,7 +302,11 @@ QChart* CreateDiagramChart(const LifeDataDiagram& d, int chart) {
         x->setTitleText(d.axisTitle);
         x->setLabelsFont(small);
         x->setTitleFont(small);
-        x->setLabelsAngle(categories.size() > 14 ? -60 : 0);
+        // Captions that would not stand side by side under their bars at the opening size are
+        // turned upright instead of being cut to "…".
+        qsizetype captionChars = 0;
+        for (const QString& caption : categories) captionChars += caption.size() + 1;
+        x->setLabelsAngle(captionChars * 7 > 380 ? -90 : 0);
         c->addAxis(x, Qt::AlignBottom);
         c->addAxis(y, Qt::AlignLeft);
         series->attachAxis(x);
@@ -302,7 +340,7 @@ QChart* CreateDiagramChart(const LifeDataDiagram& d, int chart) {
             series->attachAxis(y);
         }
     }
-    y->setRange(0, top > 0 ? top * 1.05 : 1);
+    setRoundValueRange(*y, top);
     return c;
 }
 

@@ -322,7 +322,7 @@ bool TFAnaly::ShowPictureInfo(const QString& folder) {
         ui::interaction().showMessage(2, QStringLiteral("Kein Diagramm vorhanden"));
         return false;
     }
-    const auto mm = [](int pixels, int density) { return QString::number(pixels * 25.4 / density, 'f', 1); };
+    const auto mm = [](int pixels, int density) { return reports::StatisticsLocale().toString(pixels * 25.4 / density, 'f', 1); };
     Label6->setText(QStringLiteral("dpi=") + QString::number(info.horizontalDensity) + QStringLiteral(": ") +
                     mm(info.width, info.horizontalDensity) + QStringLiteral(" x ") +
                     mm(info.height, std::max(1, info.verticalDensity)) + QStringLiteral(" mm"));
@@ -336,8 +336,8 @@ void TFAnaly::FormResize() {
     const QSize size = reports::DiagramPictureSize;
     Label8->setText(QStringLiteral("Größe: ") + QString::number(size.width()) + QStringLiteral(" x ") +
                     QString::number(size.height()) + QStringLiteral(" Pixel"));
-    Label5->setText(QStringLiteral("Bei dpi=96: ") + QString::number(size.width() * 25.4 / 96, 'f', 1) +
-                    QStringLiteral(" x ") + QString::number(size.height() * 25.4 / 96, 'f', 1) + QStringLiteral(" mm"));
+    Label5->setText(QStringLiteral("Bei dpi=96: ") + reports::StatisticsLocale().toString(size.width() * 25.4 / 96, 'f', 1) +
+                    QStringLiteral(" x ") + reports::StatisticsLocale().toString(size.height() * 25.4 / 96, 'f', 1) + QStringLiteral(" mm"));
     bool ok = false;
     int mm = Edit1->text().trimmed().toInt(&ok);
     if (!ok) mm = 0;

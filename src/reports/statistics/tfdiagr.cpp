@@ -435,7 +435,7 @@ bool TFDiagr::ShowPictureInfo(const QString& folder) {
         JpegInfo info;
         if (!ReadJpegInfo(dir.filePath(files.first()), info) || info.horizontalDensity <= 0) return false;
         const auto mm = [](int pixels, int density) {
-            return QString::number(pixels * 25.4 / density, 'f', 1);
+            return reports::StatisticsLocale().toString(pixels * 25.4 / density, 'f', 1);
         };
         Label16->setText(QStringLiteral("dpi=") + QString::number(info.horizontalDensity) + QStringLiteral(": ") +
                          mm(info.width, info.horizontalDensity) + QStringLiteral(" x ") +
@@ -452,8 +452,8 @@ void TFDiagr::FormResize() {
     const QSize size = reports::SubjectChartPictureSize(1);
     Label14->setText(QStringLiteral("Größe: ") + QString::number(size.width()) + QStringLiteral(" x ") +
                      QString::number(size.height()) + QStringLiteral(" Pixel"));
-    Label15->setText(QStringLiteral("Bei dpi=96: ") + QString::number(size.width() * 25.4 / 96, 'f', 1) +
-                     QStringLiteral(" x ") + QString::number(size.height() * 25.4 / 96, 'f', 1) +
+    Label15->setText(QStringLiteral("Bei dpi=96: ") + reports::StatisticsLocale().toString(size.width() * 25.4 / 96, 'f', 1) +
+                     QStringLiteral(" x ") + reports::StatisticsLocale().toString(size.height() * 25.4 / 96, 'f', 1) +
                      QStringLiteral(" mm"));
     bool ok = false;
     int mm = Edit1->text().trimmed().toInt(&ok);
