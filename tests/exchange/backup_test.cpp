@@ -226,6 +226,105 @@ TEST_F(Backup, CopyBackupWritesOnlyItsOwnFilesAndAsksBeforeReplacingAnEarlierOne
     EXPECT_FALSE(QFileInfo::exists(docs + "Sicherung"));
 }
 
+// A backup of damaged tables could never be restored: it must not take the place of the last
+// good backup, whatever the user answers, and the message names the damaged table.
+TEST_F(Backup, DamagedTablesNeverReplaceAnEarlierBackup) {
+    const QByteArray ahnen = readFile(state().DatabaseDir + "Ahnen.db");
+    const QByteArray ehen = readFile(state().DatabaseDir + "Ehen.db");
+    ASSERT_GT(ehen.size(), 3 * 4096);
+    QByteArray pageGone = ehen;
+    pageGone.replace(4096, 4096, QByteArray(4096, '\x5a'));  // one page of the table overwritten
+    struct Case {
+        const char* what;
+        const char* table;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"Ahnen.db empty", "Ahnen.db", QByteArray()},
+        {"Ahnen.db half gone", "Ahnen.db", ahnen.left(ahnen.size() / 2)},
+        {"Ehen.db with a damaged page", "Ehen.db", pageGone},
+    };
+    for (const Case& c : cases) {
+        for (int kind : {int(NoPacker), int(ZipPacker)}) {
+            SCOPED_TRACE(std::string(c.what) + (kind == NoPacker ? " copy" : " zip"));
+            const QString target = home + QString("Gute Sicherung %1/").arg(kind);
+            QDir(target).removeRecursively();
+            const QString backup = kind == NoPacker ? target + "MeierHT" : target + "MeierHT.zip";
+            user.clearCalls();
+            ASSERT_TRUE(backupGroup({1, state().DatabaseDir, backup, true}, kind).ok)
+                << user.messages().join('\n').toStdString();
+            const QStringList goodFiles = filesBelow(target);
+            const QByteArray goodArchive = readFile(backup);
+            const QByteArray goodAhnen = readFile(backup + "/Ahnen.db");
+
+            // The same database with the damage, in a folder of its own (the database is closed
+            // around a backup).
+            const QString broken = home + "Beschädigt/";
+            QDir(broken).removeRecursively();
+            QDir().mkpath(broken);
+            for (const QString& name : QDir(state().DatabaseDir).entryList({"*.db"}, QDir::Files))
+                ASSERT_TRUE(QFile::copy(state().DatabaseDir + name, broken + name));
+            QFile::remove(broken + c.table);
+            writeFile(broken + c.table, c.content);
+
+            user.clearCalls();
+            for (int i = 0; i < 3; ++i)
+                user.answerYes();  // a user who agrees to everything still keeps the good backup
+            QString lastSave = "unbekannt";
+            EXPECT_FALSE(BackupData({{1, broken, backup, true}}, kind, "", QDate(2025, 4, 1), lastSave));
+            guard_->allowUnusedAnswers();
+            EXPECT_EQ(lastSave, "unbekannt");
+            ASSERT_EQ(user.messages(2).size(), 1);
+            EXPECT_TRUE(user.messages(2).first().contains(c.table)) << user.messages(2).first().toStdString();
+            EXPECT_TRUE(user.messages(2).first().contains("nicht ersetzt")) << user.messages(2).first().toStdString();
+            EXPECT_EQ(filesBelow(target), goodFiles);
+            if (kind == NoPacker) {
+                EXPECT_EQ(readFile(backup + "/Ahnen.db"), goodAhnen);
+            } else {
+                EXPECT_EQ(readFile(backup), goodArchive);
+            }
+            // And the good backup still restores.
+            QString lastRestore;
+            const QString back = home + "Zurück/";
+            QDir(back).removeRecursively();
+            user.clearCalls();
+            EXPECT_TRUE(RestoreData({{1, back, backup, true}}, kind, QDate(2025, 4, 2), lastRestore))
+                << user.messages().join('\n').toStdString();
+            EXPECT_EQ(dumpTable(back + "Ahnen.db").size(), 5);
+
+            // Without an earlier backup the user is asked, told what is damaged.
+            const QString fresh = home + QString("Neue Sicherung %1/").arg(kind);
+            QDir(fresh).removeRecursively();
+            user.clearCalls();
+            user.answerNo();
+            EXPECT_FALSE(backupGroup({1, broken, kind == NoPacker ? fresh + "HT" : fresh + "HT.zip", true}, kind).ok);
+            ASSERT_EQ(user.questions().size(), 1);
+            EXPECT_TRUE(user.questions().first().contains(c.table)) << user.questions().first().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(kind == NoPacker ? fresh + "HT/Ahnen.db" : fresh + "HT.zip"));
+        }
+    }
+}
+
+// A link planted under the archive's name is refused: its target outside stays as it was.
+TEST_F(Backup, ArchiveBackupNeverWritesThroughALinkUnderItsName) {
+    const QString outside = home + "Fremd/wichtig.zip";
+    writeFile(outside, "fremde Datei");
+    const QString target = home + "Sicherung/";
+    QDir().mkpath(target);
+    ASSERT_TRUE(QFile::link(outside, target + "MeierHT.zip"));
+    for (int i = 0; i < 2; ++i)
+        user.answerYes();
+    guard_->allowUnusedAnswers();
+    QString lastSave = "unbekannt";
+    EXPECT_FALSE(BackupData({{1, state().DatabaseDir, target + "MeierHT.zip", true}}, ZipPacker, "",
+                            QDate(2025, 4, 1), lastSave));
+    EXPECT_EQ(readFile(outside), "fremde Datei");
+    EXPECT_TRUE(QFileInfo(target + "MeierHT.zip").isSymLink());
+    ASSERT_EQ(user.messages(2).size(), 1);
+    EXPECT_TRUE(user.messages(2).first().contains("Verknüpfung")) << user.messages(2).first().toStdString();
+    EXPECT_EQ(lastSave, "unbekannt");
+}
+
 // An archive of the table group written by hand (zip, or tar.gz for TarPacker): the named
 // files from `from`, plus extras.
 void writeTableArchive(const QString& zip, const QString& from, const QStringList& names,

@@ -81,6 +81,8 @@ bool copyIntoStaging(const QString& fromDir, const QStringList& files, const QSt
     return true;
 }
 
+bool damagedTablesAllowed(const BackupGroup& group, const QStringList& files, bool replacesEarlier, QString& error);
+
 // A copy backup. The backup folder may hold files of others (other backups, pictures, the
 // database itself): only the files of this backup are written there, and an earlier backup
 // of the same names is replaced after the user agreed and only once the new copy is
@@ -102,6 +104,8 @@ bool copyBackup(const BackupGroup& group, const QStringList& files, QString& err
         if (lexists(QDir(target).filePath(rel)))
             ++earlier;
     }
+    if (!damagedTablesAllowed(group, files, earlier > 0, error))
+        return false;
     if (earlier > 0
         && !ui::interaction().askYesNo(QStringLiteral("Im Ordner\r\n\r\n") + target
                                        + QStringLiteral("\r\n\r\nliegt bereits eine Sicherung (%1 Dateien gleichen "
@@ -171,6 +175,55 @@ bool checkTableGroup(int number, const QString& source, const QString& incoming,
     return true;
 }
 
+// What a restore of a table group would refuse, found in the saved folder before its backup
+// replaces an earlier one: missing main tables and every table that fails the check the
+// restore makes. Empty when the folder is fit to be saved.
+QStringList tableGroupDamage(int number, const QString& sourceDir, const QStringList& files) {
+    QStringList damage;
+    auto has = [&](const QString& name) {
+        return std::any_of(files.begin(), files.end(),
+                           [&](const QString& f) { return f.compare(name, Qt::CaseInsensitive) == 0; });
+    };
+    for (const QString& table : requiredTables(number)) {
+        if (!has(table))
+            damage << QStringLiteral("%1: fehlt").arg(table);
+    }
+    for (const QString& name : files) {
+        if (!name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+            continue;
+        const QString problems = db::tableFileProblems(QDir(sourceDir).filePath(name));
+        if (!problems.isEmpty())
+            damage << QStringLiteral("%1: %2").arg(name, problems.section(QLatin1Char('\n'), 0, 2));
+    }
+    return damage;
+}
+
+// A backup of a damaged table group could never be restored: it must not take the place of
+// an earlier backup, which may be the last good one. Without an earlier backup the user
+// decides, told what is damaged. False (with the reason) when the backup must not be made.
+bool damagedTablesAllowed(const BackupGroup& group, const QStringList& files, bool replacesEarlier, QString& error) {
+    if (!isTableGroup(group.number))
+        return true;
+    const QStringList damage = tableGroupDamage(group.number, group.sourceDir, files);
+    if (damage.isEmpty())
+        return true;
+    const QString list = damage.join(QStringLiteral("\r\n"));
+    if (replacesEarlier) {
+        error = QStringLiteral("Beschädigte oder fehlende Tabelle(n) in %1:\r\n%2\r\n\r\nEine Sicherung davon ließe "
+                               "sich nicht wiederherstellen. Die vorhandene Sicherung %3 wurde nicht ersetzt.")
+                    .arg(group.sourceDir, list, group.target);
+        return false;
+    }
+    if (ui::interaction().askYesNo(QStringLiteral("Beschädigte oder fehlende Tabelle(n) in ") + group.sourceDir
+                                       + QStringLiteral(":\r\n") + list
+                                       + QStringLiteral("\r\n\r\nEine Sicherung davon ließe sich nicht "
+                                                        "wiederherstellen. Soll sie trotzdem angelegt werden?"),
+                                   ui::QuestionKind::Warning))
+        return true;
+    error = QStringLiteral("Die Sicherung der beschädigten Tabellen wurde nicht angelegt");
+    return false;
+}
+
 }  // namespace
 
 RunResult backupGroup(const BackupGroup& group, int kind) {
@@ -186,6 +239,8 @@ RunResult backupGroup(const BackupGroup& group, int kind) {
         r.ok = copyBackup(group, files, r.error);
         return r;
     }
+    if (!damagedTablesAllowed(group, files, lexists(group.target), r.error))
+        return r;
     if (lexists(group.target)
         && !ui::interaction().askYesNo(QStringLiteral("Das Archiv\r\n\r\n") + group.target
                                            + QStringLiteral("\r\n\r\nist bereits vorhanden. Soll es durch die neue "
