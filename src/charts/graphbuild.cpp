@@ -1,4 +1,5 @@
 #include "charts/graphbuild.h"
+#include "common/safefilewriter.h"
 
 #include "charts/kinshiplines.h"
 #include "lists/listoptions.h"
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -274,8 +274,8 @@ QString WriteDigraphText(const ChartGraph& graph, const DigraphFrame& fr) {
 }
 
 bool WriteDigraphFile(const QString& path, const QString& text, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+    SafeFileWriter file(path);
+    if (!file.open() || !file.write(text.toUtf8()) || !file.commit()) {
         if (error) *error = file.errorString();
         return false;
     }

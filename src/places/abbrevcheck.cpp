@@ -1,4 +1,5 @@
 #include "places/abbrevcheck.h"
+#include "common/safefilewriter.h"
 
 #include "common/charsets.h"
 #include "common/charclasses.h"
@@ -61,13 +62,10 @@ QByteArray lineBytes(const QString& line) { return EncodeCp1252(line + u'\n'); }
 
 // Writes a whole text file in the code page; false when it cannot be written.
 bool writeLines(const QString& path, const QStringList& lines) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
     QByteArray bytes;
     for (const QString& l : lines)
         bytes += lineBytes(l);
-    return file.write(bytes) == bytes.size() && file.flush();
+    return WriteFileSafely(path, bytes);
 }
 
 // The error file: created at the first error; a file that cannot be created stops all

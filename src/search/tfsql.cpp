@@ -1,4 +1,5 @@
 #include "search/tfsql.h"
+#include "common/safefilewriter.h"
 
 #include "commonwin/windowplacefile.h"
 #include "familydb/bulkservices.h"
@@ -27,7 +28,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -429,8 +429,8 @@ void TFSQL::ausgeben1Click() {
     if (!database_)
         return;
     const QString path = QDir(database_->state().DatabaseDir).filePath(QStringLiteral("SQL_Abf.txt"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    SafeFileWriter file(path);
+    if (!file.open()) {
         ui::interaction().showMessage(2, QStringLiteral("Die Datei ") + path +
                                              QStringLiteral(" kann nicht geschrieben werden!"));
         return;

@@ -19,6 +19,8 @@
 
 #include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -302,6 +304,68 @@ TEST_F(Backup, DamagedTablesNeverReplaceAnEarlierBackup) {
             EXPECT_TRUE(user.questions().first().contains(c.table)) << user.questions().first().toStdString();
             EXPECT_FALSE(QFileInfo::exists(kind == NoPacker ? fresh + "HT/Ahnen.db" : fresh + "HT.zip"));
         }
+    }
+}
+
+// A second program has the database open: the restore refuses and changes nothing, and
+// runs once that program has ended.
+TEST_F(Backup, RestoreRefusesTablesAnotherProgramHoldsOpen) {
+    for (int kind : {int(ZipPacker), int(NoPacker)}) {
+        SCOPED_TRACE(kind);
+        const QString backup = home + QString("Sicherung %1/HT").arg(kind) + (kind == NoPacker ? "" : ".zip");
+        ASSERT_TRUE(backupGroup({1, state().DatabaseDir, backup, true}, kind).ok);
+        // The database in use: other rows than the backup's.
+        const QString back = home + QString("In Benutzung %1/").arg(kind);
+        QDir().mkpath(back);
+        for (const QString& name : QDir(state().DatabaseDir).entryList({"*.db"}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(state().DatabaseDir + name, back + name));
+        testsupport::appendPersons(back, {{6, 4, 0, "m", "Müller", "Hans"}});
+        const QStringList before = filesBelow(back);
+        const QByteArray ahnen = readFile(back + "Ahnen.db");
+
+        int ready[2], release[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(release), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int code = 0;
+            try {
+                db::Table t;
+                t.setTableName(back + "Ahnen.db");
+                t.open();
+                char c = 1;
+                (void)!::write(ready[1], &c, 1);
+                (void)!::read(release[0], &c, 1);
+            } catch (...) {
+                code = 1;
+            }
+            ::_exit(code);
+        }
+        ASSERT_GT(child, 0);
+        char c = 0;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+
+        user.clearCalls();
+        QString lastRestore = "unbekannt";
+        EXPECT_FALSE(RestoreData({{1, back, backup, true}}, kind, QDate(2025, 4, 1), lastRestore));
+        EXPECT_EQ(lastRestore, "unbekannt");
+        ASSERT_EQ(user.messages(2).size(), 1);
+        EXPECT_TRUE(user.messages(2).first().contains("anderen Programm")) << user.messages(2).first().toStdString();
+        EXPECT_EQ(filesBelow(back), before);
+        EXPECT_EQ(readFile(back + "Ahnen.db"), ahnen);
+        EXPECT_TRUE(filesBelow(home).filter("vorlind-").isEmpty()) << filesBelow(home).join(' ').toStdString();
+
+        // The other program ends: the restore goes through.
+        (void)!::write(release[1], &c, 1);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        for (int fd : {ready[0], ready[1], release[0], release[1]})
+            ::close(fd);
+        user.clearCalls();
+        EXPECT_TRUE(RestoreData({{1, back, backup, true}}, kind, QDate(2025, 4, 1), lastRestore))
+            << user.messages().join('\n').toStdString();
+        EXPECT_EQ(dumpTable(back + "Ahnen.db").size(), 5);
     }
 }
 

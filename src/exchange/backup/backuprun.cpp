@@ -3,6 +3,7 @@
 #include "exchange/backup/archivenames.h"
 #include "familydb/fields.h"
 #include "familydb/stagedreplace.h"
+#include "platform/db/filelock.h"
 #include "platform/db/tablefile.h"
 #include "platform/interaction/interaction.h"
 
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <vector>
 #include <sys/stat.h>
 
 namespace exchange::backup {
@@ -301,6 +303,26 @@ RunResult restoreGroup(const BackupGroup& group, int kind, const ExtractLimits& 
     if (!filled || (isTableGroup(group.number) && !checkTableGroup(group.number, group.target, incoming, r.error))) {
         familydb::DiscardStaging(staging);
         return r;
+    }
+    // The tables to be replaced are taken exclusively for the replacement: a table another
+    // program (a second Vorlind) has open is never replaced under it.
+    std::vector<db::FileLock> held;
+    if (isTableGroup(group.number)) {
+        for (const QString& name : QDir(incoming).entryList({QStringLiteral("*.db")}, QDir::Files | QDir::Hidden)) {
+            const QString old = QDir(group.sourceDir).filePath(name);
+            if (!QFileInfo(old).isFile())
+                continue;
+            try {
+                held.emplace_back(old, db::LockMode::Exclusive);
+            } catch (const db::DbError& e) {
+                familydb::DiscardStaging(staging);
+                r.error = QStringLiteral("Die Tabelle %1 wird von einem anderen Programm benutzt, es wurde nichts "
+                                         "wiederhergestellt. Beenden Sie das andere Programm und versuchen Sie es "
+                                         "erneut.\r\n%2")
+                              .arg(old, e.message());
+                return r;
+            }
+        }
     }
     r.ok = familydb::ReplaceFromStaging(staging, group.sourceDir, r.error);
     return r;

@@ -4,6 +4,7 @@
 
 #include "common/dates.h"
 #include "common/fileservices.h"
+#include "common/safefilewriter.h"
 #include "common/showmessage.h"
 #include "exchange/gedcom/mediatakeover.h"
 #include "exchange/gedcom/recordroutines.h"
@@ -211,10 +212,12 @@ bool GedcomImport::GedComImp(const QString& path) {
     writeLogClosing();
     // "Header anzeigen": the header lines of the file beside the database.
     if (!reader_->headerList().isEmpty()) {
-        QFile header(db_.state().DatabaseDir + QStringLiteral("GCHeaderListe_") + QFileInfo(path_).fileName() +
-                     QStringLiteral(".txt"));
-        if (header.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            header.write((reader_->headerList().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        QString error;
+        if (!WriteFileSafely(db_.state().DatabaseDir + QStringLiteral("GCHeaderListe_") + QFileInfo(path_).fileName() +
+                                 QStringLiteral(".txt"),
+                             (reader_->headerList().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(),
+                             &error))
+            ShowMessageKind(error, 3);
     }
     return !ctx_.abortFlag;
 }
@@ -252,10 +255,14 @@ bool GedcomImport::ListOnly() {
     reader_->close();
     if (submitter_.isEmpty()) submitter_ = kNoSubmitter;
     listingPath_ = QFileInfo(path_).absoluteFilePath() + QStringLiteral(".txt");
-    QFile out(listingPath_);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        out.write((reader_->listing().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) < 0) {
-        ShowFileInUseMessage(listingPath_);
+    SafeFileWriter out(listingPath_);
+    if (!out.open() ||
+        !out.write((reader_->listing().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) ||
+        !out.commit()) {
+        if (out.refused())
+            ShowMessageKind(out.errorString(), 3);
+        else
+            ShowFileInUseMessage(listingPath_);
         listingPath_.clear();
     }
     writeLogClosing();
