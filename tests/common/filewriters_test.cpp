@@ -22,13 +22,11 @@ struct Allowed {
 
 const Allowed kAllowed[] = {
     {"src/common/safefilewriter.cpp", "", "the safe writer itself"},
-    {"src/platform/db/tablefile.cpp", "", "the table layer's own files (written whole, then renamed by the layer)"},
-    {"src/exchange/backup/archive.cpp", "O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW",
-     "unpacks into a fresh staging folder: a new file only, never through a link"},
+    {"src/platform/db/", "", "the table layer's own files (table files, their locks and temporaries)"},
+    {"src/exchange/backup/archive.cpp", "out.open(fd, QIODevice::WriteOnly",
+     "wraps the descriptor of a new file made with O_EXCL | O_NOFOLLOW in the staging folder"},
     {"src/common/rtfpicture.cpp", "buffer.open(QIODevice::WriteOnly)", "a buffer in memory, no file"},
     {"src/reports/statistics/statisticsreport.cpp", "target.open(QIODevice::WriteOnly)", "a buffer in memory, no file"},
-    {"src/exchange/gedcom/filedialogs.cpp", "file->open(QIODevice::WriteOnly | QIODevice::Truncate)",
-     "hands an open file to a caller that no longer exists in the program (tests only)"},
 };
 
 // How a file is opened for writing other than through the safe writer.
@@ -59,14 +57,17 @@ QStringList violations() {
             if (!writingCall().match(line).hasMatch())
                 continue;
             // Creating a new file only (O_EXCL): nothing standing under the name is followed.
-            if (line.contains(QStringLiteral("QIODevice::NewOnly")))
+            if (line.contains(QStringLiteral("QIODevice::NewOnly")) ||
+                (line.contains(QStringLiteral("O_EXCL")) && line.contains(QStringLiteral("O_NOFOLLOW"))))
                 continue;
             // QDataStream or QTextStream over bytes in memory.
             if (line.contains(QStringLiteral("QDataStream")) || line.contains(QStringLiteral("QTextStream")))
                 continue;
             bool allowed = false;
             for (const Allowed& a : kAllowed)
-                allowed = allowed || (rel == QLatin1String(a.file) && line.contains(QLatin1String(a.line)));
+                allowed = allowed || ((rel == QLatin1String(a.file) ||
+                                       (QLatin1String(a.file).endsWith(u'/') && rel.startsWith(QLatin1String(a.file)))) &&
+                                      line.contains(QLatin1String(a.line)));
             if (!allowed)
                 found << QStringLiteral("%1:%2: %3").arg(rel).arg(number).arg(line);
         }

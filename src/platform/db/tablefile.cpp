@@ -368,11 +368,22 @@ DbError tableFileReplacedError(const QString& path) {
         kind = ErrorKind::FileNotFound;
         message = QStringLiteral("Die Datei kann nicht geöffnet werden");
         break;
+    // The cause in the user's words: a failing device or a missing right is no damage.
     case SQLITE_FULL:
+        kind = ErrorKind::Io;
+        message = QStringLiteral("Der Datenträger ist voll");
+        break;
     case SQLITE_IOERR:
+        kind = ErrorKind::Io;
+        message = QStringLiteral("Ein-/Ausgabefehler (Datenträger nicht erreichbar?)");
+        break;
     case SQLITE_READONLY:
+        kind = ErrorKind::Io;
+        message = QStringLiteral("Die Tabelle oder ihr Ordner ist schreibgeschützt");
+        break;
     case SQLITE_PERM:
         kind = ErrorKind::Io;
+        message = QStringLiteral("Keine Berechtigung für die Tabelle");
         break;
     default: break;
     }
