@@ -269,16 +269,21 @@ TEST_F(Backup, DamagedTablesNeverReplaceAnEarlierBackup) {
             QFile::remove(broken + c.table);
             writeFile(broken + c.table, c.content);
 
-            user.clearCalls();
-            for (int i = 0; i < 3; ++i)
-                user.answerYes();  // a user who agrees to everything still keeps the good backup
-            QString lastSave = "unbekannt";
-            EXPECT_FALSE(BackupData({{1, broken, backup, true}}, kind, "", QDate(2025, 4, 1), lastSave));
-            guard_->allowUnusedAnswers();
-            EXPECT_EQ(lastSave, "unbekannt");
-            ASSERT_EQ(user.messages(2).size(), 1);
-            EXPECT_TRUE(user.messages(2).first().contains(c.table)) << user.messages(2).first().toStdString();
-            EXPECT_TRUE(user.messages(2).first().contains("nicht ersetzt")) << user.messages(2).first().toStdString();
+            {
+                // A user who agrees to everything still keeps the good backup.
+                testsupport::ScriptedInteraction yes;
+                testsupport::InteractionGuard answering(yes);
+                for (int i = 0; i < 3; ++i)
+                    yes.answerYes();
+                answering.allowUnusedAnswers();
+                QString lastSave = "unbekannt";
+                EXPECT_FALSE(BackupData({{1, broken, backup, true}}, kind, "", QDate(2025, 4, 1), lastSave));
+                EXPECT_EQ(lastSave, "unbekannt");
+                EXPECT_TRUE(yes.questions().isEmpty()) << yes.questions().join('\n').toStdString();
+                ASSERT_EQ(yes.messages(2).size(), 1);
+                EXPECT_TRUE(yes.messages(2).first().contains(c.table)) << yes.messages(2).first().toStdString();
+                EXPECT_TRUE(yes.messages(2).first().contains("nicht ersetzt")) << yes.messages(2).first().toStdString();
+            }
             EXPECT_EQ(filesBelow(target), goodFiles);
             if (kind == NoPacker) {
                 EXPECT_EQ(readFile(backup + "/Ahnen.db"), goodAhnen);
@@ -320,8 +325,6 @@ TEST_F(Backup, RestoreRefusesTablesAnotherProgramHoldsOpen) {
         for (const QString& name : QDir(state().DatabaseDir).entryList({"*.db"}, QDir::Files))
             ASSERT_TRUE(QFile::copy(state().DatabaseDir + name, back + name));
         testsupport::appendPersons(back, {{6, 4, 0, "m", "Müller", "Hans"}});
-        const QStringList before = filesBelow(back);
-        const QByteArray ahnen = readFile(back + "Ahnen.db");
 
         int ready[2], release[2];
         ASSERT_EQ(::pipe(ready), 0);
@@ -344,6 +347,9 @@ TEST_F(Backup, RestoreRefusesTablesAnotherProgramHoldsOpen) {
         ASSERT_GT(child, 0);
         char c = 0;
         ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        // As the other program keeps them while it has the table open (with its journal files).
+        const QStringList before = filesBelow(back);
+        const QByteArray ahnen = readFile(back + "Ahnen.db");
 
         user.clearCalls();
         QString lastRestore = "unbekannt";
