@@ -1033,10 +1033,13 @@ TEST_F(HandlerEdgesTest, ADatabaseErrorInAHandlerEndsInTheErrorDialog) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         user.clearCalls();
+        user.answerDialog(QDialog::Accepted);  // the database error dialog
         EXPECT_NO_THROW(c.run());
-        const QStringList shown = user.messages(3);
-        ASSERT_EQ(shown.size(), 1) << user.messages().join('\n').toStdString();
-        EXPECT_TRUE(shown.first().contains(c.said)) << shown.first().toStdString();
+        const QList<testsupport::InteractionCall> dialogs = user.callsOf(testsupport::CallKind::Dialog);
+        ASSERT_EQ(dialogs.size(), 1) << user.messages().join('\n').toStdString();
+        EXPECT_EQ(dialogs.first().dialogName, QStringLiteral("DBErrorDialog"));
+        const QString said = dialogs.first().dialogTexts.join('|');
+        EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
     }
     // The window goes on: the person page shows a person again.
     EXPECT_NO_THROW(form->DisplayEltern(1));
