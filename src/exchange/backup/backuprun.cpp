@@ -108,6 +108,8 @@ bool copyBackup(const BackupGroup& group, const QStringList& files, QString& err
     }
     if (!damagedTablesAllowed(group, files, earlier > 0, error))
         return false;
+    // The check joins journals with their tables: the files are taken anew after it.
+    const QStringList checked = groupFiles(group.sourceDir, isTableGroup(group.number));
     if (earlier > 0
         && !ui::interaction().askYesNo(QStringLiteral("Im Ordner\r\n\r\n") + target
                                        + QStringLiteral("\r\n\r\nliegt bereits eine Sicherung (%1 Dateien gleichen "
@@ -120,7 +122,7 @@ bool copyBackup(const BackupGroup& group, const QStringList& files, QString& err
     const QString staging = familydb::CreateStagingFolder(target, error);
     if (staging.isEmpty())
         return false;
-    if (!copyIntoStaging(group.sourceDir, files, staging, error)) {
+    if (!copyIntoStaging(group.sourceDir, checked, staging, error)) {
         familydb::DiscardStaging(staging);
         return false;
     }
@@ -251,7 +253,8 @@ RunResult backupGroup(const BackupGroup& group, int kind) {
         r.error = QStringLiteral("Das vorhandene Archiv %1 wurde nicht ersetzt").arg(group.target);
         return r;
     }
-    r.ok = writeArchive(group.sourceDir, files, group.target, r.error);
+    // The check joins journals with their tables: the files are taken anew after it.
+    r.ok = writeArchive(group.sourceDir, groupFiles(group.sourceDir, isTableGroup(group.number)), group.target, r.error);
     return r;
 }
 

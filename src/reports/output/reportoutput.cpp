@@ -361,7 +361,9 @@ bool ReportOutput::chooseAndCreate(const QString& stem, const QString& suffix, c
                 break;
             if (file_->refused()) {
                 // A link or a special file under the report's name is never written through.
-                ui_.showMessage(3, file_->errorString());
+                ui_.showMessage(3, QStringLiteral("Die Auswertedatei \r\n\r\n") + outputFileName_ +
+                                       QStringLiteral("\r\n\r\nkann nicht geschrieben werden!\r\n") +
+                                       file_->errorString());
                 file_.reset();
                 return false;
             }
