@@ -1,4 +1,5 @@
 #include "charts/graphbuild.h"
+#include "common/safefilewriter.h"
 
 #include "charts/graphrender.h"
 #include "charts/kinshiplines.h"
@@ -30,7 +31,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -304,8 +304,8 @@ QString WriteDigraphText(const ChartGraph& graph, const DigraphFrame& fr) {
 }
 
 bool WriteDigraphFile(const QString& path, const QString& text, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+    SafeFileWriter file(path);
+    if (!file.open() || !file.write(text.toUtf8()) || !file.commit()) {
         if (error) *error = file.errorString();
         return false;
     }

@@ -1,4 +1,5 @@
 #include "charts/timemarks.h"
+#include "common/safefilewriter.h"
 
 #include "commonwin/windowplacefile.h"
 #include "common/datevalue.h"
@@ -7,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace charts {
@@ -117,8 +117,8 @@ void TimeMarkSelection::setSelectionLines(const QStringList& lines) {
 }
 
 bool TimeMarkSelection::saveSelection(const QString& path) const {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return false;
+    SafeFileWriter out(path);
+    if (!out.open()) return false;
     QByteArray bytes;
     for (const QString& l : selectionLines()) bytes += l.toUtf8() + "\r\n";
     out.write(bytes);

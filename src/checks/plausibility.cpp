@@ -556,7 +556,8 @@ void PlausiRun::personChecks(const Person& p) {
             msg(QStringLiteral("FOKO-Abk.-Fehler Konfession: ") + p.rel);
     }
     // 12. Isolated persons and couples.
-    if (o_.mEinzPers && p.vater == 0 && p.mutter == 0 && s_.connectionCount.value(pn) == 0) {
+    if (o_.mEinzPers && db_.ETab && db_.ETab->isActive() && p.vater == 0 && p.mutter == 0 &&
+        s_.connectionCount.value(pn) == 0) {
         const QList<int> unions = s_.unionsOf.value(pn);
         if (unions.isEmpty()) {
             msg(QStringLiteral("Isolierte Person: ohne Verknüpfungen"));
@@ -952,6 +953,9 @@ PlausiResult PlausiRun::run() {
     periodKinds_ = firstColumnList(QStringLiteral("AbkPerioden.lst"));
     if (o_.ahn.run && o_.mVNSex) givenNames_ = loadGivenNames(db_.state().LookupDir);
 
+    // Without the marriages every person would look isolated: the test is not made, and said so.
+    if (o_.ahn.run && o_.mEinzPers && !unionsOpen)
+        tableUnavailable(QStringLiteral("Isolierte Personen"), t::Ehen);
     if (o_.mEhenStruktur && !unionsOpen) tableUnavailable(QStringLiteral("Ehen-Struktur-Test"), t::Ehen);
     if (o_.mEhenStruktur && unionsOpen) {
         const MarriageStructureResult m =

@@ -1,4 +1,5 @@
 #include "common/multicopy.h"
+#include "common/safefilewriter.h"
 
 #include "platform/interaction/interaction.h"
 
@@ -73,7 +74,7 @@ QString cannotWrite(const QString& path) {
 
 // Copies count bytes (or everything when count < 0) from in to out; false on a read or
 // write failure or a source that ends early.
-bool copyBytes(QFile& in, QFile& out, qint64 count) {
+bool copyBytes(QFile& in, QIODevice& out, qint64 count) {
     QByteArray buffer;
     qint64 left = count;
     while (count < 0 || left > 0) {
@@ -191,17 +192,16 @@ bool CopyToDisks(const QString& source, const QString& target) {
     qint64 lastSize = 0;
     for (;;) {
         const qint64 capacity = freeBytes(folderOf(part)) / kDiskStep * kDiskStep;
-        QFile out(part);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        SafeFileWriter out(part);
+        if (!out.open()) {
             error(QStringLiteral("Diskette kann nicht geöffnet werden"));
             return false;
         }
         const qint64 size = qMin(capacity, remaining);
-        if (!copyBytes(in, out, size) || !out.flush()) {
+        if (!copyBytes(in, *out.device(), size) || !out.commit()) {
             error(cannotWrite(part));
             return false;
         }
-        out.close();
         ++written;
         remaining -= size;
         lastSize = size;
@@ -221,8 +221,8 @@ bool CopyToDisks(const QString& source, const QString& target) {
         // The join ends at a part that is no multiple of 10000 bytes; an empty part beside
         // the last one tells it that nothing follows.
         const QString closing = QDir(folderOf(part)).filePath(PartFileName(fileName, written));
-        QFile end(closing);
-        if (!end.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        SafeFileWriter end(closing);
+        if (!end.open() || !end.commit()) {
             error(QStringLiteral("Diskette kann nicht geöffnet werden"));
             return false;
         }
@@ -236,8 +236,8 @@ bool CopyFromDisks(const QString& firstPart, const QString& target) {
         error(cannotOpen(target));
         return false;
     }
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    SafeFileWriter out(target);
+    if (!out.open()) {
         error(cannotOpen(target));
         return false;
     }
@@ -245,8 +245,7 @@ bool CopyFromDisks(const QString& firstPart, const QString& target) {
     auto fail = [&out](const QString& message) {
         if (!message.isEmpty())
             error(message);
-        out.close();
-        out.remove();
+        out.cancel();
         return false;
     };
     const QString fileName = nameOf(firstPart);
@@ -265,7 +264,7 @@ bool CopyFromDisks(const QString& firstPart, const QString& target) {
         if (!in.open(QIODevice::ReadOnly))
             return fail(QStringLiteral("Diskette kann nicht geöffnet werden"));
         const qint64 size = in.size();
-        if (!copyBytes(in, out, -1))
+        if (!copyBytes(in, *out.device(), -1))
             return fail(cannotWrite(target));
         appended.insert(identity);
         ++read;
@@ -281,10 +280,9 @@ bool CopyFromDisks(const QString& firstPart, const QString& target) {
             return fail(QStringLiteral("Falsche Diskette"));
         part = next;
     }
-    if (!out.flush()) {
+    if (!out.commit()) {
         return fail(cannotWrite(target));
     }
-    out.close();
     information(QStringLiteral("Diskettenkopie beendet"));
     return true;
 }

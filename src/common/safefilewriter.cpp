@@ -27,7 +27,8 @@ bool SafeFileWriter::open() {
     cancel();
     failed_ = false;
     error_ = refusedTarget(path_);
-    if (!error_.isEmpty()) return false;
+    refused_ = !error_.isEmpty();
+    if (refused_) return false;
     const QFileInfo info(path_);
     // Beside the target, so that the rename stays within one file system.
     temp_ = std::make_unique<QTemporaryFile>(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
@@ -68,6 +69,7 @@ bool SafeFileWriter::commit() {
         const QString refused = refusedTarget(path_);
         if (!refused.isEmpty()) {
             failed_ = true;
+            refused_ = true;
             error_ = refused;
         }
     }
@@ -87,6 +89,8 @@ bool SafeFileWriter::commit() {
 void SafeFileWriter::cancel() { temp_.reset(); }
 
 bool SafeFileWriter::isOpen() const { return temp_ != nullptr; }
+
+QIODevice* SafeFileWriter::device() const { return temp_.get(); }
 
 bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* error) {
     SafeFileWriter writer(path);

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class QIODevice;
 class QTemporaryFile;
 
 class SafeFileWriter {
@@ -31,14 +32,21 @@ public:
     void cancel();
 
     bool isOpen() const;
+    // The new file as a device, for writers that take one (a text stream, an image's save);
+    // nullptr when not open. What fails there fails the commit.
+    QIODevice* device() const;
     const QString& fileName() const { return path_; }
     QString errorString() const { return error_; }
+    // True when the name was refused (a link, a folder or a special file stands there), as
+    // opposed to a folder that cannot be written or a full disk.
+    bool refused() const { return refused_; }
 
 private:
     QString path_;
     QString error_;
     std::unique_ptr<QTemporaryFile> temp_;
     bool failed_ = false;
+    bool refused_ = false;
 };
 
 // The whole file at once; false (with the reason in *error when given) as above.

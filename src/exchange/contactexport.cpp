@@ -1,4 +1,5 @@
 #include "exchange/contactexport.h"
+#include "common/safefilewriter.h"
 #include "exchange/nameperiods.h"
 #include "exchange/reportwebmap.h"
 
@@ -24,7 +25,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace exchange {
 
@@ -64,8 +64,8 @@ QByteArray lineOf(const QStringList& fields) {
 
 // Writes `bytes` to `path` in one step; false with the reason when it fails.
 bool writeWhole(const QString& path, const QByteArray& bytes, QString& error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    SafeFileWriter file(path);
+    if (!file.open() || !file.write(bytes) || !file.commit()) {
         error = QStringLiteral("Die Datei ") + QDir::toNativeSeparators(path) +
                 QStringLiteral(" kann nicht geschrieben werden: ") + file.errorString();
         return false;

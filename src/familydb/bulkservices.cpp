@@ -4,6 +4,7 @@
 
 #include "common/datevalue.h"
 #include "common/namecase.h"
+#include "common/safefilewriter.h"
 #include "common/textroutines.h"
 #include "familydb/deletion.h"
 #include "familydb/familydatabase.h"
@@ -391,22 +392,19 @@ QString WritePNGapFile(FamilyDatabase& db) {
         return QString();
     }
     const QString path = db.state().DatabaseDir + QStringLiteral("PNLuecken.txt");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        ui::interaction().showMessage(3, QStringLiteral("Datei ") + path +
-                                             QStringLiteral(" kann nicht geschrieben werden!"));
-        return QString();
-    }
-    QTextStream out(&file);
+    QString text;
+    QTextStream out(&text);
     out << QStringLiteral("Im Bestand ") << db.state().DatabaseDir << QStringLiteral(" wurden folgende ")
         << gaps.size() << QStringLiteral(" PN-Lücken festgestellt:") << '\n'
         << ' ' << '\n';
     for (const QString& l : gaps)
         out << l << '\n';
     out.flush();
-    if (file.error() != QFileDevice::NoError) {
+    QString error;
+    if (!WriteFileSafely(path, text.toUtf8(), &error)) {
         ui::interaction().showMessage(3, QStringLiteral("Datei ") + path +
-                                             QStringLiteral(" kann nicht geschrieben werden!"));
+                                             QStringLiteral(" kann nicht geschrieben werden!") +
+                                             QStringLiteral("\r\n") + error);
         return QString();
     }
     return path;

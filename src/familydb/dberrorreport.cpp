@@ -1,6 +1,7 @@
 #include "familydb/dberrorreport.h"
 
 #include "common/showmessage.h"
+#include "platform/db/dberror.h"
 
 #include <QString>
 
@@ -20,6 +21,14 @@ void showDbError(const std::exception& e) {
         reporter()(e);
     else
         ShowMessageKind(QString::fromUtf8(e.what()), 3);
+}
+
+void ReportDbErrors(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const db::DbError& e) {
+        showDbError(e);
+    }
 }
 
 DbErrorReporter setDbErrorReporter(DbErrorReporter r) {

@@ -10,6 +10,12 @@ namespace familydb {
 
 void showDbError(const std::exception& e);
 
+// Runs a handler of a window's controls or events so that a failure of the table layer ends
+// in the database error dialog at the handler's edge, never in an exception through Qt's
+// signal or event delivery (which Qt does not support). Writes in progress have rolled back
+// through their guards on the way out.
+void ReportDbErrors(const std::function<void()>& handler);
+
 // Installs how failures are shown (nullptr: as an error message); returns the previous one.
 using DbErrorReporter = std::function<void(const std::exception&)>;
 DbErrorReporter setDbErrorReporter(DbErrorReporter reporter);

@@ -1,4 +1,5 @@
 #include "familydb/deletion.h"
+#include "common/safefilewriter.h"
 
 #include "familydb/dberrorreport.h"
 #include "familydb/fieldreads.h"
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QFileInfo>
 #include <memory>
 #include <stdexcept>
@@ -131,8 +131,8 @@ QString journalPath(FamilyDatabase& db) { return QDir(db.state().DatabaseDir).fi
 
 // The journal holds the person number; it is on disk before the first commit.
 bool writeJournal(FamilyDatabase& db, int pn) {
-    QSaveFile f(journalPath(db));
-    if (!f.open(QIODevice::WriteOnly))
+    SafeFileWriter f(journalPath(db));
+    if (!f.open())
         return false;
     f.write(QByteArray::number(pn) + '\n');
     return f.commit();

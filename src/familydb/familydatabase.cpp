@@ -268,7 +268,13 @@ bool FamilyDatabase::OpenDBank(QString& failures) {
     try {
         ATab->open();
     } catch (const std::exception& e) {
-        ShowMessageKind(QStringLiteral("Datenbank kann nicht geöffnet werden!\r\n\r\nBereits in Benutzung??"), 2);
+        // "In use" only when another program holds it; otherwise the cause itself (missing,
+        // no permission, damaged), which the check above may have named already.
+        const auto* dbError = dynamic_cast<const db::DbError*>(&e);
+        if (!dbError || dbError->kind() == db::ErrorKind::InUse)
+            ShowMessageKind(QStringLiteral("Datenbank kann nicht geöffnet werden!\r\n\r\nBereits in Benutzung??"), 2);
+        else
+            ShowMessageKind(QStringLiteral("Datenbank kann nicht geöffnet werden!\r\n\r\n") + dbError->message(), 2);
         showDbError(e);
         CloseDBank();
         return false;
@@ -319,14 +325,24 @@ void FamilyDatabase::WarnOfDamagedMainTables() {
     // learns of it at once, while a backup of the sound state may still be at hand; the
     // database still opens, so that what can be read can be saved.
     QString damaged;
+    QString unusable;  // no permission, a read-only folder, a failing device: no damage
     for (const QString& name : {tables::Ahnen, tables::Ehen, tables::LebPhasen, tables::Medien, tables::Verbund}) {
         const QString path = state_.DatabaseDir + name;
         if (!fileExists(path))
             continue;
+        const QString access = db::tableFileAccessProblem(path);
+        if (!access.isEmpty()) {
+            unusable += access + kCrlf;
+            continue;
+        }
         const QString problems = db::tableFileProblems(path, db::CheckDepth::Quick);
         if (!problems.isEmpty())
             damaged += name + QStringLiteral(": ") + problems.section(QLatin1Char('\n'), 0, 0) + kCrlf;
     }
+    if (!unusable.isEmpty())
+        ShowMessageKind(QStringLiteral("Tabelle(n) in") + kCrlf + state_.DatabaseDir + kCrlf +
+                            QStringLiteral("können nicht benutzt werden:") + kCrlf + kCrlf + unusable,
+                        2);
     if (damaged.isEmpty())
         return;
     ShowMessageKind(QStringLiteral("Beschädigte Tabelle(n) in") + kCrlf + state_.DatabaseDir + kCrlf + kCrlf + damaged +

@@ -12,6 +12,7 @@
 #include "common/datevalue.h"
 #include "familydb/databasestate.h"
 #include "familydb/dboptions.h"
+#include "common/safefilewriter.h"
 #include "familydb/descentstack.h"
 
 #include <QObject>
@@ -274,7 +275,7 @@ private:
 
     int loopCount_ = 0;
     bool loopFileFailed_ = false;
-    std::unique_ptr<QFile> loopFile_;
+    std::unique_ptr<SafeFileWriter> loopFile_;
 };
 
 }  // namespace familydb

@@ -3,6 +3,7 @@
 // person may hold several numbers (pedigree collapse).
 
 #include "common/dates.h"
+#include "common/safefilewriter.h"
 #include "common/showmessage.h"
 #include "common/textroutines.h"
 #include "familydb/descentstack.h"
@@ -80,20 +81,26 @@ void FamilyDatabase::ReportFiliationLoop(const QStringList& lines) {
     if (loopFileFailed_)
         return;
     if (!loopFile_) {
-        auto file = std::make_unique<QFile>(state_.DatabaseDir + tables::FiliationReport);
-        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        auto file = std::make_unique<SafeFileWriter>(state_.DatabaseDir + tables::FiliationReport);
+        if (!file->open()) {
             loopFileFailed_ = true;
-            ShowFileInUseMessage(file->fileName());
+            if (file->refused())
+                ShowMessageKind(file->errorString(), 3);
+            else
+                ShowFileInUseMessage(file->fileName());
             return;
         }
         file->write("Folgende Filiationsschleifen wurden festgestellt:\n");
         loopFile_ = std::move(file);
     }
     ++loopCount_;
-    QTextStream out(loopFile_.get());
+    QString text;
+    QTextStream out(&text);
     out << loopCount_ << ".) Schleife:\n";
     for (const QString& l : lines)
         out << l << '\n';
+    out.flush();
+    loopFile_->write(text.toUtf8());
 }
 
 void FamilyDatabase::Kekall2(int pn, int generations, double k) {
@@ -215,10 +222,9 @@ void FamilyDatabase::Kekall2(int pn, int generations, double k) {
 
     // 8: the loop report.
     if (loopFile_) {
-        QTextStream out(loopFile_.get());
-        out << QStringLiteral("      ") << TodayText << '\n';
-        out.flush();
-        loopFile_->close();
+        loopFile_->write((QStringLiteral("      ") + TodayText + QLatin1Char('\n')).toUtf8());
+        if (!loopFile_->commit())
+            ShowMessageKind(loopFile_->errorString(), 3);
         const QString path = loopFile_->fileName();
         loopFile_.reset();
         if (loopCount_ > 0) {

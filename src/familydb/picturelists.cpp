@@ -1,4 +1,5 @@
 #include "familydb/picturelists.h"
+#include "common/safefilewriter.h"
 
 #include "common/charsets.h"
 #include "common/fileservices.h"
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -95,8 +95,8 @@ bool WritePictureListFile(const QString& path, const QStringList& names) {
     QByteArray bytes = EncodeCp1252(text, '?', &fits);
     if (!fits)
         bytes = text.toUtf8();
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    SafeFileWriter f(path);
+    if (!f.open())
         return false;
     f.write(bytes);
     return f.commit();

@@ -1,11 +1,12 @@
 #include "familydb/runtables.h"
+#include "common/safefilewriter.h"
 
 #include "platform/db/structure.h"
+#include "platform/db/tablereplace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -27,8 +28,8 @@ bool plainTableName(const QString& name) {
 }  // namespace
 
 bool BeginRunTables(const QString& databaseDir, const QStringList& tableFiles) {
-    QSaveFile out(journalPath(databaseDir));
-    if (!out.open(QIODevice::WriteOnly)) return false;
+    SafeFileWriter out(journalPath(databaseDir));
+    if (!out.open()) return false;
     out.write(tableFiles.join(u'\n').toUtf8() + '\n');
     return out.commit();
 }
@@ -79,7 +80,7 @@ QStringList ClearAbandonedScratch(const QString& databaseDir) {
         struct stat st {};
         return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
     };
-    for (const QString& name : kSiteScratchTables) {
+    for (const QString& name : kSiteScratchTables + kRunScratchTables) {
         const QString path = dir.filePath(name);
         if (!regular(path, S_IFREG)) continue;
         try {
@@ -98,6 +99,7 @@ QStringList ClearAbandonedScratch(const QString& databaseDir) {
         ::close(held);
         removed << name;
     }
+    removed << db::removeFolderStructureLeftovers(databaseDir);
     return removed;
 }
 

@@ -26,11 +26,15 @@ QStringList ClearUnfinishedRunTables(const QString& databaseDir);
 // lock on the scratch folder, see LockScratchFolder), and the kernel drops the hold when the
 // process dies, however it dies.
 inline const QStringList kSiteScratchTables = {QStringLiteral("_Auxi.db"), QStringLiteral("_WorkScr.db")};
+// Work tables of other runs that no run keeps beyond its end: the place descriptions' display
+// table and the XML import's cross-reference table.
+inline const QStringList kRunScratchTables = {QStringLiteral("_Pers_Orte.db"), QStringLiteral("_Work.db")};
 inline const QString kImportScratchPrefix = QStringLiteral(".import-");
 // Holds the scratch folder `path` for the caller's run: a descriptor to close when the run
 // ends (-1 when the folder cannot be held).
 int LockScratchFolder(const QString& path);
-// At opening: removes the scratch that no living run holds. Links are never followed; a
+// At opening: removes the scratch that no living run holds, and the temporary files of the
+// table layer that a killed process left in the folder (db::removeFolderStructureLeftovers). Links are never followed; a
 // link in a scratch name is left alone. Answers the names removed.
 QStringList ClearAbandonedScratch(const QString& databaseDir);
 

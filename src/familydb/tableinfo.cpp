@@ -1,5 +1,6 @@
 #include "familydb/tableinfo.h"
 
+#include "common/safefilewriter.h"
 #include "common/textroutines.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
@@ -105,10 +106,8 @@ QString TableInfoFilePath(const TableInfo& info) {
 }
 
 bool WriteTableInfoFile(const TableInfo& info) {
-    QFile file(TableInfoFilePath(info));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return false;
-    QTextStream out(&file);
+    QString text;
+    QTextStream out(&text);
     out << info.name << "\n\n" << info.pathLine() << "\n\n" << info.sizeLine() << "\n\n" << "Felder" << "\n\n";
     for (const QStringList& row : info.fieldRows)
         out << row.join(QLatin1Char('\t')) << '\n';
@@ -116,7 +115,7 @@ bool WriteTableInfoFile(const TableInfo& info) {
     for (const QStringList& row : info.indexRows)
         out << row.join(QLatin1Char('\t')) << '\n';
     out.flush();
-    return file.error() == QFileDevice::NoError;
+    return WriteFileSafely(TableInfoFilePath(info), text.toUtf8());
 }
 
 QStringList ChangeableFields(const db::TableDef& def) {

@@ -1,4 +1,5 @@
 #include "html/albums.h"
+#include "common/safefilewriter.h"
 #include "html/picturerecorder.h"
 #include "html/sitestate.h"
 
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTime>
 #include <QUrl>
 
@@ -143,8 +143,8 @@ void copyPictures(const QList<AlbumPicture>& pictures, const QString& imagesFold
 }
 
 bool writePage(const QString& path, const QStringList& lines) {
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly)) {
+    SafeFileWriter f(path);
+    if (f.open()) {
         f.write(lines.join(QStringLiteral("\r\n")).toUtf8());
         f.write("\r\n");
         if (f.commit())

@@ -1,4 +1,5 @@
 #include "html/pageframe.h"
+#include "common/safefilewriter.h"
 
 #include "common/fileservices.h"
 #include "common/foldercontainment.h"
@@ -27,9 +28,10 @@ PageFrame::~PageFrame() { closeFile(); }
 void PageFrame::closeFile() {
     if (!file_)
         return;
-    if (!file_->flush() || file_->error() != QFileDevice::NoError)
+    if (writeFailed_)
+        file_->cancel();
+    else if (!file_->commit())
         writeFailed_ = true;
-    file_->close();
     if (writeFailed_)
         ++failures_;
     file_.reset();
@@ -39,7 +41,7 @@ void PageFrame::text(const QString& html) {
     if (!file_)
         return;
     const QByteArray bytes = AsciiEntities(html).toLatin1();
-    if (file_->write(bytes) != bytes.size())
+    if (!file_->write(bytes))
         writeFailed_ = true;
 }
 
@@ -91,8 +93,8 @@ bool PageFrame::WriteHtmlHead(int flags, const QString& fileName, const QString&
         QFile::remove(pagePath_);
     for (;;) {
         QDir().mkpath(pageFolder_);
-        auto f = std::make_unique<QFile>(pagePath_);
-        if (f->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        auto f = std::make_unique<SafeFileWriter>(pagePath_);
+        if (f->open()) {
             file_ = std::move(f);
             break;
         }

@@ -13,6 +13,7 @@
 // run, whatever the number of pages that refer to them.
 
 #include "html/htmlsite.h"
+#include "common/safefilewriter.h"
 
 #include <QFile>
 #include <QSet>
@@ -164,7 +165,7 @@ private:
     QString pageFolder_;
     QString startPageLink_ = QStringLiteral("\"../welcome.htm\" target=\"_top\"");
     QString lastTheme_;
-    std::unique_ptr<QFile> file_;
+    std::unique_ptr<SafeFileWriter> file_;
     QString pagePath_;
     QString boxStart_, boxEnd_;
     int pictureCounter_ = -1;

@@ -1,4 +1,5 @@
 #include "html/placemappage.h"
+#include "common/safefilewriter.h"
 
 #include "common/htmltext.h"
 #include "common/showmessage.h"
@@ -7,7 +8,6 @@
 #include "platform/db/table.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace html {
 
@@ -58,8 +58,8 @@ bool WritePlaceMapPage(maps::RasterMap& map, const QString& pagePath, const QStr
                        .arg(map.width())
                        .arg(map.height()) +
                    areas.join(u'\n') + QStringLiteral("\n</map>\n</body>\n</html>\n");
-    QSaveFile f(pagePath);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit()) {
+    SafeFileWriter f(pagePath);
+    if (!f.open() || !f.write(text.toUtf8()) || !f.commit()) {
         ShowMessageKind(QStringLiteral("Datei ") + pagePath + QStringLiteral(" kann nicht geschrieben werden!"), 2);
         return false;
     }

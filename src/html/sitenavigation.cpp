@@ -1,4 +1,5 @@
 #include "html/sitenavigation.h"
+#include "common/safefilewriter.h"
 
 #include "common/datevalue.h"
 #include "common/htmltext.h"
@@ -384,8 +385,8 @@ TemplatePageOutcome WriteTemplatePage(const QString& folder, int kind, const QSt
         return TemplatePageOutcome::Unreadable;
     }
     const QString dir = folder.endsWith(u'/') ? folder : folder + u'/';
-    QFile out(dir + TemplatePageName(kind));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    SafeFileWriter out(dir + TemplatePageName(kind));
+    if (!out.open())
         return TemplatePageOutcome::NotCreated;
     const struct {
         const char* marker;
@@ -431,12 +432,8 @@ TemplatePageOutcome WriteTemplatePage(const QString& folder, int kind, const QSt
         if (writing)
             put(l);
     }
-    const bool ok = out.write(bytes) == bytes.size();
-    out.close();
-    if (!ok) {
-        out.remove();
+    if (!out.write(bytes) || !out.commit())
         return TemplatePageOutcome::NotCreated;
-    }
     return TemplatePageOutcome::Written;
 }
 

@@ -1,4 +1,5 @@
 #include "html/siterun.h"
+#include "common/safefilewriter.h"
 #include "common/foldercontainment.h"
 #include "html/treepages.h"
 #include "html/descriptionpages.h"
@@ -623,15 +624,14 @@ bool SiteRun::prepareOutputFolder(const SiteRunRequest& r, SiteFolders& folders,
         return false;
     }
     // A folder that exists but refuses files ends the run before any page.
-    QFile probe(folders.html + QStringLiteral(".vln_probe"));
-    if (!probe.open(QIODevice::WriteOnly)) {
+    SafeFileWriter probe(folders.html + QStringLiteral(".vln_probe"));
+    if (!probe.open()) {
         ShowMessageKind(QStringLiteral("In das Verzeichnis \r\n") + folders.html +
                             QStringLiteral("\r\n kann nicht geschrieben werden!"),
                         2);
         return false;
     }
-    probe.close();
-    probe.remove();
+    probe.cancel();
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "html/treepages.h"
+#include "common/safefilewriter.h"
 
 #include "html/compactentries.h"
 
@@ -147,11 +148,8 @@ QString ColourTreeLine(int number, const QString& line) {
 }
 
 bool SaveTreePageLines(const QString& path, const QStringList& lines) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
     const QByteArray bytes = AsciiEntities(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
-    return file.write(bytes) == bytes.size() && file.flush();
+    return WriteFileSafely(path, bytes);
 }
 
 namespace {

@@ -74,7 +74,7 @@ bool DbfWriter::open(const QList<DbfField>& fields, DbfCodePage codePage, QStrin
         if (!validField(f)) return fail(reason, QStringLiteral("Ungültiges Feld ") + f.name);
         recordLength += f.length;
     }
-    if (!file_.open(QIODevice::WriteOnly))
+    if (!file_.open())
         return fail(reason, QStringLiteral("Die Datei ") + file_.fileName() +
                                 QStringLiteral(" kann nicht angelegt werden: ") + file_.errorString());
     const int headerLength = kHeaderSize + kDescriptorSize * int(fields.size()) + 1;
@@ -115,8 +115,8 @@ bool DbfWriter::commit(QString* reason) {
     QByteArray count(4, '\0');
     putU32(count, 0, quint32(records_));
     // A file whose header says no records while it holds some would read back empty.
-    const bool counted = file_.seek(4) && file_.write(count) == count.size();
-    if (!counted) file_.cancelWriting();
+    const bool counted = file_.device() && file_.device()->seek(4) && file_.device()->write(count) == count.size();
+    if (!counted) file_.cancel();
     if (!file_.commit())
         return fail(reason, QStringLiteral("Die Datei ") + file_.fileName() +
                                 QStringLiteral(" konnte nicht geschrieben werden: ") + file_.errorString());

@@ -6,9 +6,11 @@
 // programs goes through here: the table lists' export (lists/dbfexport.h) and the ancestor
 // card list (exchange/cardlist.h). A file is written whole or not at all.
 
+#include "common/safefilewriter.h"
+
 #include <QByteArray>
 #include <QList>
-#include <QSaveFile>
+
 #include <QString>
 #include <QStringList>
 
@@ -53,7 +55,7 @@ public:
     int records() const { return records_; }
 
 private:
-    QSaveFile file_;
+    SafeFileWriter file_;
     int records_ = 0;
 };
 

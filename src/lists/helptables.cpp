@@ -1,4 +1,5 @@
 #include "lists/helptables.h"
+#include "common/safefilewriter.h"
 
 #include "common/namekeys.h"
 #include "familydb/fieldreads.h"
@@ -87,18 +88,26 @@ bool AncestorHelpTable::insert(int pn, double k) {
 void AncestorHelpTable::recordRedundancy(int index, const QString& item) {
     ++redundancies_;
     if (fileFailed_) return;
-    QFile file(redundancyFile_);
     const bool first = redundancies_ == 1;
-    if (!file.open(first ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::Append)) {
-        fileFailed_ = true;
-        run_.ui.showMessage(2, QStringLiteral("Die Datei ") + redundancyFile_ +
-                                   QStringLiteral(" kann nicht geschrieben werden (sie ist in Gebrauch)."));
-        return;
+    // Each entry rewrites the file with the earlier ones: never appended through a link.
+    QByteArray before;
+    if (!first) {
+        QFile old(redundancyFile_);
+        if (old.open(QIODevice::ReadOnly))
+            before = old.readAll();
     }
-    QTextStream out(&file);
-    out.setEncoding(QStringConverter::Utf8);
+    QString text;
+    QTextStream out(&text);
     if (first) out << "In der Listenvorlage kommen folgende Personen mehrfach vor:\r\n\r\n";
     out << index << ".) " << item << "\r\n";
+    out.flush();
+    QString error;
+    if (!WriteFileSafely(redundancyFile_, before + text.toUtf8(), &error)) {
+        fileFailed_ = true;
+        run_.ui.showMessage(2, QStringLiteral("Die Datei ") + redundancyFile_ +
+                                   QStringLiteral(" kann nicht geschrieben werden (sie ist in Gebrauch).") +
+                                   QStringLiteral("\r\n") + error);
+    }
 }
 
 int AncestorHelpTable::Build(const QStringList& entries, const QString& templateName, int stemKind, int generations,

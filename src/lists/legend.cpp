@@ -1,4 +1,5 @@
 #include "lists/legend.h"
+#include "common/safefilewriter.h"
 
 #include "common/charsets.h"
 #include "common/datevalue.h"
@@ -228,9 +229,8 @@ QStringList SaveAbbreviationList() {
     // Saved among the user's own data lists: the program's folder may not be writable.
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/AF_Daten/");
     QDir().mkpath(folder);
-    QFile out(folder + QStringLiteral("akList.lst"));
-    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        out.write(EncodeCp1252(list.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    WriteFileSafely(folder + QStringLiteral("akList.lst"),
+                    EncodeCp1252(list.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
     return list;
 }
 

@@ -1,4 +1,5 @@
 #include "lookup/lookupmaintenance.h"
+#include "common/safefilewriter.h"
 
 #include "common/fileservices.h"
 #include "common/htmltext.h"
@@ -208,11 +209,8 @@ MergeResult MergeLookupTable(db::Table& target, const QString& sourcePath, const
     target.first();
     if (!log.isEmpty()) {
         const QString path = logFolder + QStringLiteral("GCMeldungen_") + info.fileName() + QStringLiteral(".Import.txt");
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            file.write(log.toUtf8());
+        if (WriteFileSafely(path, log.toUtf8()))
             r.logFile = path;
-        }
     }
     return r;
 }
@@ -416,15 +414,13 @@ QString WriteUnusedReport(const QString& folder, const QString& tablePath, const
     if (name.isEmpty())
         return QString();
     const QString path = QFileInfo(name).isAbsolute() ? name : folder + name;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QString();
     QString text = QString::number(unused.size()) + (removed ? QStringLiteral(" gelöschte") : QStringLiteral(" unbenützte")) +
                    QStringLiteral(" Einträge in ") + tablePath + kCrlf + QStringLiteral("Datum: ") +
                    QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy  hh:mm:ss")) + kCrlf + kCrlf;
     for (const QString& u : unused)
         text += u + kCrlf;
-    file.write(text.toUtf8());
+    if (!WriteFileSafely(path, text.toUtf8()))
+        return QString();
     return path;
 }
 

@@ -1,4 +1,5 @@
 #include "mainwindow/chartmenu.h"
+#include "common/safefilewriter.h"
 #include "familydb/paths.h"
 
 #include "charts/ancestortables.h"
@@ -50,7 +51,6 @@
 #include <QProgressDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace chartmenu {
 
@@ -370,8 +370,8 @@ void Lebensorte1Click(TFormA& main, int tag) {
     const QString folder = Autogen.isEmpty() ? familydb::defaultOutputDir() : Autogen;
     const QString path = QDir(folder).filePath(QStringLiteral("LebOrt_p") + QString::number(pn) + QStringLiteral(".txt"));
     QDir().mkpath(folder);
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
+    SafeFileWriter file(path);
+    bool written = file.open();
     if (written) {
         file.write(text.split(QStringLiteral("\r\n")).join(u'\n').toUtf8() + '\n');
         written = file.commit();

@@ -169,6 +169,8 @@ public:
     // Returns the number of rows: the result is read once, as it is shown (-1 when no query
     // is open).
     int ShowQueryResult(bool fit);
+    // The status text of the result shown: its rows, or that it was cut short and why.
+    QString QueryResultStatus() const;
     // The grid shows its table again (every other view of the grid calls it first).
     void HideQueryResult();
     ui::QueryModel* queryModel() const { return queryModel_; }

@@ -128,6 +128,12 @@ QString TFormA::PersonShortTextPlaces(int pn) { return familydb::PersonShortText
 // ---------------------------------------------------------------- moving to a person
 
 void TFormA::DisplayEltern(int pn) {
+    // Reached from many handlers, table events among them: a damaged table ends in the error
+    // dialog here, never in an exception through Qt's signal delivery.
+    RunReportingDbErrors([this, pn] { ShowParentsAndPerson(pn); });
+}
+
+void TFormA::ShowParentsAndPerson(int pn) {
     if (!ATab->isActive())
         return;
     int person = 0, vater = 0, mutter = 0;

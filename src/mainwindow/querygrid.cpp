@@ -64,6 +64,8 @@ void GridArea::createQueryGrid() {
             [this](const QModelIndex& current) { queryRowChanged(current.isValid() ? current.row() : -1); });
 }
 
+QString GridArea::QueryResultStatus() const { return queryModel_->resultStatus(); }
+
 int GridArea::ShowQueryResult(bool fit) {
     db::Query* q = db_.Query1;
     if (!q || !q->isActive())
@@ -77,6 +79,9 @@ int GridArea::ShowQueryResult(bool fit) {
     queryModel_->setQuery(q, [database, q, sql] { return database->Query1 == q && q->isActive() && q->sql() == sql; });
     // One pass gives the rows and their number; counting first would run the statement twice.
     const int rows = queryModel_->fetchAll();
+    // A result that ended in an error is shown as far as it was read, and the error with it.
+    if (const auto& error = queryModel_->readError())
+        ui::showDbError(*error);
     queryShown_ = true;
     DBGrid1->hide();
     Preview->hide();

@@ -286,6 +286,9 @@ TFEditor& Editor(TFormA& main) {
                 seq->setEnabled(true);
             return rows;
         };
+        editor->hooks.shownQueryShortfall = [m] {
+            return m->Grid && !m->Grid->queryModel()->isComplete() ? m->Grid->QueryResultStatus() : QString();
+        };
         editor->hooks.gridLabel = [m](const QString& text) {
             if (m->Grid)
                 m->Grid->GridLabel->setText(text);
@@ -367,8 +370,8 @@ bool letzteAbfrage1Click(TFormA& main) {
     }
     if (main.Grid->SeqBtn)
         main.Grid->SeqBtn->hide();
-    const int rows = main.Grid->ShowQueryResult(true);
-    main.setStatusPanel(1, QStringLiteral("Ergebnis: ") + QString::number(rows) + QStringLiteral(" Datensätze"));
+    main.Grid->ShowQueryResult(true);
+    main.setStatusPanel(1, main.Grid->QueryResultStatus());
     main.Grid->GridLabel->setText(editor ? editor->LastQueryName : QString());
     if (QAction* a = main.menuItem(QStringLiteral("Nachlauf1")))
         a->setEnabled(true);

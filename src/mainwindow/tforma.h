@@ -176,6 +176,8 @@ public:
     // Moves to the person (stays when pn names none), fills the parent panels and wakes the
     // displays, which shows the person.
     void DisplayEltern(int pn);
+    // DisplayEltern's work; a failure of the table layer leaves it as an exception.
+    void ShowParentsAndPerson(int pn);
     QString PersonShortText(int pn);
     QString PersonShortTextPlaces(int pn);
     void ShowKekule(int pn);

@@ -1,4 +1,5 @@
 #include "maps/calibration.h"
+#include "common/safefilewriter.h"
 
 #include "common/coordinates.h"
 #include "common/dates.h"
@@ -6,7 +7,6 @@
 #include "common/textroutines.h"
 #include "settings/inifile.h"
 
-#include <QSaveFile>
 #include <QStringConverter>
 #include <cmath>
 
@@ -144,8 +144,8 @@ bool CalibrationLog::finish(const QString& message) {
         bytes = enc.encode(lines_.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     else
         bytes = (lines_.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
-    QSaveFile f(path_);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit()) {
+    SafeFileWriter f(path_);
+    if (!f.open() || !f.write(bytes) || !f.commit()) {
         ShowFileInUseMessage(path_);
         return false;
     }

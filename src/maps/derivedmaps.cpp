@@ -1,4 +1,5 @@
 #include "maps/derivedmaps.h"
+#include "common/safefilewriter.h"
 
 #include "common/fileservices.h"
 #include "common/textroutines.h"
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringConverter>
 #include <cmath>
 
@@ -37,8 +37,8 @@ bool CropPictureToJpeg(const QImage& picture, int x1, int x2, int y1, int y2, co
     if (x2 < x1 || y2 < y1)
         return false;
     const QImage part = picture.copy(QRect(QPoint(x1, y1), QPoint(x2, y2))).convertToFormat(QImage::Format_RGB888);
-    QSaveFile f(path);
-    return f.open(QIODevice::WriteOnly) && part.save(&f, "jpg") && f.commit();
+    SafeFileWriter f(path);
+    return f.open() && part.save(f.device(), "jpg") && f.commit();
 }
 
 MapNet CutOutNet(const MapNet& net, int x1, int y1, int x2, int y2) {
@@ -119,8 +119,8 @@ QString MakeResizedMap(const QString& picturePath, const QString& mapsFolder, co
         return {};
     const QImage scaled = picture.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     {
-        QSaveFile f(newPath);
-        if (!f.open(QIODevice::WriteOnly) || !scaled.convertToFormat(QImage::Format_RGB888).save(&f, "jpg", 90) ||
+        SafeFileWriter f(newPath);
+        if (!f.open() || !scaled.convertToFormat(QImage::Format_RGB888).save(f.device(), "jpg", 90) ||
             !f.commit())
             return {};
     }
@@ -130,9 +130,9 @@ QString MakeResizedMap(const QString& picturePath, const QString& mapsFolder, co
         QStringList lines = text.split(QRegularExpression(QStringLiteral("\r?\n")));
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
-        QSaveFile out(withExtension(newPath, QStringLiteral(".txt")));
-        if (!out.open(QIODevice::WriteOnly) ||
-            out.write((ScalePointFileLines(lines, percent).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1()) < 0 ||
+        SafeFileWriter out(withExtension(newPath, QStringLiteral(".txt")));
+        if (!out.open() ||
+            !out.write((ScalePointFileLines(lines, percent).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1()) ||
             !out.commit())
             return {};
     }

@@ -1,4 +1,5 @@
 #include "maps/mapfiles.h"
+#include "common/safefilewriter.h"
 
 #include "common/coordinates.h"
 #include "common/dates.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace maps {
 
@@ -169,8 +169,8 @@ bool WritePointFileFixed(const QString& path, const MapNet& net) {
                     .arg(q.X)
                     .arg(q.Y);
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text.toLatin1()) < 0 || !f.commit()) {
+    SafeFileWriter f(path);
+    if (!f.open() || !f.write(text.toLatin1()) || !f.commit()) {
         ShowMessageKind(QStringLiteral("Datei ") + fileNameOf(path) + QStringLiteral(" kann nicht geschrieben werden!"), 2);
         return false;
     }

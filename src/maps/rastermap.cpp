@@ -1,4 +1,5 @@
 #include "maps/rastermap.h"
+#include "common/safefilewriter.h"
 
 #include "common/coordinates.h"
 #include "settings/inifile.h"
@@ -8,7 +9,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace maps {
 
@@ -82,10 +82,10 @@ bool RasterMap::SaveMapAs(const QString& path, bool withFiles) {
     const QString base = info.path() + u'/' + info.completeBaseName();
     if (withFiles && !WritePointFile(base + QStringLiteral(".txt"), net))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    SafeFileWriter file(path);
+    if (!file.open())
         return false;
-    QImageWriter writer(&file, info.suffix().toLower() == QLatin1String("bmp") ? QByteArray("bmp") : QByteArray("jpg"));
+    QImageWriter writer(file.device(), info.suffix().toLower() == QLatin1String("bmp") ? QByteArray("bmp") : QByteArray("jpg"));
     if (writer.format() == "jpg") {
         writer.setQuality(90);
         writer.setOptimizedWrite(true);

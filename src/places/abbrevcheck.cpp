@@ -1,4 +1,5 @@
 #include "places/abbrevcheck.h"
+#include "common/safefilewriter.h"
 
 #include "common/charclasses.h"
 #include "common/dates.h"

@@ -1,4 +1,5 @@
 #include "places/placesmaintenance.h"
+#include "common/safefilewriter.h"
 
 #include "common/charclasses.h"
 #include "common/fileservices.h"
@@ -160,17 +161,16 @@ UnusedPlacesRun UnusedPlaces(FamilyDatabase& database, db::Table& orte, bool del
     if (name.isEmpty())
         return run;
     const QString path = QDir(folder).filePath(QFileInfo(name).fileName());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    SafeFileWriter file(path);
+    if (!file.open())
         return run;
-    QTextStream out(&file);
+    QTextStream out(file.device());
     out << run.names.size() << word << " Einträge in " << QDir::toNativeSeparators(orte.filePath()) << '\n';
     out << "Datum: " << now.toString(QStringLiteral("dd.MM.yyyy  hh:mm:ss")) << "\n\n";
     for (const QString& n : run.names)
         out << n << '\n';
     out.flush();
-    file.close();
-    if (out.status() != QTextStream::Ok || file.error() != QFileDevice::NoError)
+    if (out.status() != QTextStream::Ok || !file.commit())
         return run;
     run.reportFile = path;
     if (openFile)

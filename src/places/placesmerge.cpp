@@ -1,4 +1,5 @@
 #include "places/placesmerge.h"
+#include "common/safefilewriter.h"
 
 #include "common/coordinates.h"
 #include "common/fileservices.h"
@@ -188,9 +189,10 @@ PlaceMergeResult MergePlacesTable(db::Table& orte, const QString& sourcePath, co
                           [&log](const QString& head, const QString& message) { log += head + kCrlf + message + kCrlf; });
     if (r.status != PlaceMergeResult::Merged || log.isEmpty())
         return r;
-    QFile file(QDir(logFolder).filePath(QStringLiteral("GCMeldungen_") + info.fileName() + QStringLiteral(".Import.txt")));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(log.toUtf8()) >= 0)
-        r.logFile = file.fileName();
+    const QString logFile =
+        QDir(logFolder).filePath(QStringLiteral("GCMeldungen_") + info.fileName() + QStringLiteral(".Import.txt"));
+    if (WriteFileSafely(logFile, log.toUtf8()))
+        r.logFile = logFile;
     return r;
 }
 

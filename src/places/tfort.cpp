@@ -1,4 +1,5 @@
 #include "places/tfort.h"
+#include "common/safefilewriter.h"
 
 #include "commonwin/externalfiles.h"
 #include "common/showmessage.h"
@@ -428,14 +429,16 @@ void TFOrt::saveGridLayout() {
     const QString file = gridLayoutFile();
     if (file.isEmpty() || !DBGrid1)
         return;
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    SafeFileWriter out(file);
+    if (!out.open())
         return;
-    QTextStream s(&out);
+    QTextStream s(out.device());
     const QList<ui::GridColumn> columns = DBGrid1->tableModel()->columns();
     for (int c = 0; c < columns.size(); ++c)
         s << columns[c].fieldName << ';' << columns[c].title << ';'
           << (DBGrid1->isColumnHidden(c) ? 0 : DBGrid1->columnWidth(c)) << '\n';
+    s.flush();
+    out.commit();
 }
 
 void TFOrt::sortByColumn(int column) {

@@ -4,6 +4,7 @@
 // the take-over of ids and coordinates from the reload table and the web map of all places.
 
 #include "places/tfort.h"
+#include "common/safefilewriter.h"
 
 #include "common/coordinates.h"
 #include "commonwin/externalfiles.h"
@@ -41,7 +42,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace f = fields::orte;
@@ -514,8 +514,8 @@ void TFOrt::FinishGovCheck() {
         // The program's folder may not be written: the list goes to the user's texts.
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/AF_Texte/");
         QDir().mkpath(folder);
-        QSaveFile file(folder + QStringLiteral("FehlerOrte.txt"));
-        if (file.open(QIODevice::WriteOnly)) {
+        SafeFileWriter file(folder + QStringLiteral("FehlerOrte.txt"));
+        if (file.open()) {
             file.write(govCheck.errors.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
             if (file.commit())
                 externalfiles::OpenFileExternally(folder + QStringLiteral("FehlerOrte.txt"));

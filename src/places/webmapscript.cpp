@@ -1,4 +1,5 @@
 #include "places/webmapscript.h"
+#include "common/safefilewriter.h"
 
 #include "common/coordinates.h"
 #include "common/htmltext.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -129,8 +129,8 @@ QString GovLinkText(const QString& govBase, const QString& id) {
 
 bool SaveWebMapScript(const QStringList& lines, const QString& path) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    SafeFileWriter file(path);
+    if (!file.open())
         return false;
     QByteArray bytes;
     for (const QString& l : lines) {

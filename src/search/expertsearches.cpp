@@ -1,4 +1,5 @@
 #include "search/expertsearches.h"
+#include "common/safefilewriter.h"
 
 #include "common/dates.h"
 #include "common/datevalue.h"
@@ -11,7 +12,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace search {
@@ -140,10 +140,10 @@ QStringList PlacesWithAddition(const QString& folder, const QString& addition) {
 }
 
 bool SavePlaceList(const QString& path, const QList<PlaceListRow>& rows) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    SafeFileWriter file(path);
+    if (!file.open())
         return false;
-    QTextStream out(&file);
+    QTextStream out(file.device());
     for (const PlaceListRow& r : rows)
         out << r.place << '\n' << r.addition << '\n' << (r.compareAddition ? "x" : "") << '\n';
     out.flush();

@@ -1,4 +1,5 @@
 #include "search/groups.h"
+#include "common/safefilewriter.h"
 
 #include "common/charsets.h"
 #include "familydb/familydatabase.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 #include <exception>
 
@@ -215,9 +215,9 @@ void GroupValidation::ReportGroupErrors() {
     const QString path = errorFilePath();
     QString text = QStringLiteral("Bei der Verarbeitung der Gruppen traten folgende Fehler auf:\r\n\r\n");
     for (const QString& l : lines_) text += l + QStringLiteral("\r\n");
-    QSaveFile file(path);
+    SafeFileWriter file(path);
     const QByteArray bytes = text.toUtf8();  // read in an editor: UTF-8 keeps every letter of a name
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open() || !file.write(bytes) || !file.commit()) {
         ui_.showMessage(2, QStringLiteral("Die Datei \r\n\r\n") + path + QStringLiteral("\r\n\r\n") +
                                QStringLiteral("ist bereits in Benutzung (durch Textsystem?)") + QStringLiteral("\r\n") +
                                QStringLiteral("und kann daher nicht geöffnet werden"));

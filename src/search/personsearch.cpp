@@ -1,4 +1,5 @@
 #include "search/personsearch.h"
+#include "common/safefilewriter.h"
 
 #include "familydb/fields.h"
 #include "lists/tablelists.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QTextStream>
 
@@ -169,10 +169,10 @@ void SearchTermHistory::load(const QString& databaseDir) {
 }
 
 bool SearchTermHistory::save(const QString& databaseDir) const {
-    QSaveFile file(filePath(databaseDir));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    SafeFileWriter file(filePath(databaseDir));
+    if (!file.open())
         return false;
-    QTextStream out(&file);
+    QTextStream out(file.device());
     for (const QString& t : texts_)
         out << t << '\n';
     out.flush();

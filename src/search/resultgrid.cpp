@@ -1,4 +1,5 @@
 #include "search/resultgrid.h"
+#include "common/safefilewriter.h"
 
 #include "common/textroutines.h"
 #include "familydb/dberrorreport.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace search {
@@ -102,10 +102,10 @@ ResultGridLoad LoadResultGrid(familydb::FamilyDatabase& db, const QString& path,
         return load;
     const QString name = QFileInfo(path).fileName();
     const QString file = QDir(errorFolder).filePath(name + QStringLiteral("_Fehler.txt"));
-    QSaveFile out(file);
+    SafeFileWriter out(file);
     bool written = false;
-    if (out.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        QTextStream s(&out);
+    if (out.open()) {
+        QTextStream s(out.device());
         s << "Folgende Personen der Tabelle \"" << name << "\" sind in \"Ahnen.db\" nicht enthalten:\n\n";
         int n = 0;
         for (int pn : load.missing)

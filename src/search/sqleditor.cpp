@@ -1,4 +1,5 @@
 #include "search/sqleditor.h"
+#include "common/safefilewriter.h"
 
 #include "familydb/familydatabase.h"
 #include "platform/db/dberror.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace search {
@@ -277,13 +277,13 @@ bool LoadEditorFile(const QString& path, QStringList& lines) {
 }
 
 bool SaveEditorFile(const QString& path, const QStringList& lines) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    SafeFileWriter f(path);
+    if (!f.open())
         return false;
     QByteArray out;
     for (const QString& l : lines)
         out += l.toUtf8() + "\r\n";
-    if (f.write(out) != out.size())
+    if (!f.write(out))
         return false;
     return f.commit();
 }

@@ -2,6 +2,7 @@
 
 #include "common/fileservices.h"
 #include "commonwin/windowcontrols.h"
+#include "familydb/dberrorreport.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "lists/combinedlists.h"
@@ -265,15 +266,18 @@ void TFAbfr::step(int row, int rows) {
 
 void TFAbfr::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (FEinst)
-        setChosenSortFields(FEinst->list(kChosenSortList));
-    restoreStoredControls();
-    if (ListBox1->count() == 0 && RGrp1->ItemIndex() < 0) {
-        RGrp1->SetItemIndex(0);
-        RGrp1Click(0);
-    }
-    FillSortFieldList();
-    UpdateListPageInfo();
+    // An event handler: a damaged table read here ends in the error dialog, the window stays.
+    familydb::ReportDbErrors([this] {
+        if (FEinst)
+            setChosenSortFields(FEinst->list(kChosenSortList));
+        restoreStoredControls();
+        if (ListBox1->count() == 0 && RGrp1->ItemIndex() < 0) {
+            RGrp1->SetItemIndex(0);
+            RGrp1Click(0);
+        }
+        FillSortFieldList();
+        UpdateListPageInfo();
+    });
 }
 
 // ------------------------------------------------------------------ stored controls

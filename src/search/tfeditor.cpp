@@ -283,14 +283,19 @@ bool TFEditor::AnwendenBtnClick() {
         CancelBtn->hide();
     });
     search::SqlRunResult r;
+    QString shortfall;  // a result cut short by a cancel or an error is never shown as the whole
     switch (mode_) {
     case SqlEditorMode::Query:
         r = search::RunEditorQuery(query, lines(), !hooks.showQuery);
         if (r.ok) {
             if (hooks.showQuery)
                 r.rows = hooks.showQuery(Rebuild->isChecked());
+            if (hooks.shownQueryShortfall)
+                shortfall = hooks.shownQueryShortfall();
             if (hooks.status)
-                hooks.status(QStringLiteral("Ergebnis: ") + QString::number(r.rows) + QStringLiteral(" Datensätze"));
+                hooks.status(shortfall.isEmpty()
+                                 ? QStringLiteral("Ergebnis: ") + QString::number(r.rows) + QStringLiteral(" Datensätze")
+                                 : shortfall);
         }
         break;
     case SqlEditorMode::Command:
@@ -315,11 +320,12 @@ bool TFEditor::AnwendenBtnClick() {
     }
     }
     report(r);
-    StatusLabel->setText(r.ok ? (mode_ == SqlEditorMode::Command
-                                     ? QStringLiteral("Ausgeführt: %1 Datensätze geändert").arg(r.rows)
-                                     : QStringLiteral("Ergebnis: %1 Datensätze").arg(r.rows))
-                              : QString());
-    if (r.ok) {
+    StatusLabel->setText(!shortfall.isEmpty() ? shortfall
+                         : r.ok ? (mode_ == SqlEditorMode::Command
+                                       ? QStringLiteral("Ausgeführt: %1 Datensätze geändert").arg(r.rows)
+                                       : QStringLiteral("Ergebnis: %1 Datensätze").arg(r.rows))
+                                : QString());
+    if (r.ok && shortfall.isEmpty()) {
         UpdateResetButton();
         QApplication::beep();
     }

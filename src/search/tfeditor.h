@@ -42,6 +42,7 @@ public:
         std::function<db::Table*()> gridTable;         // the table the grid shows (nullptr: none)
         std::function<bool()> gridShowsQuery;          // the grid shows a query result
         std::function<int(bool fit)> showQuery;        // the grid shows the main query's result (its rows)
+        std::function<QString()> shownQueryShortfall; // why the result shown is incomplete ("" when whole)
         std::function<void(const QString&)> gridLabel; // the grid's label
         std::function<void(const QString&)> status;    // the main status bar's second panel
         std::function<void(bool)> followEnabled;       // "Nachlauf der Anzeige" enabled

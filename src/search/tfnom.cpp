@@ -1,5 +1,6 @@
 #include "search/tfnom.h"
 
+#include "familydb/dberrorreport.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/programcontext.h"
@@ -63,13 +64,17 @@ TFNom::TFNom(QWidget* parent) : QWidget(parent, Qt::Window) {
     parents->addWidget(MutMemo, 1);
     layout->addLayout(parents);
 
-    connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
-    connect(MinBox, &QComboBox::activated, this, [this] { Edit1Change(); });
-    connect(mKekule, &QCheckBox::clicked, this, [this] { applyFilter(); });
-    connect(mEheNam, &QCheckBox::clicked, this, [this] { applyFilter(); });
+    // Each handler reads the name list or the persons: a damaged table ends in the error dialog.
+    using familydb::ReportDbErrors;
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { ReportDbErrors([this] { Edit1Change(); }); });
+    connect(MinBox, &QComboBox::activated, this, [this] { ReportDbErrors([this] { Edit1Change(); }); });
+    connect(mKekule, &QCheckBox::clicked, this, [this] { ReportDbErrors([this] { applyFilter(); }); });
+    connect(mEheNam, &QCheckBox::clicked, this, [this] { ReportDbErrors([this] { applyFilter(); }); });
     connect(ListeNeuBtn, &QPushButton::clicked, this, [this] { ListeNeuBtnClick(); });
-    connect(LBox, &QListWidget::itemEntered, this, [this](QListWidgetItem* item) { ShowParents(LBox->row(item)); });
-    connect(LBox, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ListBoxMouseUp(LBox->row(item)); });
+    connect(LBox, &QListWidget::itemEntered, this,
+            [this](QListWidgetItem* item) { ReportDbErrors([this, item] { ShowParents(LBox->row(item)); }); });
+    connect(LBox, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { ReportDbErrors([this, item] { ListBoxMouseUp(LBox->row(item)); }); });
 }
 
 TFNom::~TFNom() = default;
@@ -109,7 +114,7 @@ void TFNom::OpenNameList(int sortKind, bool fullMode) {
     show();
     raise();
     activateWindow();
-    OpenOrBuildList(false);
+    familydb::ReportDbErrors([this] { OpenOrBuildList(false); });
     Edit1->setFocus();
     Edit1->selectAll();
 }
@@ -189,7 +194,9 @@ void TFNom::applyFilter() {
     Edit1Change();
 }
 
-void TFNom::ListeNeuBtnClick() { OpenOrBuildList(true); }
+void TFNom::ListeNeuBtnClick() {
+    familydb::ReportDbErrors([this] { OpenOrBuildList(true); });
+}
 
 void TFNom::Edit1Change() {
     if (!names_)

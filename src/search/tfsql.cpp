@@ -1,4 +1,5 @@
 #include "search/tfsql.h"
+#include "common/safefilewriter.h"
 
 #include "common/dates.h"
 #include "commonwin/windowplacefile.h"
@@ -29,7 +30,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -435,8 +435,8 @@ void TFSQL::ausgeben1Click() {
     if (!database_)
         return;
     const QString path = QDir(database_->state().DatabaseDir).filePath(QStringLiteral("SQL_Abf.txt"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    SafeFileWriter file(path);
+    if (!file.open()) {
         ui::interaction().showMessage(2, QStringLiteral("Die Datei ") + path +
                                              QStringLiteral(" kann nicht geschrieben werden!"));
         return;

@@ -3,6 +3,7 @@
 // dialog's activation, deactivation and page change.
 
 #include "common/datevalue.h"
+#include "common/safefilewriter.h"
 #include "common/dates.h"
 #include <QMenu>  // before the list, whose menu pointer needs the full type
 #include "commonwin/fenstlist.h"
@@ -19,7 +20,6 @@
 #include "settings/tfeinst.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 #include <cmath>
 
@@ -339,8 +339,8 @@ void TFEinst::FormDeactivate() {
         hooks.writeRelationDefinitions();
     WriteInternetAddresses(*this);
     if (!dbState().DatabaseDir.isEmpty()) {
-        QSaveFile separators(dbState().DatabaseDir + QStringLiteral("FNTeiler.ini"));
-        if (separators.open(QIODevice::WriteOnly)) {
+        SafeFileWriter separators(dbState().DatabaseDir + QStringLiteral("FNTeiler.ini"));
+        if (separators.open()) {
             QByteArray bytes;
             for (const QString& s : items("FNSep"))
                 if (!s.trimmed().isEmpty())

@@ -1,8 +1,8 @@
 #include "settings/inifile.h"
+#include "common/safefilewriter.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
@@ -262,27 +262,26 @@ bool IniFile::trySave(QString* reason) {
     if (path_.isEmpty())
         return fail(QStringLiteral("no file name"));
     const QByteArray bytes = serialize();
-    QSaveFile f(path_);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly))
+    SafeFileWriter f(path_);
+    if (!f.open())
         return fail(f.errorString());
     constexpr qint64 chunk = 4096;
     qint64 written = 0;
     while (written < bytes.size()) {
         if (writeFault() && writeFault()(written)) {
-            f.cancelWriting();
+            f.cancel();
             return fail(QStringLiteral("write failed"));
         }
         const qint64 n = std::min(chunk, static_cast<qint64>(bytes.size()) - written);
-        if (f.write(bytes.constData() + written, n) != n) {
+        if (!f.write(QByteArray::fromRawData(bytes.constData() + written, qsizetype(n)))) {
             const QString why = f.errorString();
-            f.cancelWriting();
+            f.cancel();
             return fail(why);
         }
         written += n;
     }
     if (writeFault() && writeFault()(written)) {
-        f.cancelWriting();
+        f.cancel();
         return fail(QStringLiteral("write failed"));
     }
     if (!f.commit())

@@ -2,6 +2,7 @@
 // the commands of the template page (see listtemplates.h).
 
 #include "settings/listtemplates.h"
+#include "common/safefilewriter.h"
 
 #include "common/charsets.h"
 #include "common/fileservices.h"
@@ -23,7 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 
 namespace settings {
@@ -211,11 +211,11 @@ bool WriteTemplateFile(const QString& path, const QStringList& lines) {
     QByteArray bytes = EncodeCp1252(text, '?', &fits);
     if (!fits)
         bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    SafeFileWriter file(path);
+    if (!file.open())
         return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    if (!file.write(bytes)) {
+        file.cancel();
         return false;
     }
     return file.commit();

@@ -1,4 +1,5 @@
 #include "settings/relationdefs.h"
+#include "common/safefilewriter.h"
 
 #include "common/charsets.h"
 #include "common/windowsettings.h"
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace settings {
 
@@ -71,8 +71,8 @@ bool WriteRelationFile(const QStringList& rows, const QString& path, QString* er
         bytes += "\r\n";
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    SafeFileWriter f(path);
+    if (!f.open() || !f.write(bytes) || !f.commit()) {
         if (error)
             *error = f.errorString();
         return false;

@@ -193,8 +193,14 @@ TEST_F(PlantedFaults, AGroupWhoseTableCouldNotBeOpenedNeverPasses) {
         ASSERT_FALSE(database->ETab->isActive());
         checks::PlausiOptions o = allGroups();
         o.mEhenStruktur = true;
+        o.mEinzPers = true;
         const checks::PlausiResult r = run(o);
         const QStringList shown = user.messages();
+        // Without the marriages nobody is called isolated; the user learns why the test was left out.
+        EXPECT_FALSE(anyContains(messageLines(r.persons.file), QStringLiteral("Isolierte Person")))
+            << messageLines(r.persons.file).join(u'\n').toStdString();
+        EXPECT_TRUE(anyContains(shown, QStringLiteral("Isolierte Personen: die Tabelle Ehen.db konnte nicht geöffnet werden")))
+            << shown.join(u'\n').toStdString();
         for (const char* passed : {"Test Ehen.db OK", "Test Kinder OK", "Ehen-Nr.-Test OK", "Ehen-Folge-Test OK"})
             EXPECT_FALSE(anyContains(shown, QString::fromUtf8(passed))) << passed;
         EXPECT_TRUE(anyContains(shown, QStringLiteral("Test Ehen.db: die Tabelle Ehen.db konnte nicht geöffnet werden")))

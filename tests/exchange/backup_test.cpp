@@ -19,6 +19,8 @@
 
 #include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -224,6 +226,173 @@ TEST_F(Backup, CopyBackupWritesOnlyItsOwnFilesAndAsksBeforeReplacingAnEarlierOne
     // Documents into a folder inside themselves: refused.
     EXPECT_FALSE(backupGroup({5, docs, docs + "Sicherung", true}, NoPacker).ok);
     EXPECT_FALSE(QFileInfo::exists(docs + "Sicherung"));
+}
+
+// A backup of damaged tables could never be restored: it must not take the place of the last
+// good backup, whatever the user answers, and the message names the damaged table.
+TEST_F(Backup, DamagedTablesNeverReplaceAnEarlierBackup) {
+    const QByteArray ahnen = readFile(state().DatabaseDir + "Ahnen.db");
+    const QByteArray ehen = readFile(state().DatabaseDir + "Ehen.db");
+    ASSERT_GT(ehen.size(), 3 * 4096);
+    QByteArray pageGone = ehen;
+    pageGone.replace(4096, 4096, QByteArray(4096, '\x5a'));  // one page of the table overwritten
+    struct Case {
+        const char* what;
+        const char* table;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"Ahnen.db empty", "Ahnen.db", QByteArray()},
+        {"Ahnen.db half gone", "Ahnen.db", ahnen.left(ahnen.size() / 2)},
+        {"Ehen.db with a damaged page", "Ehen.db", pageGone},
+    };
+    for (const Case& c : cases) {
+        for (int kind : {int(NoPacker), int(ZipPacker)}) {
+            SCOPED_TRACE(std::string(c.what) + (kind == NoPacker ? " copy" : " zip"));
+            const QString target = home + QString("Gute Sicherung %1/").arg(kind);
+            QDir(target).removeRecursively();
+            const QString backup = kind == NoPacker ? target + "MeierHT" : target + "MeierHT.zip";
+            user.clearCalls();
+            ASSERT_TRUE(backupGroup({1, state().DatabaseDir, backup, true}, kind).ok)
+                << user.messages().join('\n').toStdString();
+            const QStringList goodFiles = filesBelow(target);
+            const QByteArray goodArchive = readFile(backup);
+            const QByteArray goodAhnen = readFile(backup + "/Ahnen.db");
+
+            // The same database with the damage, in a folder of its own (the database is closed
+            // around a backup).
+            const QString broken = home + "Beschädigt/";
+            QDir(broken).removeRecursively();
+            QDir().mkpath(broken);
+            for (const QString& name : QDir(state().DatabaseDir).entryList({"*.db"}, QDir::Files))
+                ASSERT_TRUE(QFile::copy(state().DatabaseDir + name, broken + name));
+            QFile::remove(broken + c.table);
+            writeFile(broken + c.table, c.content);
+
+            {
+                // A user who agrees to everything still keeps the good backup.
+                testsupport::ScriptedInteraction yes;
+                testsupport::InteractionGuard answering(yes);
+                for (int i = 0; i < 3; ++i)
+                    yes.answerYes();
+                answering.allowUnusedAnswers();
+                QString lastSave = "unbekannt";
+                EXPECT_FALSE(BackupData({{1, broken, backup, true}}, kind, "", QDate(2025, 4, 1), lastSave));
+                EXPECT_EQ(lastSave, "unbekannt");
+                EXPECT_TRUE(yes.questions().isEmpty()) << yes.questions().join('\n').toStdString();
+                ASSERT_EQ(yes.messages(2).size(), 1);
+                EXPECT_TRUE(yes.messages(2).first().contains(c.table)) << yes.messages(2).first().toStdString();
+                EXPECT_TRUE(yes.messages(2).first().contains("nicht ersetzt")) << yes.messages(2).first().toStdString();
+            }
+            EXPECT_EQ(filesBelow(target), goodFiles);
+            if (kind == NoPacker) {
+                EXPECT_EQ(readFile(backup + "/Ahnen.db"), goodAhnen);
+            } else {
+                EXPECT_EQ(readFile(backup), goodArchive);
+            }
+            // And the good backup still restores.
+            QString lastRestore;
+            const QString back = home + "Zurück/";
+            QDir(back).removeRecursively();
+            user.clearCalls();
+            EXPECT_TRUE(RestoreData({{1, back, backup, true}}, kind, QDate(2025, 4, 2), lastRestore))
+                << user.messages().join('\n').toStdString();
+            EXPECT_EQ(dumpTable(back + "Ahnen.db").size(), 5);
+
+            // Without an earlier backup the user is asked, told what is damaged.
+            const QString fresh = home + QString("Neue Sicherung %1/").arg(kind);
+            QDir(fresh).removeRecursively();
+            user.clearCalls();
+            user.answerNo();
+            EXPECT_FALSE(backupGroup({1, broken, kind == NoPacker ? fresh + "HT" : fresh + "HT.zip", true}, kind).ok);
+            ASSERT_EQ(user.questions().size(), 1);
+            EXPECT_TRUE(user.questions().first().contains(c.table)) << user.questions().first().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(kind == NoPacker ? fresh + "HT/Ahnen.db" : fresh + "HT.zip"));
+        }
+    }
+}
+
+// A second program has the database open: the restore refuses and changes nothing, and
+// runs once that program has ended.
+TEST_F(Backup, RestoreRefusesTablesAnotherProgramHoldsOpen) {
+    for (int kind : {int(ZipPacker), int(NoPacker)}) {
+        SCOPED_TRACE(kind);
+        const QString backup = home + QString("Sicherung %1/HT").arg(kind) + (kind == NoPacker ? "" : ".zip");
+        ASSERT_TRUE(backupGroup({1, state().DatabaseDir, backup, true}, kind).ok);
+        // The database in use: other rows than the backup's.
+        const QString back = home + QString("In Benutzung %1/").arg(kind);
+        QDir().mkpath(back);
+        for (const QString& name : QDir(state().DatabaseDir).entryList({"*.db"}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(state().DatabaseDir + name, back + name));
+        testsupport::appendPersons(back, {{6, 4, 0, "m", "Müller", "Hans"}});
+
+        int ready[2], release[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(release), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int code = 0;
+            try {
+                db::Table t;
+                t.setTableName(back + "Ahnen.db");
+                t.open();
+                char c = 1;
+                (void)!::write(ready[1], &c, 1);
+                (void)!::read(release[0], &c, 1);
+            } catch (...) {
+                code = 1;
+            }
+            ::_exit(code);
+        }
+        ASSERT_GT(child, 0);
+        char c = 0;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        // As the other program keeps them while it has the table open (with its journal files).
+        const QStringList before = filesBelow(back);
+        const QByteArray ahnen = readFile(back + "Ahnen.db");
+
+        user.clearCalls();
+        QString lastRestore = "unbekannt";
+        EXPECT_FALSE(RestoreData({{1, back, backup, true}}, kind, QDate(2025, 4, 1), lastRestore));
+        EXPECT_EQ(lastRestore, "unbekannt");
+        ASSERT_EQ(user.messages(2).size(), 1);
+        EXPECT_TRUE(user.messages(2).first().contains("anderen Programm")) << user.messages(2).first().toStdString();
+        EXPECT_EQ(filesBelow(back), before);
+        EXPECT_EQ(readFile(back + "Ahnen.db"), ahnen);
+        EXPECT_TRUE(filesBelow(home).filter("vorlind-").isEmpty()) << filesBelow(home).join(' ').toStdString();
+
+        // The other program ends: the restore goes through.
+        (void)!::write(release[1], &c, 1);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        for (int fd : {ready[0], ready[1], release[0], release[1]})
+            ::close(fd);
+        user.clearCalls();
+        EXPECT_TRUE(RestoreData({{1, back, backup, true}}, kind, QDate(2025, 4, 1), lastRestore))
+            << user.messages().join('\n').toStdString();
+        EXPECT_EQ(dumpTable(back + "Ahnen.db").size(), 5);
+    }
+}
+
+// A link planted under the archive's name is refused: its target outside stays as it was.
+TEST_F(Backup, ArchiveBackupNeverWritesThroughALinkUnderItsName) {
+    const QString outside = home + "Fremd/wichtig.zip";
+    writeFile(outside, "fremde Datei");
+    const QString target = home + "Sicherung/";
+    QDir().mkpath(target);
+    ASSERT_TRUE(QFile::link(outside, target + "MeierHT.zip"));
+    for (int i = 0; i < 2; ++i)
+        user.answerYes();
+    guard_->allowUnusedAnswers();
+    QString lastSave = "unbekannt";
+    EXPECT_FALSE(BackupData({{1, state().DatabaseDir, target + "MeierHT.zip", true}}, ZipPacker, "",
+                            QDate(2025, 4, 1), lastSave));
+    EXPECT_EQ(readFile(outside), "fremde Datei");
+    EXPECT_TRUE(QFileInfo(target + "MeierHT.zip").isSymLink());
+    ASSERT_EQ(user.messages(2).size(), 1);
+    EXPECT_TRUE(user.messages(2).first().contains("Verknüpfung")) << user.messages(2).first().toStdString();
+    EXPECT_EQ(lastSave, "unbekannt");
 }
 
 // An archive of the table group written by hand (zip, or tar.gz for TarPacker): the named

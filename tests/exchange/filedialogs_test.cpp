@@ -46,7 +46,7 @@ TEST(GedcomFileDialogs, SaveProposesTheFamilyNameAndCreatesTheFile) {
     testsupport::InteractionGuard guard(user);
     QString last = dir.path() + "/x.ged";
     user.answerFile(dir.path() + "/Export.ged").answerFile("").answerFile(dir.path() + "/fehlt/Export.ged");
-    std::unique_ptr<QFile> f = ChooseGedcomSaveFile("Müller", last, true);
+    const auto f = ChooseGedcomSaveFile("Müller", last, true);
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->isOpen());
     EXPECT_EQ(last, dir.path() + "/Export.ged");

@@ -7,6 +7,8 @@
 
 #include "support/qtprinters.h"
 
+#include <QFileInfo>
+
 namespace exchangetest {
 namespace {
 
@@ -292,6 +294,47 @@ TEST_F(ImportTest, HeaderListGoesBesideTheDatabase) {
     const QString text = QString::fromUtf8(header.readAll());
     EXPECT_TRUE(text.startsWith("0 HEAD\r\n1 SOUR PAF")) << text.toStdString();
     EXPECT_FALSE(text.contains("Kühn"));
+}
+
+}  // namespace
+}  // namespace exchangetest
+
+namespace exchangetest {
+namespace {
+
+// The header list and the listing of "nur Liste" are made anew: a link planted under their
+// names (the GEDCOM file may come from someone else's archive) is refused with a message,
+// and the file it points to stays as it was.
+TEST_F(ImportTest, HeaderListAndListingNeverWriteThroughALinkUnderTheirNames) {
+    const QString outside = home_->path() + "fremd.txt";
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("nicht überschreiben");
+    }
+    auto outsideText = [&] {
+        QFile f(outside);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray gedcom("0 HEAD\n1 SOUR PAF\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jörg /Kühn/\n0 TRLR\n");
+
+    const QString headerList = state().DatabaseDir + "GCHeaderListe_Stamm.ged.txt";
+    ASSERT_TRUE(QFile::link(outside, headerList));
+    importOptions.mHeadLst = true;
+    importBytes(gedcom);
+    EXPECT_EQ(outsideText(), QByteArray("nicht überschreiben"));
+    EXPECT_TRUE(QFileInfo(headerList).isSymLink());
+    EXPECT_TRUE(user.messages(3).join('|').contains("Verknüpfung")) << user.messages().join('|').toStdString();
+
+    user.clearCalls();
+    importOptions.mHeadLst = false;
+    importOptions.nurListe = true;
+    const QString listing = files_.path() + "/Liste.ged.txt";
+    ASSERT_TRUE(QFile::link(outside, listing));
+    EXPECT_FALSE(importBytes(gedcom, "Liste.ged"));
+    EXPECT_EQ(outsideText(), QByteArray("nicht überschreiben"));
+    EXPECT_TRUE(QFileInfo(listing).isSymLink());
+    EXPECT_TRUE(user.messages(3).join('|').contains("Verknüpfung")) << user.messages().join('|').toStdString();
 }
 
 }  // namespace

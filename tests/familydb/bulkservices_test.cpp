@@ -165,6 +165,23 @@ TEST_F(BulkServicesTest, PNGapsGiveOneLinePerGapAndAFile) {
               "Im Bestand " + state().DatabaseDir + " wurden folgende 2 PN-Lücken festgestellt:\n \nSoll=1  Ist=3\nSoll=5  Ist=7\n");
 }
 
+TEST_F(BulkServicesTest, PNGapFileNeverWritesThroughALinkUnderItsName) {
+    open({person(3, "m"), person(7, "m")});
+    const QString outside = home_->path() + "fremd.txt";
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("nicht überschreiben");
+    }
+    ASSERT_TRUE(QFile::link(outside, state().DatabaseDir + "PNLuecken.txt"));
+    EXPECT_EQ(familydb::WritePNGapFile(*database), QString());
+    QFile f(outside);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("nicht überschreiben"));
+    ASSERT_EQ(user.messages(3).size(), 1);
+    EXPECT_TRUE(user.messages(3).first().contains("Verknüpfung")) << user.messages(3).first().toStdString();
+}
+
 TEST_F(BulkServicesTest, NoPNGapsWritesNoFile) {
     open({person(1, "m"), person(2, "w")});
     EXPECT_EQ(familydb::WritePNGapFile(*database), QString());

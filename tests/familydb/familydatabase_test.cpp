@@ -175,7 +175,10 @@ TEST_F(HeadlessDbTest, AMissingAhnenEndsTheOpeningWithEverythingClosedAndThawed)
     EXPECT_FALSE(database->isDatabaseOpen());
     EXPECT_FALSE(database->ETab->isActive());
     EXPECT_FALSE(database->ATab->controlsDisabled());
-    EXPECT_EQ(user.messages(2), QStringList{QStringLiteral("Datenbank kann nicht geöffnet werden!\r\n\r\nBereits in Benutzung??")});
+    // The cause itself, not a guess at another program.
+    ASSERT_EQ(user.messages(2).size(), 1);
+    EXPECT_TRUE(user.messages(2).first().startsWith(QStringLiteral("Datenbank kann nicht geöffnet werden!\r\n\r\n")));
+    EXPECT_TRUE(user.messages(2).first().contains(QStringLiteral("existiert nicht"))) << user.messages(2).first().toStdString();
 }
 
 TEST_F(HeadlessDbTest, AnExistingDatabaseIsFoundAndAMissingOneOfferedWithoutAWindow) {

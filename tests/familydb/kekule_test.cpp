@@ -11,6 +11,7 @@
 #include "support/headlessdb.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 
@@ -127,6 +128,24 @@ TEST_F(KekuleTest, LoopReportNamesThePathAndWarnsWithItsCount) {
     EXPECT_TRUE(report.endsWith(QStringLiteral("      ") + TodayText + QLatin1Char('\n')));
     EXPECT_EQ(user.messages(2), QStringList{QStringLiteral("1 Meldungen, siehe Datei\r\n\r\n") + state().DatabaseDir +
                                             QStringLiteral("Filiationsfehler.txt")});
+}
+
+TEST_F(KekuleTest, LoopReportNeverWritesThroughALinkUnderItsName) {
+    openWith({{1, 2, 0, "m"}, {2, 3, 0, "m"}, {3, 1, 0, "m"}});
+    const QString outside = home_->path() + "fremd.txt";
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("nicht überschreiben");
+    }
+    ASSERT_TRUE(QFile::link(outside, state().DatabaseDir + familydb::tables::FiliationReport));
+    database->Kekall2(1, 53, 1);
+    QFile f(outside);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("nicht überschreiben"));
+    EXPECT_TRUE(QFileInfo(state().DatabaseDir + familydb::tables::FiliationReport).isSymLink());
+    ASSERT_EQ(user.messages(3).size(), 1);
+    EXPECT_TRUE(user.messages(3).first().contains("Verknüpfung")) << user.messages(3).first().toStdString();
 }
 
 TEST_F(KekuleTest, OverflowWarnsOnceAndNamesTheParentsOfThePerson) {

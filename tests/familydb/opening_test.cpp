@@ -22,6 +22,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -351,6 +352,128 @@ TEST_F(OpeningTest, AfterAKilledProgramTheOpeningAsksAndOpens) {
                         QStringLiteral("\r\nist\r\n- entweder nicht ordnungsgemäß geschlossen worden\r\n"
                                        "- oder bereits in Benutzung.\r\n\r\nFortfahren?"));
     EXPECT_EQ(database->OpenFamilyTables(failures), FamilyDatabase::OpenOutcome::Opened);
+}
+
+// The opening names the real cause of a table it cannot use: no permission to read it, a
+// folder that cannot be written, damage. Permissions do not bind the superuser, so a test run
+// as root makes the opening in a child process that has become the unprivileged user
+// "nobody" (the folder then belongs to root, as a foreign folder would).
+TEST_F(OpeningTest, MessagesNameNoPermissionAReadOnlyFolderAndDamageApart) {
+    const QString dir = state().DatabaseDir;
+    const bool root = ::geteuid() == 0;
+    // Every folder up to the database folder passable for the user of the child.
+    for (QString d = QDir::cleanPath(dir); d.startsWith(QDir::cleanPath(home_->path())) || d == QDir::cleanPath(home_->path());
+         d = QFileInfo(d).absolutePath()) {
+        ::chmod(QFile::encodeName(d).constData(), 0755);
+        if (d == QDir::cleanPath(home_->path()))
+            break;
+    }
+    auto openInChild = [&]() -> QString {
+        int out[2];
+        if (::pipe(out) != 0)
+            return "pipe";
+        const pid_t child = fork();
+        if (child == 0) {
+            if (root && ::setuid(65534) != 0)
+                _exit(3);
+            user.clearCalls();
+            QString failures;
+            database->OpenFamilyTables(failures);
+            const QByteArray said = user.messages().join(QLatin1Char('|')).toUtf8();
+            (void)!::write(out[1], said.constData(), size_t(said.size()));
+            _exit(0);
+        }
+        ::close(out[1]);
+        QByteArray said;
+        char buffer[4096];
+        ssize_t got;
+        while ((got = ::read(out[0], buffer, sizeof buffer)) > 0)
+            said.append(buffer, got);
+        ::close(out[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return QString::fromUtf8(said);
+    };
+    auto allFiles = [&](mode_t mode) {
+        for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden))
+            ::chmod(QFile::encodeName(dir + name).constData(), mode);
+    };
+
+    // Ehen.db without read permission, in a folder the user may write.
+    ::chmod(QFile::encodeName(dir).constData(), 0777);
+    allFiles(0666);
+    ::chmod(QFile::encodeName(dir + tables::Ehen).constData(), 0);
+    QString said = openInChild();
+    EXPECT_TRUE(said.contains(QStringLiteral("Keine Leseberechtigung für die Tabelle")) && said.contains(tables::Ehen))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("Beschädigte"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("keine gültige Tabelle"))) << said.toStdString();
+    ::chmod(QFile::encodeName(dir + tables::Ehen).constData(), 0666);
+
+    // A folder the user may not write (root's own folder for the child of a root run).
+    ::chmod(QFile::encodeName(dir).constData(), root ? 0755 : 0555);
+    allFiles(0644);
+    said = openInChild();
+    ::chmod(QFile::encodeName(dir).constData(), 0755);
+    EXPECT_TRUE(said.contains(QStringLiteral("schreibgeschützt"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("Beschädigte"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("Bereits in Benutzung"))) << said.toStdString();
+
+    // Half of Ahnen.db gone: damage, and not "in use".
+    QFile ahnen(dir + tables::Ahnen);
+    ASSERT_TRUE(ahnen.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(ahnen.resize(ahnen.size() / 2 / 4096 * 4096 + 100));
+    ahnen.close();
+    user.clearCalls();
+    EXPECT_NE(database->OpenFamilyTables(failures), FamilyDatabase::OpenOutcome::Opened);
+    said = user.messages().join(QLatin1Char('|'));
+    EXPECT_FALSE(said.contains(QStringLiteral("Bereits in Benutzung"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(tables::Ahnen)) << said.toStdString();
+}
+
+// A killed import leaves the table layer's hidden temporaries of its work tables and work
+// tables no journal names: the next opening removes those of dead processes and keeps the
+// temporaries of a process that still runs.
+TEST_F(OpeningTest, TemporariesAndWorkTablesOfAKilledImportGoAtTheOpening) {
+    const QString dir = state().DatabaseDir;
+    // A process id that no longer runs: a child that has ended.
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_GT(gone, 0);
+    int status = 0;
+    waitpid(gone, &status, 0);
+    const QString dead = QString::number(gone);
+    const QString alive = QString::number(getpid());
+    auto plant = [&](const QString& name) {
+        QFile f(dir + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+        f.write("SQLite format 3");
+    };
+    const QStringList leftovers{"._Notes.db.vlntmp-" + dead + "-0", "._Notes.db.vlntmp-" + dead + "-0-wal",
+                                "._LOC_Stamm.db.vlntmp-" + dead + "-3", ".Ahnen.db.vlntmp-" + dead + "-1-journal",
+                                "._FFF.db.0a1b2c3d.vlntmp", ".._FFF.db.0a1b2c3d.vlntmp.vlntmp-" + dead + "-2"};
+    const QStringList kept{"._Sources.db.vlntmp-" + alive + "-7", "Notiz.vlntmp-" + dead + "-0"};
+    for (const QString& name : leftovers + kept)
+        plant(name);
+    db::Table maker;
+    for (const QString& name : familydb::kRunScratchTables) {
+        maker.setDatabaseName(dir);
+        maker.setTableName(name);
+        maker.setDefinitionForCreate(familydb::verbundDef());
+        maker.createTable();
+    }
+
+    ASSERT_EQ(database->OpenFamilyTables(failures), FamilyDatabase::OpenOutcome::Opened);
+    for (const QString& name : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(dir + name)) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFileInfo::exists(dir + name)) << name.toStdString();
+    for (const QString& name : familydb::kRunScratchTables)
+        EXPECT_FALSE(QFileInfo::exists(dir + name)) << name.toStdString();
+    database->CloseDBank();
+    QFile::remove(dir + kept.first());
 }
 
 // A killed site run leaves its tables, a killed import its scratch folder: the next opening

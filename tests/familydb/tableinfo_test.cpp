@@ -8,6 +8,7 @@
 #include "support/scratchhome.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QVariantMap>
 
 namespace {
@@ -91,6 +92,24 @@ TEST_F(TableInfoTest, TextFileThatCannotBeCreatedIsNotWritten) {
     info.folder = folder() + "fehlt/";
     EXPECT_FALSE(familydb::WriteTableInfoFile(info));
     EXPECT_FALSE(QFile::exists(folder() + "fehlt/ListeFelder.txt"));
+}
+
+TEST_F(TableInfoTest, TextFileNeverWritesThroughALinkUnderItsName) {
+    db::TableDef d;
+    d.add("Name", db::FieldType::Alpha, 40);
+    const familydb::TableInfo info = familydb::ReadTableInfo(make("Liste.db", d));
+    const QString outside = folder() + "fremd.txt";
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("nicht überschreiben");
+    }
+    ASSERT_TRUE(QFile::link(outside, folder() + "ListeFelder.txt"));
+    EXPECT_FALSE(familydb::WriteTableInfoFile(info));
+    QFile f(outside);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("nicht überschreiben"));
+    EXPECT_TRUE(QFileInfo(folder() + "ListeFelder.txt").isSymLink());
 }
 
 TEST_F(TableInfoTest, ListsTheTextFieldsPadded) {

@@ -181,6 +181,33 @@ TEST_F(SqlEditorMenuTest, ALongQueryEndsAtAbbrechenOrEsc) {
     EXPECT_TRUE(e.AnwendenBtnClick());
 }
 
+// A query whose rows come at once but never end: "Abbrechen" while the grid reads them leaves
+// the rows read so far in the grid, and every status says that the result is incomplete.
+TEST_F(SqlEditorMenuTest, ACancelWhileTheGridReadsIsNeverShownAsTheWholeResult) {
+    trigger("Personen3");
+    TFEditor& e = editor();
+    const QStringList queries = {
+        QStringLiteral("SELECT a.PN, b.PN FROM Ahnen a, Ahnen b, Ahnen c, Ahnen d, Ahnen e, Ahnen f, Ahnen g, "
+                       "Ahnen h, Ahnen i, Ahnen j"),
+        QStringLiteral("SELECT DISTINCT a.PN, b.PN, c.PN, d.PN, e.PN, f.PN, g.PN, h.PN, i.PN FROM Ahnen a, Ahnen b, "
+                       "Ahnen c, Ahnen d, Ahnen e, Ahnen f, Ahnen g, Ahnen h, Ahnen i"),
+    };
+    for (const QString& sql : queries) {
+        SCOPED_TRACE(sql.toStdString());
+        user.clearCalls();
+        e.setLines({sql});
+        QTimer::singleShot(300, &e, [&] { e.CancelBtn->click(); });
+        e.AnwendenBtnClick();
+        const QString status = form->statusPanel(1);
+        EXPECT_TRUE(status.contains(QStringLiteral("abgebrochen"))) << status.toStdString();
+        EXPECT_FALSE(status.startsWith(QStringLiteral("Ergebnis:"))) << status.toStdString();
+        EXPECT_FALSE(e.StatusLabel->text().startsWith(QStringLiteral("Ergebnis:"))) << e.StatusLabel->text().toStdString();
+        if (form->Grid->showsQuery()) {
+            EXPECT_FALSE(form->Grid->queryModel()->isComplete());
+        }
+    }
+}
+
 TEST_F(SqlEditorMenuTest, ListsAndWizardFromTheirMenus) {
     trigger("Listen1");
     TFList* lists = querylink::ListWindow();

@@ -1,11 +1,11 @@
 #include "exchange/backup/archive.h"
 
+#include "common/safefilewriter.h"
 #include "familydb/stagedreplace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 #include <archive.h>
@@ -32,6 +32,15 @@ struct WriteCloser {
 struct EntryCloser {
     void operator()(archive_entry* e) const { archive_entry_free(e); }
 };
+
+// libarchive hands the archive's bytes to the safe writer, which makes the new file beside
+// the name and puts it in place only when complete: never through a link planted there.
+la_ssize_t writeToSafeFile(struct archive*, void* writer, const void* buffer, size_t length) {
+    auto* out = static_cast<SafeFileWriter*>(writer);
+    return out->write(QByteArray::fromRawData(static_cast<const char*>(buffer), qsizetype(length)))
+               ? la_ssize_t(length)
+               : -1;
+}
 
 QString archiveError(struct archive* a) {
     const char* text = archive_error_string(a);
@@ -79,10 +88,10 @@ bool writeArchive(const QString& sourceDir, const QStringList& relativePaths, co
         error = QStringLiteral("Der Ordner %1 kann nicht angelegt werden").arg(target.absolutePath());
         return false;
     }
-    // QSaveFile writes beside the destination and renames on commit: the old archive stays
-    // until the new one is complete.
-    QSaveFile out(archivePath);
-    if (!out.open(QIODevice::WriteOnly)) {
+    // The old archive stays until the new one is complete; a link or a special file under
+    // the archive's name is refused, its target never written.
+    SafeFileWriter out(archivePath);
+    if (!out.open()) {
         error = QStringLiteral("%1: %2").arg(archivePath, out.errorString());
         return false;
     }
@@ -96,9 +105,11 @@ bool writeArchive(const QString& sourceDir, const QStringList& relativePaths, co
             // Names in UTF-8 whatever the locale, so umlauts survive the round trip.
             archive_write_set_options(a.get(), "hdrcharset=UTF-8");
         }
-        if (archive_write_open_fd(a.get(), out.handle()) != ARCHIVE_OK) {
+        // No padding of the last block: the archive ends where its data ends.
+        archive_write_set_bytes_in_last_block(a.get(), 1);
+        if (archive_write_open2(a.get(), &out, nullptr, writeToSafeFile, nullptr, nullptr) != ARCHIVE_OK) {
             error = archiveError(a.get());
-            out.cancelWriting();
+            out.cancel();
             return false;
         }
         const QDir source(sourceDir);
@@ -106,7 +117,7 @@ bool writeArchive(const QString& sourceDir, const QStringList& relativePaths, co
             QFile in(source.filePath(rel));
             if (!in.open(QIODevice::ReadOnly)) {
                 error = QStringLiteral("%1: %2").arg(in.fileName(), in.errorString());
-                out.cancelWriting();
+                out.cancel();
                 return false;
             }
             std::unique_ptr<archive_entry, EntryCloser> entry(archive_entry_new());
@@ -118,26 +129,26 @@ bool writeArchive(const QString& sourceDir, const QStringList& relativePaths, co
             archive_entry_set_mtime(entry.get(), QFileInfo(in).lastModified().toSecsSinceEpoch(), 0);
             if (archive_write_header(a.get(), entry.get()) != ARCHIVE_OK) {
                 error = archiveError(a.get());
-                out.cancelWriting();
+                out.cancel();
                 return false;
             }
             while (!in.atEnd()) {
                 const QByteArray chunk = in.read(1 << 20);
                 if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
                     error = QStringLiteral("%1: %2").arg(in.fileName(), in.errorString());
-                    out.cancelWriting();
+                    out.cancel();
                     return false;
                 }
                 if (archive_write_data(a.get(), chunk.constData(), size_t(chunk.size())) < 0) {
                     error = archiveError(a.get());
-                    out.cancelWriting();
+                    out.cancel();
                     return false;
                 }
             }
         }
         if (archive_write_close(a.get()) != ARCHIVE_OK) {
             error = archiveError(a.get());
-            out.cancelWriting();
+            out.cancel();
             return false;
         }
     }

@@ -3,6 +3,7 @@
 #include "exchange/backup/archivenames.h"
 #include "familydb/fields.h"
 #include "familydb/stagedreplace.h"
+#include "platform/db/filelock.h"
 #include "platform/db/tablefile.h"
 #include "platform/interaction/interaction.h"
 
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <vector>
 #include <sys/stat.h>
 
 namespace exchange::backup {
@@ -81,6 +83,8 @@ bool copyIntoStaging(const QString& fromDir, const QStringList& files, const QSt
     return true;
 }
 
+bool damagedTablesAllowed(const BackupGroup& group, const QStringList& files, bool replacesEarlier, QString& error);
+
 // A copy backup. The backup folder may hold files of others (other backups, pictures, the
 // database itself): only the files of this backup are written there, and an earlier backup
 // of the same names is replaced after the user agreed and only once the new copy is
@@ -102,6 +106,10 @@ bool copyBackup(const BackupGroup& group, const QStringList& files, QString& err
         if (lexists(QDir(target).filePath(rel)))
             ++earlier;
     }
+    if (!damagedTablesAllowed(group, files, earlier > 0, error))
+        return false;
+    // The check joins journals with their tables: the files are taken anew after it.
+    const QStringList checked = groupFiles(group.sourceDir, isTableGroup(group.number));
     if (earlier > 0
         && !ui::interaction().askYesNo(QStringLiteral("Im Ordner\r\n\r\n") + target
                                        + QStringLiteral("\r\n\r\nliegt bereits eine Sicherung (%1 Dateien gleichen "
@@ -114,7 +122,7 @@ bool copyBackup(const BackupGroup& group, const QStringList& files, QString& err
     const QString staging = familydb::CreateStagingFolder(target, error);
     if (staging.isEmpty())
         return false;
-    if (!copyIntoStaging(group.sourceDir, files, staging, error)) {
+    if (!copyIntoStaging(group.sourceDir, checked, staging, error)) {
         familydb::DiscardStaging(staging);
         return false;
     }
@@ -171,6 +179,55 @@ bool checkTableGroup(int number, const QString& source, const QString& incoming,
     return true;
 }
 
+// What a restore of a table group would refuse, found in the saved folder before its backup
+// replaces an earlier one: missing main tables and every table that fails the check the
+// restore makes. Empty when the folder is fit to be saved.
+QStringList tableGroupDamage(int number, const QString& sourceDir, const QStringList& files) {
+    QStringList damage;
+    auto has = [&](const QString& name) {
+        return std::any_of(files.begin(), files.end(),
+                           [&](const QString& f) { return f.compare(name, Qt::CaseInsensitive) == 0; });
+    };
+    for (const QString& table : requiredTables(number)) {
+        if (!has(table))
+            damage << QStringLiteral("%1: fehlt").arg(table);
+    }
+    for (const QString& name : files) {
+        if (!name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+            continue;
+        const QString problems = db::tableFileProblems(QDir(sourceDir).filePath(name));
+        if (!problems.isEmpty())
+            damage << QStringLiteral("%1: %2").arg(name, problems.section(QLatin1Char('\n'), 0, 2));
+    }
+    return damage;
+}
+
+// A backup of a damaged table group could never be restored: it must not take the place of
+// an earlier backup, which may be the last good one. Without an earlier backup the user
+// decides, told what is damaged. False (with the reason) when the backup must not be made.
+bool damagedTablesAllowed(const BackupGroup& group, const QStringList& files, bool replacesEarlier, QString& error) {
+    if (!isTableGroup(group.number))
+        return true;
+    const QStringList damage = tableGroupDamage(group.number, group.sourceDir, files);
+    if (damage.isEmpty())
+        return true;
+    const QString list = damage.join(QStringLiteral("\r\n"));
+    if (replacesEarlier) {
+        error = QStringLiteral("Beschädigte oder fehlende Tabelle(n) in %1:\r\n%2\r\n\r\nEine Sicherung davon ließe "
+                               "sich nicht wiederherstellen. Die vorhandene Sicherung %3 wurde nicht ersetzt.")
+                    .arg(group.sourceDir, list, group.target);
+        return false;
+    }
+    if (ui::interaction().askYesNo(QStringLiteral("Beschädigte oder fehlende Tabelle(n) in ") + group.sourceDir
+                                       + QStringLiteral(":\r\n") + list
+                                       + QStringLiteral("\r\n\r\nEine Sicherung davon ließe sich nicht "
+                                                        "wiederherstellen. Soll sie trotzdem angelegt werden?"),
+                                   ui::QuestionKind::Warning))
+        return true;
+    error = QStringLiteral("Die Sicherung der beschädigten Tabellen wurde nicht angelegt");
+    return false;
+}
+
 }  // namespace
 
 RunResult backupGroup(const BackupGroup& group, int kind) {
@@ -186,6 +243,8 @@ RunResult backupGroup(const BackupGroup& group, int kind) {
         r.ok = copyBackup(group, files, r.error);
         return r;
     }
+    if (!damagedTablesAllowed(group, files, lexists(group.target), r.error))
+        return r;
     if (lexists(group.target)
         && !ui::interaction().askYesNo(QStringLiteral("Das Archiv\r\n\r\n") + group.target
                                            + QStringLiteral("\r\n\r\nist bereits vorhanden. Soll es durch die neue "
@@ -194,7 +253,8 @@ RunResult backupGroup(const BackupGroup& group, int kind) {
         r.error = QStringLiteral("Das vorhandene Archiv %1 wurde nicht ersetzt").arg(group.target);
         return r;
     }
-    r.ok = writeArchive(group.sourceDir, files, group.target, r.error);
+    // The check joins journals with their tables: the files are taken anew after it.
+    r.ok = writeArchive(group.sourceDir, groupFiles(group.sourceDir, isTableGroup(group.number)), group.target, r.error);
     return r;
 }
 
@@ -246,6 +306,26 @@ RunResult restoreGroup(const BackupGroup& group, int kind, const ExtractLimits& 
     if (!filled || (isTableGroup(group.number) && !checkTableGroup(group.number, group.target, incoming, r.error))) {
         familydb::DiscardStaging(staging);
         return r;
+    }
+    // The tables to be replaced are taken exclusively for the replacement: a table another
+    // program (a second Vorlind) has open is never replaced under it.
+    std::vector<db::FileLock> held;
+    if (isTableGroup(group.number)) {
+        for (const QString& name : QDir(incoming).entryList({QStringLiteral("*.db")}, QDir::Files | QDir::Hidden)) {
+            const QString old = QDir(group.sourceDir).filePath(name);
+            if (!QFileInfo(old).isFile())
+                continue;
+            try {
+                held.emplace_back(old, db::LockMode::Exclusive);
+            } catch (const db::DbError& e) {
+                familydb::DiscardStaging(staging);
+                r.error = QStringLiteral("Die Tabelle %1 wird von einem anderen Programm benutzt, es wurde nichts "
+                                         "wiederhergestellt. Beenden Sie das andere Programm und versuchen Sie es "
+                                         "erneut.\r\n%2")
+                              .arg(old, e.message());
+                return r;
+            }
+        }
     }
     r.ok = familydb::ReplaceFromStaging(staging, group.sourceDir, r.error);
     return r;

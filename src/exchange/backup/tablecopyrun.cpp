@@ -1,4 +1,5 @@
 #include "exchange/backup/tablecopyrun.h"
+#include "common/safefilewriter.h"
 
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -6,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <functional>
@@ -68,20 +68,23 @@ TableCopyResult writeText(const QStringList& names, const std::function<void(con
         text += line.join(QLatin1Char(',')).toUtf8() + "\r\n";
         ++r.moved;
     });
-    if (append) {
-        QFile f(target);
-        if (!f.open(QIODevice::Append) || f.write(text) != text.size()) {
-            r.error = QStringLiteral("%1: %2").arg(target, f.errorString());
+    // Appending rewrites the file with the new rows after the old ones: a link planted under
+    // the name is refused, never written through.
+    QByteArray before;
+    if (append && QFileInfo(target).isFile() && !QFileInfo(target).isSymLink()) {
+        QFile old(target);
+        if (!old.open(QIODevice::ReadOnly)) {
+            r.error = QStringLiteral("%1: %2").arg(target, old.errorString());
             r.moved = 0;
             return r;
         }
-    } else {
-        QSaveFile f(target);
-        if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit()) {
-            r.error = QStringLiteral("%1: %2").arg(target, f.errorString());
-            r.moved = 0;
-            return r;
-        }
+        before = old.readAll();
+    }
+    SafeFileWriter f(target);
+    if (!f.open() || !f.write(before) || !f.write(text) || !f.commit()) {
+        r.error = QStringLiteral("%1: %2").arg(target, f.errorString());
+        r.moved = 0;
+        return r;
     }
     r.ok = true;
     return r;

@@ -3,6 +3,7 @@
 // (gedcomwriter.cpp) and the person and family records (exportrecords.cpp).
 
 #include "exchange/gedcom/gedcomwriter.h"
+#include "common/safefilewriter.h"
 #include "exchange/gedcom/placedecompose.h"
 #include "common/flatkeymap.h"
 #include "familydb/personcircle.h"
@@ -13,7 +14,6 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -213,7 +213,7 @@ public:
     GedcomExportCounts counts;
 
 private:
-    QSaveFile file_;
+    SafeFileWriter file_;
     bool writeFailed_ = false;
     // The bytes not yet written to the file: the first bufferUsed_ of the buffer (which is
     // sized ahead, so that a line is written into it without resizing it twice).

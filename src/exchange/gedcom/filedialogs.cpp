@@ -61,7 +61,7 @@ QString ProposedGedcomName(const QString& familyName) {
     return key + QStringLiteral(".ged");
 }
 
-std::unique_ptr<QFile> ChooseGedcomSaveFile(const QString& familyName, QString& lastGedcomFile, bool uniqueNames) {
+std::unique_ptr<SafeFileWriter> ChooseGedcomSaveFile(const QString& familyName, QString& lastGedcomFile, bool uniqueNames) {
     ui::FileChoice c;
     c.title = QStringLiteral("GEDCOM-Datei speichern");
     c.folder = folderOf(lastGedcomFile);
@@ -73,9 +73,12 @@ std::unique_ptr<QFile> ChooseGedcomSaveFile(const QString& familyName, QString& 
     const QString chosen = ui::interaction().chooseSaveFile(c);
     if (chosen.isEmpty()) return nullptr;
     lastGedcomFile = chosen;
-    auto file = std::make_unique<QFile>(chosen);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        ShowFileInUseMessage(chosen);
+    auto file = std::make_unique<SafeFileWriter>(chosen);
+    if (!file->open()) {
+        if (file->refused())
+            ShowMessageKind(file->errorString(), 3);
+        else
+            ShowFileInUseMessage(chosen);
         return nullptr;
     }
     return file;

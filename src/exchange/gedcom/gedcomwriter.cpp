@@ -232,7 +232,7 @@ void ExportWriter::flushIfFull() {
 
 void ExportWriter::writeBuffered() {
     ++flushes_;
-    if (!writeFailed_ && file_.write(buffer_.constData(), bufferUsed_) != bufferUsed_)
+    if (!writeFailed_ && !file_.write(QByteArray::fromRawData(buffer_.constData(), bufferUsed_)))
         writeFailed_ = true;
     bufferUsed_ = 0;  // the buffer is kept for the next megabyte
 }
@@ -670,7 +670,7 @@ void ExportWriter::writeTextRecords() {
     // The note records follow, in the order they were registered.
     if (noteRecords_.used > 0) {
         writeBuffered();
-        if (!writeFailed_ && file_.write(noteRecords_.buffer.constData(), noteRecords_.used) != noteRecords_.used)
+        if (!writeFailed_ && !file_.write(QByteArray::fromRawData(noteRecords_.buffer.constData(), noteRecords_.used)))
             writeFailed_ = true;
     }
     noteRecords_.buffer = QByteArray();
@@ -698,7 +698,7 @@ GedcomExportResult ExportWriter::run() {
         return result;
     static const QRegularExpression fourCapitals(QStringLiteral("^[A-Z]{4}$"));
     specialTag_ = fourCapitals.match(o.specialFieldTag).hasMatch() ? o.specialFieldTag : QStringLiteral("SPFD");
-    if (!file_.open(QIODevice::WriteOnly)) {
+    if (!file_.open()) {
         result.error = QStringLiteral("Datei kann nicht geschrieben werden: ") + fileName + QStringLiteral("\n") + file_.errorString();
         return result;
     }
@@ -751,14 +751,13 @@ GedcomExportResult ExportWriter::run() {
     writeTextRecords();
     put(QStringLiteral("0 TRLR"));
 
-    if (!writeFailed_ && file_.write(buffer_.constData(), bufferUsed_) != bufferUsed_)
+    if (!writeFailed_ && !file_.write(QByteArray::fromRawData(buffer_.constData(), bufferUsed_)))
         writeFailed_ = true;
     buffer_.clear();
     bufferUsed_ = 0;
     if (writeFailed_) {
         result.error = QStringLiteral("Fehler beim Schreiben der Datei ") + fileName + QStringLiteral("\n") + file_.errorString();
-        file_.cancelWriting();
-        file_.commit();
+        file_.cancel();
         return result;
     }
     if (!file_.commit()) {

@@ -1,4 +1,5 @@
 #include "exchange/transfer/gedcomexportrun.h"
+#include "common/safefilewriter.h"
 
 #include "common/fileservices.h"
 #include "common/showmessage.h"
@@ -76,12 +77,16 @@ QString chooseExportFile(const familydb::FamilyDatabase& db, const familydb::Opt
     if (chosen.isEmpty()) return QString();
     lastGedcomFile = chosen;
     created = !QFileInfo::exists(chosen);
-    QFile probe(chosen);
-    if (QFileInfo(chosen).isDir() || !probe.open(QIODevice::ReadWrite)) {
-        ShowFileInUseMessage(chosen);
+    // Only whether a file can be made there: the export itself writes through the safe writer.
+    SafeFileWriter probe(chosen);
+    if (!probe.open()) {
+        if (probe.refused())
+            ShowMessageKind(probe.errorString(), 3);
+        else
+            ShowFileInUseMessage(chosen);
         return QString();
     }
-    probe.close();
+    probe.cancel();
     return chosen;
 }
 

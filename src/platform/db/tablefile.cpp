@@ -155,16 +155,34 @@ void checkHeader(const QString& path) {
         // Through the lock's descriptor: closing one of our own would drop SQLite's locks.
         h.resize(100);
         const ssize_t got = ::pread(fd, h.data(), 100, 0);
-        h.resize(got > 0 ? int(got) : 0);
+        if (got < 0) {
+            const int readError = errno;
+            throw DbError(ErrorKind::Io,
+                          QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(nativePath(path), osErrorText(readError)),
+                          readError);
+        }
+        h.resize(int(got));
         struct stat st {};
         size = ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
     } else {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
+        // The operating system's reason, so that no permission or a failing device is never
+        // taken for a file that is no table.
+        const int own = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (own < 0)
             throw DbError(ErrorKind::Io,
-                          QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(nativePath(path), f.errorString()));
-        h = f.read(100);
-        size = f.size();
+                          QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(nativePath(path), osErrorText(errno)),
+                          errno);
+        h.resize(100);
+        const ssize_t got = ::pread(own, h.data(), 100, 0);
+        const int readError = got < 0 ? errno : 0;
+        struct stat st {};
+        size = ::fstat(own, &st) == 0 ? qint64(st.st_size) : 0;
+        ::close(own);
+        if (readError != 0)
+            throw DbError(ErrorKind::Io,
+                          QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(nativePath(path), osErrorText(readError)),
+                          readError);
+        h.resize(got > 0 ? int(got) : 0);
     }
     if (h.size() < 100 || !h.startsWith(QByteArray("SQLite format 3\0", 16)))
         throw notATable(path, QStringLiteral("unbekanntes Dateiformat"));
@@ -350,11 +368,22 @@ DbError tableFileReplacedError(const QString& path) {
         kind = ErrorKind::FileNotFound;
         message = QStringLiteral("Die Datei kann nicht geöffnet werden");
         break;
+    // The cause in the user's words: a failing device or a missing right is no damage.
     case SQLITE_FULL:
+        kind = ErrorKind::Io;
+        message = QStringLiteral("Der Datenträger ist voll");
+        break;
     case SQLITE_IOERR:
+        kind = ErrorKind::Io;
+        message = QStringLiteral("Ein-/Ausgabefehler (Datenträger nicht erreichbar?)");
+        break;
     case SQLITE_READONLY:
+        kind = ErrorKind::Io;
+        message = QStringLiteral("Die Tabelle oder ihr Ordner ist schreibgeschützt");
+        break;
     case SQLITE_PERM:
         kind = ErrorKind::Io;
+        message = QStringLiteral("Keine Berechtigung für die Tabelle");
         break;
     default: break;
     }
@@ -694,6 +723,84 @@ void removeStructureLeftovers(const QString& path) {
         if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode))
             ::unlink(native.constData());
     }
+}
+
+QStringList removeFolderStructureLeftovers(const QString& folder) {
+    // The names of leftoverPattern() for any table name: the creation temporary with its
+    // process id, the replacement's temporary (no process id) and the creation temporary
+    // inside a replacement; each with its journal files.
+    static const QRegularExpression numbered(QStringLiteral(
+        "^\\.(?:\\.(.+)\\.[0-9a-f]{8}\\.vlntmp|(.+))\\.vlntmp-(\\d+)-\\d+(?:-wal|-shm|-journal)?$"));
+    static const QRegularExpression replacing(
+        QStringLiteral("^\\.(.+)\\.[0-9a-f]{8}\\.vlntmp(?:-wal|-shm|-journal)?$"));
+    QStringList removed;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return removed;
+    QStringList doomed;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.' || !std::strstr(entry->d_name, "vlntmp"))
+            continue;
+        const QString entryName = QFile::decodeName(entry->d_name);
+        if (const QRegularExpressionMatch m = numbered.match(entryName); m.hasMatch()) {
+            // A temporary of a process that still runs may be in the making.
+            if (!processAlive(m.captured(3).toLongLong()))
+                doomed << entryName;
+        } else if (const QRegularExpressionMatch r = replacing.match(entryName); r.hasMatch()) {
+            // No process id: its table's lock tells whether a replacement may be running.
+            const QString table = folder + QLatin1Char('/') + r.captured(1);
+            if (!QFileInfo::exists(table) || (!usedInThisProcess(table) && !usedByOtherProcess(table)))
+                doomed << entryName;
+        }
+    }
+    ::closedir(dir);
+    for (const QString& name : doomed) {
+        struct stat st {};
+        const QByteArray native = QFile::encodeName(folder + QLatin1Char('/') + name);
+        if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(native.constData()) == 0)
+            removed << name;
+    }
+    return removed;
+}
+
+QString osErrorText(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM: return QStringLiteral("keine Berechtigung");
+    case EROFS: return QStringLiteral("schreibgeschützter Datenträger");
+    case EIO: return QStringLiteral("Ein-/Ausgabefehler (Datenträger nicht erreichbar?)");
+    case ENOENT: return QStringLiteral("nicht vorhanden");
+    case ENOSPC: return QStringLiteral("Datenträger voll");
+    case ENXIO:
+    case ENODEV: return QStringLiteral("Gerät nicht erreichbar");
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+QString tableFileAccessProblem(const QString& path, bool forWriting) {
+    const QByteArray file = QFile::encodeName(path);
+    if (::access(file.constData(), F_OK) != 0)
+        return QStringLiteral("Die Tabelle %1 ist nicht vorhanden").arg(nativePath(path));
+    if (::access(file.constData(), R_OK) != 0)
+        return QStringLiteral("Keine Leseberechtigung für die Tabelle %1").arg(nativePath(path));
+    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return QStringLiteral("Die Tabelle %1 kann nicht gelesen werden: %2").arg(nativePath(path), osErrorText(errno));
+    char head[100];
+    const ssize_t got = ::pread(fd, head, sizeof head, 0);
+    const int readError = got < 0 ? errno : 0;
+    ::close(fd);
+    if (readError != 0)
+        return QStringLiteral("Die Tabelle %1 kann nicht gelesen werden: %2").arg(nativePath(path), osErrorText(readError));
+    if (!forWriting)
+        return QString();
+    // A table is opened for writing: its journal goes beside it.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return QStringLiteral("Der Ordner %1 ist schreibgeschützt (%2)").arg(nativePath(folder), osErrorText(errno));
+    if (::access(file.constData(), W_OK) != 0)
+        return QStringLiteral("Die Tabelle %1 ist schreibgeschützt (%2)").arg(nativePath(path), osErrorText(errno));
+    return QString();
 }
 
 QString tableFileProblems(const QString& path, CheckDepth depth) {

@@ -59,6 +59,16 @@ TableDef readDefinition(sqlite3* connection);
 enum class CheckDepth { Full, Quick };
 QString tableFileProblems(const QString& path, CheckDepth depth = CheckDepth::Full);
 
+// Why a table file cannot be used for a reason other than its content, in German: no
+// permission to read it, a folder or file that cannot be written (when `forWriting`), an
+// input/output error reading its first bytes (a lost device). Empty when none of these.
+// A check of the content (tableFileProblems) says "damaged" only where this is empty.
+QString tableFileAccessProblem(const QString& path, bool forWriting = true);
+
+// The German words for an error number of the operating system ("keine Berechtigung",
+// "Ein-/Ausgabefehler (Datenträger nicht erreichbar?)").
+QString osErrorText(int error);
+
 // How much a new table file is worth to the disk: Durable syncs it before it replaces an
 // old one; Scratch (work tables rebuilt at every use) skips every sync.
 enum class Durability { Durable, Scratch };

@@ -30,6 +30,12 @@ void writeAutoIncNext(sqlite3* connection, qint64 next);
 // structure change of it can be running in another program.
 void removeStructureLeftovers(const QString& path);
 
+// The same for every table of a folder at its opening, also for tables that will never be
+// opened again (an import's work tables): every temporary of the layer's own naming whose
+// process no longer runs, and the unnumbered temporaries of replacements of tables that no
+// process holds. Answers the file names removed.
+QStringList removeFolderStructureLeftovers(const QString& folder);
+
 // True when a process other than this one holds the layer's lock on the file now at
 // path, which need not be the file this process opened under that name.
 bool fileAtPathUsedElsewhere(const QString& path);

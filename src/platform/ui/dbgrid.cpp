@@ -1,11 +1,19 @@
 #include "platform/ui/dbgrid.h"
 
 #include <QHeaderView>
+#include <QLabel>
 
 namespace ui {
 
-DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new TableModel(nullptr, this)) {
+DBGrid::DBGrid(QWidget* parent)
+    : QTableView(parent), model_(new TableModel(nullptr, this)), readErrorLine_(new QLabel(viewport())) {
     setModel(model_);
+    readErrorLine_->setObjectName(QStringLiteral("ReadErrorLine"));
+    readErrorLine_->setWordWrap(true);
+    readErrorLine_->setAutoFillBackground(true);
+    readErrorLine_->setStyleSheet(QStringLiteral("QLabel { background: #ffd8d8; color: #800000; padding: 3px; }"));
+    readErrorLine_->hide();
+    connect(model_, &TableModel::readErrorChanged, this, &DBGrid::showReadError);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -20,6 +28,25 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new TableModel(null
         applyColumnWidths();
         followTable(model_->currentRow());
     });
+}
+
+void DBGrid::showReadError(const QString& error) {
+    readErrorLine_->setText(error);
+    readErrorLine_->setVisible(!error.isEmpty());
+    if (!error.isEmpty()) {
+        readErrorLine_->setFixedWidth(viewport()->width());
+        readErrorLine_->adjustSize();
+        readErrorLine_->move(0, 0);
+        readErrorLine_->raise();
+    }
+}
+
+void DBGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    if (readErrorLine_->isVisible()) {
+        readErrorLine_->setFixedWidth(viewport()->width());
+        readErrorLine_->adjustSize();
+    }
 }
 
 void DBGrid::setDataSource(DataSource* source) {

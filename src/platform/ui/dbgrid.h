@@ -6,6 +6,8 @@
 
 #include <QTableView>
 
+class QLabel;
+
 namespace ui {
 
 class DBGrid : public QTableView {
@@ -27,15 +29,22 @@ public:
     // The width a column gets when it does not name one.
     int defaultColumnWidth(int column) const;
 
+    // The line over the rows that says the table could not be read (hidden while it reads).
+    QLabel* readErrorLine() const { return readErrorLine_; }
+
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void followTable(int row);
     // What a reset of the model does to the view, without the model's reset.
     void restartView();
 
+    void showReadError(const QString& error);
+
     TableModel* model_;
+    QLabel* readErrorLine_;
     bool following_ = false;
 };
 

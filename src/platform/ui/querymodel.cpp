@@ -17,6 +17,8 @@ void QueryModel::setQuery(db::Query* query, std::function<bool()> alive) {
     names_.clear();
     rows_.clear();
     atEnd_ = true;
+    cancelled_ = false;
+    error_.reset();
     if (queryAlive() && query_->isActive()) {
         names_ = query_->fieldNames();
         query_->first();
@@ -33,9 +35,13 @@ bool QueryModel::queryAlive() const { return query_ && (!alive_ || alive_()); }
 int QueryModel::readRows(int n, bool tellView) {
     try {
         return readRowsOrThrow(n, tellView);
-    } catch (const db::DbError&) {
-        // The query failed or went away under the view: the rows read so far stay shown.
+    } catch (const db::DbError& e) {
+        // The rows read so far stay shown, marked as cut short: the status says so.
         atEnd_ = true;
+        if (db::isCancelled(e))
+            cancelled_ = true;
+        else
+            error_ = e;
         return 0;
     }
 }
@@ -125,6 +131,15 @@ int QueryModel::fetchAll() {
         if (readRows(4 * PageRows, true) == 0)
             break;
     return int(rows_.size());
+}
+
+QString QueryModel::resultStatus() const {
+    const int rows = int(rows_.size());
+    if (cancelled_)
+        return QStringLiteral("Abfrage abgebrochen: Ergebnis unvollständig (%1 Datensätze gelesen)").arg(rows);
+    if (error_)
+        return QStringLiteral("Lesefehler: Ergebnis unvollständig (%1 Datensätze gelesen)").arg(rows);
+    return QStringLiteral("Ergebnis: %1 Datensätze").arg(rows);
 }
 
 bool QueryModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && !atEnd_; }

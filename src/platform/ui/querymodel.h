@@ -9,10 +9,13 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <optional>
+
+#include "platform/db/dberror.h"
 
 namespace db {
 class Query;
-}
+}  // namespace db
 
 namespace ui {
 
@@ -31,6 +34,14 @@ public:
     QStringList columnNames() const { return names_; }
     // Reads every remaining row (one pass over the result); returns the number of rows.
     int fetchAll();
+    // A result cut short is never the whole: these tell whether the reading ended before the
+    // last row, because the statement was cancelled or failed (a damaged page, a lost file).
+    bool isComplete() const { return !cancelled_ && !error_; }
+    bool wasCancelled() const { return cancelled_; }
+    const std::optional<db::DbError>& readError() const { return error_; }
+    // The status text of the rows shown: "Ergebnis: N Datensätze" for a whole result, a text
+    // saying that it is incomplete and why otherwise.
+    QString resultStatus() const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -54,6 +65,8 @@ private:
     QStringList names_;
     QVector<QVector<QVariant>> rows_;
     bool atEnd_ = true;
+    bool cancelled_ = false;
+    std::optional<db::DbError> error_;
 };
 
 }  // namespace ui

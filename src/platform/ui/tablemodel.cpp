@@ -143,8 +143,24 @@ void TableModel::resolveColumns() {
     }
 }
 
+void TableModel::noteReadError(const db::DbError& error) const {
+    const db::Table* t = table();
+    const QString text = QStringLiteral("Die Tabelle %1 konnte nicht gelesen werden: %2")
+                             .arg(t ? t->tableName() : QString(), error.message());
+    if (text == readError_)
+        return;
+    readError_ = text;
+    auto* self = const_cast<TableModel*>(this);
+    QMetaObject::invokeMethod(
+        self, [self, text] { emit self->readErrorChanged(text); }, Qt::QueuedConnection);
+}
+
 void TableModel::tableReplaced() {
     beginResetModel();
+    if (!readError_.isEmpty()) {
+        readError_.clear();
+        emit readErrorChanged(QString());
+    }
     closeReader();
     cache_.clear();
     resolveColumns();
@@ -265,8 +281,9 @@ void TableModel::resync(bool contentsMayHaveChanged) {
         }
         if (contentsMayHaveChanged)
             stepSerial_ = t->positionSerial();
-    } catch (const db::DbError&) {
-        // A table that cannot tell its shape shows nothing until it can.
+    } catch (const db::DbError& e) {
+        // A table that cannot tell its shape shows nothing until it can, and says why.
+        noteReadError(e);
         stored = 0;
         newCurrent = -1;
         newInsert = -1;
@@ -350,7 +367,8 @@ bool TableModel::openReader() const {
         reader_->setFilterCaseInsensitive(t->filterCaseInsensitive());
         reader_->onFilterRecord = t->onFilterRecord;
         reader_->setFiltered(t->filtered());
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        noteReadError(e);
         closeReader();
         return false;
     }
@@ -393,7 +411,8 @@ bool TableModel::positionReader(int stored) const {
         } else {
             return false;
         }
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        noteReadError(e);
         readerRow_ = -1;
         return false;
     }
@@ -440,7 +459,9 @@ void TableModel::fetchBlock(int first) const {
                 break;
             readerRow_ = r + 1;
         }
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        // The rows after the damage stay empty; the grid says that the table could not be read.
+        noteReadError(e);
         readerRow_ = -1;
     }
     block.used = ++useCounter_;

@@ -65,6 +65,10 @@ public:
     // when the row does not exist or the table could not leave its edit.
     bool setCurrentRow(int row);
 
+    // Why the table's rows could not be read (a damaged page, a lost file), for the grid to
+    // show; empty while every read succeeded since the model started over.
+    QString readError() const { return readError_; }
+
     // How many records the model has read so far (a grid must not read them all to open).
     qint64 recordsRead() const { return recordsRead_; }
     // Rows kept per block and blocks kept in the cache.
@@ -81,6 +85,8 @@ public:
 
 signals:
     void currentRowChanged(int row);
+    // The table could not be read (text as readError()), or it reads again (empty text).
+    void readErrorChanged(const QString& error);
 
 private:
     struct Row {
@@ -110,6 +116,9 @@ private:
     bool isBufferRow(int row) const;  // the row shown from the table's own record buffer
     int storedRowOf(int row) const;   // model row -> row of the stored order
     bool leaveEdit();
+    // Keeps what a read of the table met, and tells the grid once control is back in the event
+    // loop (reads happen while the view paints).
+    void noteReadError(const db::DbError& error) const;
 
     QPointer<DataSource> source_;
     QList<QMetaObject::Connection> connections_;
@@ -146,6 +155,7 @@ private:
     mutable QList<Block> cache_;
     mutable quint64 useCounter_ = 0;
     mutable qint64 recordsRead_ = 0;
+    mutable QString readError_;
 };
 
 }  // namespace ui

@@ -1,4 +1,5 @@
 #include "reports/output/pagetemplate.h"
+#include "common/safefilewriter.h"
 
 #include "common/charsets.h"
 #include "common/fileservices.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <cmath>
 
@@ -270,8 +270,8 @@ bool WritePageTemplate(const PageParams& params, const QString& folder, QString*
     const QString path = QDir(folder).filePath(PageTemplateFileName(params.orientation));
     if (writtenPath)
         *writtenPath = path;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    SafeFileWriter f(path);
+    if (!f.open())
         return false;
     f.write(EncodeCp1252(PageTemplateText(params)));
     return f.commit();

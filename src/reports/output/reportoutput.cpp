@@ -139,7 +139,7 @@ ReportOutput::ReportOutput(familydb::FamilyDatabase& db, const familydb::OptionS
 }
 
 ReportOutput::~ReportOutput() {
-    if (file_.isOpen())
+    if ((file_ && file_->isOpen()))
         closeFile();
     runRead_.reset();
 }
@@ -229,7 +229,7 @@ void ReportOutput::keepOrDropWorkTable() {
 // ------------------------------------------------------------------ writing
 
 void ReportOutput::write(const QString& text) {
-    if (!file_.isOpen())
+    if (!(file_ && file_->isOpen()))
         return;
     appendToBuffer(text);
     if (buffer_.size() >= kFlushSize)
@@ -237,7 +237,7 @@ void ReportOutput::write(const QString& text) {
 }
 
 void ReportOutput::writeLine(const QString& text) {
-    if (!file_.isOpen())
+    if (!(file_ && file_->isOpen()))
         return;
     // The line and its end go in one after the other: a long entry is not copied for two
     // more characters.
@@ -267,10 +267,9 @@ void ReportOutput::writeHeading(int level, const QString& dataText) {
 }
 
 void ReportOutput::flushBuffer() {
-    if (!file_.isOpen() || buffer_.isEmpty())
+    if (!(file_ && file_->isOpen()) || buffer_.isEmpty())
         return;
-    const qint64 n = file_.write(buffer_);
-    const bool ok = n == buffer_.size();
+    const bool ok = file_->write(buffer_);
     // Emptied, not released: the next lines fill the same memory.
     buffer_.truncate(0);
     if (!ok)
@@ -279,7 +278,7 @@ void ReportOutput::flushBuffer() {
 
 void ReportOutput::failWrite() {
     writeFailed_ = true;
-    file_.close();
+    file_.reset();  // the new file goes; an older report of the name stays
     buffer_.clear();
     openKind_ = 0;
     textOpen_ = false;
@@ -297,10 +296,10 @@ void ReportOutput::failWrite() {
 
 void ReportOutput::closeFile() {
     flushBuffer();
-    if (file_.isOpen()) {
-        if (!file_.flush())
+    if (file_ && file_->isOpen()) {
+        if (!file_->commit())
             failWrite();
-        file_.close();
+        file_.reset();
     }
 }
 
@@ -357,9 +356,18 @@ bool ReportOutput::chooseAndCreate(const QString& stem, const QString& suffix, c
     }
     for (;;) {
         if (!fileInUse(outputFileName_)) {
-            file_.setFileName(outputFileName_);
-            if (file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            file_ = std::make_unique<SafeFileWriter>(outputFileName_);
+            if (file_->open())
                 break;
+            if (file_->refused()) {
+                // A link or a special file under the report's name is never written through.
+                ui_.showMessage(3, QStringLiteral("Die Auswertedatei \r\n\r\n") + outputFileName_ +
+                                       QStringLiteral("\r\n\r\nkann nicht geschrieben werden!\r\n") +
+                                       file_->errorString());
+                file_.reset();
+                return false;
+            }
+            file_.reset();
         }
         if (sound)
             ui_.beep();

@@ -8,6 +8,7 @@
 // Failures end the report cleanly: a missing or unusable template, an output file that
 // cannot be created or written, a refused output name all leave no report open.
 
+#include "common/safefilewriter.h"
 #include "familydb/dboptions.h"
 #include "reports/output/registers.h"
 #include "reports/output/reporttext.h"
@@ -216,7 +217,7 @@ private:
     familydb::FamilyDatabase& db_;
     ReportOptions options_;
     ui::Interaction& ui_;
-    QFile file_;
+    std::unique_ptr<SafeFileWriter> file_;
     QByteArray buffer_;
     bool rtfFile_ = true;
     bool writeFailed_ = false;

@@ -1,4 +1,5 @@
 #include "reports/statistics/lifedatastatistics.h"
+#include "common/safefilewriter.h"
 
 #include "familydb/familydatabase.h"
 #include "reports/statistics/lifedatacollection.h"
@@ -6,7 +7,6 @@
 #include "reports/statistics/subjectstatistics.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace reports {
 
@@ -64,8 +64,8 @@ QStringList CollectLifeDataLines(familydb::FamilyDatabase& db, int pn, LifeDataC
 }
 
 bool WriteLifeDataPlotFile(const LifeDataCounts& counts, const QString& title, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
+    SafeFileWriter file(path);
+    if (!file.open()) return false;
     QByteArray out = title.toUtf8() + "\n";
     out += "Personen\t" + QByteArray::number(counts.persons) + "\n";
     for (auto it = counts.ageByDecade.cbegin(); it != counts.ageByDecade.cend(); ++it)

@@ -1,4 +1,5 @@
 #include "reports/statistics/statisticsreport.h"
+#include "common/safefilewriter.h"
 
 #include "common/fileservices.h"
 #include "common/charsets.h"
@@ -19,7 +20,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <cmath>
 
 namespace reports {
@@ -178,8 +178,8 @@ bool fail(QString* reason, const QString& text) {
 }
 
 bool writeWhole(const QString& path, const QByteArray& bytes, QString* reason) {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    SafeFileWriter out(path);
+    if (!out.open() || !out.write(bytes) || !out.commit())
         return fail(reason, QStringLiteral("kann nicht geschrieben werden"));
     return true;
 }
@@ -444,10 +444,10 @@ bool SaveBarDiagram(const QString& path, const QString& title, const QStringList
     const int dotsPerMeter = int(std::lround(qBound(1, dpi, 65535) / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+    SafeFileWriter out(path);
+    if (!out.open())
         return fail(reason, QStringLiteral("kann nicht geschrieben werden"));
-    QImageWriter writer(&out, "jpg");
+    QImageWriter writer(out.device(), "jpg");
     writer.setQuality(92);
     if (!writer.write(image) || !out.commit())
         return fail(reason, QStringLiteral("kann nicht geschrieben werden"));
