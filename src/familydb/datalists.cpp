@@ -1,5 +1,6 @@
 #include "familydb/datalists.h"
 
+#include "familydb/paths.h"
 #include "familydb/programcontext.h"
 
 #include <QDir>
@@ -73,6 +74,21 @@ bool readDataList(const QString& name, QStringList& lines, QString* path) {
     if (path)
         *path = p;
     return readTextLines(p, lines);
+}
+
+const QStringList& periodKinds() {
+    QStringList& kinds = Program().PeriodKinds;
+    if (kinds.isEmpty()) {
+        // A run started without the main window may not have set the program folder yet.
+        if (Program().ProgramDir.isEmpty())
+            Program().ProgramDir = locateProgramDir();
+        QStringList lines;
+        readDataList(QStringLiteral("AbkPerioden.lst"), lines, nullptr);
+        for (const QString& line : lines)
+            if (!line.trimmed().isEmpty())
+                kinds << line.trimmed();
+    }
+    return kinds;
 }
 
 std::array<QStringList, 4> splitTagColumns(const QStringList& lines) {

@@ -505,7 +505,7 @@ void DescentLineClick(TFormA& main) {
     const double reference = rememberedPerson1(main).kekule;
     RunListFromWindow(main, [m, reference](lists::ListRun& run, int pn, double k) {
         if (!openReport(run, pn, charts::ReportKindDescentLine)) return;
-        if (charts::WriteDescentLine(run.db, run.report, run.ui, k, reference, run.db.state().GenerationOffset,
+        if (charts::WriteDescentLine(run.db, run.report, run.ui, k, reference, run.db.generationOffset(),
                                      frameHooks(*m)))
             m->ShowOutputFileHint();
     });
