@@ -577,11 +577,11 @@ bool TFormA::confirmUnsavedLists() {
             return false;
         settingslink::clearListTemplateChanged();
     }
-    if (PlaceListChanged) {
+    if (programWindows().FAbfr && programWindows().FAbfr->PlaceListChanged) {
         if (!ui::interaction().askOkCancel(QStringLiteral("Geänderte OrteListe ist nicht gespeichert!"),
                                            ui::QuestionKind::Warning))
             return false;
-        PlaceListChanged = false;
+        programWindows().FAbfr->PlaceListChanged = false;
     }
     return true;
 }
