@@ -277,15 +277,15 @@ void GrafikenClick(TFormA& main, int tag) {
     if (charts::ChartTagNeedsTable(tag)) {
         ui::FileChoice source;
         source.title = QStringLiteral("Quell-Tabelle definieren");
-        source.folder = search::SourceTablePath.isEmpty() ? main.database().state().DatabaseDir
-                                                          : QFileInfo(search::SourceTablePath).absolutePath();
+        source.folder = main.SourceTablePath.isEmpty() ? main.database().state().DatabaseDir
+                                                          : QFileInfo(main.SourceTablePath).absolutePath();
         source.proposedName = QStringLiteral("Abfrage1.db");
         source.filters = {QStringLiteral("Tabellen (*.db)")};
         const QString table = ui.chooseOpenFile(source);
         if (table.isEmpty()) return;
         QList<charts::SourceRow> rows;
         if (!charts::ReadSourceTable(table, false, ui, rows)) return;
-        search::SourceTablePath = table;
+        main.SourceTablePath = table;
         request.sourceTable = table;
         namePn = rows.first().pn;
     }
