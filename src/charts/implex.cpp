@@ -444,7 +444,7 @@ void WriteMultipleAncestorReport(familydb::FamilyDatabase& db, reports::ReportOu
     const QString suffix = sex.startsWith(u'f') ? QStringLiteral("-fache Ahnin") : QStringLiteral("-facher Ahn");
     report.writeLine(QStringLiteral("\\pard \\qc\\widctlpar {\\b ") + QString::number(all.size()) + suffix +
                      QStringLiteral(":  ") + w.nameBold(pn) + u' ' + w.birthPhrase(pn) + QStringLiteral("}\\par \\pard "));
-    const int bias = db.state().GenerationOffset;
+    const int bias = db.generationOffset();
     const lists::NumberTable numbers = lists::MainNumberTable(db);
     if (numbers.usable())
         report.writeLine(QStringLiteral("\\par Kennwerte: ") + lists::FormatImplexMeasures(numbers.Share(pn), bias) +

@@ -50,4 +50,3 @@ bool IsXChromosomalLine(bool maleProband, double k) {
     return true;
 }
 
-void ClearCounterTable() { AncestorSlotPN.fill(0); }

@@ -56,9 +56,3 @@ AncestorShareResult AncestorShare(db::Table& kekuleTable, const QString& personF
 // True when k lies on an X-chromosomal inheritance path of a proband of the given sex: no
 // father of a man on the way (the proband counts as a man when `maleProband` is set).
 bool IsXChromosomalLine(bool maleProband, double k);
-
-// Person numbers of the ancestor slots 1..127 (index 0 is unused); 0 = empty slot.
-inline std::array<qint32, 128> AncestorSlotPN{};
-
-// Sets every slot of AncestorSlotPN to 0.
-void ClearCounterTable();

@@ -81,7 +81,7 @@ bool EnsureEditState(db::Table& table, bool putIntoEdit) {
 }
 
 bool FindNextInColumn(db::Table& table, bool caseSensitive, const QString& fieldName, bool& stop,
-                      int& count, const QString& searchText) {
+                      int& count, QString& lastSearchText, const QString& searchText) {
     if (stop) return true;
 
     const bool wantNotEmpty = searchText == QLatin1String("<>");
@@ -96,8 +96,8 @@ bool FindNextInColumn(db::Table& table, bool caseSensitive, const QString& field
         mode = lead && trail ? 3 : lead ? 2 : trail ? 1 : 0;
     }
     if (!caseSensitive) text = textclass::upperText(text);
-    if (searchText != LastColumnSearchText) count = 0;
-    LastColumnSearchText = searchText;
+    if (searchText != lastSearchText) count = 0;
+    lastSearchText = searchText;
 
     db::Field field = table.fieldByName(fieldName);  // raises when the column is missing
     auto value = [&] {

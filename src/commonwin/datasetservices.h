@@ -26,9 +26,6 @@ void DropAllIndexes(db::Table& table);
 // True when the table is editing or inserting.
 bool EnsureEditState(db::Table& table, bool putIntoEdit);
 
-// The last search text of FindNextInColumn (a repeated call with it continues the search).
-inline QString LastColumnSearchText;
-
 // One step of a search in a column. The search text may carry "%" at its start (the value
 // ends with the text), at its end (begins with it) or both (contains it); without "%" the value
 // must equal the text; "<>" finds the next non-empty value and "><" the next empty one. Without
@@ -39,9 +36,10 @@ inline QString LastColumnSearchText;
 // matching row, true when the search has ended (the table's end, or past the place where the
 // text would stand in the index); then, when nothing matched, the user is told
 // "Suchbegriff "<text>" nicht gefunden". A set `stop` makes the call return true at once; the
-// caller clears `stop` and `count` when its find dialog opens.
+// caller clears `stop` and `count` when its find dialog opens. `lastSearchText` is the caller's
+// text of the previous step: a repeated call with the same text continues the search.
 bool FindNextInColumn(db::Table& table, bool caseSensitive, const QString& fieldName, bool& stop,
-                      int& count, const QString& searchText);
+                      int& count, QString& lastSearchText, const QString& searchText);
 
 // True when the point (in the form's coordinates) lies strictly inside the control; the
 // control's position is the sum of its own and its parents' positions up to the form. False

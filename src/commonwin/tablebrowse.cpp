@@ -193,7 +193,7 @@ bool ColumnSearch::askAndFind(db::Table& table, const QString& firstColumnField)
     count = 0;
     if (!AskFindText(QStringLiteral("Suchen"), text, matchCase) || !table.isActive())
         return false;
-    FindNextInColumn(table, matchCase, SearchField(table, firstColumnField), stop, count, text);
+    FindNextInColumn(table, matchCase, SearchField(table, firstColumnField), stop, count, lastText, text);
     return true;
 }
 

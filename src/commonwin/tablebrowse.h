@@ -77,6 +77,7 @@ struct ColumnSearch {
     bool matchCase = false;
     bool stop = false;
     int count = 0;
+    QString lastText;  // the text of the previous step
 
     // Asks, then searches the column of SearchField(table, firstColumnField). False when the
     // user cancelled or the table is closed.

@@ -228,17 +228,7 @@ exchange::gedcom::GedcomExportOptions GedcomExportSettings::writerOptions(const 
     o.specialFieldTag = specialFieldTag;
     o.personSpecialFields = personSpecialFields;
     o.unionSpecialFields = unionSpecialFields;
-    auto text = [&options](const char* control) { return options.text(QStringLiteral("TFDExch.") + QLatin1String(control)); };
-    o.vorname = text("Vorname");
-    o.nachname = text("Nachname");
-    o.strasse = text("Strasse");
-    o.stat = text("Stat");
-    o.blz = text("BLZ");
-    o.platz = text("Platz");
-    o.telefon = text("Telefon");
-    o.fax = text("Faxx");
-    o.mail = text("Mail");
-    o.netAddress = text("NetAddress");
+    exchange::gedcom::TakeResearcherContact(options, o);
     return o;
 }
 

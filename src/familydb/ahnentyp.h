@@ -43,7 +43,6 @@ struct AnalysisPersonArray {
     QList<AnalysisPerson> persons;
     QList<int> pns;
 };
-inline AnalysisPersonArray AnalysisPersons;
 
 // Loads person pn into the slot: depth 0 the person's data only, depth 1 also the first
 // five marriages in ordinal order. pn not above 0, or a slot outside the array, changes

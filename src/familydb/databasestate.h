@@ -17,7 +17,6 @@ struct DatabaseState {
     QString KekTableName = QStringLiteral("Kekule.db");  // the Kekule table in use
     bool DBStatus = false;          // open (also marked in its settings file)
     bool DatabaseOpening = false;   // set while the database is being opened
-    int GenerationOffset = 0;       // added to every generation number ("Bias für Gen.zählung")
 };
 
 // What the person page is doing with the open database: the relative being inserted and

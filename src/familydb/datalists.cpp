@@ -88,6 +88,21 @@ const std::array<QStringList, 4>& GedcomTagColumns(bool reload, QString* missing
     return columns;
 }
 
+const QStringList& periodKinds() {
+    QStringList& kinds = Program().PeriodKinds;
+    if (kinds.isEmpty()) {
+        // A run started without the main window may not have set the program folder yet.
+        if (Program().ProgramDir.isEmpty())
+            Program().ProgramDir = locateProgramDir();
+        QStringList lines;
+        readDataList(QStringLiteral("AbkPerioden.lst"), lines, nullptr);
+        for (const QString& line : lines)
+            if (!line.trimmed().isEmpty())
+                kinds << line.trimmed();
+    }
+    return kinds;
+}
+
 std::array<QStringList, 4> splitTagColumns(const QStringList& lines) {
     std::array<QStringList, 4> cols;
     for (const QString& line : lines) {

@@ -30,6 +30,12 @@ std::array<QStringList, 4> splitTagColumns(const QStringList& lines);
 // start (a tool, a test) reads it on first use.
 const std::array<QStringList, 4>& GedcomTagColumns(bool reload = false, QString* missing = nullptr);
 
+// The kinds of life phase that last ("WOH", "BER", ...; "AbkPerioden.lst"), read once from
+// the data list by whichever run asks first, so that an import, a list or a page without the
+// main window words a single date of such a kind as the window's run does. Empty when the
+// list cannot be read.
+const QStringList& periodKinds();
+
 // Decodes 8-bit text of code page 1252.
 QString decodeCp1252(const QByteArray& bytes);
 

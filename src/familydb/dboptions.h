@@ -100,6 +100,7 @@ inline const QString nurJahr = QStringLiteral("nurJahr");        // "nur Jahresz
 inline const QString BCGrp = QStringLiteral("BCGrp");            // suffix of negative years ("v.Chr.")
 inline const QString mXBild = QStringLiteral("mXBild");          // "Vorzugsbild dauernd anzeigen": the person page shows the preferred picture
 inline const QString dKind = QStringLiteral("dKind");            // "Kinder-Anzeige nachführen": the children list follows the person shown
+inline const QString GenBiasBox = QStringLiteral("GenBiasBox");  // "Bias für Gen.zählung": added to every generation number
 
 // Options the editing of persons reads.
 inline const QString Forsch = QStringLiteral("Forsch");          // researcher's short sign written into a new person's Forscher

@@ -142,6 +142,8 @@ const OptionSource* setDefaultOptions(const OptionSource* source) {
 void FamilyDatabase::setOptions(const OptionSource* options) { options_ = options; }
 const OptionSource& FamilyDatabase::options() const { return options_ ? *options_ : noOptions(); }
 
+int FamilyDatabase::generationOffset() const { return options().number(options::GenBiasBox); }
+
 bool FamilyDatabase::isDatabaseOpen() const { return ATab && ATab->isActive(); }
 
 // ---------------------------------------------------------------- creators

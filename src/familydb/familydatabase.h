@@ -81,6 +81,9 @@ public:
     DatabaseListener& listener() const;
     void setOptions(const OptionSource* options);
     const OptionSource& options() const;
+    // Added to every generation number ("Bias für Gen.zählung"): an option of the database's
+    // settings like any other, so a run without the settings dialog counts as the dialog does.
+    int generationOffset() const;
 
     // ---- table components of the open database
     db::Table* ATab = nullptr;      // Ahnen.db, exclusive

@@ -36,7 +36,7 @@ constexpr int kKekPathMax = 150;
 double FamilyDatabase::Gen(double k) const {
     if (k < 1)
         return 0;
-    return std::trunc(std::log(k) / std::log(2.0) + 1e-10) + state_.GenerationOffset;
+    return std::trunc(std::log(k) / std::log(2.0) + 1e-10) + generationOffset();
 }
 
 double FamilyDatabase::fracGen(double k) const {

@@ -9,6 +9,7 @@
 #include "common/datevalue.h"
 #include "common/namekeys.h"
 #include "common/textroutines.h"
+#include "familydb/datalists.h"
 #include "familydb/fields.h"
 #include "familydb/programcontext.h"
 #include "familydb/guards.h"
@@ -205,7 +206,7 @@ QString periodWording(FamilyDatabase& db, const QString& vonDate, const QString&
     const QString none = QStringLiteral(" ...");
     const bool hasVon = von != none;
     const bool hasBis = bis != none;
-    const bool period = Program().PeriodKinds.contains(art.trimmed().toUpper());
+    const bool period = periodKinds().contains(art.trimmed().toUpper());
     auto bare = [](const QString& q) { return q == QLatin1String("g") || q == QLatin1String("i"); };
     QString result;
     if (hasBis && !hasVon)

@@ -113,12 +113,12 @@ bool LoadPictureList(const QString& path, const QString& pictureRoot, const std:
         warn(QStringLiteral("Die Bilderliste\r\n\r\n") + path + QStringLiteral("\r\n\r\nist leer!"));
         return false;
     }
-    PictureList = lines;
-    PictureIndex = 0;
+    Program().PictureList = lines;
+    Program().PictureIndex = 0;
     Program().CurrentPictureName = lines.first();
     const QString found = pictureRoot.isEmpty() ? QString() : FindFileInPaths(Program().CurrentPictureName, pictureRoot);
     Program().CurrentPictureDir = found.isEmpty() ? QString() : found.left(found.lastIndexOf(u'/') + 1);
-    PictureCaptionPrefix = QStringLiteral("Album: ");
+    Program().PictureCaptionPrefix = QStringLiteral("Album: ");
     if (found.isEmpty())
         warn(lines.first() + QStringLiteral(" in ") + path + QStringLiteral(" existiert nicht."));
     else if (show)
@@ -142,7 +142,7 @@ QString SavePictureListAs(const QString& chosenPath, bool beep) {
     const QString path = WithPictureListPrefix(chosenPath);
     if (path != chosenPath) {
         user.showMessage(1, QStringLiteral("BL_ wurde hinzugefügt:   ") + QFileInfo(path).fileName());
-        PictureCaptionPrefix = QStringLiteral("Album: ");
+        Program().PictureCaptionPrefix = QStringLiteral("Album: ");
     }
     if (QFileInfo::exists(path)) {
         if (beep)
@@ -152,7 +152,7 @@ QString SavePictureListAs(const QString& chosenPath, bool beep) {
                               ui::QuestionKind::Warning))
             return QString();
     }
-    if (!WritePictureListFile(path, PictureList)) {
+    if (!WritePictureListFile(path, Program().PictureList)) {
         user.showMessage(3, QStringLiteral("Die Bilderliste\r\n\r\n") + path +
                                 QStringLiteral("\r\n\r\nkann nicht geschrieben werden!"));
         return QString();
@@ -162,25 +162,25 @@ QString SavePictureListAs(const QString& chosenPath, bool beep) {
 }
 
 void FillPictureListFromFolder(const QString& folder) {
-    PictureList.clear();
+    Program().PictureList.clear();
     Program().PictureListFile.clear();
-    PictureCaptionPrefix.clear();
+    Program().PictureCaptionPrefix.clear();
     if (folder.isEmpty())
         return;
     const QStringList all = allPictureExtensions();
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
         if (hasExtensionIn(name, all))
-            PictureList << name;
+            Program().PictureList << name;
 }
 
 QString StepPicture(Step step, const QString& pictureRoot) {
-    if (PictureList.isEmpty() || !PictureList.contains(Program().CurrentPictureName))
+    if (Program().PictureList.isEmpty() || !Program().PictureList.contains(Program().CurrentPictureName))
         FillPictureListFromFolder(Program().CurrentPictureDir);
-    const int count = static_cast<int>(PictureList.size());
+    const int count = static_cast<int>(Program().PictureList.size());
     if (count == 0)
         return QString();
-    int index = static_cast<int>(PictureList.indexOf(Program().CurrentPictureName));
+    int index = static_cast<int>(Program().PictureList.indexOf(Program().CurrentPictureName));
     QString dir = Program().CurrentPictureDir;
     for (int tried = 0; tried < count; ++tried) {
         if (step == Step::First && tried == 0)
@@ -189,14 +189,14 @@ QString StepPicture(Step step, const QString& pictureRoot) {
             index = index <= 0 ? count - 1 : index - 1;
         else
             index = index + 1 >= count ? 0 : index + 1;
-        const QString& entry = PictureList[index];
+        const QString& entry = Program().PictureList[index];
         dir = LocateFileFolder(entry, dir, pictureRoot);
         const QString path = withSlash(dir) + entry;
         if (QFileInfo(path).isFile()) {
-            PictureIndex = index;
+            Program().PictureIndex = index;
             Program().CurrentPictureDir = withSlash(dir);
             Program().CurrentPictureName = entry;
-            SinglePictureMode = false;
+            Program().SinglePictureMode = false;
             return path;
         }
         warn(withSlash(dir) + entry + QStringLiteral(" existiert nicht!"));

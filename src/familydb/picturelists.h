@@ -8,19 +8,17 @@
 // Stepping tries every entry of a list at most once, so a list whose files are all missing
 // ends with the warnings of its entries instead of running forever.
 
+#include "familydb/programcontext.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
-// ---- the picture viewer's state (it outlives the viewer window; the composer, the album
-// writer and the main window work from the last state). PictureListFile, CurrentPictureDir
-// and CurrentPictureName are members of the program's context (familydb/programcontext.h).
-inline QStringList PictureList;          // picture file names, without folders
-inline QString PictureCaptionPrefix;     // "Album: " for a loaded or saved list, else empty
-inline bool SinglePictureMode = true;    // true: the caption shows no position in the list
-inline int PictureIndex = 0;
+// The picture viewer's state (PictureList, PictureIndex, ...) outlives the viewer window: the
+// composer, the album writer and the main window work from the last state. It is kept in the
+// program's context (familydb/programcontext.h).
 
 namespace familydb::pictures {
 

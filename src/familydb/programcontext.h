@@ -23,6 +23,10 @@ struct ProgramContext {
     QString PictureListFile;
     QString CurrentPictureName;
     QString CurrentPictureDir;
+    QStringList PictureList;       // picture file names, without folders
+    QString PictureCaptionPrefix;  // "Album: " for a loaded or saved list, else empty
+    bool SinglePictureMode = true; // true: the caption shows no position in the list
+    int PictureIndex = 0;
 
     // The person table last chosen by a command that reads its persons from a table (the map
     // window's persons' places, the web maps "aus Abfrage-Tabelle"); it presets the next choice.

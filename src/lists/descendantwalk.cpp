@@ -9,6 +9,7 @@
 #include "reports/phrases/numbersplaces.h"
 #include "reports/phrases/phraseoptions.h"
 #include "settings/optionids.h"
+#include "settings/programcontext.h"
 
 #include <algorithm>
 #include <exception>
@@ -23,7 +24,6 @@ using familydb::rows::text;
 namespace {
 
 constexpr qsizetype kStackReserve = 5000;
-constexpr int kDefaultCutoffYear = 1919;
 const QString kCutoffYear = QStringLiteral("EStichjT");  // "Ehen-Stichjahr" year
 
 int toNumber(const QString& s) {
@@ -175,7 +175,7 @@ bool DescendantWalk::MarriageBeforeCutoff(int pn) {
     const familydb::ChildReads::PersonRow p = reads_->Person(pn);
     if (!p.found) return true;
     if (reads_->CountXMarriages(pn, p.sex) <= 0) return true;
-    const int cutoff = options_.number(kCutoffYear) > 0 ? options_.number(kCutoffYear) : kDefaultCutoffYear;
+    const int cutoff = options_.number(kCutoffYear) > 0 ? options_.number(kCutoffYear) : settings::CatalogueDefaults().number(kCutoffYear);
     for (const familydb::ChildReads::MarriageRow& m : reads_->Marriages(pn, p.sex)) {
         if (!isSelected(m.selected)) continue;
         if (marriageDateValue(m.date) <= cutoff) return true;
@@ -247,7 +247,7 @@ void DescendantWalk::PushValidMarriages(int pn, int level) {
     for (const familydb::ChildReads::MarriageRow& m : reads_->Marriages(pn, sex))
         if (isSelected(m.selected)) marriages.append({m.en, marriageDateValue(m.date)});
     const bool cut = options_.checked(settings::options::mEStichj);
-    const int cutoff = options_.number(kCutoffYear) > 0 ? options_.number(kCutoffYear) : kDefaultCutoffYear;
+    const int cutoff = options_.number(kCutoffYear) > 0 ? options_.number(kCutoffYear) : settings::CatalogueDefaults().number(kCutoffYear);
     const int count = static_cast<int>(marriages.size());
     for (qsizetype i = marriages.size() - 1; i >= 0; --i) {
         if (cut && marriages.at(i).year > cutoff) continue;

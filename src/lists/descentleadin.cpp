@@ -115,7 +115,7 @@ QList<DescentLeadIn::Item> DescentLeadIn::items(const ListedAncestors& a, int& l
     bool ok = false;
     const double threshold = c_.text(opt::aKekEdit).trimmed().toDouble(&ok);
     const double t = ok ? threshold : 32;
-    const int bias = c_.database.state().GenerationOffset;
+    const int bias = c_.database.generationOffset();
     for (int j = 0; j < shown; ++j) {
         bool collected = !result.isEmpty();
         int g = bias;

@@ -229,7 +229,7 @@ void WriteDescentLineList(AppendixInput in) {
     reports::ReportOutput& report = in.report;
     reports::phrases::PhraseContext& c = in.c;
     if (report.statusText) report.statusText(QStringLiteral("Abstammungsliste wird erstellt"));
-    const int bias = c.database.state().GenerationOffset;
+    const int bias = c.database.generationOffset();
     report.writeLine(ListPageHeading(report, QStringLiteral("Abstammungslinien")));
     int count = 0;
     // The closing count stands also when a step fails; the error then goes on to the run.

@@ -145,7 +145,7 @@ QString IndentedDescendantList::personEntry(int pn, int level) {
         ctx_->SetPerson(pn);
         return t + ctx_->SuppressedPersonText();
     }
-    const int generation = level + db.state().GenerationOffset;
+    const int generation = level + db.generationOffset();
     // The register files the person under its generation number.
     run_.report.CurrentIndexKey = QString::number(generation);
     run_.appendices.StoreRefNumber(pn, generation, false);

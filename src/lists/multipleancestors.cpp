@@ -158,7 +158,7 @@ ParentalShare WriteKeyValueList(AppendixInput in) {
     reports::ReportOutput& report = in.report;
     reports::phrases::PhraseContext& c = in.c;
     if (report.statusText) report.statusText(QStringLiteral("Kennwertliste wird erstellt"));
-    const int bias = c.database.state().GenerationOffset;
+    const int bias = c.database.generationOffset();
     report.writeLine(ListPageHeading(report, QStringLiteral("Kennwerte der Mehrfachahnen")) + QStringLiteral("\\par "));
     report.write(ColumnLayout({12, 3, 52, 30}, 8930));
     report.writeLine(ListTableHeaderStart + cell(QStringLiteral("\\qr "), QStringLiteral("Kekule-Nr.")) +
@@ -206,7 +206,7 @@ void WriteKekuleSpectrumList(AppendixInput in) {
     reports::ReportOutput& report = in.report;
     reports::phrases::PhraseContext& c = in.c;
     if (report.statusText) report.statusText(QStringLiteral("Kekuleliste wird erstellt"));
-    const int bias = c.database.state().GenerationOffset;
+    const int bias = c.database.generationOffset();
     report.writeLine(ListPageHeading(report, QStringLiteral("Kekule-Nummern und Generationsspektren")));
     int count = 0;
     // The closing count stands also when a step fails; the error then goes on to the run.

@@ -166,7 +166,7 @@ QString ShortFormEntries::ShortFormEntry(int pn, int entry, double k) {
             reports::entries::SourcesAndLastChange(c_, notes_);
     const QList<double> numbers = numbers_.NumbersOf(pn);
     if (places > 1 && c_.on(opt::mKennW))
-        rest += FormatImplexMeasures(numbers_.Share(pn), db.state().GenerationOffset) + kLine;
+        rest += FormatImplexMeasures(numbers_.Share(pn), db.generationOffset()) + kLine;
     if (c_.on(opt::mKekNrn)) rest += FurtherKekuleNumbers(numbers, k);
     chopSuffix(rest, kLine);
     QString result = rest.isEmpty() ? head : head + kFollow + rest;

@@ -279,15 +279,15 @@ void GrafikenClick(TFormA& main, int tag) {
     if (charts::ChartTagNeedsTable(tag)) {
         ui::FileChoice source;
         source.title = QStringLiteral("Quell-Tabelle definieren");
-        source.folder = search::SourceTablePath.isEmpty() ? main.database().state().DatabaseDir
-                                                          : QFileInfo(search::SourceTablePath).absolutePath();
+        source.folder = main.SourceTablePath.isEmpty() ? main.database().state().DatabaseDir
+                                                          : QFileInfo(main.SourceTablePath).absolutePath();
         source.proposedName = QStringLiteral("Abfrage1.db");
         source.filters = {QStringLiteral("Tabellen (*.db)")};
         const QString table = ui.chooseOpenFile(source);
         if (table.isEmpty()) return;
         QList<charts::SourceRow> rows;
         if (!charts::ReadSourceTable(table, false, ui, rows)) return;
-        search::SourceTablePath = table;
+        main.SourceTablePath = table;
         request.sourceTable = table;
         namePn = rows.first().pn;
     }
@@ -507,7 +507,7 @@ void DescentLineClick(TFormA& main) {
     const double reference = rememberedPerson1(main).kekule;
     RunListFromWindow(main, [m, reference](lists::ListRun& run, int pn, double k) {
         if (!openReport(run, pn, charts::ReportKindDescentLine)) return;
-        if (charts::WriteDescentLine(run.db, run.report, run.ui, k, reference, run.db.state().GenerationOffset,
+        if (charts::WriteDescentLine(run.db, run.report, run.ui, k, reference, run.db.generationOffset(),
                                      frameHooks(*m)))
             m->ShowOutputFileHint();
     });

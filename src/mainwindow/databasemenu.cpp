@@ -36,7 +36,6 @@
 #include "places/tfort.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
-#include "reports/familybook/familybookstate.h"
 #include "reports/output/tfahnl.h"
 #include "search/tfabfr.h"
 
@@ -259,7 +258,6 @@ void TFormA::openTables(bool& mainTableFailed) {
         ui::interaction().showMessage(0, QStringLiteral("Problem InitVerbundMenus"));
         showDbError(e);
     }
-    FamilyBookNumberMultiplier = 1;
     history::add(DatabaseList, DatabaseListEntry(db_.state().DatabaseDir, db_.state().LookupDir));
 
     // 32, 33
@@ -605,11 +603,11 @@ bool TFormA::confirmUnsavedLists() {
             return false;
         settingslink::clearListTemplateChanged();
     }
-    if (PlaceListChanged) {
+    if (programWindows().FAbfr && programWindows().FAbfr->PlaceListChanged) {
         if (!ui::interaction().askOkCancel(QStringLiteral("Geänderte OrteListe ist nicht gespeichert!"),
                                            ui::QuestionKind::Warning))
             return false;
-        PlaceListChanged = false;
+        programWindows().FAbfr->PlaceListChanged = false;
     }
     return true;
 }

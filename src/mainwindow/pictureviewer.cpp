@@ -136,7 +136,7 @@ TFGBild::TFGBild(FamilyDatabase& db) : QMainWindow(FormA, Qt::Window), db_(db) {
     connect(Timer1, &QTimer::timeout, this, &TFGBild::TimerTick);
     buildMenus();
     // A new viewer starts without a slide show and shows single pictures.
-    SinglePictureMode = true;
+    Program().SinglePictureMode = true;
 }
 
 TFGBild::~TFGBild() = default;
@@ -221,12 +221,12 @@ void TFGBild::ShowPictureInViewer(const QString& path, const QImage& picture, QS
     Program().CurrentPictureDir = folderOf(path);
     Program().CurrentPictureName = fileNameOf(path);
     Memo1->setVisible(true);
-    if (PictureList.isEmpty() || !PictureList.contains(Program().CurrentPictureName))
+    if (Program().PictureList.isEmpty() || !Program().PictureList.contains(Program().CurrentPictureName))
         pics::FillPictureListFromFolder(Program().CurrentPictureDir);
     QString text = comment;
-    if (!SinglePictureMode)
-        text = PictureCaptionPrefix + QString::number(PictureList.indexOf(Program().CurrentPictureName) + 1) + u'/' +
-               QString::number(PictureList.size()) + QStringLiteral("  ") + comment;
+    if (!Program().SinglePictureMode)
+        text = Program().PictureCaptionPrefix + QString::number(Program().PictureList.indexOf(Program().CurrentPictureName) + 1) + u'/' +
+               QString::number(Program().PictureList.size()) + QStringLiteral("  ") + comment;
     Memo1->setPlainText(text);
     picture_ = picture;
     geometry_.reset(natural, maxClient());
@@ -307,7 +307,7 @@ void TFGBild::ffnen1Click() {
         return;
     const QString name = fileNameOf(chosen);
     Program().CurrentPictureDir = withSlash(LocateFileFolder(name, folderOf(chosen), pictureRoot()));
-    SinglePictureMode = false;
+    Program().SinglePictureMode = false;
     ShowPictureFile(Program().CurrentPictureDir + name);
 }
 
@@ -348,13 +348,13 @@ void TFGBild::ListeLaden1Click() {
         return;
     Program().PictureListFile = chosen;
     pics::LoadPictureList(chosen, pictureRoot(), [this](const QString& p) {
-        SinglePictureMode = false;
+        Program().SinglePictureMode = false;
         ShowPictureFile(p);
     });
 }
 
 void TFGBild::BildListeSpeichernunter1Click() {
-    if (PictureList.isEmpty()) {
+    if (Program().PictureList.isEmpty()) {
         warn(QStringLiteral("Bilderliste ist leer!"));
         return;
     }
@@ -373,8 +373,8 @@ void TFGBild::BildListeSpeichernunter1Click() {
 void TFGBild::BildListeaktualisieren1Click() {
     stopTimer();
     pics::FillPictureListFromFolder(Program().CurrentPictureDir);
-    PictureIndex = std::max(0, int(PictureList.indexOf(Program().CurrentPictureName)));
-    SinglePictureMode = false;
+    Program().PictureIndex = std::max(0, int(Program().PictureList.indexOf(Program().CurrentPictureName)));
+    Program().SinglePictureMode = false;
     if (!Program().CurrentPictureName.isEmpty() && QFileInfo(Program().CurrentPictureDir + Program().CurrentPictureName).isFile())
         ShowPictureFile(Program().CurrentPictureDir + Program().CurrentPictureName);
 }
@@ -449,9 +449,9 @@ void TFGBild::changeEvent(QEvent* event) {
 
 void TFGBild::closeEvent(QCloseEvent* event) {
     stopTimer();
-    PictureList.clear();
+    Program().PictureList.clear();
     savePlace();
-    SinglePictureMode = true;
+    Program().SinglePictureMode = true;
     QMainWindow::closeEvent(event);
 }
 
@@ -674,12 +674,12 @@ void TFGAlb::Button2Click() {
 void TFGAlb::XferBtnClick() {
     if (DstList->count() == 0)
         return;
-    PictureList = entries(DstList);
-    PictureCaptionPrefix = QStringLiteral("Album: ");
+    Program().PictureList = entries(DstList);
+    Program().PictureCaptionPrefix = QStringLiteral("Album: ");
     TFGBild& viewer = TFGBild::Open(db_);
-    const QString first = PictureList.first();
+    const QString first = Program().PictureList.first();
     const QString dir = withSlash(LocateFileFolder(first, Program().CurrentPictureDir, pictureRoot()));
-    SinglePictureMode = false;
+    Program().SinglePictureMode = false;
     if (QFileInfo(dir + first).isFile())
         viewer.ShowPictureFile(dir + first);
     viewer.BildListeSpeichernunter1Click();
@@ -687,7 +687,7 @@ void TFGAlb::XferBtnClick() {
 }
 
 void TFGAlb::BackBtnClick() {
-    PictureList = entries(SrcList);
+    Program().PictureList = entries(SrcList);
     TFGBild& viewer = TFGBild::Open(db_);
     if (QFileInfo(Program().CurrentPictureDir + Program().CurrentPictureName).isFile())
         viewer.ShowPictureFile(Program().CurrentPictureDir + Program().CurrentPictureName);
@@ -790,7 +790,7 @@ QString SaveListAsHtmlAlbum(const QString& listFile) {
 
 bool ShowSinglePicture(FamilyDatabase& db, const QString& path) {
     TFGBild& viewer = TFGBild::Open(db);
-    SinglePictureMode = true;
+    Program().SinglePictureMode = true;
     return viewer.ShowPictureFile(path);
 }
 
@@ -820,7 +820,7 @@ void InstallPictureListHandler(FamilyDatabase& db) {
         if (albumKind == 0) {
             Program().PictureListFile = path;
             pics::LoadPictureList(path, pictureRoot(), [database](const QString& p) {
-                SinglePictureMode = false;
+                Program().SinglePictureMode = false;
                 TFGBild::Open(*database).ShowPictureFile(p);
             });
             return true;

@@ -1,5 +1,6 @@
 #include "mainwindow/statisticsmenu.h"
 
+#include "common/textroutines.h"
 #include "familydb/familydatabase.h"
 #include "mainwindow/settingslink.h"
 #include "mainwindow/tforma.h"
@@ -19,11 +20,12 @@ namespace {
 QStringList periodBoundaries() {
     if (FEinst)
         FEinst->CheckPeriodGrid();
-    const int rows = qBound(0, settingslink::optionInt(settings::options::PerCtr), int(PeriodYears.size()));
+    const QStringList cells = settingslink::optionList(settings::options::PerGrid);
+    const int rows = qBound(0, settingslink::optionInt(settings::options::PerCtr), int(std::min<qsizetype>(cells.size(), 8)));
     QStringList years;
     for (int i = 0; i < rows; ++i)
-        if (PeriodYears[i] > 0)
-            years << QString::number(PeriodYears[i]);
+        if (StrToIntOrZero(cells.at(i).trimmed()) > 0)
+            years << QString::number(StrToIntOrZero(cells.at(i).trimmed()));
     return years;
 }
 

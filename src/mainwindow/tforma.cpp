@@ -28,6 +28,7 @@
 #include "settings/settingsglobals.h"
 #include "familydb/paths.h"
 #include "settings/programcontext.h"
+#include "mainwindow/programwindows.h"
 #include "mainwindow/settingslink.h"
 #include "settings/optionids.h"
 #include "mainwindow/scaling.h"
@@ -853,7 +854,7 @@ bool TFormA::FormCloseQuery() {
     ui::interaction().beep();
     if (settingslink::listTemplateChanged())
         ShowMessageKind(QStringLiteral("Geänderte Listenvorlage ist nicht gespeichert!"), 2);
-    if (PlaceListChanged)
+    if (programWindows().FAbfr && programWindows().FAbfr->PlaceListChanged)
         ShowMessageKind(QStringLiteral("Geänderte OrteListe ist nicht gespeichert!"), 2);
     if (ui::interaction().askYesNo(QStringLiteral("Soll Sitzung tatsächlich beendet werden?"))) {
         settingslink::closeReportFile();

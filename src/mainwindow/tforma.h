@@ -238,6 +238,9 @@ public:
     QStringList UndefinedPersonRelations;
     QStringList UndefinedMarriageRelations;
     void FindUndefinedRelationKinds();
+    // Full path of the source table the charts of a table drew last (the next choice opens
+    // in its folder).
+    QString SourceTablePath;
 
     // ---- controls of the person page
     QLineEdit* PNEdit = nullptr;

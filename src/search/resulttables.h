@@ -43,10 +43,6 @@ inline const QString OneLineTableName = QStringLiteral("$einzeilig$.db");
 // "Datei-Vorschläge eindeutig": propose free file names.
 inline const QString mUniqFil = QStringLiteral("mUniqFil");
 
-// Full path of the last source table (the current result table's path, ResultTablePath,
-// lives with the query window's declaration).
-inline QString SourceTablePath;
-
 // The table names a result table may not take (compared without regard to case).
 const QStringList& ReservedTableNames();
 bool IsReservedTableName(const QString& fileNameOrPath);

@@ -17,9 +17,6 @@
 #include <QWidget>
 #include <functional>
 
-// True while the query expert's places list is changed and unsaved.
-inline bool PlaceListChanged = false;
-
 class QCheckBox;
 class QDragEnterEvent;
 class QDropEvent;
@@ -46,6 +43,9 @@ class TFAbfr : public QWidget {
 public:
     explicit TFAbfr(QWidget* parent = nullptr);
     ~TFAbfr() override;
+
+    // True while the window's places list is changed and unsaved.
+    bool PlaceListChanged = false;
 
     // The open database the searches work on (nullptr: none).
     void setDatabase(familydb::FamilyDatabase* database);

@@ -3,6 +3,7 @@
 
 #include <QMenu>  // before the list, whose menu pointer needs the full type
 #include "commonwin/fenstlist.h"
+#include "common/textroutines.h"
 #include "familydb/programcontext.h"
 #include "platform/interaction/interaction.h"
 #include "settings/inifile.h"
@@ -73,7 +74,7 @@ bool WriteSettings(TFEinst& einst, const QString& folder, bool withDbState) {
     }
     WriteOptions(einst, ini, Store::DbGeneral, withDbState);
     // The generation offset in force, not the text of its combo box.
-    ini.writeString(QStringLiteral("Einstellungen"), QStringLiteral("GenBias"), QString::number(einst.dbState().GenerationOffset));
+    ini.writeString(QStringLiteral("Einstellungen"), QStringLiteral("GenBias"), QString::number(StrToIntOrZero(einst.text(QStringLiteral("GenBiasBox")))));
     writeUserDisplayOptions(einst, ini);
     WriteMapSeries(einst, ini);
     WriteSortList(ini, QStringLiteral("Einstellungen"), einst.list(QStringLiteral("TFAbfr.ListBox3")));

@@ -15,6 +15,7 @@
 #include "settings/chartlines.h"
 #include "settings/internetaddresses.h"
 #include "settings/optionids.h"
+#include "settings/programcontext.h"
 #include "settings/settingsglobals.h"
 #include "settings/settingsio.h"
 #include "settings/tfeinst.h"
@@ -77,7 +78,6 @@ void TFEinst::followResearcherName() {
 
 void TFEinst::mgLeerClick() { ProtectedBlank = on("mgLeer") ? QStringLiteral("\\~") : QStringLiteral(" "); }
 
-void TFEinst::GenBiasBoxChange() { dbState().GenerationOffset = StrToIntOrZero(text("GenBiasBox")); }
 
 void TFEinst::EStichjTExit() {
     // The mask admits digits only, but an incomplete entry may still be no year: say so and
@@ -85,12 +85,15 @@ void TFEinst::EStichjTExit() {
     bool ok = false;
     const QString typed = text("EStichjT").trimmed();
     const int year = typed.toInt(&ok);
-    if (ok && year > 0)
-        MarriageReferenceYear = year;
-    else
-        showMessage(2, QStringLiteral("Ehen-Stichjahr: \"") + typed +
-                           QStringLiteral("\" ist keine Jahreszahl.\r\nEs bleibt bei ") +
-                           QString::number(MarriageReferenceYear) + QStringLiteral("."));
+    if (ok && year > 0) {
+        referenceYear_ = year;
+        return;
+    }
+    if (referenceYear_ <= 0)
+        referenceYear_ = settings::CatalogueDefaults().number(QStringLiteral("EStichjT"));
+    showMessage(2, QStringLiteral("Ehen-Stichjahr: \"") + typed +
+                       QStringLiteral("\" ist keine Jahreszahl.\r\nEs bleibt bei ") +
+                       QString::number(referenceYear_) + QStringLiteral("."));
 }
 
 void TFEinst::Edit1Exit() {
@@ -150,7 +153,7 @@ void TFEinst::aKekEditChange() {
     if (ok && k >= 1) {
         generation = hooks.kekuleGeneration
                          ? hooks.kekuleGeneration(k)
-                         : static_cast<int>(std::trunc(std::log(k) / std::log(2.0) + 1e-10)) + dbState().GenerationOffset;
+                         : static_cast<int>(std::trunc(std::log(k) / std::log(2.0) + 1e-10)) + StrToIntOrZero(text("GenBiasBox"));
     }
     setText("akGen", QString::number(generation));
 }
@@ -209,7 +212,6 @@ bool TFEinst::CheckPeriodGrid() {
     const int rows = std::min(static_cast<int>(cells.size()), static_cast<int>(years.size()));
     for (int i = 0; i < rows; ++i)
         years[i] = StrToIntOrZero(cells.at(i).trimmed());
-    PeriodYears = years;
     bool good = true;
     for (int i = 0; i < rows; ++i) {
         const int year = years[i];

@@ -49,8 +49,7 @@ void TFEinst::fixEinstellungen() {
                        checked("TFAbfr.mKTabMemo");
     for (const char* id : {"mBild", "mMemoDoK", "mMemoAV", "mMemoWWW"})
         setEnabled(QLatin1String(id), memos);
-    // 4.
-    LayoutStyle = itemIndex("LayoutGrp");
+    // 4. (the layout is read from its option where it is used)
     // 5.
     setEnabled("mZus", on("mONList") || on("mOBeschr"));
     setEnabled("mOrteListRed", on("mONList"));
@@ -238,7 +237,6 @@ void TFEinst::mSgEhelichClick() {
 void TFEinst::ZeitDiagrClick() {
     if (itemIndex("ZDintvall") < 0)
         setItemIndex("ZDintvall", 1);
-    TimeDiagramInterval = selectedText("ZDintvall").toInt();
 }
 
 void TFEinst::AlbumBox1Click() {
@@ -382,12 +380,10 @@ void TFEinst::RegResetBtnClick() {
 void TFEinst::ApplyRules() {
     // Values derived from single options.
     mgLeerClick();
-    dbState().GenerationOffset = StrToIntOrZero(text("GenBiasBox"));
-    LayoutStyle = itemIndex("LayoutGrp");
     {
         bool ok = false;
         const int year = text("EStichjT").trimmed().toInt(&ok);
-        MarriageReferenceYear = ok ? year : 1919;
+        referenceYear_ = ok ? year : 0;
     }
     setChecked("mGMapSch", !checked("mGMapStd"));
     ZeitDiagrClick();

@@ -1,5 +1,7 @@
 #include "settings/optionstore.h"
 
+#include "settings/programcontext.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -8,6 +10,14 @@ namespace settings {
 OptionStore::OptionStore(QObject* parent) : QObject(parent) {
     state_.resize(catalogue().options().size());
     resetToDesign(false);
+    // A store that no settings file reached answers what reading an empty settings folder
+    // gives: a run from a fresh store writes what the program writes after its start. The
+    // folder defaults depend on the database and stay until its settings are read.
+    for (int i = 0; i < size(); ++i) {
+        const OptionDef& d = def(i);
+        if (d.isStored() && d.holdsValue() && !d.boundToVariable() && !d.readDefault.contains(u'{'))
+            state_[i].value = normalised(i, CatalogueDefault(d));
+    }
 }
 
 int OptionStore::require(const QString& id) const {

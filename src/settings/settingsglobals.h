@@ -66,9 +66,5 @@ inline int HtmNFSatz_maxGen = 8;
 inline bool KeepMediaFolders = false;
 
 // ---- derived from options by their handlers
-inline int MarriageReferenceYear = 1919; // "Ehen-Stichjahr"
-inline int LayoutStyle = 0;              // item index of LayoutGrp
-inline int TimeDiagramInterval = 10;     // years per interval of the time diagrams
-inline std::array<int, 8> PeriodYears{}; // period limits of the statistics
 inline QString Zbest2;                   // burial and marriage signs to restore when the
 inline QString Zverh2;                   // Unicode signs are switched off again

@@ -11,6 +11,9 @@ TFEinst::TFEinst(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FEinst"));
     setWindowTitle(QStringLiteral("Einstellungen - Optionen"));
     handlers_.resize(store_.size());
+    // The dialog shows its controls as designed until the settings files reach them; a
+    // store without the dialog answers the catalogue's defaults from the start.
+    store_.resetToDesign(false);
     registerHandlers();
     // The event signs and the checks window's first check show their own names until a
     // settings file reaches them (settingsReached).
@@ -231,7 +234,6 @@ void TFEinst::registerHandlers() {
     onCode("mEntSp", [this] { mEntSpClick(); });
     onCode("NumF", [this] { NumFClick(); });
     onCode("mgLeer", [this] { mgLeerClick(); });
-    onUser("GenBiasBox", [this] { GenBiasBoxChange(); });
     onLeave("EStichjT", [this] { EStichjTExit(); });
     onLeave("Edit1", [this] { Edit1Exit(); });
     onLeave("PerGrid", [this] { CheckPeriodGrid(); });

@@ -212,7 +212,6 @@ public:
     void NumFClick();
     void SetLinkColumnsReadOnly();
     void mgLeerClick();
-    void GenBiasBoxChange();
     void EStichjTExit();
     void Edit1Exit();
     void mDoScaleMouseUp();
@@ -330,6 +329,7 @@ private:
     QHash<QString, UiState> ui_;
     int loading_ = 0;
     QString signedHeaderLine_;  // the header line's default as last signed (empty: the account's)
+    int referenceYear_ = 0;     // the last valid "Ehen-Stichjahr" (0: none entered yet)
     std::function<void()> presetContinue_;  // the pending "Weiter" of ShowPresetsForRelative
     // Options kept while option files are applied, innermost last; an empty entry stands
     // for an application whose file was missing.

@@ -28,7 +28,6 @@ protected:
         int pn = 0;
         for (const char* n : {"", "", "Müllerin", "Meier", "Mülheim", "mueller", "Schmidt", "Müller", "Zander"})
             addRow(*table, {{QStringLiteral("PN"), ++pn}, {QStringLiteral("Name"), QString::fromUtf8(n)}});
-        LastColumnSearchText.clear();
     }
 
     // Every row one search text finds, step by step, until the search ends.
@@ -36,8 +35,9 @@ protected:
         QStringList found;
         bool stop = false;
         int count = 0;
+        QString last;
         for (int guard = 0; guard < 50; ++guard) {
-            if (FindNextInColumn(*table, caseSensitive, QStringLiteral("Name"), stop, count, text)) break;
+            if (FindNextInColumn(*table, caseSensitive, QStringLiteral("Name"), stop, count, last, text)) break;
             found << table->fieldByName(QStringLiteral("Name")).asString() + u'#' +
                          table->fieldByName(QStringLiteral("PN")).asString();
         }
@@ -133,15 +133,16 @@ TEST_F(NameTable, ANewSearchTextStartsAgainAndAStopEndsAtOnce) {
     testsupport::InteractionGuard guard(user);
     bool stop = false;
     int count = 0;
-    EXPECT_FALSE(FindNextInColumn(*table, false, QStringLiteral("Name"), stop, count, QStringLiteral("%er")));
-    EXPECT_FALSE(FindNextInColumn(*table, false, QStringLiteral("Name"), stop, count, QStringLiteral("%er")));
+    QString last;
+    EXPECT_FALSE(FindNextInColumn(*table, false, QStringLiteral("Name"), stop, count, last, QStringLiteral("%er")));
+    EXPECT_FALSE(FindNextInColumn(*table, false, QStringLiteral("Name"), stop, count, last, QStringLiteral("%er")));
     EXPECT_EQ(table->fieldByName(QStringLiteral("PN")).asInteger(), 6);
     EXPECT_EQ(count, 2);
-    EXPECT_FALSE(FindNextInColumn(*table, false, QStringLiteral("Name"), stop, count, QStringLiteral("Schmidt")));
+    EXPECT_FALSE(FindNextInColumn(*table, false, QStringLiteral("Name"), stop, count, last, QStringLiteral("Schmidt")));
     EXPECT_EQ(table->fieldByName(QStringLiteral("PN")).asInteger(), 7);
     EXPECT_EQ(count, 1);
     stop = true;
-    EXPECT_TRUE(FindNextInColumn(*table, false, QStringLiteral("Name"), stop, count, QStringLiteral("Schmidt")));
+    EXPECT_TRUE(FindNextInColumn(*table, false, QStringLiteral("Name"), stop, count, last, QStringLiteral("Schmidt")));
     EXPECT_EQ(table->fieldByName(QStringLiteral("PN")).asInteger(), 7);
     EXPECT_TRUE(user.messages().isEmpty());
     EXPECT_FALSE(table->controlsDisabled());
@@ -150,7 +151,8 @@ TEST_F(NameTable, ANewSearchTextStartsAgainAndAStopEndsAtOnce) {
 TEST_F(NameTable, SearchInAMissingColumnRaises) {
     bool stop = false;
     int count = 0;
-    EXPECT_THROW(FindNextInColumn(*table, false, QStringLiteral("Fehlt"), stop, count, QStringLiteral("x")),
+    QString last;
+    EXPECT_THROW(FindNextInColumn(*table, false, QStringLiteral("Fehlt"), stop, count, last, QStringLiteral("x")),
                  db::DbError);
     EXPECT_FALSE(table->controlsDisabled());
 }

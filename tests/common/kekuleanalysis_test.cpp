@@ -79,11 +79,4 @@ TEST(KekuleAnalysis, XShareMatchesTheXLineOfAMaleProband) {
     }
 }
 
-TEST(KekuleAnalysis, SlotTableIsCleared) {
-    AncestorSlotPN[1] = 17;
-    AncestorSlotPN[127] = 4711;
-    ClearCounterTable();
-    for (qint32 v : AncestorSlotPN) EXPECT_EQ(v, 0);
-}
-
 }  // namespace

@@ -205,16 +205,15 @@ TEST_F(KekuleTest, GenerationAndPositionOfANumber) {
         double frac;
     };
     const Case cases[] = {{0.5, 0, 0}, {1, 0, 0}, {2, 1, 1e-10}, {3, 1, 0.5849625007}, {4, 2, 1e-10}, {7, 2, 0.8073549220}};
-    const int saved = state().GenerationOffset;
     for (int offset : {0, 1}) {
-        state().GenerationOffset = offset;
+        options.set(familydb::options::GenBiasBox, offset);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.k);
             EXPECT_EQ(database->Gen(c.k), c.k < 1 ? 0 : c.gen + offset) << "offset " << offset;
             EXPECT_NEAR(database->fracGen(c.k), c.frac, 1e-9);
         }
     }
-    state().GenerationOffset = saved;
+    options.set(familydb::options::GenBiasBox, 0);
     EXPECT_LT(database->fracGen(4), 1e-9) << "1e-10 goes in before the fraction is taken";
 }
 

@@ -37,13 +37,13 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         root = dir_.path() + QStringLiteral("/Bilder/");
         QDir().mkpath(root + QStringLiteral("Familie"));
-        PictureList.clear();
+        Program().PictureList.clear();
         Program().PictureListFile.clear();
         Program().CurrentPictureDir.clear();
         Program().CurrentPictureName.clear();
-        PictureCaptionPrefix.clear();
-        SinglePictureMode = true;
-        PictureIndex = 0;
+        Program().PictureCaptionPrefix.clear();
+        Program().SinglePictureMode = true;
+        Program().PictureIndex = 0;
     }
     QTemporaryDir dir_;
     QString root;
@@ -79,11 +79,11 @@ TEST_F(PictureListTest, LoadingAListFindsItsFirstPictureBelowThePictureFolder) {
     InteractionGuard guard(user);
     QString shown;
     EXPECT_TRUE(p::LoadPictureList(list, root, [&](const QString& path) { shown = path; }));
-    EXPECT_EQ(PictureList, (QStringList{"Oma.jpg", "Opa.JPG"}));
+    EXPECT_EQ(Program().PictureList, (QStringList{"Oma.jpg", "Opa.JPG"}));
     EXPECT_EQ(Program().CurrentPictureName, QStringLiteral("Oma.jpg"));
     EXPECT_EQ(Program().CurrentPictureDir, root + QStringLiteral("Familie/"));
     EXPECT_EQ(shown, root + QStringLiteral("Familie/Oma.jpg"));
-    EXPECT_EQ(PictureCaptionPrefix, QStringLiteral("Album: "));
+    EXPECT_EQ(Program().PictureCaptionPrefix, QStringLiteral("Album: "));
     EXPECT_TRUE(Program().PictureListFile.isEmpty());
     EXPECT_TRUE(user.messages().isEmpty());
 }
@@ -115,7 +115,7 @@ TEST_F(PictureListTest, BadListsWarnAndGiveFalse) {
 }
 
 TEST_F(PictureListTest, SavedListsGetThePrefixAndAskBeforeOverwriting) {
-    PictureList = {QStringLiteral("Oma.jpg"), QStringLiteral("Größe.jpg")};
+    Program().PictureList = {QStringLiteral("Oma.jpg"), QStringLiteral("Größe.jpg")};
     const QString chosen = dir_.path() + QStringLiteral("/Familie.txt");
     const QString stored = dir_.path() + QStringLiteral("/BL_Familie.txt");
     {
@@ -124,7 +124,7 @@ TEST_F(PictureListTest, SavedListsGetThePrefixAndAskBeforeOverwriting) {
         EXPECT_EQ(p::SavePictureListAs(chosen, false), stored);
         EXPECT_EQ(user.messages(), QStringList{"BL_ wurde hinzugefügt:   BL_Familie.txt"});
         EXPECT_EQ(Program().PictureListFile, stored);
-        EXPECT_EQ(PictureCaptionPrefix, QStringLiteral("Album: "));
+        EXPECT_EQ(Program().PictureCaptionPrefix, QStringLiteral("Album: "));
         EXPECT_FALSE(QFile::exists(chosen));
     }
     QFile f(stored);
@@ -133,11 +133,11 @@ TEST_F(PictureListTest, SavedListsGetThePrefixAndAskBeforeOverwriting) {
     f.close();
     QStringList back;
     ASSERT_TRUE(p::ReadPictureListFile(stored, back));
-    EXPECT_EQ(back, PictureList);
+    EXPECT_EQ(back, Program().PictureList);
 
     // The file exists now: Cancel keeps it, OK overwrites it; a name with the prefix in
     // lower case is not prefixed again.
-    PictureList = {QStringLiteral("Neu.png")};
+    Program().PictureList = {QStringLiteral("Neu.png")};
     {
         ScriptedInteraction user;
         user.answer(false);
@@ -162,12 +162,12 @@ TEST_F(PictureListTest, SavedListsGetThePrefixAndAskBeforeOverwriting) {
 }
 
 TEST_F(PictureListTest, UnicodeNamesOutsideTheCodePageAreWrittenAsUtf8) {
-    PictureList = {QStringLiteral("Łódź.jpg")};
+    Program().PictureList = {QStringLiteral("Łódź.jpg")};
     const QString path = dir_.path() + QStringLiteral("/BL_Polen.txt");
-    ASSERT_TRUE(p::WritePictureListFile(path, PictureList));
+    ASSERT_TRUE(p::WritePictureListFile(path, Program().PictureList));
     QStringList back;
     ASSERT_TRUE(p::ReadPictureListFile(path, back));
-    EXPECT_EQ(back, PictureList);
+    EXPECT_EQ(back, Program().PictureList);
 }
 
 TEST_F(PictureListTest, SteppingWrapsAndFindsPicturesInOtherFolders) {
@@ -176,7 +176,7 @@ TEST_F(PictureListTest, SteppingWrapsAndFindsPicturesInOtherFolders) {
     writePicture(fam + QStringLiteral("a.jpg"));
     writePicture(fam + QStringLiteral("b.jpg"));
     writePicture(root + QStringLiteral("Orte/c.png"));
-    PictureList = {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.png")};
+    Program().PictureList = {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.png")};
     Program().CurrentPictureDir = fam;
     Program().CurrentPictureName = QStringLiteral("b.jpg");
     ScriptedInteraction user;
@@ -194,14 +194,14 @@ TEST_F(PictureListTest, SteppingWrapsAndFindsPicturesInOtherFolders) {
     for (const Case& c : cases) {
         EXPECT_EQ(p::StepPicture(c.step, root), c.path);
         EXPECT_EQ(Program().CurrentPictureDir + Program().CurrentPictureName, c.path);
-        EXPECT_FALSE(SinglePictureMode);
+        EXPECT_FALSE(Program().SinglePictureMode);
     }
     EXPECT_TRUE(user.messages().isEmpty());
 }
 
 TEST_F(PictureListTest, AListWhoseFilesAreAllMissingIsTriedOnceAndStops) {
     const QString fam = root + QStringLiteral("Familie/");
-    PictureList = {QStringLiteral("x.jpg"), QStringLiteral("y.jpg"), QStringLiteral("z.jpg")};
+    Program().PictureList = {QStringLiteral("x.jpg"), QStringLiteral("y.jpg"), QStringLiteral("z.jpg")};
     Program().CurrentPictureDir = fam;
     Program().CurrentPictureName = QStringLiteral("x.jpg");
     for (p::Step step : {p::Step::Next, p::Step::Previous, p::Step::First}) {
@@ -210,7 +210,7 @@ TEST_F(PictureListTest, AListWhoseFilesAreAllMissingIsTriedOnceAndStops) {
         EXPECT_TRUE(p::StepPicture(step, root).isEmpty());
         EXPECT_EQ(user.messages(2).size(), 3) << int(step);  // every entry once
         EXPECT_EQ(Program().CurrentPictureName, QStringLiteral("x.jpg"));
-        EXPECT_TRUE(SinglePictureMode);
+        EXPECT_TRUE(Program().SinglePictureMode);
     }
     // "1. Bild" with a missing first file goes on to the first one that exists.
     writePicture(fam + QStringLiteral("z.jpg"));
@@ -228,7 +228,7 @@ TEST_F(PictureListTest, AnEmptyFolderGivesNothingToStepTo) {
     InteractionGuard guard(user);
     for (p::Step step : {p::Step::Next, p::Step::Previous, p::Step::First})
         EXPECT_TRUE(p::StepPicture(step, root).isEmpty());
-    EXPECT_TRUE(PictureList.isEmpty());
+    EXPECT_TRUE(Program().PictureList.isEmpty());
     EXPECT_TRUE(user.messages().isEmpty());
     // and a folder that does not exist at all
     Program().CurrentPictureDir = root + QStringLiteral("gibtesnicht/");
@@ -242,11 +242,11 @@ TEST_F(PictureListTest, FillingFromAFolderTakesEveryPictureKind) {
     writePicture(fam + QStringLiteral("c.bmp"));
     writeText(fam + QStringLiteral("d.txt"), "x");
     Program().PictureListFile = QStringLiteral("/x/BL_alt.txt");
-    PictureCaptionPrefix = QStringLiteral("Album: ");
+    Program().PictureCaptionPrefix = QStringLiteral("Album: ");
     p::FillPictureListFromFolder(fam);
-    EXPECT_EQ(PictureList, (QStringList{"a.jpg", "b.png", "c.bmp"}));
+    EXPECT_EQ(Program().PictureList, (QStringList{"a.jpg", "b.png", "c.bmp"}));
     EXPECT_TRUE(Program().PictureListFile.isEmpty());
-    EXPECT_TRUE(PictureCaptionPrefix.isEmpty());
+    EXPECT_TRUE(Program().PictureCaptionPrefix.isEmpty());
 }
 
 TEST(PictureGeometry, ZoomInAndOutAlternateTheFactorsAndReverseExactly) {

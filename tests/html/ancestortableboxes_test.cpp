@@ -126,7 +126,7 @@ protected:
         testsupport::appendRows(dir, t::Ehen, marriages);
         testsupport::appendRows(dir, t::LebPhasen, phases);
         ASSERT_TRUE(openDatabase()) << qPrintable(failures);
-        state().GenerationOffset = 1;
+        options.set(familydb::options::GenBiasBox, QStringLiteral("1"));
         site = home_->path() + QStringLiteral("site/");
         folders = MakeSiteFolders(site, QStringLiteral("Tafel"));
         QDir().mkpath(folders.html);

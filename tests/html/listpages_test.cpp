@@ -134,7 +134,7 @@ protected:
     // Generations counted from 1 for the proband, as the settings have it.
     bool openDatabase() {
         const bool ok = HeadlessDbTest::openDatabase();
-        state().GenerationOffset = 1;
+        options.set(familydb::options::GenBiasBox, QStringLiteral("1"));
         return ok;
     }
 

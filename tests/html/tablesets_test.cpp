@@ -60,7 +60,7 @@ protected:
         testsupport::appendRows(state().DatabaseDir, t::Ahnen, rows);
         testsupport::appendRows(state().DatabaseDir, t::Ehen, marriages);
         ASSERT_TRUE(openDatabase()) << qPrintable(failures);
-        state().GenerationOffset = 1;
+        options.set(familydb::options::GenBiasBox, QStringLiteral("1"));
         folders = MakeSiteFolders(home_->path() + QStringLiteral("site/"), QStringLiteral("Stamm"));
         QDir().mkpath(folders.html);
         settings = sitetest::TreeSetFrameSettings();
@@ -272,7 +272,7 @@ TEST_F(TableSetsTest, TreeEntriesAreTheCompactEntriesWithTheirThumbnails) {
                              {{f::PN, 1}, {f::Folge, 1}, {f::Vorzug, "X"}, {f::Datei, "leer.jpg"}},
                              {{f::PN, kTableSetHidden}, {f::Folge, 1}, {f::Vorzug, "X"}, {f::Datei, "Vater 2.jpg"}}});
     ASSERT_TRUE(openDatabase());
-    state().GenerationOffset = 1;
+    options.set(familydb::options::GenBiasBox, QStringLiteral("1"));
     options.set(QStringLiteral("mNFpic"), true);
     options.set(QStringLiteral("NFpCtr"), 45);
     options.set(QStringLiteral("JPGEdit"), pictures);

@@ -78,7 +78,7 @@ protected:
                                 {treeMarriage(1, 4, 5, 1, 1), treeMarriage(2, 6, 7, 1, 1), treeMarriage(3, 2, 3, 1, 1),
                                  treeMarriage(4, 2, 8, 2, 1), treeMarriage(5, 1, 11, 1, 1)});
         ASSERT_TRUE(openDatabase()) << qPrintable(failures);
-        state().GenerationOffset = 1;  // the proband is generation 1
+        options.set(familydb::options::GenBiasBox, QStringLiteral("1"));  // the proband is generation 1
         out = state().DatabaseDir + QStringLiteral("baum/");
         QDir().mkpath(out);
         frame.headerFolder = testsupport::sourceDataDir() + QStringLiteral("/AF_Texte/Header/");
@@ -499,7 +499,7 @@ TEST_F(TreePagesTest, AnAncestryLoopEndsEveryWalk) {
                              treePerson(23, 0, 0, "f", QStringLiteral("Rund"), QStringLiteral("Dora"), "18250101")});
     testsupport::appendRows(state().DatabaseDir, t::Ehen, {treeMarriage(20, 20, 22, 1, 1), treeMarriage(21, 21, 23, 1, 1)});
     ASSERT_TRUE(openDatabase());
-    state().GenerationOffset = 1;
+    options.set(familydb::options::GenBiasBox, QStringLiteral("1"));
     const QString ancestors = read(tree(20, TreeAncestors, 8).path);
     expectNested(ancestors);
     EXPECT_EQ(ancestors.count(QStringLiteral("<a name=\"P20\"></a>")), 1);

@@ -65,7 +65,7 @@ protected:
         testsupport::appendRows(state().DatabaseDir, t::Ahnen, rows);
         testsupport::appendRows(state().DatabaseDir, t::Ehen, marriages);
         ASSERT_TRUE(openDatabase()) << qPrintable(failures);
-        state().GenerationOffset = 1;  // the proband is generation 1
+        options.set(familydb::options::GenBiasBox, QStringLiteral("1"));  // the proband is generation 1
         site = home_->path() + QStringLiteral("site/");
         folders = MakeSiteFolders(site, QStringLiteral("Stamm"));
         QDir().mkpath(folders.html);

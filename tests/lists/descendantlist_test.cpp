@@ -282,7 +282,7 @@ TEST_F(IndentedListLibreOfficeTest, PersonAtTwoPlacesHasOneRegisterLineWithBothG
                 {{1, 1, 1, 2, 1, "X", "1824"}, {2, 3, 1, 6, 1, "X", "1849"}, {3, 8, 1, 4, 1, "X", "1847"},
                  {4, 0, 0, 7, 1, "X", "1869"}, {5, 5, 1, 9, 1, "X", "1894"}});
     open();
-    state().GenerationOffset = 1;  // "Bias für Gen.zählung" 1: Paul is generation 1
+    options.set(familydb::options::GenBiasBox, 1);  // "Bias für Gen.zählung" 1: Paul is generation 1
     options.set(lopt::mPersInx, true);
     ASSERT_EQ(runIndented(1, QStringLiteral("Kern_NLe.rtf")), lists::ItemResult::Written)
         << user.messages().join(u'\n').toStdString();
@@ -326,7 +326,7 @@ TEST_F(IndentedListTest, TheGenerationOffsetAndTheBlocksBesideTheNames) {
     // a number, 2 starts at 2.
     for (const int offset : {0, 2}) {
         SCOPED_TRACE(offset);
-        state().GenerationOffset = offset;
+        options.set(familydb::options::GenBiasBox, offset);
         const QString file = QStringLiteral("Versatz%1_NLe.rtf").arg(offset);
         ASSERT_EQ(runIndented(10, file), lists::ItemResult::Written) << user.messages().join(u'\n').toStdString();
         const qsizetype hans = rtf.indexOf(QStringLiteral("Hans"), rtf.indexOf(QStringLiteral("fetten Nummern")));

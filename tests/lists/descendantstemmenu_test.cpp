@@ -46,6 +46,9 @@ protected:
         options.set(lopt::GenCtr, 5);
         DescendantTemplateChanged = false;
         LstFileN2 = QString();
+        // The user's own choices: all stems, and no table run (which sets it for its time only).
+        store.setValue(store.require(so::LVGrp2), 0);
+        store.setValue(store.require(so::mAusTab), false);
     }
     void TearDown() override {
         autos.reset();

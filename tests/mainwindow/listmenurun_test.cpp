@@ -163,7 +163,6 @@ protected:
         db.state().LookupDir = state().LookupDir;
         db.state().KekTableName = familydb::tables::Kekule;
         db.state().CurrentPN = 1;
-        db.state().GenerationOffset = state().GenerationOffset;
         db.setOptions(options);
         QString failures;
         EXPECT_TRUE(db.OpenDBank(failures)) << failures.toStdString();

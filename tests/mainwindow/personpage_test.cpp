@@ -34,7 +34,7 @@
 #include <QElapsedTimer>
 #include <QVariantMap>
 
-namespace {
+namespace personpagetest {
 
 using testsupport::FamilyDbTest;
 namespace f = familydb::fields;
@@ -392,9 +392,9 @@ TEST_F(PersonPageTest, ArchiveLawLamp) {
     EXPECT_FALSE(form->Licht->isVisibleTo(form));
 }
 
-}  // namespace
+}  // namespace personpagetest
 
-namespace {
+namespace personpagetest {
 
 TEST_F(PersonPageTest, MenusAndHintsTakeTheWindowFontSize) {
     const QFont menuBefore = QApplication::font("QMenu");
@@ -413,4 +413,4 @@ TEST_F(PersonPageTest, MenusAndHintsTakeTheWindowFontSize) {
     QToolTip::setFont(tipBefore);
 }
 
-}  // namespace
+}  // namespace personpagetest

@@ -43,11 +43,11 @@ protected:
         commonWindowPlaces().settingsDir = scratch_.path() + QStringLiteral("/config/");
         pictures = scratch_.path() + QStringLiteral("/Bilder/");
         QDir().mkpath(pictures);
-        PictureList.clear();
+        Program().PictureList.clear();
         Program().PictureListFile.clear();
         Program().CurrentPictureDir.clear();
         Program().CurrentPictureName.clear();
-        SinglePictureMode = true;
+        Program().SinglePictureMode = true;
     }
     void TearDown() override {
         if (TFGBild* v = TFGBild::Instance())
@@ -88,7 +88,7 @@ TEST_F(PictureWindowTest, ZoomCommandsStepTheWidthAndComeBack) {
     }
     EXPECT_TRUE(viewer->windowTitle().startsWith(QStringLiteral("Oma.png 300:200 # 100%")));
     // a single picture shows its comment without a position in a list
-    EXPECT_TRUE(SinglePictureMode);
+    EXPECT_TRUE(Program().SinglePictureMode);
     EXPECT_FALSE(viewer->Memo1->toPlainText().contains(u'/'));
 }
 
@@ -104,7 +104,7 @@ TEST_F(PictureWindowTest, StepsShowThePositionAndTheSlideShowStopsOnAListOfMissi
     EXPECT_TRUE(viewer->Memo1->toPlainText().startsWith(QStringLiteral("2/2  ")));
 
     // a list whose files are all gone: one warning per entry, then the slide show stops
-    PictureList = {QStringLiteral("x.jpg"), QStringLiteral("y.jpg")};
+    Program().PictureList = {QStringLiteral("x.jpg"), QStringLiteral("y.jpg")};
     Program().CurrentPictureName = QStringLiteral("x.jpg");
     viewer->automatisch1Click();
     EXPECT_TRUE(viewer->slideShowRunning());
@@ -201,7 +201,7 @@ TEST_F(PictureWindowTest, TheViewerSavesItsListUnderThePrefix) {
     picture(QStringLiteral("a.png"));
     ASSERT_TRUE(form->ShowSinglePicture(pictures + QStringLiteral("a.png")));
     TFGBild* viewer = TFGBild::Instance();
-    ASSERT_EQ(PictureList, QStringList{"a.png"});
+    ASSERT_EQ(Program().PictureList, QStringList{"a.png"});
     user.answerFile(scratch_.path() + QStringLiteral("/Familie.txt"));
     viewer->BildListeSpeichernunter1Click();
     EXPECT_EQ(Program().PictureListFile, scratch_.path() + QStringLiteral("/BL_Familie.txt"));

@@ -403,17 +403,19 @@ TEST_F(DialogTest, DeactivationWritesTheDefinitionsToTheUsersDataFolder) {
 TEST_F(DialogTest, NonNumericMarriageReferenceYearGivesAMessage) {
     TFEinst e;
     bindState(e);
-    MarriageReferenceYear = 1919;
     e.setText("EStichjT", "19a");
     EXPECT_NO_THROW(e.FormDeactivate());
-    EXPECT_EQ(MarriageReferenceYear, 1919);
     ASSERT_EQ(user.messages(2).size(), 1);
     EXPECT_TRUE(user.messages(2).at(0).startsWith("Ehen-Stichjahr: \"19a\""));
+    EXPECT_TRUE(user.messages(2).at(0).endsWith("Es bleibt bei 1919.")) << user.messages(2).at(0).toStdString();
     user.clearCalls();
     e.setText("EStichjT", "1950");
     e.FormDeactivate();
-    EXPECT_EQ(MarriageReferenceYear, 1950);
     EXPECT_TRUE(user.messages(2).isEmpty());
+    e.setText("EStichjT", "19__");
+    e.FormDeactivate();
+    ASSERT_EQ(user.messages(2).size(), 1);
+    EXPECT_TRUE(user.messages(2).at(0).endsWith("Es bleibt bei 1950.")) << user.messages(2).at(0).toStdString();
 }
 
 // ---- separators

@@ -137,3 +137,26 @@ TEST_F(SettingsTest, FoldersTheUserWritesToDefaultOutsideTheProgramFolder) {
             << id << ": " << path.toStdString();
     }
 }
+
+// A store that no settings file reached (a run without the settings dialog) answers what the
+// program reads from an empty settings folder, while the dialog itself still shows its controls
+// as designed until its settings arrive.
+TEST_F(SettingsTest, ABareStoreAnswersTheCataloguesDefaults) {
+    const struct {
+        const char* id;
+        QVariant bare;
+    } cases[] = {
+        {"GenBiasBox", QStringLiteral("1")},  // "Bias für Gen.zählung": the proband is generation 1
+        {"KindBox", 2},                       // children "mit Ehen"
+        {"EStichjT", QStringLiteral("1919")}, // "Ehen-Stichjahr"
+    };
+    OptionStore bare;
+    TFEinst dialog;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const int i = bare.require(QString::fromLatin1(c.id));
+        EXPECT_EQ(bare.value(i), c.bare);
+        EXPECT_EQ(bare.value(i), CatalogueDefault(bare.def(i)));
+        EXPECT_EQ(dialog.value(QString::fromLatin1(c.id)), bare.normalised(i, bare.def(i).design));
+    }
+}

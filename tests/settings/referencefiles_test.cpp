@@ -93,7 +93,6 @@ TEST_F(SettingsTest, AHandWrittenDatabaseSettingsFileIsReadKeyByKey) {
     EXPECT_EQ(e.value("TFFOrt.N1Name"), "Terland.db");
     EXPECT_EQ(e.text("Forsch"), "VL 2024");
     EXPECT_EQ(e.text("GenBiasBox"), "3");
-    EXPECT_EQ(st.GenerationOffset, 3);
     EXPECT_EQ(e.text("Edit1"), "1875");
     EXPECT_EQ(e.text("PersUnt"), "geschuetzt");
     EXPECT_EQ(e.itemIndex("ArchGesBox"), 2);
@@ -141,7 +140,6 @@ TEST_F(SettingsTest, AHandWrittenOptionFileIsReadKeyByKey) {
     EXPECT_EQ(e.itemIndex("GMbild"), 3);
     EXPECT_EQ(e.itemIndex("ModelGrp"), 3);
     EXPECT_EQ(e.itemIndex("LayoutGrp"), 1);
-    EXPECT_EQ(LayoutStyle, 1);
     EXPECT_EQ(e.itemIndex("KindBox"), 4);
     EXPECT_EQ(e.itemIndex("AlbumArt"), 2);
     EXPECT_EQ(e.position("MapXctr"), 7);
@@ -155,7 +153,6 @@ TEST_F(SettingsTest, AHandWrittenOptionFileIsReadKeyByKey) {
     EXPECT_EQ(e.text("BCGrp"), "v.u.Z.");
     EXPECT_EQ(e.text("LinkIdEdit"), "vl-0042");
     EXPECT_EQ(e.text("EStichjT"), "1933");
-    EXPECT_EQ(MarriageReferenceYear, 1933);
     EXPECT_EQ(e.value("PanelFrau"), 255);
     EXPECT_FALSE(e.checked("mOrtInx3"));
     EXPECT_TRUE(e.checked("mOrtInx2"));

@@ -386,8 +386,8 @@ TEST_F(SettingsTest, TheNeverWrittenFileGivesEveryDefault) {
     };
     for (const Known& k : known)
         EXPECT_EQ(e.value(k.id), k.value) << k.id;
-    EXPECT_EQ(st.GenerationOffset, 1);
-    EXPECT_EQ(TimeDiagramInterval, 10);
+    EXPECT_EQ(e.text("GenBiasBox"), "1");
+    EXPECT_EQ(e.selectedText("ZDintvall"), "10");
     EXPECT_TRUE(e.text("Kopfzeil").startsWith(QChar(0x00A9)));
     EXPECT_EQ(e.items("TFCheck.ComboBox1"), QStringList{"(leer)"});
 }
@@ -461,7 +461,6 @@ TEST_F(SettingsTest, SingleKeysAreReadAsTheirOwnersExpect) {
              e);
     EXPECT_EQ(e.itemIndex("ATFontGrp"), 0);
     EXPECT_EQ(e.text("GenBiasBox"), "abc");
-    EXPECT_EQ(st.GenerationOffset, 0);
     EXPECT_EQ(e.text("PageCont1"), "TabSheet8");  // no such page: the page stays
     EXPECT_EQ(e.position("PerCtr"), 6);
     EXPECT_EQ(e.list("PerGrid"), (QStringList{"1640", "1740", "1840", "1940", "1905", "2140"}));

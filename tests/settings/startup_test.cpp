@@ -218,7 +218,7 @@ TEST_F(SettingsTest, ActivatingAndLeavingTheDialog) {
     e.setItems("FNSep", {"genannt", "vulgo", "modo"});
     e.setText("EStichjT", "1931");
     e.FormDeactivate();
-    EXPECT_EQ(MarriageReferenceYear, 1931);
+    EXPECT_EQ(e.text("EStichjT"), "1931");
     EXPECT_EQ(fileBytes(st.DatabaseDir + "FNTeiler.ini"), "genannt\r\nvulgo\r\nmodo\r\n");
     EXPECT_TRUE(QFile::exists(settings::InternetAddressFile()));
 

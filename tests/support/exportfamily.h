@@ -73,4 +73,28 @@ inline void createExportFamily(const QString& folder) {
     appendRows(folder, t::Verbund, {{{f::PN, 8}, {f::PNV, 13}, {f::EN, 0}, {f::Art, "PAT"}}});
 }
 
+// The export family with what every door of the program treats besides: the researcher's
+// sign on every person (the file's submitter), a source reference and godparents as text, a
+// residence with one date and an occupation over years, and deaths of a partner and of a
+// grandparent.
+inline void createDoorFamily(const QString& folder) {
+    namespace f = familydb::fields;
+    namespace t = familydb::tables;
+    createExportFamily(folder);
+    for (int pn : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17})
+        updatePerson(folder, pn, {{f::Forscher, QStringLiteral("JF")}});
+    updatePerson(folder, 3, {{f::Quellen, QStringLiteral("$ KB Köln S. 12")},
+                             {f::TaufPat, QStringLiteral("Hans Frei, Eva Roth")},
+                             {f::TaufDat, QStringLiteral("1810.06.03")}, {f::TaufOrt, QStringLiteral("Köln")}});
+    updatePerson(folder, 1, {{f::SterDat, QStringLiteral("1850.03.03")}, {f::SterOrt, QStringLiteral("Köln")}});
+    updatePerson(folder, 4, {{f::SterDat, QStringLiteral("1836.02.01")}, {f::SterOrt, QStringLiteral("Bonn")}});
+    updatePerson(folder, 8, {{f::Quellen, QStringLiteral("$ Standesamt Bonn")}});
+    appendRows(folder, t::LebPhasen,
+               {{{f::PN, 3}, {f::Folge, 1}, {f::Art, "WOH"}, {f::Lebensph, ""}, {f::Ort, QStringLiteral("Köln")},
+                 {f::VonDatum, "02.01.1850"}, {f::V, " "}, {f::BisDatum, ""}, {f::B, " "}},
+                {{f::PN, 3}, {f::Folge, 2}, {f::Art, "BER"}, {f::Lebensph, QStringLiteral("Bäcker")},
+                 {f::Ort, QStringLiteral("Köln")}, {f::VonDatum, "  .  .1835"}, {f::V, " "},
+                 {f::BisDatum, "  .  .1860"}, {f::B, " "}}});
+}
+
 }  // namespace testsupport

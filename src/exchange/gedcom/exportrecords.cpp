@@ -182,9 +182,7 @@ void ExportWriter::prepareFamilies() {
         lifePhaseTags_.insert(kind, tag);
         lifePhaseMeanings_.insert(kind, QString::fromUtf8(row.germanName));
     }
-    QStringList periods = Program().PeriodKinds;
-    if (periods.isEmpty())
-        familydb::readDataList(QStringLiteral("AbkPerioden.lst"), periods, nullptr);
+    const QStringList periods = familydb::periodKinds();
     for (const QString& p : periods)
         if (!p.trimmed().isEmpty())
             periodKinds_.insert(p.trimmed().section(QLatin1Char('\t'), 0, 0).trimmed());
@@ -815,7 +813,7 @@ std::vector<const QString*> ExportWriter::personFieldsRead() const {
         names.push_back(&f::Quellen);
     if (db.HasSecondDates())
         names.insert(names.end(), {&f::GebDat2, &f::SterDat2});
-    if (o.submitterPerPerson)
+    if (o.submitterPerPerson && o.targetProgram == 0)
         names.push_back(&f::Forscher);
     if (o.changeDate)
         names.push_back(&f::ActDate);
@@ -1100,7 +1098,7 @@ void ExportWriter::writeIndi(int pn) {
         for (; it != spouseFamilies->end() && it->pn == pn; ++it)
             putNumbered(u"1 FAMS @F", it->fn, u"@");
     }
-    if (o.submitterPerPerson && !personText(f::Forscher).trimmed().isEmpty())
+    if (o.submitterPerPerson && o.targetProgram == 0 && !personText(f::Forscher).trimmed().isEmpty())
         put(QStringLiteral("1 SUBM @X1@"));
 }
 

@@ -41,6 +41,8 @@ QString GedcomMediaFolder(const QString& fileName) {
 ExportWriter::ExportWriter(familydb::FamilyDatabase& db_, const familydb::OptionSource& options_,
                            familydb::PersonCircle& circle_, const QString& fileName_, const GedcomExportOptions& o_)
     : db(db_), options(options_), circle(circle_), fileName(fileName_), o(o_), file_(fileName_) {
+    if (o.vorname.isEmpty() && o.nachname.isEmpty())
+        TakeResearcherContact(options, o);
     familydb::EnsureUnionKinds();  // the TYPE lines of the unions' kinds, with or without a window
 }
 
@@ -768,6 +770,20 @@ GedcomExportResult ExportWriter::run() {
     result.counts = counts;
     result.missingMedia = missingMediaList_;
     return result;
+}
+
+void TakeResearcherContact(const familydb::OptionSource& options, GedcomExportOptions& o) {
+    auto text = [&options](const char* control) { return options.text(QStringLiteral("TFDExch.") + QLatin1String(control)); };
+    o.vorname = text("Vorname");
+    o.nachname = text("Nachname");
+    o.strasse = text("Strasse");
+    o.stat = text("Stat");
+    o.blz = text("BLZ");
+    o.platz = text("Platz");
+    o.telefon = text("Telefon");
+    o.fax = text("Faxx");
+    o.mail = text("Mail");
+    o.netAddress = text("NetAddress");
 }
 
 GedcomExportResult WriteGedcomFile(familydb::FamilyDatabase& db, const familydb::OptionSource& options,

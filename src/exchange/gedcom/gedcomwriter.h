@@ -55,7 +55,9 @@ struct GedcomExportOptions {
     bool fullSourceTexts = false;   // VollSour: a cited source's whole text, not its first line
     bool specialTextsB = true;      // BDOC: the notes of the special texts B_*.rtf
     bool specialTextsX = false;     // XDOC: the notes of the special texts X_*.rtf
-    bool submitterPerPerson = true;  // SUBMbox
+    // SUBMbox: the researcher field of each person as "1 SUBM"; only for the own program as
+    // target (the page clears and disables the box for "anderes Programm").
+    bool submitterPerPerson = true;
     // The researcher's own data for the submitter record.
     QString vorname, nachname, strasse, stat, blz, platz, telefon, fax, mail, netAddress;
     // Folder searched for media files (the picture folder of the settings); empty: the
@@ -84,9 +86,13 @@ struct GedcomExportResult {
     QStringList missingMedia;
 };
 
+// The researcher's data of the contact page ("TFDExch.Vorname", ...) into the options.
+void TakeResearcherContact(const familydb::OptionSource& options, GedcomExportOptions& o);
+
 // Writes `fileName` for the circle. The circle's families are prepared first: only unions
 // that carry the children ("X") become FAM records, and a couple none of whose unions
-// carries the mark keeps its first union, so no couple is lost.
+// carries the mark keeps its first union, so no couple is lost. Options that name no
+// researcher take the contact page's data from `options`, as the export page hands them on.
 GedcomExportResult WriteGedcomFile(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
                                    familydb::PersonCircle& circle, const QString& fileName,
                                    const GedcomExportOptions& exportOptions);

@@ -9,6 +9,7 @@
 #include "exchange/gedcom/worktables.h"
 #include "common/dates.h"
 #include "common/datevalue.h"
+#include "familydb/datalists.h"
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
@@ -413,7 +414,7 @@ void GedcomImport::eventDate(int parent) {
         l->setValue(f::B, qualifierText(to.qualifier));
         // A single date of a kind that lasts (an occupation, a residence) holds "in" that year.
         const QString kind = l->value(f::Art).toString().trimmed();
-        if (!kind.isEmpty() && Program().PeriodKinds.contains(kind) && dateText(to.date).isEmpty() &&
+        if (!kind.isEmpty() && familydb::periodKinds().contains(kind) && dateText(to.date).isEmpty() &&
             !dateText(from.date).isEmpty() && !value.toUpper().contains(QLatin1String("FROM")) &&
             qualifierText(from.qualifier).isEmpty())
             l->setValue(f::V, QStringLiteral("i"));

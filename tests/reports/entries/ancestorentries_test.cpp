@@ -61,11 +61,11 @@ TEST_F(AncestorEntryTest, NumberPrefixCarriesGenerationNumberAndSeparator) {
     };
     for (const auto& c : cases) {
         report->styles.stemPrefix = QString::fromLatin1(c.stem);
-        database->state().GenerationOffset = c.offset;
+        options.set(familydb::options::GenBiasBox, c.offset);
         EXPECT_EQ(KekuleNumberPrefix(*ctx, c.k, c.n).toStdString(), (kPrefix + QString::fromLatin1(c.expected)).toStdString())
             << c.k << " " << c.n;
     }
-    database->state().GenerationOffset = 0;
+    options.set(familydb::options::GenBiasBox, 0);
 }
 
 TEST_F(AncestorEntryTest, FurtherKekuleNumbersAreCappedWithoutLosingOrMiscountingAny) {

@@ -85,7 +85,7 @@ TEST_F(LifePhasesTest, OnePreferredPhasePrintsOnlyWithAPeriodOrMemo) {
     personWithPhases(5, "1850.01.01", {});
     open();
     EXPECT_EQ(LifePhasesText(*ctx, 1, nullptr), QString());
-    EXPECT_EQ(LifePhasesText(*ctx, 2, nullptr), QStringLiteral("01.01.1880 Bauer, Hamburg.\\par "));
+    EXPECT_EQ(LifePhasesText(*ctx, 2, nullptr), QStringLiteral("seit 01.01.1880 Bauer, Hamburg.\\par "));
     EXPECT_EQ(LifePhasesText(*ctx, 3, nullptr), QString());  // memos are off
     options.set(sopt::mBMemo, true);
     EXPECT_EQ(LifePhasesText(*ctx, 3, nullptr), QStringLiteral("Bauer. Er hatte Pferde.\\par "));
@@ -122,8 +122,8 @@ TEST_F(LifePhasesTest, PlaceReadsWithTheLivingWordAndThePreposition) {
         {4, true, "Bauer in Hamburg.\\par "},
         {4, false, "Bauer, Hamburg.\\par "},
         {5, true, "Fischer auf Insel.\\par "},
-        {6, true, "01.01.1880 in Hamburg.\\par "},
-        {6, false, "01.01.1880 Hamburg.\\par "},
+        {6, true, "seit 01.01.1880 in Hamburg.\\par "},  // a residence lasts: "seit"
+        {6, false, "seit 01.01.1880 Hamburg.\\par "},
         {7, false, "lebt in Hamburg.\\par "},
         {8, false, "lebt in Hamburg.\\par "},
         {9, false, "lebte in Hamburg.\\par "},
@@ -158,7 +158,7 @@ TEST_F(LifePhasesTest, KindWordsAndQualifiers) {
         // "g" on the start puts "als" before the phase text; "v" words the start "vor" (the
         // fixture names no period kinds, so dates stand bare).
         {3, 0, "als Knecht.\\par "},
-        {6, 0, "vor 01.01.1850 Hamburg.\\par "},
+        {6, 0, "seit vor 01.01.1850 Hamburg.\\par "},
         {4, 0, "Bauer auf dem Hof.\\par "},
         {5, 0, "Bauer, Hamburg, Hof 3.\\par "},
     };

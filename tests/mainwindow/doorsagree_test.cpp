@@ -1,0 +1,391 @@
+// Each run through the running program's windows and again without any window, over the
+// same family: the GEDCOM export, the GEDCOM import, an ancestor list, a descendant list, the
+// family book and the plausibility check. The run without a window starts from an option
+// store that no settings file reached and without what only the main window's start fills
+// in; each pair of files is equal apart from the dates and times of writing.
+//
+// The family is the export family (two marriages with the second one selected, half-siblings,
+// pedigree collapse, a hidden granddaughter, a godparent, umlauts) with a researcher's sign
+// on every person, sources, godparents as text, a residence with one date and deaths.
+
+#include "checks/plausibility.h"
+#include "checks/tfcheck.h"
+#include "commonwin/safeopen.h"
+#include "exchange/gedcom/gedcomimport.h"
+#include "exchange/gedcom/gedcomwriter.h"
+#include "exchange/gedcom/importoptions.h"
+#include "exchange/tfdexch.h"
+#include "familydb/familydatabase.h"
+#include "familydb/fields.h"
+#include "familydb/personcircle.h"
+#include "familydb/programcontext.h"
+#include "lists/familybook/fbgenerator.h"
+#include "lists/familybook/fbsettings.h"
+#include "lists/familybook/tfbuch.h"
+#include "lists/reportitems.h"
+#include "mainwindow/programwindows.h"
+#include "mainwindow/settingslink.h"
+#include "mainwindow/tforma.h"
+#include "reports/lists/listappendices.h"
+#include "reports/output/reportoutput.h"
+#include "settings/optionstore.h"
+#include "settings/storeoptions.h"
+#include "support/exportfamily.h"
+#include "support/familydbfixture.h"
+#include "support/qtprinters.h"
+#include "support/testpaths.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <utility>
+
+namespace {
+
+namespace f = familydb::fields;
+
+const QString kResearcherGiven = QStringLiteral("Jana");
+const QString kResearcherName = QStringLiteral("Förster");
+constexpr int kShown = 8;  // Otto, whose parents are cousins
+
+// A file's lines without what says when it was written: the GEDCOM header's date and time
+// and the change dates, the RTF's time of revision, and any date of today in a text.
+QStringList linesApartFromDates(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    const qsizetype at = bytes.indexOf("\\revtim");
+    const qsizetype end = at < 0 ? -1 : bytes.indexOf('}', at);
+    if (end > at)
+        bytes.remove(at, end - at);
+    QStringList lines = QString::fromLatin1(bytes).split(QRegularExpression(QStringLiteral("\r?\n")));
+    static const QRegularExpression today(QStringLiteral("\\d{2}\\.\\d{2}\\.\\d{4}( \\d{2}:\\d{2}(:\\d{2})?)?"));
+    QString previous;
+    for (QString& l : lines) {
+        const bool when = (l.startsWith(QLatin1String("1 DATE ")) && previous.startsWith(QLatin1String("1 DEST"))) ||
+                          l.startsWith(QLatin1String("2 TIME ")) || l.startsWith(QLatin1String("3 TIME ")) ||
+                          (l.startsWith(QLatin1String("2 DATE ")) && previous == QLatin1String("1 CHAN"));
+        previous = l;
+        if (when)
+            l = QStringLiteral("(Zeitpunkt)");
+        l.replace(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("(heute)"));
+    }
+    return lines;
+}
+
+// On a difference, the first line where the two files part.
+void expectSameLines(const QStringList& window, const QStringList& alone) {
+    qsizetype at = 0;
+    while (at < window.size() && at < alone.size() && window[at] == alone[at])
+        ++at;
+    EXPECT_EQ(window.size(), alone.size());
+    EXPECT_EQ(at, window.size()) << "through the window: " << window.value(at).toStdString()
+                                 << "\nwithout a window:   " << alone.value(at).toStdString();
+}
+
+class DoorsAgreeTest : public testsupport::FamilyDbTest {
+protected:
+    void SetUp() override {
+        FamilyDbTest::SetUp();
+        savedProgramDir_ = Program().ProgramDir;
+        Program().ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
+        previous_ = commonwin::setDocumentOpener([](const QUrl&) { return true; });
+        createDatabase();
+        testsupport::createDoorFamily(state().DatabaseDir);
+        // The same family for the run without a window, in a folder of its own.
+        QDir().mkpath(folder(QStringLiteral("ohne")));
+        for (const QString& name : QDir(state().DatabaseDir).entryList(QDir::Files))
+            QFile::copy(state().DatabaseDir + name, folder(QStringLiteral("ohne")) + name);
+        // Both runs write files of the same name, each into a folder of its own.
+        QDir().mkpath(folder(QStringLiteral("fenster")));
+        QDir().mkpath(folder(QStringLiteral("allein")));
+        openDatabase();
+        form->DisplayEltern(kShown);
+        ASSERT_EQ(state().CurrentPN, kShown);
+    }
+    void TearDown() override {
+        commonwin::setDocumentOpener(previous_);
+        Program().ProgramDir = savedProgramDir_;
+        FamilyDbTest::TearDown();
+    }
+    QString windowFile(const QString& name) { return folder(QStringLiteral("fenster")) + name; }
+    QString aloneFile(const QString& name) { return folder(QStringLiteral("allein")) + name; }
+
+    // The researcher of the contact page, as a user enters it once in the window.
+    void enterResearcher() {
+        settingslink::setOptionText(QStringLiteral("TFDExch.Vorname"), kResearcherGiven);
+        settingslink::setOptionText(QStringLiteral("TFDExch.Nachname"), kResearcherName);
+    }
+
+    // The copy of the database opened without any window, with an option store that no
+    // settings file reached; what only the main window's start fills in is taken away for
+    // the run, as a process that never showed the window would not have it.
+    class WithoutWindow {
+    public:
+        explicit WithoutWindow(DoorsAgreeTest& t) : kinds_(std::exchange(Program().PeriodKinds, {})) {
+            store.bindDatabaseState(db.state());
+            db.state().DatabaseDir = t.folder(QStringLiteral("ohne"));
+            db.state().LookupDir = t.state().LookupDir;
+            db.state().KekTableName = familydb::tables::Kekule;
+            db.state().CurrentPN = kShown;
+            db.setOptions(&options);
+            QString failures;
+            opened = db.OpenDBank(failures);
+            EXPECT_TRUE(opened) << failures.toStdString();
+            db.GoToPN(kShown);
+        }
+        ~WithoutWindow() {
+            db.CloseDBank();
+            Program().PeriodKinds = kinds_;
+        }
+        void set(const QString& id, const QVariant& value) { store.setValue(store.require(id), value); }
+        void enterResearcher() {
+            set(QStringLiteral("TFDExch.Vorname"), kResearcherGiven);
+            set(QStringLiteral("TFDExch.Nachname"), kResearcherName);
+        }
+        // A list item's run as the lists run without a window.
+        lists::ItemResult runList(const lists::ReportItem& item, testsupport::ScriptedInteraction& user) {
+            reports::ReportOutput report(db, options, user);
+            reports::ListAppendices appendices(db, report);
+            reports::ClosingWriters& w = report.closing;
+            w.personIndex = [&] { appendices.BuildPersonIndex(); };
+            w.releaseTables = [&] { appendices.ReleaseTables(); };
+            lists::ListRun run{db, report, appendices, user, {}};
+            return lists::RunReportItem(item, run, kShown, 0);
+        }
+        lists::ItemResult runFamilyBook(testsupport::ScriptedInteraction& user) {
+            reports::ReportOutput report(db, options, user);
+            reports::ListAppendices appendices(db, report);
+            lists::ListRun run{db, report, appendices, user, {}};
+            const lists::familybook::FamilyBookSettings settings(db.state().DatabaseDir, Program().ProgramDir);
+            return lists::familybook::RunFamilyBookItem(run, settings);
+        }
+
+        settings::OptionStore store;
+        settings::StoreOptions options{store};
+        familydb::FamilyDatabase db;
+        bool opened = false;
+
+    private:
+        QStringList kinds_;
+    };
+
+    static const lists::ReportItem* reportItem(const char* name) {
+        for (const lists::ReportItem& r : lists::ReportMenuItems())
+            if (QLatin1String(r.objectName) == QLatin1String(name) ||
+                (QLatin1String(r.objectName).isEmpty() && QString::fromUtf8(r.caption) + u'1' == QLatin1String(name)))
+                return &r;
+        return nullptr;
+    }
+    // The menu item's list of the person shown, written through the main window.
+    void listFromMenu(const char* name, const QString& path) {
+        form->DisplayEltern(kShown);
+        QAction* action = form->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_TRUE(action && action->isEnabled()) << name;
+        user.clearCalls();
+        user.answerFile(path);
+        action->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
+    }
+    // A file without a window names its database folder where the window's names its own.
+    QStringList aloneLines(const QString& path) {
+        QStringList lines = linesApartFromDates(path);
+        for (QString& l : lines)
+            l.replace(folder(QStringLiteral("ohne")), state().DatabaseDir);
+        return lines;
+    }
+
+private:
+    QString savedProgramDir_;
+    commonwin::DocumentOpener previous_;
+};
+
+}  // namespace
+
+// The export page at its defaults ("anderes Programm") writes no "1 SUBM" line per person,
+// and both submitter records name the researcher of the contact page.
+TEST_F(DoorsAgreeTest, GedcomExport) {
+    enterResearcher();
+    form->menuItem(QStringLiteral("Datenaustausch1"))->trigger();
+    TFDExch* exchange = programWindows().FDExch;
+    ASSERT_NE(exchange, nullptr);
+    user.clearCalls();
+    user.answerFile(windowFile(QStringLiteral("Familie.ged")));
+    exchange->GedComExpBtn->click();
+    QApplication::processEvents();
+    const QStringList window = linesApartFromDates(windowFile(QStringLiteral("Familie.ged")));
+    ASSERT_FALSE(window.isEmpty()) << user.messages().join(u'|').toStdString();
+
+    WithoutWindow alone(*this);
+    ASSERT_TRUE(alone.opened);
+    alone.enterResearcher();
+    familydb::PersonCircle circle(alone.db);
+    ASSERT_TRUE(circle.BuildPersonCircle(kShown, familydb::CircleOptions{}));
+    const auto written =
+        exchange::gedcom::WriteGedcomFile(alone.db, alone.options, circle, aloneFile(QStringLiteral("Familie.ged")), {});
+    ASSERT_TRUE(written.ok) << written.error.toStdString();
+    const QStringList lines = linesApartFromDates(aloneFile(QStringLiteral("Familie.ged")));
+    expectSameLines(window, lines);
+    // The header names the submitter record; no person does for another program.
+    EXPECT_EQ(lines.count(QStringLiteral("1 SUBM @X1@")), 1) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("1 NAME Jana F\xc3\xb6rster"))) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("1 RESI")));
+}
+
+// A residence with one date comes in as "in" that year: exported again both ways it leaves
+// with its bare date, not as the beginning of a period.
+TEST_F(DoorsAgreeTest, GedcomImport) {
+    const QByteArray file = "0 HEAD\n1 CHAR UTF-8\n"
+                            "0 @I1@ INDI\n1 NAME Jörg /Kühn/\n1 SEX M\n1 BIRT\n2 DATE 5 MAR 1960\n2 PLAC Ulm\n"
+                            "1 RESI\n2 DATE 2 JAN 2000\n2 PLAC Ulm\n1 OCCU Bäcker\n2 DATE FROM 1980 TO 1990\n"
+                            "1 DEAT\n2 DATE 2010\n2 PLAC Bonn\n"
+                            "0 @I2@ INDI\n1 NAME Lena /Kühn/\n1 SEX F\n1 FAMC @F1@\n"
+                            "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n0 TRLR\n";
+    for (const QString& where : {QStringLiteral("fenster"), QStringLiteral("allein")}) {
+        QFile out(folder(where) + QStringLiteral("Kuehn.ged"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file);
+    }
+    const int before = form->database().LastPN();
+    form->menuItem(QStringLiteral("Datenaustausch1"))->trigger();
+    TFDExch* exchange = programWindows().FDExch;
+    ASSERT_NE(exchange, nullptr);
+    user.clearCalls();
+    // Key stem; the place records not listed, no table of the imported persons.
+    user.answerFile(windowFile(QStringLiteral("Kuehn.ged"))).answerText(QStringLiteral("Q")).answerNo().answerNo();
+    exchange->GedComImpBtn->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(user.messages().join(u'|').contains(QStringLiteral("GEDCOM-Import abgeschlossen")))
+        << user.messages().join(u'|').toStdString();
+
+    // The imported persons of each database, written with the same options.
+    const auto exportImported = [](familydb::FamilyDatabase& db, int first, const QString& path) {
+        familydb::PersonCircle circle(db);
+        familydb::CircleOptions all;
+        EXPECT_TRUE(circle.BuildPersonCircle(first + 1, all));
+        exchange::gedcom::GedcomExportOptions o;
+        o.vorname = kResearcherGiven;
+        o.nachname = kResearcherName;
+        const auto written = exchange::gedcom::WriteGedcomFile(db, db.options(), circle, path, o);
+        EXPECT_TRUE(written.ok) << written.error.toStdString();
+        QStringList lines = linesApartFromDates(path);
+        // Only what the import brought: the records of its two persons.
+        QStringList kept;
+        bool inImported = false;
+        for (const QString& l : lines) {
+            if (l.startsWith(u'0'))
+                inImported = l.contains(QStringLiteral("INDI")) &&
+                             (l.startsWith(QStringLiteral("0 @I%1@").arg(first + 1)) ||
+                              l.startsWith(QStringLiteral("0 @I%1@").arg(first + 2)));
+            if (inImported)
+                kept << l;
+        }
+        return kept;
+    };
+    const QStringList window = exportImported(form->database(), before, windowFile(QStringLiteral("Wieder.ged")));
+
+    WithoutWindow alone(*this);
+    ASSERT_TRUE(alone.opened);
+    exchange::gedcom::GedcomImport run(alone.db, exchange::gedcom::ImportOptions::fromOptions(alone.options));
+    run.setSourceStem(QStringLiteral("Q"));
+    ASSERT_TRUE(run.GedComImp(aloneFile(QStringLiteral("Kuehn.ged"))));
+    ASSERT_EQ(alone.db.LastPN(), before + 2);
+    Program().PeriodKinds.clear();  // the export reads them again, as a run of its own would
+    const QStringList lines = exportImported(alone.db, before, aloneFile(QStringLiteral("Wieder.ged")));
+    ASSERT_FALSE(window.isEmpty());
+    expectSameLines(window, lines);
+    EXPECT_TRUE(lines.contains(QStringLiteral("2 DATE 02 JAN 2000"))) << lines.join(u'\n').toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("2 DATE FROM 02 JAN 2000"))) << lines.join(u'\n').toStdString();
+}
+
+// An ancestor list numbers its generations from the setting's default offset both ways; the
+// descendant list of the same person agrees too.
+TEST_F(DoorsAgreeTest, AncestorAndDescendantLists) {
+    struct Case {
+        const char* item;
+        const char* file;
+    };
+    for (const Case& c : {Case{"NormalForm1", "Ahnen_AL.rtf"}, Case{"alleNachfahren1", "Nachfahren_NL.rtf"}}) {
+        SCOPED_TRACE(c.item);
+        listFromMenu(c.item, windowFile(QString::fromLatin1(c.file)));
+        const QStringList window = linesApartFromDates(windowFile(QString::fromLatin1(c.file)));
+        ASSERT_FALSE(window.isEmpty());
+
+        const lists::ReportItem* item = reportItem(c.item);
+        ASSERT_NE(item, nullptr);
+        {
+            WithoutWindow alone(*this);
+            ASSERT_TRUE(alone.opened);
+            user.clearCalls();
+            user.answerFile(aloneFile(QString::fromLatin1(c.file)));
+            EXPECT_EQ(alone.runList(*item, user), lists::ItemResult::Written) << user.messages().join(u'|').toStdString();
+        }
+        expectSameLines(window, aloneLines(aloneFile(QString::fromLatin1(c.file))));
+    }
+    const QString ancestors = linesApartFromDates(aloneFile(QStringLiteral("Ahnen_AL.rtf"))).join(u'\n');
+    EXPECT_TRUE(ancestors.contains(QStringLiteral("1. Generation"))) << ancestors.toStdString();
+    EXPECT_FALSE(ancestors.contains(QStringLiteral("0. Generation")));
+}
+
+TEST_F(DoorsAgreeTest, FamilyBook) {
+    form->findChild<QAction*>(QStringLiteral("Familienbuch1"))->trigger();
+    auto* window = form->findChild<lists::familybook::TFBuch*>(QStringLiteral("TFBuch"));
+    ASSERT_NE(window, nullptr);
+    user.clearCalls();
+    user.answerFile(windowFile(QStringLiteral("Familienbuch_FBU.rtf")));
+    window->findChild<QPushButton*>(QStringLiteral("FamBBtn"))->click();
+    QApplication::processEvents();
+    const QStringList shown = linesApartFromDates(windowFile(QStringLiteral("Familienbuch_FBU.rtf")));
+    ASSERT_FALSE(shown.isEmpty()) << user.messages().join(u'|').toStdString();
+
+    {
+        WithoutWindow alone(*this);
+        ASSERT_TRUE(alone.opened);
+        user.clearCalls();
+        user.answerFile(aloneFile(QStringLiteral("Familienbuch_FBU.rtf")));
+        EXPECT_EQ(alone.runFamilyBook(user), lists::ItemResult::Written) << user.messages().join(u'|').toStdString();
+    }
+    expectSameLines(shown, aloneLines(aloneFile(QStringLiteral("Familienbuch_FBU.rtf"))));
+}
+
+// Every group of the plausibility check at the window's defaults and at the run's own.
+TEST_F(DoorsAgreeTest, PlausibilityCheck) {
+    form->menuItem(QStringLiteral("Checks1"))->trigger();
+    QApplication::processEvents();
+    TFCheck* w = programWindows().FCheck;
+    ASSERT_NE(w, nullptr);
+    for (QCheckBox* group : {w->Ahn, w->Ehe, w->Phas, w->childs})
+        group->setChecked(true);
+    user.clearCalls();
+    w->PlauBtn->click();
+    QApplication::processEvents();
+    const QStringList names{QStringLiteral("PlausiPersonen_"), QStringLiteral("PlausiEhen_"),
+                            QStringLiteral("PlausiLebPhasen_"), QStringLiteral("PlausiKinder_")};
+    QMap<QString, QStringList> window;
+    for (const QString& name : QDir(state().DatabaseDir).entryList({QStringLiteral("Plausi*.txt")}, QDir::Files))
+        window.insert(name, linesApartFromDates(state().DatabaseDir + name));
+    ASSERT_FALSE(window.isEmpty()) << user.messages().join(u'|').toStdString();
+
+    WithoutWindow alone(*this);
+    ASSERT_TRUE(alone.opened);
+    checks::PlausiOptions o;
+    o.ahn.run = o.ehe.run = o.phas.run = o.childs.run = true;
+    checks::RunPlausibility(alone.db, o);
+    QMap<QString, QStringList> files;
+    for (const QString& name : QDir(folder(QStringLiteral("ohne"))).entryList({QStringLiteral("Plausi*.txt")}, QDir::Files))
+        files.insert(name, aloneLines(folder(QStringLiteral("ohne")) + name));
+    EXPECT_EQ(files.keys(), window.keys());
+    for (auto it = window.cbegin(); it != window.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        expectSameLines(it.value(), files.value(it.key()));
+    }
+}
