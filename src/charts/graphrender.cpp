@@ -1,4 +1,5 @@
 #include "charts/graphrender.h"
+#include "common/safefilewriter.h"
 
 #include "charts/graphbuild.h"
 #include "charts/kinshiplines.h"
@@ -14,7 +15,6 @@
 
 #include <QColor>
 #include <QDateTime>
-#include <QSaveFile>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,11 +77,8 @@ QString GraphvizScriptText(const QString& folder, const QString& program, const 
 namespace {
 
 bool writeScript(const QString& path, const QString& text, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
-        if (error) *error = file.errorString();
+    if (!WriteFileSafely(path, text.toUtf8(), error))
         return false;
-    }
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser |
                                     QFileDevice::ExeGroup | QFileDevice::ExeOther);
     return true;

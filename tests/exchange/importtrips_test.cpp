@@ -16,6 +16,7 @@
 #include "support/testpaths.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <unistd.h>
@@ -174,15 +175,26 @@ TEST_F(ImportTrips, AdoptionListGoesIntoTheDatabaseFolder) {
 // A GEDCOM file on a read-only medium (a folder of someone else's archive): its log goes to
 // the database folder, and the user hears where and why, never a word of a text system.
 TEST_F(ImportTrips, ReadOnlyFolderKeepsTheLogInTheDatabaseFolder) {
-    if (geteuid() == 0) GTEST_SKIP() << "the super-user writes into read-only folders";
     const QString folder = files_.path() + "/archiv";
     QDir().mkpath(folder);
     QFile file(folder + "/Fremd.ged");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(ged("0 @I1@ INDI\n1 NAME Anna /Fremd/\n1 XYZQ unbekannt\n"));
     file.close();
-    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    // Permissions do not bind the super-user; the immutable flag does (ext4 and most Linux file
+    // systems), so a run as root makes the folder unwritable that way.
+    const bool root = geteuid() == 0;
+    const auto chattr = [&](const char* flag) {
+        return QProcess::execute(QStringLiteral("chattr"), {QString::fromLatin1(flag), folder}) == 0;
+    };
+    if (root) {
+        if (!chattr("+i")) GTEST_SKIP() << "the file system takes no immutable flag, and root writes into read-only folders";
+    } else {
+        ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
     const bool ok = importFile(folder + "/Fremd.ged");
+    if (root)
+        chattr("-i");
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_TRUE(ok);
     const QString log = state().DatabaseDir + "GCMeldungen_Fremd.ged.txt";

@@ -301,7 +301,7 @@ void GedcomImport::writeRunList(const QString& name, const QStringList& lines) {
     const QString path = db_.state().DatabaseDir + worktables::RunFileName(name);
     QString error;
     if (!WriteFileSafely(path, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), &error))
-        ShowMessageKind(QStringLiteral("Die Datei\r\n\r\n") + path + QStringLiteral("\r\n\r\nkann nicht geschrieben werden:\r\n") + error, 2);
+        ShowMessageKind(QStringLiteral("Die Datei\r\n\r\n") + path + QStringLiteral("\r\n\r\nkann nicht geschrieben werden:\r\n") + error, 3);
 }
 
 }  // namespace exchange::gedcom
