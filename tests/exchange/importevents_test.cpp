@@ -24,6 +24,12 @@ TEST(PageReferences, ShortFormOfPages) {
         {"Nr. 4 (Rückseite)", "Nr.4_/Rückseite"},
         {"12/", "S.12"},
         {"  ", ""},
+        // A citation's year or month as the export writes it back stays a date; a page
+        // number of other length is still a page.
+        {"1855", "1855"},
+        {"06.1855", "06.1855"},
+        {"123", "S.123"},
+        {"18550", "S.18550"},
     };
     for (const Case& c : cases) EXPECT_EQ(NormalisePage(QString::fromUtf8(c.value)), QString::fromUtf8(c.page)) << c.value;
 }

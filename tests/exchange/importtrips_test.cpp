@@ -319,12 +319,12 @@ QStringList comparableLines(const QString& path) {
 TEST_F(ImportTrips, SecondTripChangesNothing) {
     const QByteArray file = ged(
         "0 @I1@ INDI\n1 NAME Jörg /Müller/\n1 SEX M\n1 BIRT\n2 DATE 3 MAR 1850\n2 PLAC Dubuque, Dubuque, IA, USA\n"
-        "1 DEAT\n2 DATE 1910\n1 CREM\n2 DATE 1910\n2 PLAC Köln\n"
+        "1 DEAT\n2 DATE 1910\n1 CREM\n2 DATE 1910\n2 PLAC Köln\n1 RELI r.k.\n2 DATE 12 MAY 1872\n"
         "1 NOTE Post an info@@example.org\n2 CONT\n2 CONT Zweiter Absatz\n1 NOTE @N1@\n"
         "1 SOUR @S1@\n2 PAGE 12\n2 DATA\n3 DATE 25 JUN 1855\n"
         "1 FAMS @F1@\n1 FAMS @F2@\n"
-        "0 @I2@ INDI\n1 NAME Anna /Weiß/\n1 SEX F\n1 NOTE @N1@\n1 SOUR @S1@\n2 DATA\n3 DATE 25 JUN 1855\n1 FAMS @F1@\n"
-        "0 @I3@ INDI\n1 NAME Berta /Schäfer/\n1 SEX F\n1 NOTE @N1@\n1 FAMS @F2@\n"
+        "0 @I2@ INDI\n1 NAME Anna /Weiß/\n1 NAME Anna /Müller/\n2 TYPE married\n1 SEX F\n1 NOTE @N1@\n1 SOUR @S1@\n2 DATA\n3 DATE 25 JUN 1855\n1 FAMS @F1@\n"
+        "0 @I3@ INDI\n1 NAME Berta /Schäfer/\n1 SEX F\n1 NOTE @N1@\n1 SOUR @S1@\n2 DATA\n3 DATE 1855\n1 FAMS @F2@\n"
         "0 @I4@ INDI\n1 NAME Carl /Müller/\n1 SEX M\n1 BIRT\n2 DATE 1875\n1 BARM\n2 DATE 12 JUN 1888\n2 PLAC Köln\n"
         "1 FAMC @F1@\n"
         "0 @I5@ INDI\n1 NAME Dora /Müller/\n1 SEX F\n1 BIRT\n2 DATE 1885\n1 BLES\n2 DATE 1886\n"
@@ -349,6 +349,14 @@ TEST_F(ImportTrips, SecondTripChangesNothing) {
     EXPECT_TRUE(text.contains("info@@example.org")) << text.toStdString();
     EXPECT_TRUE(text.contains("2 PAGE S.12, 25.06.1855")) << text.toStdString();
     EXPECT_TRUE(text.contains("2 PAGE 25.06.1855")) << "a citation's day is no page: " << text.toStdString();
+    EXPECT_TRUE(text.contains("2 PAGE 1855\n")) << "nor is its year: " << text.toStdString();
+    // A married name leaves as a NAME line and once in the note, never more often.
+    EXPECT_TRUE(text.contains("1 NAME /Müller/")) << text.toStdString();
+    EXPECT_EQ(text.count("Weiterer Name: "), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains("Weiterer Name: Anna Müller (verh.)")) << text.toStdString();
+    // The religion keeps the day it was taken, in the note.
+    EXPECT_TRUE(text.contains("1 RELI RK.")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Datum zur Konfession: 12.05.1872")) << text.toStdString();
     EXPECT_EQ(text.count("\n1 MARR"), 1) << text.toStdString();
     EXPECT_TRUE(text.contains("\n1 CREM\n2 DATE 1910\n2 PLAC Köln")) << text.toStdString();
     EXPECT_FALSE(text.contains("1 BURI")) << text.toStdString();

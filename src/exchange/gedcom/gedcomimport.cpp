@@ -850,6 +850,7 @@ int GedcomImport::GoToImportedPerson(const QString& xref) {
         sex->written = true;
     }
     personMemo_ = db_.ATab->value(f::Memo).toString();
+    furtherNames_.clear();
     personSources_ = db_.ATab->value(f::Quellen).toString();
     personOpen_ = true;
     return pn;
@@ -866,6 +867,7 @@ void GedcomImport::closePerson() {
         FlushLifePhasePlace();
         FlushPersonPlaces();
         personOpen_ = false;
+        if (!furtherNames_.isEmpty()) personMemo_ = DropRepeatedFurtherNames(personMemo_, furtherNames_);
         a->setValue(f::Memo, personMemo_);
         a->post();
     } catch (...) {

@@ -360,6 +360,7 @@ private:
     // pass 2: the person and union being written
     bool personOpen_ = false;
     QString personMemo_;
+    QStringList furtherNames_;  // the person's further names read from NAME lines
     QString personSources_;
     bool unionOpen_ = false;
     int unionEN_ = 0;

@@ -85,8 +85,21 @@ bool GedcomImport::eventDetailLine(int keyword, int parent, const QString& rest)
     const QChar target = person ? (group == Group::LifePhase ? u'g' : u'p') : u'e';
     switch (keyword) {
     case kw::DATE:
-        if (parent == kw::SOUR) eventSourceLine(keyword, parent, rest);
-        else eventDate(parent);
+        if (parent == kw::SOUR) {
+            eventSourceLine(keyword, parent, rest);
+        } else if (person && parent == kw::RELI) {
+            // The religion field holds no date: the day of a conversion or a confirmation
+            // of faith goes to the memo, the export writes it back as the person's note.
+            const DateMessage message = [this](int pointer, const QString& text) { logLine(pointer, text); };
+            const ParsedDate d = ParseGedcomDate(v, true, message);
+            QString date = d.date;
+            date.remove(QLatin1String("  ."));
+            date = date.trimmed() + qualifierText(d.qualifier);
+            if (date.isEmpty()) date = v;
+            if (!date.isEmpty()) AppendMemo(u'p', 0, QStringLiteral("Datum zur Konfession: ") + date);
+        } else {
+            eventDate(parent);
+        }
         return true;
     case kw::PLAC:
         if (person || group == Group::None) return false;

@@ -222,8 +222,10 @@ void GedcomImport::applyName(const QString& value, bool alias, const QString& gi
             a->setValue(f::VName2, v2.isEmpty() ? n.given : v2 + QStringLiteral(", ") + n.given);
         }
         ctx_.furtherNameGiven = (n.given + u' ' + family).trimmed();
-        if (!ctx_.furtherNameGiven.isEmpty())
+        if (!ctx_.furtherNameGiven.isEmpty()) {
             AppendMemo(u'p', 0, QStringLiteral("Weiterer Name: ") + ctx_.furtherNameGiven);
+            furtherNames_ << ctx_.furtherNameGiven;
+        }
     }
     a->setValue(f::FName2, fname2);
 }

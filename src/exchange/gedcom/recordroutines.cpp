@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace exchange::gedcom {
 
@@ -236,11 +237,51 @@ QString NormalisePage(const QString& value) {
     }
     while (rest.contains(QLatin1String("//"))) rest.replace(QLatin1String("//"), QLatin1String("/"));
     if (rest.endsWith(u'/')) rest.chop(1);
-    // A day's date (a citation's DATE as the import keeps it and the export writes it back)
-    // is no page number.
-    static const QRegularExpression dayDate(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.\\d{3,4}(?!\\d)"));
+    // A day's, a month's or a year's date (a citation's DATE as the import keeps it and the
+    // export writes it back) is no page number.
+    static const QRegularExpression dayDate(
+        QStringLiteral("^(?:\\d{1,2}\\.\\d{1,2}\\.\\d{3,4}(?!\\d)|\\d{1,2}\\.\\d{4}(?![\\d.])|\\d{4}$)"));
     if (!rest.isEmpty() && rest.at(0).isDigit() && !dayDate.match(rest).hasMatch()) rest.prepend(QLatin1String("S."));
     return prefix + rest;
+}
+
+QString DropRepeatedFurtherNames(const QString& memo, const QStringList& names) {
+    static const QString lead = QStringLiteral("Weiterer Name: ");
+    const QString newline = QStringLiteral("\r\n");
+    QStringList lines = memo.split(newline);
+    // The lines the NAME lines wrote: for each name the first line not yet taken that is its
+    // own, with or without the name's type in brackets.
+    QList<qsizetype> own;
+    QList<QStringList> ownWords;
+    for (const QString& name : names) {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (own.contains(i)) continue;
+            if (lines.at(i) == lead + name || lines.at(i).startsWith(lead + name + QStringLiteral(" ("))) {
+                own << i;
+                ownWords << name.split(u' ', Qt::SkipEmptyParts);
+                break;
+            }
+        }
+    }
+    QList<QStringList> noted;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (!own.contains(i) && lines.at(i).startsWith(lead))
+            noted << lines.at(i).mid(lead.size()).split(u' ', Qt::SkipEmptyParts);
+    if (noted.isEmpty()) return memo;
+    QList<qsizetype> drop;
+    for (qsizetype k = 0; k < own.size(); ++k) {
+        const QStringList& words = ownWords.at(k);
+        for (const QStringList& held : noted) {
+            if (std::all_of(words.begin(), words.end(), [&](const QString& w) { return held.contains(w); })) {
+                drop << own.at(k);
+                break;
+            }
+        }
+    }
+    if (drop.isEmpty()) return memo;
+    std::sort(drop.begin(), drop.end(), std::greater<>());
+    for (const qsizetype i : drop) lines.removeAt(i);
+    return lines.join(newline);
 }
 
 QString FitPersonSources(const QString& list, QString& memo) {

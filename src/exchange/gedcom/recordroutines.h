@@ -91,4 +91,10 @@ QString FitPersonSources(const QString& list, QString& memo);
 // The short form of a page reference: "12, 15" gives "S.12/15", "Bd. 3, S. 12" "Bd.3/S.12".
 QString NormalisePage(const QString& value);
 
+// The memo without the "Weiterer Name:" lines the NAME lines gave (`names`, in their order)
+// whose every word a "Weiterer Name:" line of a note already holds: an export writes a
+// further name both as a NAME line and in the memo's note, and a second import would
+// otherwise note it twice.
+QString DropRepeatedFurtherNames(const QString& memo, const QStringList& names);
+
 }  // namespace exchange::gedcom
