@@ -86,7 +86,6 @@ void TFDExch::GedComImpBtnClick() {
         // Numbered unions of their own were numbered by the run; the others may be numbered now.
         CheckImportedMarriageNumbers(run.firstNewEN(), run.shift(),
                                      options.FamGrp != exchange::gedcom::FamilyMode::OwnUnionRows);
-        showProgress(QString(), 1000, 0);
         exchange::OfferImportTable(*database_, run.shift(), run.personsCreated());
         OfferPlaceTableList(run.placeTablePath(), run.placesRead());
     }
@@ -94,26 +93,36 @@ void TFDExch::GedComImpBtnClick() {
 }
 
 void TFDExch::CheckImportedMarriageNumbers(int firstEN, int shift, bool offerRenumbering) {
+    // The status line ends empty unless the marriages were numbered: then it says so there,
+    // a note that asks nothing of the user and so needs no box of its own.
+    showProgress(QString(), 1000, 0);
     if (!checkImportedMarriages || !database_) return;
     ui::Interaction& user = ui::interaction();
     showProgress(QStringLiteral("EhenNummern und -Folgen werden geprüft"), 1000, 0);
     QString file;
     const int errors = checkImportedMarriages(firstEN, file);
+    showProgress(QString(), 1000, 0);
     if (errors <= 0) return;
-    user.showMessage(2, QString::number(errors) + QStringLiteral(" Ehen-Fehler, siehe Datei\r\n\r\n") + file +
+    const QString warning = QString::number(errors) + QStringLiteral(" Ehen-Fehler, siehe Datei\r\n\r\n") + file +
                             QStringLiteral("\r\n\r\nIm Menü Dienste können Sie die Ehen für den _Gesamtbestand_ "
                                            "nummerieren lassen.\r\n\r\nEhenFolge-Fehler können Sie mit "
-                                           "Mehrzweckbereich [Folge] bereinigen."));
-    if (!offerRenumbering ||
-        !user.askYesNo(QStringLiteral("Sollen die Ehen für den _importierten_ Bestand jetzt nummeriert werden?"),
-                       ui::QuestionKind::Information))
+                                           "Mehrzweckbereich [Folge] bereinigen.");
+    if (!offerRenumbering) {
+        user.showMessage(2, warning);
+        return;
+    }
+    // The warning and the offer to number share one box: the user reads the one and answers
+    // the other in the same step, and still sees the warning as a warning.
+    if (!user.askYesNo(warning + QStringLiteral("\r\n\r\nSollen die Ehen für den _importierten_ Bestand jetzt "
+                                                "nummeriert werden?"),
+                       ui::QuestionKind::Warning))
         return;
     showProgress(QStringLiteral("Ehen werden nummeriert"), 1000, 0);
     {
         familydb::BusyGuard busy(*database_);
         familydb::RenumberMarriages(*database_, shift + 1);
     }
-    user.showMessage(1, QStringLiteral("Ehennummerierung abgeschlossen"));
+    showProgress(QStringLiteral("Ehennummerierung abgeschlossen"), 1000, 1000);
 }
 
 void TFDExch::OfferPlaceTableList(const QString& path, int places) {

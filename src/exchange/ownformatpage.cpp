@@ -146,11 +146,10 @@ void TFDExch::DBImportClick() {
     } else {
         user.showMessage(1, exchange::transfer::OwnImportSummary(r));
         if (ReportUnknownRelationKinds) ReportUnknownRelationKinds();
+        // The check leaves the status line empty, or saying that the marriages were numbered.
         if (r.marriages > 0) CheckImportedMarriageNumbers(r.firstEN, r.shift, true);
-        showProgress(QString(), 1000, 0);
         exchange::OfferImportTable(db, r.shift, r.persons);
     }
-    showProgress(QString(), 1000, 0);
     if (afterImport) afterImport();
 }
 

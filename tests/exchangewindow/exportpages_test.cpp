@@ -227,16 +227,19 @@ TEST_F(ExportPages, StartButtonsRunTheExportsAndTheImport) {
     w->ReportUnknownRelationKinds = [&relationReports] { ++relationReports; };
     user.answerFile(folder + QStringLiteral("Ahnen.db")).answerYes().answerNo();  // renumber; no table of the imported
     w->DBImport->click();
-    ASSERT_EQ(user.messages(1).size(), 2) << user.messages().join('\n').toStdString();
+    // The numbering's end is a note on the status line; the warning and the offer share a box.
+    ASSERT_EQ(user.messages(1).size(), 1) << user.messages().join('\n').toStdString();
     EXPECT_TRUE(user.messages(1).first().startsWith(QStringLiteral("Import abgeschlossen\r\nVerschiebung um 1")));
-    EXPECT_EQ(user.messages(1).last(), QStringLiteral("Ehennummerierung abgeschlossen"));
+    EXPECT_EQ(w->SBar1Panel0->text(), QStringLiteral("Ehennummerierung abgeschlossen"));
     EXPECT_EQ(checkedFrom, 1);
     EXPECT_EQ(relationReports, 1);
-    ASSERT_EQ(user.messages(2).size(), 1);
-    EXPECT_TRUE(user.messages(2).first().startsWith(QStringLiteral("1 Ehen-Fehler, siehe Datei\r\n\r\nEheFehler.txt")));
+    EXPECT_TRUE(user.messages(2).isEmpty());
     EXPECT_EQ(database->ATab->recordCount(), 10);
-    EXPECT_EQ(user.questions(), (QStringList{QStringLiteral("Sollen die Ehen für den _importierten_ Bestand jetzt nummeriert werden?"),
-                                             QStringLiteral("Soll eine Tabelle der importierten Personen angelegt werden?")}));
+    const QStringList questions = user.questions();
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_TRUE(questions[0].startsWith(QStringLiteral("1 Ehen-Fehler, siehe Datei\r\n\r\nEheFehler.txt")));
+    EXPECT_TRUE(questions[0].endsWith(QStringLiteral("\r\n\r\nSollen die Ehen für den _importierten_ Bestand jetzt nummeriert werden?")));
+    EXPECT_EQ(questions[1], QStringLiteral("Soll eine Tabelle der importierten Personen angelegt werden?"));
 }
 
 TEST_F(ExportPages, OwnFormatExportNeedsAResearcherSignAndAFolder) {

@@ -161,12 +161,73 @@ TEST_F(GedcomImportButton, MarriageErrorsAreShownAndNumberingIsOffered) {
         user.answerNo();
         w.GedComImpBtn->click();
         EXPECT_EQ(checkedFrom, marriagesBefore + 1);
-        EXPECT_TRUE(user.messages(2).contains(QStringLiteral(
+        // Where numbering is offered, the warning heads the question's box.
+        const QStringList boxes = c.mode == 0 ? user.questions() : user.messages(2);
+        EXPECT_TRUE(boxes.value(0).startsWith(QStringLiteral(
             "1 Ehen-Fehler, siehe Datei\r\n\r\nEheFehler.txt\r\n\r\nIm Menü Dienste können Sie die Ehen für den "
             "_Gesamtbestand_ nummerieren lassen.\r\n\r\nEhenFolge-Fehler können Sie mit Mehrzweckbereich [Folge] bereinigen.")))
             << user.messages().join(u'|').toStdString();
-        EXPECT_EQ(user.questions(), c.questions);
-        EXPECT_EQ(user.messages(1).contains(QStringLiteral("Ehennummerierung abgeschlossen")), c.mode == 0);
+        QStringList questions = user.questions();
+        if (c.mode == 0 && !questions.isEmpty()) questions[0] = questions[0].section(QStringLiteral("\r\n\r\n"), -1);
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_FALSE(user.messages().contains(QStringLiteral("Ehennummerierung abgeschlossen")));
+        EXPECT_EQ(w.SBar1Panel0->text() == QStringLiteral("Ehennummerierung abgeschlossen"), c.mode == 0)
+            << w.SBar1Panel0->text().toStdString();
+    }
+}
+
+// A new user's small file: every box of the import either asks what decides something or
+// warns, and the summary closes the run; a note that asks nothing (the marriages numbered)
+// stands on the status line. Each box is named by its kind and first line.
+TEST_F(GedcomImportButton, ASmallImportShowsOnlyQuestionsWarningsAndTheSummary) {
+    createDatabase();
+    ASSERT_TRUE(openDatabase());
+    const QString path = state().DatabaseDir + "../Klein.ged";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jürgen /Müller/\n1 SEX M\n1 FAMS @F1@\n"
+               "0 @I2@ INDI\n1 NAME Zofia /Wiśniewska/\n1 SEX F\n1 FAMS @F1@\n"
+               "0 @I3@ INDI\n1 NAME Anna /Müller/\n1 SEX F\n1 FAMC @F1@\n"
+               "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE 1870\n0 TRLR\n");
+    file.close();
+
+    const QString summary = QStringLiteral("showMessage: GEDCOM-Import abgeschlossen");
+    const QString table = QStringLiteral("askYesNo: Soll eine Tabelle der importierten Personen angelegt werden?");
+    struct Case {
+        int mode;  // the family mode's button; -1: as the window opens
+        bool numbered;
+        QStringList boxes;
+    };
+    const QStringList start{QStringLiteral("chooseOpenFile: GEDCOM-Datei laden"), QStringLiteral("inputText: Quellenkürzel"),
+                            summary};
+    for (const Case& c : {Case{-1, false, start + QStringList{QStringLiteral("showMessage: 1 Ehen-Fehler, siehe Datei"), table}},
+                          Case{0, true, start + QStringList{QStringLiteral("askYesNo: 1 Ehen-Fehler, siehe Datei"), table}}}) {
+        SCOPED_TRACE(c.mode);
+        TFDExch w;
+        w.setDatabase(database.get());
+        if (c.mode >= 0) w.FamGrp->findChild<QButtonGroup*>()->button(c.mode)->setChecked(true);
+        w.checkImportedMarriages = [](int, QString& errorFile) {
+            errorFile = QStringLiteral("EheFehler.txt");
+            return 1;
+        };
+        user.clearCalls();
+        // The file, the stem of new source keys, [number the marriages,] no table of the persons.
+        user.answerFile(path).answerText(QStringLiteral("Q"));
+        if (c.numbered) user.answerYes();
+        user.answerNo();
+        w.GedComImpBtn->click();
+
+        QStringList boxes;
+        for (const testsupport::InteractionCall& call : user.calls()) {
+            if (call.kind == testsupport::CallKind::Beep) continue;
+            const QString head = call.kind == testsupport::CallKind::Input || call.text.isEmpty()
+                                     ? call.caption
+                                     : call.text.section(QStringLiteral("\r\n"), 0, 0);
+            boxes << QString::fromLatin1(testsupport::callKindName(call.kind)) + QStringLiteral(": ") + head;
+        }
+        EXPECT_EQ(boxes, c.boxes) << boxes.join(u'\n').toStdString();
+        EXPECT_EQ(user.pendingAnswers(), 0);
+        EXPECT_EQ(w.SBar1Panel0->text(), c.numbered ? QStringLiteral("Ehennummerierung abgeschlossen") : QString());
     }
 }
 

@@ -853,6 +853,13 @@ const QSet<QString>& doorsFollowingTheirState() {
         "FFOrt > Orte in der Umgebung gegebener Koordinaten", "FFOrt > Ortsname zu gegebenen Koordinaten",
         "FFOrt > Ortszugehörigkeit bei gegebenen Koordinaten", "FFOrt > PLZ zu gegebenen Koordinaten",
         "FFOrt > Wikipedia-Artikel im Umkreis des Orts",
+        // The places window's: its web queries follow the shown place (a name, a postcode,
+        // coordinates), the coordinate input also the chosen map service.
+        "FOrt > =>OrtsSuche", "FOrt > Dienste > Eingabe Ortskoordinaten", "FOrt > Koordinaten zu gegebenem Ortsnamen",
+        "FOrt > Koordinaten zu gegebener PLZ", "FOrt > Nat, Terr zu gegebenen Koordinaten",
+        "FOrt > Orte in der Umgebung gegebener Koordinaten", "FOrt > Ortsname zu gegebenen Koordinaten",
+        "FOrt > Ortszugehörigkeit bei gegebenen Koordinaten", "FOrt > PLZ zu gegebenen Koordinaten",
+        "FOrt > Wikipedia-Artikel im Umkreis des Orts",
         // The SQL editor's input help follows the statement kind being typed.
         "FEditor > Optionen > Eingabehilfe",
         // The person comparison: database B chosen first, a search running, a hit shown.
