@@ -52,7 +52,11 @@ QString dataListPath(const QString& name) {
         if (QFileInfo::exists(own))
             return own;
     }
-    return findNoCase(Program().ProgramDir + QStringLiteral("AF_Daten/"), name);
+    // A run without the program's start (a tool, a library run) may not have set the program
+    // folder; the lists are then found where the start would have found them, never relative
+    // to the working folder.
+    const QString programDir = Program().ProgramDir.isEmpty() ? locateProgramDir() : Program().ProgramDir;
+    return findNoCase(programDir + QStringLiteral("AF_Daten/"), name);
 }
 
 bool readTextLines(const QString& path, QStringList& lines) {

@@ -256,7 +256,7 @@ bool GedcomImport::ListOnly() {
                          &error)) {
         ShowMessageKind(QStringLiteral("Die Datei\r\n\r\n") + listingPath_ +
                             QStringLiteral("\r\n\r\nkann nicht geschrieben werden:\r\n") + error,
-                        2);
+                        3);
         listingPath_.clear();
     }
     writeLogClosing();
