@@ -477,6 +477,27 @@ QList<PersonEntries::MarriageRow> PersonEntries::marriages(int pn, const QString
     return rows;
 }
 
+// The marriage's date and place as the event phrase gives them, led by a blank, with the
+// source notes of the marriage (and of the sources the caller names).
+QString PersonEntries::marriageEventText(const MarriageRow& m, const QString& sources) {
+    const auto flags = reports::phrases::DateFlagsOf(*ctx_);
+    QString body = nbsp(
+        html::RtfToHtml(reports::phrases::EventPhrase(*ctx_, m.date, m.d, QString(), flags, m.o, m.place)).trimmed());
+    if (!body.isEmpty() && !body.startsWith(QStringLiteral("&nbsp;")))
+        body.prepend(QStringLiteral("&nbsp;"));
+    if (notes_)
+        body += sourceNotes(AppendSourceKeys(sources, m.memo, true), QStringLiteral("o"));
+    return body;
+}
+
+// What stands before the partner: " von " for a divorce or separation, " mit " otherwise,
+// with "mEmit"; two blanks without it.
+QString PersonEntries::marriageSeparator(const MarriageRow& m) const {
+    const QString kindUpper = m.kind.toUpper();
+    return on("mEmit") ? (kindUpper == u'T' || kindUpper == u'S' ? QStringLiteral(" von ") : QStringLiteral(" mit "))
+                       : QStringLiteral("  ");
+}
+
 QString PersonEntries::marriageLine(const MarriageRow& m, int pn, const QString& sex, int n, int& previousOrdinal,
                                    const QString& ownSources) {
     const bool man = sex == QLatin1String("m");
@@ -484,16 +505,8 @@ QString PersonEntries::marriageLine(const MarriageRow& m, int pn, const QString&
     const int own = man ? m.enrM : m.enrF;
     const int other = man ? m.enrF : m.enrM;
     const QString kindUpper = m.kind.toUpper();
-    const auto flags = reports::phrases::DateFlagsOf(*ctx_);
-    QString body = nbsp(
-        html::RtfToHtml(reports::phrases::EventPhrase(*ctx_, m.date, m.d, QString(), flags, m.o, m.place)).trimmed());
-    if (!body.isEmpty() && !body.startsWith(QStringLiteral("&nbsp;")))
-        body.prepend(QStringLiteral("&nbsp;"));
-    if (notes_)
-        body += sourceNotes(AppendSourceKeys(ownSources, m.memo, true), QStringLiteral("o"));
-    const QString separator = on("mEmit") ? (kindUpper == u'T' || kindUpper == u'S' ? QStringLiteral(" von ")
-                                                                                      : QStringLiteral(" mit "))
-                                          : QStringLiteral("  ");
+    QString body = marriageEventText(m, ownSources);
+    const QString separator = marriageSeparator(m);
     if (partner < 1 || own == previousOrdinal) {
         if (number("KindGrp") == 1) {
             QString t = m.text.trimmed();
@@ -764,16 +777,8 @@ QString PersonEntries::ChildMarriagesHtml(int child, int n, const QString& sex) 
         const int own = man ? m.enrM : m.enrF;
         const int other = man ? m.enrF : m.enrM;
         const QString kindUpper = m.kind.toUpper();
-        const auto flags = reports::phrases::DateFlagsOf(*ctx_);
-        QString body = nbsp(
-            html::RtfToHtml(reports::phrases::EventPhrase(*ctx_, m.date, m.d, QString(), flags, m.o, m.place)).trimmed());
-        if (!body.isEmpty() && !body.startsWith(QStringLiteral("&nbsp;")))
-            body.prepend(QStringLiteral("&nbsp;"));
-        if (notes_)
-            body += sourceNotes(AppendSourceKeys(childSources, m.memo, true), QStringLiteral("o"));
-        const QString separator = on("mEmit") ? (kindUpper == u'T' || kindUpper == u'S' ? QStringLiteral(" von ")
-                                                                                          : QStringLiteral(" mit "))
-                                              : QStringLiteral("  ");
+        QString body = marriageEventText(m, childSources);
+        const QString separator = marriageSeparator(m);
         if (partner < 1) {
             const QString t = m.text.trimmed();
             if (number("KindGrp") == 1 && !t.isEmpty() && !(n == 1 && t == QLatin1String("unbekannt")))

@@ -159,6 +159,8 @@ private:
     QString eventLine(int pn, bool death, bool entry);
     QList<MarriageRow> marriages(int pn, const QString& sex);
     // `ownSources`: the person's sources and marked memo passages (for the marriage's notes).
+    QString marriageEventText(const MarriageRow& m, const QString& sources);
+    QString marriageSeparator(const MarriageRow& m) const;
     QString marriageLine(const MarriageRow& m, int pn, const QString& sex, int n, int& previousOrdinal,
                          const QString& ownSources);
     // The sources of the person read last: the source field and the marked memo passages.
