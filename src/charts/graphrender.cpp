@@ -7,6 +7,7 @@
 #include "lists/listoptions.h"
 #include "reports/entries/supplementoptions.h"
 #include "common/dates.h"
+#include "common/safefilewriter.h"
 #include "common/textroutines.h"
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
@@ -14,7 +15,6 @@
 
 #include <QColor>
 #include <QDateTime>
-#include <QSaveFile>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,11 +77,8 @@ QString GraphvizScriptText(const QString& folder, const QString& program, const 
 namespace {
 
 bool writeScript(const QString& path, const QString& text, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
+    // The script lies beside the chart, in a folder that may hold others' files: never written through a link.
+    if (!WriteFileSafely(path, text.toUtf8(), error)) return false;
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser |
                                     QFileDevice::ExeGroup | QFileDevice::ExeOther);
     return true;
