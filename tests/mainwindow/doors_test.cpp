@@ -1043,7 +1043,10 @@ TEST_F(HandlerEdgesTest, ADatabaseErrorInAHandlerEndsInTheErrorDialog) {
         user.answerDialog(QDialog::Accepted);  // the database error dialog
         EXPECT_NO_THROW(c.run());
         const QList<testsupport::InteractionCall> dialogs = user.callsOf(testsupport::CallKind::Dialog);
-        ASSERT_EQ(dialogs.size(), 1) << user.messages().join('\n').toStdString();
+        // Each handler is judged on its own: one that lets the error through does not hide the others.
+        EXPECT_EQ(dialogs.size(), 1) << user.messages().join('\n').toStdString();
+        if (dialogs.size() != 1)
+            continue;
         EXPECT_EQ(dialogs.first().dialogName, QStringLiteral("DBErrorDialog"));
         const QString said = dialogs.first().dialogTexts.join('|');
         EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
