@@ -498,13 +498,27 @@ QString PersonEntries::marriageSeparator(const MarriageRow& m) const {
                        : QStringLiteral("  ");
 }
 
+// The marriage's sign (union, divorce or marriage, from the user's symbols), the ordinals
+// "own/other" where the person married more than once, and a marriage's own kind.
+QString PersonEntries::marriageSign(const MarriageRow& m, int n, int own, int other) {
+    const QString kindUpper = m.kind.toUpper();
+    const QString ordinal = n > 1 || own * other > 1
+                                ? QStringLiteral("&nbsp;") + QString::number(own) + u'/' + QString::number(other)
+                                : QString();
+    if (kindUpper == u'U')
+        return symbolHtml(text("Zunehel"), QStringLiteral("o-o")) + ordinal;
+    if (kindUpper == u'T' || kindUpper == u'S')
+        return symbolHtml(text("Zschei"), QStringLiteral("o|o")) + ordinal;
+    return symbolHtml(text("Zverh"), QStringLiteral("oo")) + ordinal +
+           (m.kind.isEmpty() ? QString() : u' ' + EscapeText(m.kind));
+}
+
 QString PersonEntries::marriageLine(const MarriageRow& m, int pn, const QString& sex, int n, int& previousOrdinal,
                                    const QString& ownSources) {
     const bool man = sex == QLatin1String("m");
     const int partner = man ? m.pnf : m.pnm;
     const int own = man ? m.enrM : m.enrF;
     const int other = man ? m.enrF : m.enrM;
-    const QString kindUpper = m.kind.toUpper();
     QString body = marriageEventText(m, ownSources);
     const QString separator = marriageSeparator(m);
     if (partner < 1 || own == previousOrdinal) {
@@ -541,23 +555,9 @@ QString PersonEntries::marriageLine(const MarriageRow& m, int pn, const QString&
     } else {
         body += u' ' + SuppressedHtml();
     }
-    const QString ordinal = n > 1 || own * other > 1
-                                ? QStringLiteral("&nbsp;") + QString::number(own) + u'/' + QString::number(other)
-                                : QString();
-    QString sign;
-    QString kindText;
-    if (kindUpper == u'U') {
-        sign = symbolHtml(text("Zunehel"), QStringLiteral("o-o"));
-    } else if (kindUpper == u'T' || kindUpper == u'S') {
-        sign = symbolHtml(text("Zschei"), QStringLiteral("o|o"));
-    } else {
-        sign = symbolHtml(text("Zverh"), QStringLiteral("oo"));
-        if (!m.kind.isEmpty())
-            kindText = u' ' + EscapeText(m.kind);
-    }
     previousOrdinal = own;
     db_.GoToPN(pn);
-    return QStringLiteral("<b class=\"ehe\">") + sign + ordinal + kindText + QStringLiteral("</b>") + body + u'.';
+    return QStringLiteral("<b class=\"ehe\">") + marriageSign(m, n, own, other) + QStringLiteral("</b>") + body + u'.';
 }
 
 QString PersonEntries::WitnessesHtml(int en, int& count) {
@@ -776,7 +776,6 @@ QString PersonEntries::ChildMarriagesHtml(int child, int n, const QString& sex) 
         const int partner = man ? m.pnf : m.pnm;
         const int own = man ? m.enrM : m.enrF;
         const int other = man ? m.enrF : m.enrM;
-        const QString kindUpper = m.kind.toUpper();
         QString body = marriageEventText(m, childSources);
         const QString separator = marriageSeparator(m);
         if (partner < 1) {
@@ -793,21 +792,7 @@ QString PersonEntries::ChildMarriagesHtml(int child, int n, const QString& sex) 
         }
         if (body.endsWith(kEllipsis))
             continue;
-        const QString ordinal = n > 1 || own * other > 1
-                                    ? QStringLiteral("&nbsp;") + QString::number(own) + u'/' + QString::number(other)
-                                    : QString();
-        QString sign;
-        QString kindText;
-        if (kindUpper == u'U') {
-            sign = symbolHtml(text("Zunehel"), QStringLiteral("o-o"));
-        } else if (kindUpper == u'T' || kindUpper == u'S') {
-            sign = symbolHtml(text("Zschei"), QStringLiteral("o|o"));
-        } else {
-            sign = symbolHtml(text("Zverh"), QStringLiteral("oo"));
-            if (!m.kind.isEmpty())
-                kindText = u' ' + EscapeText(m.kind);
-        }
-        s += kItemOpen + sign + ordinal + kindText + body + u'.' + kItemClose;
+        s += kItemOpen + marriageSign(m, n, own, other) + body + u'.' + kItemClose;
     }
     person(child);
     db_.GoToPN(child);

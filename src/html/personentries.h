@@ -161,6 +161,7 @@ private:
     // `ownSources`: the person's sources and marked memo passages (for the marriage's notes).
     QString marriageEventText(const MarriageRow& m, const QString& sources);
     QString marriageSeparator(const MarriageRow& m) const;
+    QString marriageSign(const MarriageRow& m, int n, int own, int other);
     QString marriageLine(const MarriageRow& m, int pn, const QString& sex, int n, int& previousOrdinal,
                          const QString& ownSources);
     // The sources of the person read last: the source field and the marked memo passages.
