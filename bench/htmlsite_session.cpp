@@ -97,10 +97,10 @@ int benchMain(int argc, char** argv) {
         setOption(QStringLiteral("TFDExch.Mail"), QStringLiteral("joerg@example.org"));
 
         // The result table a query leaves: every person with its sort key.
-        ResultTablePath = folder + QStringLiteral("Familie_Abfrage.db");
+        database.state().DestFileN = folder + QStringLiteral("Familie_Abfrage.db");
         {
             reports::ListWorkTables work(database);
-            work.createResultTable(ResultTablePath);
+            work.createResultTable(database.state().DestFileN);
             db::Table* k = work.listTable();
             db::Table people;
             people.setDatabaseName(folder);

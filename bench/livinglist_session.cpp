@@ -209,7 +209,7 @@ int benchMain(int argc, char** argv) {
             w->RGrp4->SetItemIndex(3);
             user.table = first + QStringLiteral("Auswahl.db");
             w->GrundBtn->click();
-            std::printf("result table: %s\n", qPrintable(ResultTablePath));
+            std::printf("result table: %s\n", qPrintable(main->database().state().DestFileN));
             ShootScreen(outDir + QStringLiteral("03-result-table-first-database.png"));
             w->close();
         }
@@ -241,8 +241,8 @@ int benchMain(int argc, char** argv) {
         main->OpenDBank();
         std::printf("second database: %s, %d persons; result table now \"%s\"\n",
                     qPrintable(main->database().state().DatabaseDir), main->ATab->recordCount(),
-                    qPrintable(ResultTablePath));
-        if (ResultTablePath.startsWith(first))
+                    qPrintable(main->database().state().DestFileN));
+        if (main->database().state().DestFileN.startsWith(first))
             fail(QStringLiteral("the first database's result table is still offered"));
         if (menu({QStringLiteral("Suchen"), QStringLiteral("AbfrageExperte")})) {
             TFAbfr* w = programWindows().FAbfr;

@@ -16,7 +16,6 @@
 #include "mainwindow/tforma.h"
 #include "platform/ui/widgetinteraction.h"
 #include "settings/settingsfiles.h"
-#include "settings/settingsglobals.h"
 #include "settings/tfeinst.h"
 #include "screenrun.h"
 

@@ -31,7 +31,6 @@
 #include "screenrun.h"
 #include "search/tfabfr.h"
 #include "settings/settingsfiles.h"
-#include "settings/settingsglobals.h"
 #include "settings/tfeinst.h"
 
 #include <QApplication>
@@ -192,7 +191,7 @@ int benchMain(int argc, char** argv) {
         w->NFGenCtr->setValue(53);
         ShootScreen(outDir + QStringLiteral("shots/01-person-set.png"));
         w->PersMengenBtn->click();
-        const QString setPath = DestFileN;
+        const QString setPath = main->database().state().DestFileN;
         std::printf("descendants: %s, %s\n", qPrintable(w->Label37->text()), qPrintable(w->Label38->text()));
         ShootScreen(outDir + QStringLiteral("shots/02-descendants.png"));
         std::printf("shown person: %d\n", main->database().state().CurrentPN);
@@ -204,7 +203,7 @@ int benchMain(int argc, char** argv) {
         w->MaskEdit[2]->setText(QStringLiteral("31.12.2100"));
         ShootScreen(outDir + QStringLiteral("shots/03-time-span.png"));
         w->ZeitSucheBtn->click();
-        const QString timePath = DestFileN;
+        const QString timePath = main->database().state().DestFileN;
         std::printf("time span: %s\n", qPrintable(w->Label29->text()));
 
         // 3. Born in the place.
@@ -217,7 +216,7 @@ int benchMain(int argc, char** argv) {
         ShootScreen(outDir + QStringLiteral("shots/04-place.png"));
         std::printf("shown person: %d\n", main->database().state().CurrentPN);
         w->OrteSuchBtn->click();
-        const QString placePath = DestFileN;
+        const QString placePath = main->database().state().DestFileN;
         std::printf("place: %s\n", qPrintable(w->Label26->text()));
 
         // 4. Base set and two intersections.

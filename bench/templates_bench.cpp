@@ -18,7 +18,6 @@
 #include "reports/lists/listwork.h"
 #include "settings/autotemplates.h"
 #include "settings/listtemplates.h"
-#include "settings/listtemplatestate.h"
 #include "settings/optionids.h"
 #include "settings/optionstore.h"
 
@@ -92,7 +91,7 @@ struct World {
         templates = std::make_unique<settings::ListTemplates>(db, store);
         templates->setListWork(work.get());
         autos = std::make_unique<settings::AutoTemplates>(*templates);
-        AncestorTemplateChanged = DescendantTemplateChanged = false;
+        store.databaseState().AncestorTemplateChanged = store.databaseState().DescendantTemplateChanged = false;
     }
     void set(const QString& id, const QVariant& v) { store.setValue(store.require(id), v); }
 };

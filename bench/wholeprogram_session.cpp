@@ -23,7 +23,6 @@
 #include "exchange/tfdexch.h"
 #include "familydb/fields.h"
 #include "familydb/programcontext.h"
-#include "settings/settingsglobals.h"
 #include "familydb/paths.h"
 #include "freshaccount.h"
 #include "html/tfhtml.h"
@@ -320,7 +319,7 @@ int benchMain(int argc, char** argv) {
         w->RGrp2->SetItemIndex(0);
         w->Edit2->setText(surname);
         w->BegriffeSuchBtn->click();
-        const QString found = DestFileN;
+        const QString found = main->database().state().DestFileN;
         std::printf("term search: %s %s -> %s\n", qPrintable(w->Label9->text()), qPrintable(surname), qPrintable(found));
         shot("query-expert-found");
         w->PageControl1->setCurrentWidget(w->TabSheet2);

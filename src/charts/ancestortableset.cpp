@@ -15,7 +15,6 @@
 #include "reports/phrases/lifeevents.h"
 #include "reports/phrases/namephrases.h"
 #include "reports/phrases/phrasecontext.h"
-#include "settings/settingsglobals.h"
 
 #include <QDate>
 #include <QScopeGuard>
@@ -265,10 +264,10 @@ int WriteAncestorTableSet(familydb::FamilyDatabase& db, reports::ReportOutput& o
 }
 
 bool RunAncestorTableSetItem(familydb::FamilyDatabase& db, reports::ReportOutput& out, ui::Interaction& ui, int pn,
-                             double k, const QString& title) {
+                             double k, const QString& title, int& generations) {
     if (!db.isDatabaseOpen() || pn <= 0 || !db.GoToPN(pn)) return false;
     if (out.tablesIdle && !out.tablesIdle()) return false;
-    QString value = QString::number(::AT_maxGen);
+    QString value = QString::number(generations);
     if (!ui.inputText(QStringLiteral("Ahnentafelsatz"), QStringLiteral("Geben Sie die gewünschte Generationen-Anzahl ein:"),
                       value))
         return false;
@@ -280,7 +279,7 @@ bool RunAncestorTableSetItem(familydb::FamilyDatabase& db, reports::ReportOutput
         ui.showMessage(1, QStringLiteral("Wert wurde auf 20 begrenzt"));
         count = 20;
     }
-    ::AT_maxGen = count;
+    generations = count;
     if (k < 1) k = 1;
     // The last tables of the set reach seven generations above its last generation.
     if (!AncestorSlotArray::StartNumberFits(k, count + 7, db.KekLimit())) {

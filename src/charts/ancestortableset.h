@@ -112,9 +112,10 @@ private:
 int WriteAncestorTableSet(familydb::FamilyDatabase& db, reports::ReportOutput& out, ui::Interaction& ui, int pn,
                           int maxGeneration, double k0);
 
-// The menu item "AhnenTafelSatz": the number of generations (4..20, the last value
-// proposed), the report file of kind 2, the set. False when nothing was written.
+// The menu item "AhnenTafelSatz": the number of generations (4..20; `generations` is
+// proposed and becomes what was entered), the report file of kind 2, the set. False when
+// nothing was written.
 bool RunAncestorTableSetItem(familydb::FamilyDatabase& db, reports::ReportOutput& out, ui::Interaction& ui, int pn,
-                             double k, const QString& title);
+                             double k, const QString& title, int& generations);
 
 }  // namespace charts

@@ -6,7 +6,6 @@
 
 #include "familydb/familydatabase.h"
 #include "platform/interaction/interaction.h"
-#include "settings/settingsglobals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -170,7 +169,7 @@ exchange::ContactExportSettings TFDExch::contactSettings() const {
     s.withPhases = mFOKOLebph && mFOKOLebph->isChecked();
     s.minimumPeriod = ZeitCtr1 ? ZeitCtr1->value() : 0;
     s.output = ArtBox ? ArtBox->currentIndex() : 0;
-    s.outputDir = FOKODir;
+    s.outputDir = database_ ? database_->state().FOKODir : QString();
     s.fileBase = FokoFileBase;
     if (s.outputDir.isEmpty() && database_)
         s.outputDir = database_->state().DatabaseDir;
@@ -200,7 +199,7 @@ void TFDExch::FoKoBtnClick() {
         openNamesPlacesSite();
     if (!s.fileBase.isEmpty()) {
         FokoFileBase = s.fileBase;
-        FOKODir = s.outputDir;
+        database_->state().FOKODir = s.outputDir;
     }
     if (afterImport)
         afterImport();

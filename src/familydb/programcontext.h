@@ -18,6 +18,9 @@ struct ProgramContext {
     QString ProgramVersion = QStringLiteral("15.0");
     QString TempDir;       // this running program's own temporary folder
     int CurrentYear = 0;   // the year of today, set at start
+    // Windows are scaled to the screen: the program setting "DoScale", or a screen of more
+    // than 96 dots per inch (set by the main window's start).
+    bool ScalingOn = false;
 
     // ---- the picture viewer's last state (kept in the settings files)
     QString PictureListFile;

@@ -32,7 +32,6 @@
 #include "reports/sources/eventsigns.h"
 #include "reports/sources/htmlsources.h"
 #include "reports/sources/sourcenotes.h"
-#include "settings/settingsglobals.h"
 
 #include <QRegularExpression>
 

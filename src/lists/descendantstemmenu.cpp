@@ -10,10 +10,8 @@
 #include "reports/output/reportoutput.h"
 #include "settings/autotemplates.h"
 #include "settings/listtemplates.h"
-#include "settings/listtemplatestate.h"
 #include "settings/optionids.h"
 #include "settings/optionstore.h"
-#include "settings/settingsglobals.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -67,7 +65,7 @@ ItemResult RunDescendantStemsFromTableMenuItem(ListRun& run, int layout, setting
     const settings::ListTemplate loaded = templates.get(D);
     const QVariant loadedName = store.value(store.require(o::LstEdit2));
     const QVariant loadedSorted = store.value(store.require(o::mSort2));
-    const QString loadedFile = LstFileN2;
+    const QString loadedFile = store.databaseState().LstFileN2;
     // Only the table's persons enter the template built and the list.
     settings::ScopedOptionValue onlyTable(store, o::mAusTab, true);
 
@@ -99,8 +97,8 @@ ItemResult RunDescendantStemsFromTableMenuItem(ListRun& run, int layout, setting
         now.label = loaded.label;
         store.setValue(store.require(o::LstEdit2), loadedName);
         store.setValue(store.require(o::mSort2), loadedSorted);
-        LstFileN2 = loadedFile;
-        DescendantTemplateChanged = false;
+        store.databaseState().LstFileN2 = loadedFile;
+        store.databaseState().DescendantTemplateChanged = false;
         if (templates.changed) templates.changed(D);
     };
     const int kind = DescendantStemKindOfChoice(store.intValue(o::LVGrp2));

@@ -35,7 +35,6 @@
 #include "reports/phrases/phraseoptions.h"
 #include "reports/phrases/references.h"
 #include "reports/sources/sourcenotes.h"
-#include "settings/settingsglobals.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -149,7 +148,7 @@ QString FamilySheets::FamilySheetText(int pn) {
     while (t.endsWith(u' ') || t.endsWith(u',') || t.endsWith(u'.')) t.chop(1);
     t += QStringLiteral(".") + kParPard;
 
-    if (::Folge1 && notes) {
+    if (c.on(opt::Folge1) && notes) {
         c.SetPerson(pn);
         const QString media = ent::PersonMediaText(c, *notes, pn);
         if (!media.isEmpty()) t += media + QStringLiteral("\\par ");

@@ -20,7 +20,6 @@
 #include "reports/phrases/numbersplaces.h"
 #include "reports/phrases/phrasecontext.h"
 #include "reports/phrases/references.h"
-#include "settings/settingsglobals.h"
 
 #include "common/dates.h"
 #include "familydb/personpage.h"
@@ -228,7 +227,7 @@ int ResultLists::WriteClanList(const QString& title, bool styled, bool standalon
         s->setIndexName(QString());
         s->findKey({pn});
         ctx.SetPerson(pn);
-        const QString entry = ExulB         ? ExulBClanEntry(ctx, pn, lfd)
+        const QString entry = ctx.on(opt::ExulB) ? ExulBClanEntry(ctx, pn, lfd)
                               : layout == 1 ? reports::entries::ClanListEntryChildLines(ctx, pn, lfd)
                                             : reports::entries::ClanListEntry(ctx, pn, lfd);
         report.writeLine(reports::entries::KinshipHeading(ctx, previous, pn, beforePrevious) +

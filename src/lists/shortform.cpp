@@ -27,7 +27,6 @@
 #include "reports/sources/partnerlines.h"
 #include "reports/sources/sourcelines.h"
 #include "reports/sources/sourcenotes.h"
-#include "settings/settingsglobals.h"
 
 #include <QScopeGuard>
 #include <optional>
@@ -145,7 +144,7 @@ QString ShortFormEntries::ShortFormEntry(int pn, int entry, double k) {
     if (!death.isEmpty()) head += kLine + death;
     if (head.endsWith(u' ') || head.endsWith(u',') || head.endsWith(u'.')) head.chop(1);
     head += u'.' + kFollow;
-    if (::Folge1) head += reports::entries::PersonMediaText(c_, notes_, pn);
+    if (c_.on(opt::Folge1)) head += reports::entries::PersonMediaText(c_, notes_, pn);
     c_.SetPerson(pn);
     const int marriages = reports::sources::CountXMarriages(c_, sex);
     head += reports::entries::GodparentsText(c_, pn, marriages, sex, lk::AncestorList2, &notes_);

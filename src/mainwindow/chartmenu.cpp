@@ -42,7 +42,6 @@
 #include "platform/interaction/interaction.h"
 #include "reports/output/reportoutput.h"
 #include "settings/optionids.h"
-#include "settings/settingsglobals.h"
 #include "settings/tfeinst.h"
 
 #include <QComboBox>
@@ -78,7 +77,10 @@ void AncestorTableClick(TFormA& main, int generations) {
 
 void AhnentafelsatzClick(TFormA& main) {
     RunListFromWindow(main, [](lists::ListRun& run, int pn, double k) {
-        charts::RunAncestorTableSetItem(run.db, run.report, run.ui, pn, k, lists::CurrentPersonTitle(run.db, pn));
+        int generations = settingslink::optionInt(settings::options::AT_maxGen);
+        charts::RunAncestorTableSetItem(run.db, run.report, run.ui, pn, k, lists::CurrentPersonTitle(run.db, pn),
+                                        generations);
+        settingslink::setOptionValue(settings::options::AT_maxGen, generations);
     });
 }
 
@@ -131,14 +133,14 @@ bool typedNumber(ui::Interaction& ui, const QString& typed, int& n) {
 
 void ATAnalyseClick(TFormA& main) {
     if (!main.database().isDatabaseOpen() || !main.CheckTablesIdle()) return;
-    QString value = QString::number(::ATA_maxGen);
+    QString value = QString::number(settingslink::optionInt(settings::options::ATA_maxGen));
     if (!ui::interaction().inputText(QStringLiteral("AhnenTafel-Analyse"),
                                      QStringLiteral("Geben Sie die gewünschte Generationen-Tiefe ein:"), value))
         return;
     int depth = 0;
     if (!typedNumber(ui::interaction(), value, depth)) return;
     depth = std::clamp(depth, 4, charts::AnalysisMaxGenerations);
-    ::ATA_maxGen = depth;
+    settingslink::setOptionValue(settings::options::ATA_maxGen, depth);
     if (!analysis) {
         analysis = new TFATAnalyse(&main);
         TFormA* m = &main;
@@ -293,7 +295,7 @@ void GrafikenClick(TFormA& main, int tag) {
     }
     ui::FileChoice choice;
     choice.title = QStringLiteral("Pfad für ") + title + QStringLiteral(" bestimmen");
-    choice.folder = ::GraphVizPath;
+    choice.folder = main.database().state().GraphVizPath;
     choice.proposedName = charts::ChartFilePrefixOfTag(tag) + QStringLiteral("p") + QString::number(namePn) +
                           (options.checked(go::pkacheln) ? QStringLiteral("_k") : QString()) + QStringLiteral(".gdot");
     choice.filters = {QStringLiteral("Grafik-Vorlage (*.gdot)")};
@@ -304,7 +306,7 @@ void GrafikenClick(TFormA& main, int tag) {
         !ui.askOkCancel(QStringLiteral("Die Datei \r\n\r\n") + file +
                         QStringLiteral("\r\n\r\nexistiert bereits!\r\n\r\nSoll sie überschrieben werden?")))
         return;
-    ::GraphVizPath = QFileInfo(file).absolutePath() + QLatin1Char('/');
+    main.database().state().GraphVizPath = QFileInfo(file).absolutePath() + QLatin1Char('/');
     request.gdotPath = file;
     if (kind == 1 || kind == 6 || kind == 7 || kind == 9 || kind == 10)
         request.k = StrToFloatOrZero(main.KekBox ? main.KekBox->currentText() : QString());
@@ -367,7 +369,7 @@ void Lebensorte1Click(TFormA& main, int tag) {
         ui.showMessage(1, text);
         return;
     }
-    const QString folder = Autogen.isEmpty() ? familydb::defaultOutputDir() : Autogen;
+    const QString folder = db.state().Autogen.isEmpty() ? familydb::defaultOutputDir() : db.state().Autogen;
     const QString path = QDir(folder).filePath(QStringLiteral("LebOrt_p") + QString::number(pn) + QStringLiteral(".txt"));
     QDir().mkpath(folder);
     SafeFileWriter file(path);

@@ -21,7 +21,6 @@
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
-#include "settings/settingsglobals.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -387,8 +386,8 @@ void Blockadelsen1Click(TFormA& form) {
     form.Report().CloseReportFile(false);
     if (form.FileCloseBtn)
         form.FileCloseBtn->hide();
-    if (Autogen.isEmpty())
-        Autogen = familydb::defaultOutputDir();
+    if (db.state().Autogen.isEmpty())
+        db.state().Autogen = familydb::defaultOutputDir();
     if (db.isDatabaseOpen()) {
         form.DisableAnzeigen();
         form.DisplayEltern(db.state().CurrentPN);

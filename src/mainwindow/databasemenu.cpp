@@ -18,7 +18,6 @@
 #include "exchange/tfdexch.h"
 #include "familydb/dberrorreport.h"
 #include "familydb/programcontext.h"
-#include "settings/settingsglobals.h"
 #include "familydb/paths.h"
 #include "familydb/reloadfolders.h"
 #include "familydb/schema.h"

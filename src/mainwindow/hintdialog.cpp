@@ -1,13 +1,14 @@
 #include "mainwindow/hintdialog.h"
 
+#include "mainwindow/settingslink.h"
 #include "mainwindow/smallwindows.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-HintDialog::HintDialog(const QString& objectName, const QString& caption, double& dismissedDay, QWidget* parent)
-    : QDialog(parent), dismissedDay_(dismissedDay) {
+HintDialog::HintDialog(const QString& objectName, const QString& caption, const QString& dayOption, QWidget* parent)
+    : QDialog(parent), dayOption_(dayOption) {
     setObjectName(objectName);
     setWindowTitle(caption);
     auto* layout = new QVBoxLayout(this);
@@ -29,4 +30,6 @@ void HintDialog::setContent(QWidget* content) {
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, content);
 }
 
-void HintDialog::OkBtnClick() { dismissedDay_ = CheckBox1->isChecked() ? smallwindows::TodayDayNumber() : 0; }
+void HintDialog::OkBtnClick() {
+    settingslink::setOptionValue(dayOption_, CheckBox1->isChecked() ? smallwindows::TodayDayNumber() : 0.0);
+}

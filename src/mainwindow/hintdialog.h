@@ -17,11 +17,11 @@ public:
     void OkBtnClick();
 
 protected:
-    // dismissedDay: the setting that keeps the day of dismissal.
-    HintDialog(const QString& objectName, const QString& caption, double& dismissedDay, QWidget* parent);
+    // dayOption: the option that keeps the day of dismissal.
+    HintDialog(const QString& objectName, const QString& caption, const QString& dayOption, QWidget* parent);
     // Puts the notice's content above the check box.
     void setContent(QWidget* content);
 
 private:
-    double& dismissedDay_;
+    QString dayOption_;
 };

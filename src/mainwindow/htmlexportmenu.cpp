@@ -21,7 +21,7 @@ void OpenHtmlExportClick(TFormA& main, int runType, int value) {
         return;
     if (!FHTML) {
         FHTML = new TFHTML(main.database(), *FEinst, &main);
-        FHTML->hooks.resultTablePath = [] { return ResultTablePath; };
+        FHTML->hooks.resultTablePath = [&main] { return main.database().state().DestFileN; };
         FHTML->hooks.currentPN = [&main] { return main.database().state().CurrentPN; };
         FHTML->hooks.kekuleNumber = [&main] { return StrToFloatOrZero(main.KekBox->currentText()); };
         FHTML->hooks.groups = grouplink::FamilyBookGroups(main);

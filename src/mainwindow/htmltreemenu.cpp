@@ -5,11 +5,12 @@
 #include "familydb/programcontext.h"
 #include "familydb/guards.h"
 #include "html/treecommands.h"
+#include "html/treeoptions.h"
+#include "mainwindow/settingslink.h"
 #include "mainwindow/tforma.h"
 #include "platform/interaction/interaction.h"
 #include "search/resulttables.h"
 #include "settings/internetaddresses.h"
-#include "settings/settingsglobals.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -75,15 +76,17 @@ void HTMLATBaumClick(TFormA& main, int tag) {
         return;
     const QString title = QString::fromUtf8(titles[tag]);
     const bool asSet = tag == 2 || tag == 4;
-    int& remembered = asSet ? HtmATSatz_maxGen : HtmAT_maxGen;
+    const QString option = asSet ? html::treeopt::HtmATSatz_maxGen : html::treeopt::HtmAT_maxGen;
+    int remembered = settingslink::optionInt(option);
     if (!htmlTreeGenerations(title, remembered))
         return;
     remembered = std::max(remembered, 3);
+    settingslink::setOptionValue(option, remembered);
     familydb::FamilyDatabase& db = main.database();
     const int pn = db.state().CurrentPN;
     const QString proposed = (tag <= 2 ? QStringLiteral("atbaump") : QStringLiteral("atafelp")) + QString::number(pn) +
                              QStringLiteral(".htm");
-    const QString file = htmlTreePage(title, ATBaumPath, proposed);
+    const QString file = htmlTreePage(title, db.state().ATBaumPath, proposed);
     if (file.isEmpty())
         return;
     main.setStatusPanel(2, tag <= 2 ? QStringLiteral("AhnenBaum wird erstellt") : QStringLiteral("AhnenTafel wird erstellt"));
@@ -104,12 +107,14 @@ void AlleNachfahren5Click(TFormA& main, int tag) {
         return;
     const bool asSet = tag / 10 == 1;
     const QString title = asSet ? QStringLiteral("HTML-NachFahrenBaumSatz") : QStringLiteral("HTML-NachFahrenBaum");
-    int& remembered = asSet ? HtmNFSatz_maxGen : HtmNF_maxGen;
+    const QString option = asSet ? html::treeopt::HtmNFSatz_maxGen : html::treeopt::HtmNF_maxGen;
+    int remembered = settingslink::optionInt(option);
     if (!htmlTreeGenerations(title, remembered))
         return;
+    settingslink::setOptionValue(option, remembered);
     familydb::FamilyDatabase& db = main.database();
     const int pn = db.state().CurrentPN;
-    const QString file = htmlTreePage(title, NFBaumPath, QStringLiteral("nfbaump") + QString::number(pn) + QStringLiteral(".htm"));
+    const QString file = htmlTreePage(title, db.state().NFBaumPath, QStringLiteral("nfbaump") + QString::number(pn) + QStringLiteral(".htm"));
     if (file.isEmpty())
         return;
     main.setStatusPanel(2, QStringLiteral("NachfahrenBaum wird erstellt"));
@@ -117,7 +122,7 @@ void AlleNachfahren5Click(TFormA& main, int tag) {
     {
         familydb::FrozenDisplaysGuard frozen(db);
         r = html::RunDescendantTreeCommand(db, db.options(), ui::interaction(), asSet, tag % 10, pn, remembered,
-                                           QFileInfo(file).absolutePath() + u'/', htmlTreeFrame(main), ResultTablePath);
+                                           QFileInfo(file).absolutePath() + u'/', htmlTreeFrame(main), db.state().DestFileN);
     }
     db.GoToPN(pn);
     main.setStatusPanel(2, QString());

@@ -6,7 +6,6 @@
 #include "familydb/dberrorreport.h"
 #include "familydb/fields.h"
 #include "familydb/programcontext.h"
-#include "settings/settingsglobals.h"
 #include "familydb/guards.h"
 #include "lookup/tfnach.h"
 #include "mainwindow/programwindows.h"

@@ -2,7 +2,6 @@
 // Items whose work belongs to subsystems that do not exist yet are present and disabled.
 
 #include "familydb/programcontext.h"
-#include "settings/settingsglobals.h"
 #include "mainwindow/maplink.h"
 #include "lists/reportitems.h"
 #include "mainwindow/sheetmenu.h"

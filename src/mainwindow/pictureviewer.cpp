@@ -16,7 +16,6 @@
 #include "mainwindow/tforma.h"
 #include "platform/interaction/interaction.h"
 #include "settings/optionids.h"
-#include "settings/settingsglobals.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -267,7 +266,7 @@ void TFGBild::FitWindowToPicture(bool measureMemo) {
     int memoHeight = 0;
     if (measureMemo && Memo1->isVisible()) {
         const int lines = std::max(1, Memo1->document()->lineCount());
-        const bool large = logicalDpiY() > 96 || ScalingOn;
+        const bool large = logicalDpiY() > 96 || Program().ScalingOn;
         memoHeight = lines * (large ? 16 : 13) + 7;
         Memo1->setFixedHeight(memoHeight);
     }
@@ -392,7 +391,7 @@ void TFGBild::HTMLBildListeSpeichernunter1Click() {
         return;
     }
     stopTimer();
-    pictureviewer::SaveListAsHtmlAlbum(Program().PictureListFile);
+    pictureviewer::SaveListAsHtmlAlbum(db_, Program().PictureListFile);
 }
 
 void TFGBild::groesser1Click(int tag) {
@@ -750,13 +749,13 @@ QStringList ChoosePicturesInFolder(const QString& folder) {
     return chosen;
 }
 
-QString SaveListAsHtmlAlbum(const QString& listFile) {
+QString SaveListAsHtmlAlbum(FamilyDatabase& db, const QString& listFile) {
     ui::Interaction& user = ui::interaction();
     const QString stem = QFileInfo(listFile).completeBaseName();
     ui::FileChoice choice;
     choice.title = QStringLiteral("Pfad für BildListe als HTML bestimmen");
     choice.proposedName = NormaliseFileName(stem) + QStringLiteral(".htm");
-    choice.folder = BildListPath;
+    choice.folder = db.state().BildListPath;
     choice.defaultSuffix = QStringLiteral("htm");
     choice.filters = {QStringLiteral("HTML-Seite (*.htm *.html)")};
     const QString chosen = user.chooseSaveFile(choice);
@@ -772,7 +771,7 @@ QString SaveListAsHtmlAlbum(const QString& listFile) {
                               ui::QuestionKind::Warning))
             return QString();
     }
-    BildListPath = folder;
+    db.state().BildListPath = folder;
     // A new album folder gets its own copy of the overlay files.
     html::site::siteState().overlayFilesCopied = false;
     html::albums::AlbumOptions o = reportalbums::AlbumOptionsFromSettings();
@@ -814,7 +813,7 @@ void InstallPictureListHandler(FamilyDatabase& db) {
     FamilyDatabase* database = &db;
     TFormA::PictureListHandler = [database](const QString& path, int albumKind) {
         if (albumKind == 1) {
-            SaveListAsHtmlAlbum(path);
+            SaveListAsHtmlAlbum(*database, path);
             return true;
         }
         if (albumKind == 0) {

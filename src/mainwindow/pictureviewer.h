@@ -135,7 +135,7 @@ QStringList ChoosePicturesInFolder(const QString& folder);
 // The HTML album of a list file: the folder is asked for, an album already there is
 // overwritten only after the question, then the album is written with the settings' album
 // options and opened. Returns the leading page's path, empty when nothing was written.
-QString SaveListAsHtmlAlbum(const QString& listFile);
+QString SaveListAsHtmlAlbum(FamilyDatabase& db, const QString& listFile);
 
 // Shows one picture in the viewer without a position in a list (media pictures, pictures
 // named in texts).

@@ -5,7 +5,6 @@
 #include "common/textroutines.h"
 #include "commonwin/externalfiles.h"
 #include "mainwindow/settingslink.h"
-#include "settings/settingsglobals.h"
 #include "exchange/placenames.h"
 #include "familydb/familydatabase.h"
 #include "familydb/programcontext.h"
@@ -195,10 +194,10 @@ void install(TFormA& main) {
         const int pn = currentPerson(main, fort);
         if (pn < 1)
             return;
-        int generations = AT_maxGen;
+        int generations = settingslink::optionInt(settings::options::AT_maxGen);
         if (!askGenerations(QStringLiteral("Orte der Vorfahren anzeigen"), generations, 20))
             return;
-        AT_maxGen = generations;
+        settingslink::setOptionValue(settings::options::AT_maxGen, generations);
         familydb::FamilyDatabase& db = main.database();
         const auto script = buildOverPlaces(*fort, [&](db::Table& places) {
             return exchange::AncestorPlacesMap(
@@ -256,10 +255,10 @@ void install(TFormA& main) {
         const int pn = currentPerson(main, fort);
         if (pn < 1)
             return;
-        int generations = std::min(AT_maxGen, 10);
+        int generations = std::min(settingslink::optionInt(settings::options::AT_maxGen), 10);
         if (!askGenerations(QStringLiteral("Ortswechsel der Vorfahren anzeigen"), generations, 10))
             return;
-        AT_maxGen = generations;
+        settingslink::setOptionValue(settings::options::AT_maxGen, generations);
         familydb::FamilyDatabase& db = main.database();
         const QString title = QStringLiteral("Ortswechsel der Vorfahren von ") + personName(db, pn) +
                               QStringLiteral(", ") + QString::number(generations) + QStringLiteral(" Gen.");

@@ -34,7 +34,6 @@
 #include "search/namelist.h"
 #include "settings/listtemplates.h"
 #include "settings/optionids.h"
-#include "settings/settingsglobals.h"
 #include "settings/tfeinst.h"
 
 #include <QAction>
@@ -145,8 +144,8 @@ void install(TFormA& main, TFAbfr& window) {
     // The place list of the database settings is loaded when a database opens.
     if (FEinst) {
         TFAbfr* w = &window;
-        FEinst->hooks.loadPlaceList = [w] {
-            w->LoadPlaceList(OrtFileN);
+        FEinst->hooks.loadPlaceList = [w, m] {
+            w->LoadPlaceList(m->database().state().OrtFileN);
             w->OrteGrpChange();
         };
     }

@@ -1,7 +1,6 @@
 #include "mainwindow/scaling.h"
 
 #include "familydb/programcontext.h"
-#include "settings/settingsglobals.h"
 
 #include <QApplication>
 #include <QFont>
@@ -27,7 +26,7 @@ void ScaleFormToScreen(QWidget* window) {
 }
 
 void ScaleFormToScreen(QWidget* window, int w, int h, int dpi) {
-    if (!ScalingOn || window->property("vlnScaled").toBool())
+    if (!Program().ScalingOn || window->property("vlnScaled").toBool())
         return;
     window->setProperty("vlnScaled", true);
     if (w == 880 && h == 660)

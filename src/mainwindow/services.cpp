@@ -15,7 +15,6 @@
 #include "mainwindow/historylists.h"
 #include "common/textroutines.h"
 #include "familydb/programcontext.h"
-#include "settings/settingsglobals.h"
 #include "mainwindow/settingslink.h"
 #include "settings/optionids.h"
 #include "lookup/tfnach.h"
@@ -132,7 +131,7 @@ void TFormA::SaveMainTableChanges() {
 }
 
 void TFormA::CheckDisclaimerDue() {
-    if (!smallwindows::NoticeDue(DisclaimerDate, smallwindows::TodayDayNumber()))
+    if (!smallwindows::NoticeDue(settingslink::optionValue(settings::options::DisclaimerDate).toDouble(), smallwindows::TodayDayNumber()))
         return;
     TFWaiv waiver(this);
     if (ui::interaction().execDialog(waiver) == QDialog::Accepted)

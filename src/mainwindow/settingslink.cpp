@@ -10,7 +10,6 @@
 
 #include <QMenu>
 #include "familydb/programcontext.h"
-#include "settings/settingsglobals.h"
 #include "mainwindow/personoptions.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
@@ -22,7 +21,6 @@
 #include "reports/output/tfdoc.h"
 #include "settings/inifile.h"
 #include "settings/internetaddresses.h"
-#include "settings/listtemplatestate.h"
 #include "mainwindow/listtemplatelink.h"
 #include "mainwindow/reportlink.h"
 #include "settings/settingsfiles.h"
@@ -51,12 +49,12 @@ void writeSettings(const QString& folder, bool withState) {
 
 void writeDBStatus(const familydb::DatabaseState& state) { settings::WriteDBStatus(state); }
 
-bool readScalingSetting() {
-    settings::ReadScalingSetting();
-    return ScalingOn;
-}
+bool readScalingSetting() { return settings::ReadScalingSetting(); }
 
-void setKeepMediaFolders(bool on) { KeepMediaFolders = on; }
+void setKeepMediaFolders(bool on) {
+    if (FEinst)
+        FEinst->store().databaseState().KeepMediaFolders = on;
+}
 
 bool optionChecked(const QString& name) { return known(name) && FEinst->checked(name); }
 void setOptionChecked(const QString& name, bool on) {
@@ -78,12 +76,21 @@ void setOptionValue(const QString& name, const QVariant& value) {
     if (known(name))
         FEinst->setValue(name, value);
 }
+QVariant optionValue(const QString& name) { return known(name) ? FEinst->value(name) : QVariant(); }
 QString optionItemText(const QString& name) { return known(name) ? FEinst->selectedText(name) : QString(); }
 
-bool listTemplateChanged() { return AncestorTemplateChanged || DescendantTemplateChanged; }
+bool listTemplateChanged() {
+    if (!FEinst)
+        return false;
+    const familydb::DatabaseState& state = FEinst->store().databaseState();
+    return state.AncestorTemplateChanged || state.DescendantTemplateChanged;
+}
 void clearListTemplateChanged() {
-    AncestorTemplateChanged = false;
-    DescendantTemplateChanged = false;
+    if (!FEinst)
+        return;
+    familydb::DatabaseState& state = FEinst->store().databaseState();
+    state.AncestorTemplateChanged = false;
+    state.DescendantTemplateChanged = false;
 }
 
 void resetReportState() {

@@ -30,7 +30,8 @@ QString optionText(const QString& name);
 // The entries of a list option (the chosen map series, ...).
 QStringList optionList(const QString& name);
 void setOptionText(const QString& name, const QString& text);
-// Any option by its id (a check box's bool, an item index, a text).
+// Any option by its id (a check box's bool, an item index, a text, a number).
+QVariant optionValue(const QString& name);
 void setOptionValue(const QString& name, const QVariant& value);
 // Writes the archive names and the dates of the last backup and restore into the database
 // settings file at once (after a backup or restore run).

@@ -1,11 +1,11 @@
 #include "mainwindow/smallwindows.h"
 
 #include "common/windowsettings.h"
+#include "settings/optionids.h"
 #include "commonwin/windowplacefile.h"
 #include "platform/interaction/interaction.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbcontrols.h"
-#include "settings/settingsglobals.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -194,7 +194,7 @@ void TFMemory::closeEvent(QCloseEvent* event) {
 // ---------------------------------------------------------------- TFHinw
 
 TFHinw::TFHinw(QWidget* parent)
-    : HintDialog(QStringLiteral("FHinw"), QStringLiteral("Hinweis"), OutputHintDate, parent) {
+    : HintDialog(QStringLiteral("FHinw"), QStringLiteral("Hinweis"), settings::options::OutputHintDate, parent) {
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setAutoFillBackground(true);

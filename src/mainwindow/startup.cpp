@@ -11,7 +11,6 @@
 #include "checks/tfcheck.h"
 #include "exchange/tfdexch.h"
 #include "familydb/programcontext.h"
-#include "settings/settingsglobals.h"
 #include "settings/tfeinst.h"
 #include "familydb/paths.h"
 #include "mainwindow/settingslink.h"

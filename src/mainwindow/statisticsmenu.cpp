@@ -8,7 +8,6 @@
 #include "reports/output/reportoutput.h"
 #include "reports/statistics/statisticsreport.h"
 #include "settings/optionids.h"
-#include "settings/settingsglobals.h"
 #include "settings/tfeinst.h"
 
 #include <QFileInfo>

@@ -8,7 +8,6 @@
 #include "familydb/creators.h"
 
 #include "familydb/programcontext.h"
-#include "settings/settingsglobals.h"
 #include "familydb/schema.h"
 #include "lookup/tfnach.h"
 #include "lookup/tfphras.h"

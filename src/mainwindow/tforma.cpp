@@ -25,7 +25,6 @@
 #include "common/textroutines.h"
 #include "familydb/datalists.h"
 #include "familydb/programcontext.h"
-#include "settings/settingsglobals.h"
 #include "familydb/paths.h"
 #include "settings/programcontext.h"
 #include "mainwindow/programwindows.h"
@@ -714,7 +713,7 @@ void TFormA::loadProgramLists() {
 void TFormA::FormCreate() {
     Program().ProgramDir = familydb::locateProgramDir();
     Program().ProgramTitle = QStringLiteral("Vorlind");
-    ScalingOn = settingslink::readScalingSetting() || screenDpi(this) > 96;
+    Program().ScalingOn = settingslink::readScalingSetting() || screenDpi(this) > 96;
     ScaleFormToScreen(this);
     ApplyWindowFontToMenus(this);
     Init();

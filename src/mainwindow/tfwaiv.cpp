@@ -1,11 +1,11 @@
 #include "mainwindow/tfwaiv.h"
 
-#include "settings/settingsglobals.h"
+#include "settings/optionids.h"
 
 #include <QPlainTextEdit>
 
 TFWaiv::TFWaiv(QWidget* parent)
-    : HintDialog(QStringLiteral("FWaiv"), QStringLiteral("Haftungsausschluss"), DisclaimerDate, parent) {
+    : HintDialog(QStringLiteral("FWaiv"), QStringLiteral("Haftungsausschluss"), settings::options::DisclaimerDate, parent) {
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);

@@ -23,7 +23,6 @@
 #include "platform/ui/dbcontrols.h"
 #include "reports/output/tfdoc.h"
 #include "settings/optionids.h"
-#include "settings/settingsglobals.h"
 
 #include <QAction>
 #include <QDir>
@@ -54,17 +53,17 @@ externalfiles::OpenContext openContext() {
 }
 
 // The remembered start folder of the file management by filter number.
-QString* rememberedFolder(int k) {
+QString* rememberedFolder(familydb::DatabaseState& state, int k) {
     static QString session;  // list templates: kept while the program runs
     switch (k) {
-    case 2: return &Deldb;
-    case 3: return &Deldbf;
-    case 4: return &Delged;
-    case 5: return &Deltxt;
-    case 6: return &LstFPath;
-    case 8: return &OptFPath;
-    case 9: return &SortFPath;
-    case 10: return &Delrtf;
+    case 2: return &state.Deldb;
+    case 3: return &state.Deldbf;
+    case 4: return &state.Delged;
+    case 5: return &state.Deltxt;
+    case 6: return &state.LstFPath;
+    case 8: return &state.OptFPath;
+    case 9: return &state.SortFPath;
+    case 10: return &state.Delrtf;
     case 12: return &session;
     default: return nullptr;
     }
@@ -321,7 +320,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == sources_ && event->type() == QEvent::MouseMove) {
             auto* move = static_cast<QMouseEvent*>(event);
-            if ((move->buttons() & Qt::LeftButton) && !noQuZdrag && !sources_->text().isEmpty()) {
+            if ((move->buttons() & Qt::LeftButton) && !settingslink::optionChecked(settings::options::noQuZdrag) && !sources_->text().isEmpty()) {
                 auto* drag = new QDrag(sources_);
                 auto* data = new QMimeData;
                 data->setData(QString::fromLatin1(kReferenceMime), QByteArray::number(sources_->cursorPosition()));
@@ -429,9 +428,10 @@ void TFormA::DeleteDateienClick(int tag) {
         choice.title = rename ? QStringLiteral("Tabelle umbenennen") : QStringLiteral("Tabelle löschen");
     else
         choice.title = rename ? QStringLiteral("Datei umbenennen") : QStringLiteral("Datei löschen");
-    QString* remembered = rememberedFolder(kind->number);
-    choice.folder = kind->number == 11 ? QFileInfo(SQLName).absolutePath() : (remembered ? *remembered : QString());
-    if (choice.folder.isEmpty() || (kind->number == 11 && SQLName.isEmpty()))
+    QString* remembered = rememberedFolder(db_.state(), kind->number);
+    const QString& sqlFile = db_.state().SQLName;
+    choice.folder = kind->number == 11 ? QFileInfo(sqlFile).absolutePath() : (remembered ? *remembered : QString());
+    if (choice.folder.isEmpty() || (kind->number == 11 && sqlFile.isEmpty()))
         choice.folder = db_.state().DatabaseDir;
     choice.filters = {kind->filter};
     const QStringList files = ui::interaction().chooseOpenFiles(choice);
@@ -484,7 +484,7 @@ void TFormA::RAMBelegung1Click() {
 void TFormA::ShowOutputFileHint() {
     if (!FileCloseBtn || FileCloseBtn->isHidden())
         return;
-    if (!smallwindows::NoticeDue(OutputHintDate, smallwindows::TodayDayNumber()))
+    if (!smallwindows::NoticeDue(settingslink::optionValue(settings::options::OutputHintDate).toDouble(), smallwindows::TodayDayNumber()))
         return;
     TFHinw hint(this);
     if (ui::interaction().execDialog(hint) == QDialog::Accepted)

@@ -7,7 +7,6 @@
 #include "commonwin/revkalend.h"
 #include "commonwin/scriptviewer.h"
 #include "familydb/programcontext.h"
-#include "settings/settingsglobals.h"
 
 #include <QPushButton>
 

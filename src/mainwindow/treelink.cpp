@@ -15,7 +15,6 @@
 #include "search/tftree.h"
 #include "search/treelist.h"
 #include "settings/optionids.h"
-#include "settings/settingsglobals.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -32,10 +31,10 @@ TFTree* TreeWindow() { return window.data(); }
 void SBBtnClick(TFormA& main) {
     if (!main.database().isDatabaseOpen() || !main.CheckTablesIdle())
         return;
-    int generations = BS_maxGen;
+    int generations = settingslink::optionInt(settings::options::BS_maxGen);
     if (!commands::AskTreeExplorerDepth(generations))
         return;
-    BS_maxGen = generations;
+    settingslink::setOptionValue(settings::options::BS_maxGen, generations);
     if (!window) {
         window = new TFTree(main.database(), main.database().options(), &main);
         window->setAttribute(Qt::WA_DeleteOnClose);
@@ -52,7 +51,7 @@ void SBBtnClick(TFormA& main) {
             m->activateWindow();
         };
         w->hooks.redisplay = [m](int pn) { m->DisplayEltern(pn); };
-        w->hooks.built = [](int kind) { BS_stamm = kind; };
+        w->hooks.built = [](int kind) { settingslink::setOptionValue(settings::options::BS_stamm, kind); };
         w->hooks.surnameRule = [] { return settingslink::optionInt(settings::options::FNGrp); };
         w->hooks.surnameRuleName = [] { return settingslink::optionItemText(settings::options::FNGrp); };
         w->hooks.status = [m](const QString& text) { m->setStatusPanel(2, text); };
@@ -77,7 +76,7 @@ void SBBtnClick(TFormA& main) {
             });
         };
     }
-    window->BuildTree(generations, BS_stamm + 4);
+    window->BuildTree(generations, settingslink::optionInt(settings::options::BS_stamm) + 4);
 }
 
 }  // namespace treelink

@@ -2,7 +2,6 @@
 
 #include "familydb/programcontext.h"
 #include "platform/interaction/interaction.h"
-#include "settings/settingsglobals.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -5,7 +5,6 @@
 #include "familydb/datalists.h"
 #include "familydb/fields.h"
 #include "familydb/programcontext.h"
-#include "settings/settingsglobals.h"
 #include "familydb/schema.h"
 #include "lookup/tfnlad.h"
 #include "common/showmessage.h"

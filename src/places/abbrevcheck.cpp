@@ -12,7 +12,6 @@
 #include "places/orteconstants.h"
 #include "platform/db/collation.h"
 #include "platform/db/table.h"
-#include "settings/settingsglobals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -160,8 +159,6 @@ QString listPath(const AbbreviationCheckSetup& setup, const QString& name) {
 
 QString generatedFolder(const AbbreviationCheckSetup& setup) {
     QString dir = setup.generatedDir;
-    if (dir.isEmpty())
-        dir = Autogen;
     if (dir.isEmpty())
         dir = familydb::defaultOutputDir();
     return familydb::withSlash(dir);

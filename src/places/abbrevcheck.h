@@ -33,8 +33,8 @@ struct AbbreviationCheckSetup {
     // copy before the shipped one).
     QString listFolder;
     QString databaseDir;   // the error file is written here (the database folder)
-    // Code lists are written here (created when missing); empty: the folder of generated
-    // files of the settings (Autogen), else the user's folder of generated files.
+    // Code lists are written here (created when missing): the folder of generated files of the
+    // database's settings (Autogen); empty: the user's folder of generated files.
     QString generatedDir;
     QString today;         // "dd.mm.yyyy" for the error file's head; empty: TodayText
     // The status text of the window of the table (its second status panel).

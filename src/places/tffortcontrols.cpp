@@ -321,6 +321,7 @@ void TFFOrt::FokoAbkCheck(int tag) {
     places::AbbreviationCheckSetup setup;
     setup.reload = FOrtTab;
     setup.databaseDir = database_ ? database_->state().DatabaseDir : QString();
+    setup.generatedDir = database_ ? database_->state().Autogen : QString();
     setup.showStatus = [this](const QString& text) {
         StatusPanel1->setText(text);
         StatusPanel1->repaint();

@@ -174,6 +174,7 @@ void TFOrt::FokoAbkCheck(int tag) {
     places::AbbreviationCheckSetup setup;
     setup.orte = OrtTab;
     setup.databaseDir = databaseDir();
+    setup.generatedDir = database_ ? database_->state().Autogen : QString();
     setup.showStatus = [this](const QString& text) {
         StatusPanel1->setText(text);
         StatusPanel1->repaint();

@@ -284,7 +284,7 @@ QString SelectTargetTable(SearchContext& c, const QString& defaultText, bool new
         if (!c.ui.askOkCancel(question, ui::QuestionKind::Warning))
             return QString();
     }
-    ResultTablePath = path;
+    c.db.state().DestFileN = path;
     return path;
 }
 
@@ -331,7 +331,7 @@ SearchRunResult RunSearchInto(SearchContext& c, const QString& path, bool newTab
         db::Table* k = tables.KTab();
         if (!k)
             return result;
-        ResultTablePath = path;
+        c.db.state().DestFileN = path;
         {
             db::TransactionGuard write({k});
             scan(tables);

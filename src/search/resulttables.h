@@ -16,7 +16,6 @@
 // the table layer, never by SQL text.
 
 #include "familydb/dboptions.h"
-#include "settings/settingsglobals.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,12 +26,6 @@ namespace familydb { class FamilyDatabase; }
 namespace lists { class ListRunTables; }
 namespace reports { class ListWorkTables; }
 namespace ui { class Interaction; }
-
-// Full path of the current result table: the table the last search wrote or the list table
-// chosen last. It is the open database's own setting (DestFileN, read when a database opens
-// and written when it closes), kept nowhere else: a table of another database, whose person
-// numbers mean other persons, is never offered after a switch or a new start.
-inline QString& ResultTablePath = DestFileN;
 
 namespace search {
 
@@ -102,7 +95,7 @@ struct SearchContext {
 // is the text the run's button proposes; `heading` receives the heading that follows the
 // table name. On OK the path is checked (TargetPathProblem: "Unzulässiger TabellenName:"),
 // and with `newTable` an existing table is replaced after the question; the path is then
-// returned (and becomes ResultTablePath). Empty when refused or cancelled.
+// returned (and becomes the database's current result table, DatabaseState::DestFileN). Empty when refused or cancelled.
 QString SelectTargetTable(SearchContext& c, const QString& defaultText, bool newTable, QString* heading = nullptr);
 
 struct SearchRunResult {

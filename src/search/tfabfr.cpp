@@ -16,7 +16,6 @@
 #include "reports/output/reportoutput.h"
 #include "search/sortkey.h"
 #include "settings/optionids.h"
-#include "settings/settingsglobals.h"
 #include "settings/tfeinst.h"
 
 #include <QCheckBox>
@@ -445,7 +444,7 @@ void TFAbfr::BegriffeSuchBtnClick() {
         hooks.displayPerson(shown);
     if (!r.ran)
         return;
-    DestFileN = r.path;
+    lastUsed().DestFileN = r.path;
     Edit3->setText(search::DefaultTargetNames(Edit2->text()).heading);
     Label9->setText(ShortenPathForDisplay(r.path));
     Label13->setText(QString::number(r.rows) + QStringLiteral(" Datensätze"));
@@ -464,7 +463,7 @@ void TFAbfr::FillSortFieldList() {
 }
 
 void TFAbfr::UpdateListPageInfo() {
-    const bool exists = !ResultTablePath.isEmpty() && QFileInfo::exists(ResultTablePath);
+    const bool exists = !lastUsed().DestFileN.isEmpty() && QFileInfo::exists(lastUsed().DestFileN);
     SortBtn->setVisible(exists);
     if (!exists) {
         Label16->clear();
@@ -473,7 +472,7 @@ void TFAbfr::UpdateListPageInfo() {
     }
     try {
         db::Table t;
-        t.setTableName(ResultTablePath);
+        t.setTableName(lastUsed().DestFileN);
         t.open();
         const bool sorted = search::IsSortedResultTable(t);
         Label16->setText(QString::number(t.recordCount()) +
@@ -481,7 +480,7 @@ void TFAbfr::UpdateListPageInfo() {
     } catch (const std::exception&) {
         Label16->clear();
     }
-    Label17->setText(ShortenPathForDisplay(ResultTablePath));
+    Label17->setText(ShortenPathForDisplay(lastUsed().DestFileN));
 }
 
 void TFAbfr::SortFieldClick(const QString& field) {
@@ -511,7 +510,7 @@ void TFAbfr::SortBtnClick() {
     if (!c)
         return;
     const int shown = db_->state().CurrentPN;
-    if (!c->work.openListTableAt(ResultTablePath))
+    if (!c->work.openListTableAt(lastUsed().DestFileN))
         return;
     {
         auto close = qScopeGuard([&] { c->work.closeListTable(); });
@@ -526,29 +525,29 @@ void TFAbfr::SortBtnClick() {
     if (hooks.displayPerson)
         hooks.displayPerson(shown);
     if (hooks.showResultTable)
-        hooks.showResultTable(ResultTablePath);
+        hooks.showResultTable(lastUsed().DestFileN);
 }
 
 void TFAbfr::SaveBtnClick() {
     ui::FileChoice choice;
     choice.title = QStringLiteral("Sortierung speichern");
-    choice.folder = SortFPath.isEmpty() && db_ ? db_->state().DatabaseDir : SortFPath;
-    choice.proposedName = SortFileN.isEmpty() ? QStringLiteral("Sort1.sor") : QFileInfo(SortFileN).fileName();
+    choice.folder = lastUsed().SortFPath.isEmpty() && db_ ? db_->state().DatabaseDir : lastUsed().SortFPath;
+    choice.proposedName = lastUsed().SortFileN.isEmpty() ? QStringLiteral("Sort1.sor") : QFileInfo(lastUsed().SortFileN).fileName();
     choice.filters = {QStringLiteral("Sortierungen (*.sor)")};
     choice.defaultSuffix = QStringLiteral("sor");
     const QString path = ui::interaction().chooseSaveFile(choice);
     if (path.isEmpty())
         return;
-    SortFileN = path;
-    SortFPath = QFileInfo(path).absolutePath() + u'/';
+    lastUsed().SortFileN = path;
+    lastUsed().SortFPath = QFileInfo(path).absolutePath() + u'/';
     search::SaveSortSettings(path, chosenSortFields(), ui::interaction());
 }
 
 void TFAbfr::LoadBtnClick() {
     ui::FileChoice choice;
     choice.title = QStringLiteral("Sortierung laden");
-    choice.folder = SortFPath.isEmpty() && db_ ? db_->state().DatabaseDir : SortFPath;
-    choice.proposedName = QFileInfo(SortFileN).fileName();
+    choice.folder = lastUsed().SortFPath.isEmpty() && db_ ? db_->state().DatabaseDir : lastUsed().SortFPath;
+    choice.proposedName = QFileInfo(lastUsed().SortFileN).fileName();
     choice.filters = {QStringLiteral("Sortierungen (*.sor)")};
     const QString path = ui::interaction().chooseOpenFile(choice);
     if (path.isEmpty())
@@ -556,8 +555,8 @@ void TFAbfr::LoadBtnClick() {
     QStringList fields;
     if (!search::LoadSortSettings(path, fields, ui::interaction()))
         return;
-    SortFileN = path;
-    SortFPath = QFileInfo(path).absolutePath() + u'/';
+    lastUsed().SortFileN = path;
+    lastUsed().SortFPath = QFileInfo(path).absolutePath() + u'/';
     setChosenSortFields(fields);
 }
 
@@ -567,7 +566,7 @@ bool TFAbfr::prepareOutput(QString& heading) {
         return false;
     if (!lists::ConfirmSuppressedPersons(c->options, c->ui))
         return false;
-    if (ResultTablePath.isEmpty() || !QFileInfo::exists(ResultTablePath)) {
+    if (lastUsed().DestFileN.isEmpty() || !QFileInfo::exists(lastUsed().DestFileN)) {
         c->ui.showMessage(2, QStringLiteral("Keine Abfragemenge gewählt!"));
         return false;
     }
@@ -580,7 +579,7 @@ bool TFAbfr::prepareOutput(QString& heading) {
         if (hooks.displayPerson)
             hooks.displayPerson(shown);
     });
-    if (!c->work.openListTableAt(ResultTablePath))
+    if (!c->work.openListTableAt(lastUsed().DestFileN))
         return false;
     auto close = qScopeGuard([&] { c->work.closeListTable(); });
     db::Table* k = c->work.listTable();
@@ -599,7 +598,7 @@ bool TFAbfr::prepareOutput(QString& heading) {
     }
     if (!sorted)
         sortNow = true;
-    else if (!fields.isEmpty() && !QFileInfo(ResultTablePath).fileName().startsWith(u'@'))
+    else if (!fields.isEmpty() && !QFileInfo(lastUsed().DestFileN).fileName().startsWith(u'@'))
         sortNow = c->ui.askYesNo(QStringLiteral("Soll bereits sortierte Tabelle neu sortiert werden?"));
     if (sortNow && !search::SortResultTable(*db_, options(), c->ui, *k, fields,
                                             [this](int row, int all) { step(row, all); }))
@@ -628,7 +627,7 @@ void TFAbfr::List2BtnClick() {
     QString heading;
     if (!prepareOutput(heading))
         return;
-    const QString path = ResultTablePath;
+    const QString path = lastUsed().DestFileN;
     const bool blocks = mHeadL->isChecked();
     lists::CombinedListParts parts;
     parts.blockHeadings = blocks;
@@ -669,3 +668,5 @@ void TFAbfr::List2BtnClick() {
     }
     UpdateListPageInfo();
 }
+
+familydb::DatabaseState& TFAbfr::lastUsed() { return db_ ? db_->state() : ownLastUsed_; }

@@ -7,6 +7,7 @@
 // table, the list runs, the person shown); the searches and the sort run without it
 // (search/termsearch.h, search/sortkey.h).
 
+#include "familydb/databasestate.h"
 #include "search/expertsearches.h"
 #include "search/personsets.h"
 #include "search/resultgrid.h"
@@ -341,6 +342,10 @@ private:
     bool takeBaseTable(search::SearchContext& c, const QString& path);
 
     familydb::FamilyDatabase* db_ = nullptr;
+    // The files this window used last: the open database's (its settings keep them), a state of
+    // the window's own while no database is set.
+    familydb::DatabaseState& lastUsed();
+    familydb::DatabaseState ownLastUsed_;
     int lookupIndex_ = 0;
     std::unique_ptr<search::SearchContext> context_;
     int findStart_ = 1;

@@ -32,7 +32,6 @@
 #include "places/placelookup.h"
 #include "platform/db/dberror.h"
 #include "search/setoperations.h"
-#include "settings/settingsglobals.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -648,7 +647,7 @@ void TFAbfr::afterRun(const search::SearchRunResult& r, QLabel* pathLabel, QLabe
     PBar1->setValue(0);
     if (!r.ran)
         return;
-    DestFileN = r.path;
+    lastUsed().DestFileN = r.path;
     pathLabel->setText(ShortenPathForDisplay(r.path));
     countLabel->setText(QString::number(r.rows) + QStringLiteral(" Datensätze"));
     setPathLabelColour(true);
@@ -686,7 +685,7 @@ void TFAbfr::OrteGrpChange() {
     RGrp6->setVisible(!list);
     if (list) {
         RGrp6->SetItemIndex(0);
-        Edit4->setText(QFileInfo(OrtFileN).fileName().section(u'.', 0, 0));
+        Edit4->setText(QFileInfo(lastUsed().OrtFileN).fileName().section(u'.', 0, 0));
     } else {
         Edit4->clear();
     }
@@ -779,7 +778,7 @@ void TFAbfr::Button9Click() {
         return;
     ui::FileChoice choice;
     choice.title = QStringLiteral("OrteListe speichern");
-    choice.folder = OrtFileN.isEmpty() && db_ ? db_->state().DatabaseDir : QFileInfo(OrtFileN).absolutePath();
+    choice.folder = lastUsed().OrtFileN.isEmpty() && db_ ? db_->state().DatabaseDir : QFileInfo(lastUsed().OrtFileN).absolutePath();
     choice.proposedName = UniqueFileName(choice.folder, QStringLiteral("Orte1.lst"), options().checked(search::mUniqFil));
     if (choice.proposedName.isEmpty())
         choice.proposedName = QStringLiteral("Orte1.lst");
@@ -788,7 +787,7 @@ void TFAbfr::Button9Click() {
     const QString path = ui::interaction().chooseSaveFile(choice);
     if (path.isEmpty())
         return;
-    OrtFileN = path;
+    lastUsed().OrtFileN = path;
     if (!search::SavePlaceList(path, rows)) {
         ui::interaction().showMessage(2, QStringLiteral("Datei kann nicht geöffnet werden: \r\n\r\n") + path);
         return;
@@ -800,13 +799,13 @@ void TFAbfr::Button9Click() {
 void TFAbfr::Button8Click() {
     ui::FileChoice choice;
     choice.title = QStringLiteral("OrteListe laden");
-    choice.folder = OrtFileN.isEmpty() && db_ ? db_->state().DatabaseDir : QFileInfo(OrtFileN).absolutePath();
-    choice.proposedName = QFileInfo(OrtFileN).fileName();
+    choice.folder = lastUsed().OrtFileN.isEmpty() && db_ ? db_->state().DatabaseDir : QFileInfo(lastUsed().OrtFileN).absolutePath();
+    choice.proposedName = QFileInfo(lastUsed().OrtFileN).fileName();
     choice.filters = {QStringLiteral("Liste (*.lst)")};
     const QString path = ui::interaction().chooseOpenFile(choice);
     if (path.isEmpty())
         return;
-    OrtFileN = path;
+    lastUsed().OrtFileN = path;
     LoadPlaceList(path);
 }
 
@@ -970,8 +969,8 @@ void TFAbfr::GrundBtnClick() {
     case 1: {
         ui::FileChoice choice;
         choice.title = QStringLiteral("Tabelle auswählen");
-        choice.folder = ResultTablePath.isEmpty() ? db_->state().DatabaseDir : QFileInfo(ResultTablePath).absolutePath();
-        choice.proposedName = QFileInfo(ResultTablePath).fileName();
+        choice.folder = lastUsed().DestFileN.isEmpty() ? db_->state().DatabaseDir : QFileInfo(lastUsed().DestFileN).absolutePath();
+        choice.proposedName = QFileInfo(lastUsed().DestFileN).fileName();
         choice.filters = {QStringLiteral("Tabellen (*.db)")};
         const QString path = c->ui.chooseOpenFile(choice);
         if (path.isEmpty())
@@ -981,7 +980,7 @@ void TFAbfr::GrundBtnClick() {
         break;
     }
     case 2:
-        if (ResultTablePath.isEmpty() || !QFileInfo::exists(ResultTablePath)) {
+        if (lastUsed().DestFileN.isEmpty() || !QFileInfo::exists(lastUsed().DestFileN)) {
             c->ui.showMessage(2, QStringLiteral("Keine Tabelle ausgewählt!"));
             return;
         }
@@ -1021,7 +1020,7 @@ void TFAbfr::GrundBtnClick() {
     }
     }
     // The heading follows the table's name.
-    QString heading = QFileInfo(ResultTablePath).completeBaseName();
+    QString heading = QFileInfo(lastUsed().DestFileN).completeBaseName();
     heading.remove(u'@');
     Edit3->setText(heading.trimmed());
     setPathLabelColour(true);
@@ -1038,7 +1037,7 @@ bool TFAbfr::takeBaseTable(search::SearchContext& c, const QString& path) {
     auto close = qScopeGuard([&] { c.work.closeListTable(); });
     if (!search::EnsureResultTableColumns(*c.work.listTable(), c.ui))
         return false;
-    ResultTablePath = path;
+    lastUsed().DestFileN = path;
     return true;
 }
 
@@ -1069,7 +1068,7 @@ void TFAbfr::FilesDropped(const QStringList& files, const QPoint& at) {
                 return;
             if (!takeBaseTable(*c, table))
                 return;
-            QString heading = QFileInfo(ResultTablePath).completeBaseName();
+            QString heading = QFileInfo(lastUsed().DestFileN).completeBaseName();
             heading.remove(u'@');
             Edit3->setText(heading.trimmed());
             setPathLabelColour(true);
@@ -1094,7 +1093,7 @@ void TFAbfr::MengBtnClick() {
     if (RGrp10->ItemIndex() == 1) {
         // The second set is the persons of the main window's SQL query; without a base set
         // there is nothing to combine.
-        if (ResultTablePath.isEmpty() || !QFileInfo::exists(ResultTablePath))
+        if (lastUsed().DestFileN.isEmpty() || !QFileInfo::exists(lastUsed().DestFileN))
             return;
         QString problem;
         const QList<int> persons = search::QueryPersonNumbers(db_->Query1, &problem);
@@ -1102,21 +1101,21 @@ void TFAbfr::MengBtnClick() {
             c->ui.showMessage(2, problem);
             return;
         }
-        if (search::CombineWithPersons(ResultTablePath, db_->state().DatabaseDir, persons, op, c->ui))
+        if (search::CombineWithPersons(lastUsed().DestFileN, db_->state().DatabaseDir, persons, op, c->ui))
             setPathLabelColour(true);
         UpdateListPageInfo();
         return;
     }
     ui::FileChoice choice;
     choice.title = QStringLiteral("Tabelle auswählen");
-    choice.folder = ResultTablePath.isEmpty() ? db_->state().DatabaseDir : QFileInfo(ResultTablePath).absolutePath();
+    choice.folder = lastUsed().DestFileN.isEmpty() ? db_->state().DatabaseDir : QFileInfo(lastUsed().DestFileN).absolutePath();
     choice.filters = {QStringLiteral("Tabellen (*.db)")};
     const QString second = c->ui.chooseOpenFile(choice);
-    if (second.isEmpty() || ResultTablePath.isEmpty() || !QFileInfo::exists(ResultTablePath))
+    if (second.isEmpty() || lastUsed().DestFileN.isEmpty() || !QFileInfo::exists(lastUsed().DestFileN))
         return;
-    if (QFileInfo(second).canonicalFilePath() == QFileInfo(ResultTablePath).canonicalFilePath())
+    if (QFileInfo(second).canonicalFilePath() == QFileInfo(lastUsed().DestFileN).canonicalFilePath())
         return;  // a set with itself stays as it is
-    if (search::CombineResultTables(ResultTablePath, second, op, c->ui))
+    if (search::CombineResultTables(lastUsed().DestFileN, second, op, c->ui))
         setPathLabelColour(true);
     UpdateListPageInfo();
 }
@@ -1129,7 +1128,7 @@ void TFAbfr::PersBTNClick() {
     int added = 0;
     {
         familydb::FrozenDisplaysGuard frozen(*db_);
-        added = search::AddRelativesToResultTable(*c, ResultTablePath, qMax(0, RGrp5->ItemIndex()));
+        added = search::AddRelativesToResultTable(*c, lastUsed().DestFileN, qMax(0, RGrp5->ItemIndex()));
     }
     if (hooks.displayPerson)
         hooks.displayPerson(shown);
@@ -1150,7 +1149,7 @@ void TFAbfr::List1BtnClick() {
     QString heading;
     if (!prepareOutput(heading))
         return;
-    const QString path = ResultTablePath;
+    const QString path = lastUsed().DestFileN;
     const bool oneLine = mEinzeilig->isChecked();
     const bool csv = oneLine && mCSV->isChecked();
     const bool landscape = oneLine && mQuerF->isChecked();
@@ -1228,13 +1227,13 @@ QList<search::ResultGridRow> TFAbfr::gridRows() const {
 }
 
 void TFAbfr::UpdateGridInfo() {
-    if (ResultTablePath.isEmpty() || !QFileInfo::exists(ResultTablePath)) {
+    if (lastUsed().DestFileN.isEmpty() || !QFileInfo::exists(lastUsed().DestFileN)) {
         Label34->setText(QStringLiteral("Keine Tabelle ausgewählt"));
         Label34->setStyleSheet(QStringLiteral("color: red"));
         Label33->clear();
         return;
     }
-    Label34->setText(ShortenPathForDisplay(ResultTablePath));
+    Label34->setText(ShortenPathForDisplay(lastUsed().DestFileN));
     int rows = StringGrid1->rowCount();
     QTableWidgetItem* first = StringGrid1->item(0, 1);
     if (rows == 1 && (!first || first->text().isEmpty()))
@@ -1246,13 +1245,13 @@ void TFAbfr::Laden1Click() {
     if (!db_ || !db_->isDatabaseOpen())
         return;
     Memo1->clear();
-    if (!ResultTablePath.isEmpty() && QFileInfo::exists(ResultTablePath)) {
+    if (!lastUsed().DestFileN.isEmpty() && QFileInfo::exists(lastUsed().DestFileN)) {
         closeExternalTable();
         const int shown = db_->state().CurrentPN;
         search::ResultGridLoad load;
         {
             familydb::FrozenDisplaysGuard frozen(*db_);
-            load = search::LoadResultGrid(*db_, ResultTablePath, db_->state().DatabaseDir, shown, ui::interaction());
+            load = search::LoadResultGrid(*db_, lastUsed().DestFileN, db_->state().DatabaseDir, shown, ui::interaction());
         }
         if (hooks.displayPerson)
             hooks.displayPerson(shown);
@@ -1271,7 +1270,7 @@ void TFAbfr::Speichern1Click() {
         return;
     }
     closeExternalTable();
-    if (search::SaveResultGrid(ResultTablePath, gridRows(), ui::interaction()) < 0)
+    if (search::SaveResultGrid(lastUsed().DestFileN, gridRows(), ui::interaction()) < 0)
         return;
     // The hand-made order is the sort now: the chosen sort fields go.
     setChosenSortFields({});

@@ -5,7 +5,6 @@
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
-#include "settings/settingsglobals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -361,9 +360,9 @@ void TFEditor::Laden1Click() {
     const bool filter = mode_ == SqlEditorMode::Filter;
     const QString ext = filter ? QStringLiteral(".fil") : QStringLiteral(".sql");
     ui::FileChoice choice;
-    const QFileInfo last(SQLName);
+    const QFileInfo last(lastUsed().SQLName);
     choice.folder = last.absolutePath();
-    if (SQLName.isEmpty() || !QFileInfo(choice.folder).isDir())
+    if (lastUsed().SQLName.isEmpty() || !QFileInfo(choice.folder).isDir())
         choice.folder = database_ ? database_->state().DatabaseDir : QString();
     choice.filters = kLoadFilters;
     choice.filterIndex = filter ? 2 : 1;
@@ -373,7 +372,7 @@ void TFEditor::Laden1Click() {
     const QString path = ui::interaction().chooseOpenFile(choice);
     if (path.isEmpty())
         return;
-    SQLName = path;
+    lastUsed().SQLName = path;
     QStringList read;
     if (!search::LoadEditorFile(path, read))
         return;
@@ -387,9 +386,9 @@ void TFEditor::Speichern1Click() {
     const bool filter = mode_ == SqlEditorMode::Filter;
     const QString ext = filter ? QStringLiteral("fil") : QStringLiteral("sql");
     ui::FileChoice choice;
-    const QFileInfo last(SQLName);
+    const QFileInfo last(lastUsed().SQLName);
     choice.folder = last.absolutePath();
-    if (SQLName.isEmpty() || !QFileInfo(choice.folder).isDir())
+    if (lastUsed().SQLName.isEmpty() || !QFileInfo(choice.folder).isDir())
         choice.folder = database_ ? database_->state().DatabaseDir : QString();
     choice.filters = kLoadFilters.mid(0, 3);
     choice.filterIndex = filter ? 2 : 1;
@@ -406,14 +405,14 @@ void TFEditor::Speichern1Click() {
         ui::interaction().showMessage(3, QStringLiteral("Die Datei %1 kann nicht geschrieben werden!").arg(path));
         return;
     }
-    SQLName = path;
+    lastUsed().SQLName = path;
     ShowFileName();
 }
 
 void TFEditor::ShowFileName() {
     setWindowTitle(search::SqlEditorCaption(mode_, gridTableFile()) + QStringLiteral("   ") +
-                   ShortenPathForDisplay(SQLName));
-    const QString label = search::EditorFileLabel(SQLName);
+                   ShortenPathForDisplay(lastUsed().SQLName));
+    const QString label = search::EditorFileLabel(lastUsed().SQLName);
     if (mode_ == SqlEditorMode::Filter) {
         LastFilterLabel = label;
         if (hooks.gridLabel)
@@ -720,3 +719,5 @@ bool TFEditor::eventFilter(QObject* watched, QEvent* event) {
     }
     return QWidget::eventFilter(watched, event);
 }
+
+familydb::DatabaseState& TFEditor::lastUsed() { return database_ ? database_->state() : ownLastUsed_; }

@@ -5,6 +5,7 @@
 // grid shows. The work itself is in search/sqleditor.h; the window reaches the main window
 // only through its hooks. One window lives for the whole run; closing only hides it.
 
+#include "familydb/databasestate.h"
 #include "search/sqleditor.h"
 #include "search/sqlinputhelp.h"
 
@@ -132,6 +133,11 @@ private:
     void report(const search::SqlRunResult& r);
 
     familydb::FamilyDatabase* database_ = nullptr;
+    // The files this window used last: the open database's (its settings keep them), a state of
+    // the window's own while no database is set.
+    familydb::DatabaseState& lastUsed();
+    familydb::DatabaseState ownLastUsed_;
+
     search::SqlEditorMode mode_ = search::SqlEditorMode::Query;
     bool filling_ = false;  // the text is being set by the program, not typed
     bool cancelRequested_ = false;

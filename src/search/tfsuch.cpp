@@ -5,7 +5,6 @@
 #include "platform/db/dberror.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
-#include "settings/settingsglobals.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -373,8 +372,8 @@ void TFSuch::SuchBtnClick() {
         return;
     ui::FileChoice choice;
     choice.title = QStringLiteral("Ziel-Tabelle definieren");
-    choice.folder = DestFileN.isEmpty() ? (database_ ? database_->state().DatabaseDir : QString())
-                                        : QFileInfo(DestFileN).absolutePath();
+    choice.folder = lastUsed().DestFileN.isEmpty() ? (database_ ? database_->state().DatabaseDir : QString())
+                                        : QFileInfo(lastUsed().DestFileN).absolutePath();
     choice.proposedName = QStringLiteral("Ergebnis1.db");
     choice.filters = {QStringLiteral("Alle Dateien (*.*)"), QStringLiteral("Tabellen (*.db)")};
     choice.filterIndex = 1;
@@ -382,7 +381,7 @@ void TFSuch::SuchBtnClick() {
     const QString path = ui::interaction().chooseSaveFile(choice);
     if (path.isEmpty())
         return;
-    DestFileN = path;
+    lastUsed().DestFileN = path;
     // The grid lets go of an earlier result table that may be replaced.
     if (hooks.closeResultTable)
         hooks.closeResultTable();
@@ -498,3 +497,5 @@ void TFSuch::EndRun() {
     if (last_.dropped > 0 && !last_.stopped)
         ui::interaction().showMessage(2, search::DroppedHitsText(last_.dropped));
 }
+
+familydb::DatabaseState& TFSuch::lastUsed() { return database_ ? database_->state() : ownLastUsed_; }

@@ -6,6 +6,7 @@
 // the number of rows), or "SQL-Abfrage" (the equivalent SELECT handed to the SQL editor).
 // The work is in search/searchwizard.h; the main window is reached through the hooks.
 
+#include "familydb/databasestate.h"
 #include "search/searchwizard.h"
 
 #include <QHash>
@@ -104,6 +105,11 @@ private:
     QStringList fixedTables() const;
 
     familydb::FamilyDatabase* database_ = nullptr;
+    // The files this window used last: the open database's (its settings keep them), a state of
+    // the window's own while no database is set.
+    familydb::DatabaseState& lastUsed();
+    familydb::DatabaseState ownLastUsed_;
+
     int step_ = 1;
     QString searchTableName_;
     QStringList resultFields_, conditionFields_;

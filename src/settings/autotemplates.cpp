@@ -11,7 +11,6 @@
 #include "familydb/guards.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
-#include "settings/listtemplatestate.h"
 #include "settings/optionids.h"
 #include "settings/optionstore.h"
 
@@ -72,7 +71,7 @@ void AutoTemplates::LstAutoBtnClick() {
     const TemplateKind K = TemplateKind::Ancestors;
     if (t_.checkTablesIdle && !t_.checkTablesIdle())
         return;
-    if (AncestorTemplateChanged) {
+    if (options_.databaseState().AncestorTemplateChanged) {
         ui::interaction().beep();
         if (!ui::interaction().askYesNo(QStringLiteral("Soll geänderte Listenvorlage verändert werden?")))
             return;
@@ -84,7 +83,7 @@ void AutoTemplates::LstAutoBtnClick() {
         t_.indexDirty(K);
         options_.setValue(options_.require(o::mSort), false);
     }
-    AncestorTemplateChanged = true;
+    options_.databaseState().AncestorTemplateChanged = true;
     beginBuilding(K);
     // The abort button is disabled again however the build ends.
     auto buildEnds = qScopeGuard([this] { endBuilding(K); });
@@ -223,7 +222,7 @@ void AutoTemplates::BuildDescendantTemplate() {
     tpl.entries.clear();
     t_.indexDirty(K);
     options_.setValue(options_.require(o::mSort2), false);
-    DescendantTemplateChanged = true;
+    options_.databaseState().DescendantTemplateChanged = true;
     beginBuilding(K);
     // The abort button is disabled again however the build ends.
     auto buildEnds = qScopeGuard([this] { endBuilding(K); });

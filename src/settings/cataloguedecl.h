@@ -127,6 +127,16 @@ struct D {
         d.textTarget = target;
         return d;
     }
+    // Values without a control that the store keeps itself. The default is written once: it
+    // is the design state and what a settings file without the key gives.
+    OptionDef& progBool(const QString& name, bool initial) { return globalBool(name, nullptr, initial).prog(on(initial)); }
+    OptionDef& progFloat(const QString& name, double initial) {
+        return globalFloat(name, nullptr, initial).prog(QString::number(initial));
+    }
+    OptionDef& dbInt(const QString& name, int initial) { return globalInt(name, nullptr, initial).db(num(initial)); }
+    OptionDef& startText(const QString& name, const QString& section, const QString& initial) {
+        return globalText(name, nullptr, initial).keep(Store::Start, section, initial);
+    }
     // Values of the open database's state (see OptionStore::bindDatabaseState).
     OptionDef& stateBool(const QString& name, bool familydb::DatabaseState::*member, bool initial) {
         OptionDef& d = c.add(Ctl::Global, Val::Bool, name, QString());

@@ -9,7 +9,6 @@
 #include "settings/inifile.h"
 #include "settings/optionids.h"
 #include "settings/settingsfiles.h"
-#include "settings/settingsglobals.h"
 #include "settings/settingsio.h"
 #include "settings/tfeinst.h"
 
@@ -104,11 +103,11 @@ void ReadSettings(TFEinst& einst, const QString& fileName) {
             // A kept folder is one the user had; an edit still at its design text (its own
             // name, "DocEdit") holds none and gets the stored or default folder.
             const OptionDef& d = einst.store().def(i);
-            if (KeepMediaFolders && isKeptMediaFolder(d) && einst.store().value(i).toString() != d.design)
+            if (einst.dbState().KeepMediaFolders && isKeptMediaFolder(d) && einst.store().value(i).toString() != d.design)
                 continue;
             ReadOption(einst, ini, i);
         }
-        KeepMediaFolders = false;
+        einst.dbState().KeepMediaFolders = false;
         ReadOptions(einst, ini, Store::DbGeneral);
         // Only the first and the third font setting of the ancestor tables are in use.
         const int fonts = einst.itemIndex(options::ATFontGrp);

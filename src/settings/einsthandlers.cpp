@@ -16,7 +16,6 @@
 #include "settings/internetaddresses.h"
 #include "settings/optionids.h"
 #include "settings/programcontext.h"
-#include "settings/settingsglobals.h"
 #include "settings/settingsio.h"
 #include "settings/tfeinst.h"
 
@@ -136,13 +135,13 @@ void TFEinst::Button4Click() {
     static const QString infinity = QStringLiteral("\\u8734?");
     static const QString rectangle = QStringLiteral("\\u9645?");
     if (text("Zverh") != infinity) {
-        Zverh2 = text("Zverh");
-        Zbest2 = text("Zbest");
+        setText(options::Zverh2, text("Zverh"));
+        setText(options::Zbest2, text("Zbest"));
         setText("Zverh", infinity);
         setText("Zbest", rectangle);
     } else {
-        setText("Zverh", Zverh2);
-        setText("Zbest", Zbest2);
+        setText("Zverh", text(options::Zverh2));
+        setText("Zbest", text(options::Zbest2));
     }
 }
 
@@ -361,14 +360,14 @@ void TFEinst::PageCont1Change() {
     for (const char* p : kOptionFilePages)
         optionPage = optionPage || page == QLatin1String(p);
     if (optionPage)
-        setWindowTitle(QStringLiteral("Einstellungen  ") + ShortenPathForDisplay(OptFileN));
+        setWindowTitle(QStringLiteral("Einstellungen  ") + ShortenPathForDisplay(dbState().OptFileN));
     else
         setWindowTitle(QStringLiteral("Einstellungen"));
     if (page == QLatin1String("TabSheet1"))
         DatecopyClick();
     if (page == QLatin1String("TabSheet9")) {
         FillBtnClick();
-        setWindowTitle(QStringLiteral("Einstellungen  ") + ShortenPathForDisplay(MapOptFN));
+        setWindowTitle(QStringLiteral("Einstellungen  ") + ShortenPathForDisplay(dbState().MapOptFN));
     }
     setUiVisible("menu:OptionenLaden1", optionPage);
     setUiVisible("menu:OptionenSpeichern1", optionPage);

@@ -4,7 +4,6 @@
 
 #include "common/textroutines.h"
 #include "familydb/programcontext.h"
-#include "settings/settingsglobals.h"
 #include "settings/tfeinst.h"
 
 #include <initializer_list>

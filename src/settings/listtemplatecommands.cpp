@@ -11,10 +11,8 @@
 #include "familydb/guards.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
-#include "settings/listtemplatestate.h"
 #include "settings/optionids.h"
 #include "settings/optionstore.h"
-#include "settings/settingsglobals.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,7 +67,7 @@ void ListTemplates::LstClearBtnClick(TemplateKind kind) {
     indexDirty(kind);
     const bool anc = kind == TemplateKind::Ancestors;
     options_.setValue(options_.require(anc ? o::mSort : o::mSort2), false);
-    (anc ? LstFileN : LstFileN2).clear();
+    (anc ? options_.databaseState().LstFileN : options_.databaseState().LstFileN2).clear();
     changedFlag(kind) = false;
     t.status = QStringLiteral("Listenvorlage leer");
     options_.setValue(options_.require(anc ? o::LstEdit : o::LstEdit2), QString());
@@ -91,8 +89,8 @@ void ListTemplates::LoadTemplateFile(TemplateKind kind, const QString& path, int
     refreshLabel(kind);
 
     const QFileInfo info(path);
-    (anc ? LstFileN : LstFileN2) = path;
-    (anc ? LstFPath : LstFPath2) = info.absolutePath() + u'/';
+    (anc ? options_.databaseState().LstFileN : options_.databaseState().LstFileN2) = path;
+    (anc ? options_.databaseState().LstFPath : options_.databaseState().LstFPath2) = info.absolutePath() + u'/';
     const QString oldText = options_.text(anc ? o::LstEdit : o::LstEdit2);
     const QString oldExt = QFileInfo(oldText).suffix().isEmpty() ? QString()
                                                                   : u'.' + QFileInfo(oldText).suffix().toLower();
@@ -131,14 +129,14 @@ void ListTemplates::LoadTemplateFile(TemplateKind kind, const QString& path, int
 }
 
 void ListTemplates::ListenvorlageLaden1Click(int tag) {
-    if (AncestorTemplateChanged) {
+    if (options_.databaseState().AncestorTemplateChanged) {
         ui::interaction().beep();
         if (!ui::interaction().askOkCancel(QStringLiteral("Soll Listenvorlage überschrieben werden?")))
             return;
     }
     ui::FileChoice choice;
     choice.title = QStringLiteral("ListenVorlage laden");
-    choice.folder = LstFPath;
+    choice.folder = options_.databaseState().LstFPath;
     choice.filters = {QStringLiteral("Listenvorlage (*.lv*; *.ln*)")};
     if (tag == 0) {
         options_.setValue(options_.require(o::LstEdit), QString());
@@ -155,14 +153,14 @@ void ListTemplates::ListenvorlageLaden1Click(int tag) {
 }
 
 void ListTemplates::ListenVorlageLaden2Click() {
-    if (DescendantTemplateChanged) {
+    if (options_.databaseState().DescendantTemplateChanged) {
         ui::interaction().beep();
         if (!ui::interaction().askOkCancel(QStringLiteral("Soll Listenvorlage überschrieben werden?")))
             return;
     }
     ui::FileChoice choice;
     choice.title = QStringLiteral("ListenVorlage laden");
-    choice.folder = LstFPath2;
+    choice.folder = options_.databaseState().LstFPath2;
     choice.filters = {QStringLiteral("Listenvorlage (*.lv*; *.ln*)")};
     options_.setValue(options_.require(o::LstEdit2), QString());
     desc_.entries.clear();
@@ -187,8 +185,8 @@ bool ListTemplates::SaveTemplateFile(TemplateKind kind, const QString& path) {
         ui::interaction().showMessage(3, QStringLiteral("Speicherung nicht möglich!"));
         return false;
     }
-    (anc ? LstFPath : LstFPath2) = folder;
-    (anc ? LstFileN : LstFileN2) = folder + name;
+    (anc ? options_.databaseState().LstFPath : options_.databaseState().LstFPath2) = folder;
+    (anc ? options_.databaseState().LstFileN : options_.databaseState().LstFileN2) = folder + name;
     options_.setValue(options_.require(anc ? o::LstEdit : o::LstEdit2), name);
     changedFlag(kind) = false;
     setStatus(kind, QStringLiteral("Listenvorlage gespeichert"));
@@ -212,7 +210,7 @@ void saveCommand(ListTemplates& t, TemplateKind kind) {
                                           opts.intValue(o::FNGrp));
     ui::FileChoice choice;
     choice.title = QStringLiteral("ListenVorlage speichern");
-    choice.folder = LstFPath;
+    choice.folder = opts.databaseState().LstFPath;
     choice.proposedName = QFileInfo(edit).completeBaseName() + ext;
     choice.filters = {anc ? QStringLiteral("LV Vorfahren (*.lv*)") : QStringLiteral("LV Nachfahren (*.ln*)")};
     const QString path = ui::interaction().chooseSaveFile(choice);
@@ -254,8 +252,8 @@ bool ListTemplates::LoadTemplateFromTable(int tag) {
     familydb::FrozenDisplaysGuard frozen(db_);
     familydb::WaitCursorGuard wait;
     const QFileInfo info(path);
-    LstFileN = path;
-    LstFPath = info.absolutePath() + u'/';
+    options_.databaseState().LstFileN = path;
+    options_.databaseState().LstFPath = info.absolutePath() + u'/';
     QStringList names;
     if (groupList)
         ReadTemplateFile(path, names);
@@ -273,7 +271,7 @@ bool ListTemplates::LoadTemplateFromTable(int tag) {
         name = QDir::cleanPath(name);
         if (QDir::isAbsolutePath(name) || name == QLatin1String("..") || name.startsWith(QLatin1String("../")))
             continue;
-        const QFileInfo tableFile(LstFPath + name);
+        const QFileInfo tableFile(options_.databaseState().LstFPath + name);
         db::Table table;
         table.setDatabaseName(tableFile.absolutePath());
         table.setTableName(tableFile.fileName());
@@ -404,7 +402,7 @@ void ListTemplates::noEinzelpersClick() {
     if (removed == 0) {
         ui::interaction().showMessage(0, QStringLiteral("In der LV sind keine Einzelpersonen enthalten"));
     } else {
-        AncestorTemplateChanged = true;
+        options_.databaseState().AncestorTemplateChanged = true;
         anc_.status = QStringLiteral("Listenvorlage geändert");
         anc_.label = QString::number(anc_.entries.size()) + QStringLiteral(" Einträge");
         const QString file = db_.state().DatabaseDir + QFileInfo(options_.text(o::LstEdit)).fileName() +
@@ -431,13 +429,13 @@ void ListTemplates::RestoreListTemplates() {
             name.chop(1);
         t.status = QStringLiteral("Listenvorlage leer");
         if (!name.isEmpty()) {
-            const QString path = (anc ? LstFPath : LstFPath2) + name;
+            const QString path = (anc ? options_.databaseState().LstFPath : options_.databaseState().LstFPath2) + name;
             QStringList lines;
             if (QFileInfo(path).isFile() && ReadTemplateFile(path, lines)) {
                 t.entries = lines;
                 t.status = QStringLiteral("Listenvorlage geladen");
                 int kindIndex = 0, rule = -1;
-                const QString fileName = anc ? LstFileN : LstFileN2;
+                const QString fileName = anc ? options_.databaseState().LstFileN : options_.databaseState().LstFileN2;
                 const QString ext = u'.' + QFileInfo(fileName).suffix();
                 if (KindOfExtension(kind, ext, kindIndex, rule)) {
                     options_.setValue(options_.require(anc ? o::LVGrp : o::LVGrp2), kindIndex);

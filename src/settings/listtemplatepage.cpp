@@ -5,7 +5,6 @@
 
 #include "common/fileservices.h"
 #include "settings/autotemplates.h"
-#include "settings/settingsglobals.h"
 #include "settings/listtemplates.h"
 #include "settings/optionids.h"
 #include "settings/tfeinst.h"
@@ -76,7 +75,7 @@ void TFEinst::PageCont2Change() {
         kinds.last() = caption;
         setItems(kindId, kinds);
     }
-    setWindowTitle(QStringLiteral("Einstellungen  ") + ShortenPathForDisplay(anc ? LstFileN : LstFileN2));
+    setWindowTitle(QStringLiteral("Einstellungen  ") + ShortenPathForDisplay(anc ? dbState().LstFileN : dbState().LstFileN2));
     if (QWidget* b = controls_.value(QStringLiteral("VFLVRedundanzBtn")))
         b->setEnabled(!listTemplates_->entries(TemplateKind::Ancestors).isEmpty());
     // The abort button serves a running build only.

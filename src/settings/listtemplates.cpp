@@ -15,10 +15,8 @@
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
 #include "settings/chartlines.h"
-#include "settings/listtemplatestate.h"
 #include "settings/optionids.h"
 #include "settings/optionstore.h"
-#include "settings/settingsglobals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -230,7 +228,7 @@ ListTemplates::ListTemplates(FamilyDatabase& db, OptionStore& options) : db_(db)
 ListTemplates::~ListTemplates() = default;
 
 bool& ListTemplates::changedFlag(TemplateKind kind) {
-    return kind == TemplateKind::Ancestors ? AncestorTemplateChanged : DescendantTemplateChanged;
+    return kind == TemplateKind::Ancestors ? options_.databaseState().AncestorTemplateChanged : options_.databaseState().DescendantTemplateChanged;
 }
 
 void ListTemplates::notify(TemplateKind kind) {
@@ -356,7 +354,7 @@ bool ListTemplates::AddAncestorEntry(const QString& familyName, double kek) {
     else if (containsPN(K, pn))
         return true;
     const bool ok = appendLine(K, line);
-    AncestorTemplateChanged = true;
+    options_.databaseState().AncestorTemplateChanged = true;
     setStatus(K, QStringLiteral("Listenvorlage geändert"));
     return ok;
 }
@@ -379,7 +377,7 @@ bool ListTemplates::AddDescendantEntry(const QString& familyName) {
     else if (containsPN(K, pn))
         return true;
     const bool ok = appendLine(K, line);
-    DescendantTemplateChanged = true;
+    options_.databaseState().DescendantTemplateChanged = true;
     setStatus(K, QStringLiteral("Listenvorlage geändert"));
     return ok;
 }

@@ -5,7 +5,7 @@
 #include "familydb/programcontext.h"
 #include "settings/cataloguedecl.h"
 #include "settings/contactpreset.h"
-#include "settings/settingsglobals.h"
+#include "settings/optionids.h"
 
 namespace settings {
 
@@ -175,16 +175,16 @@ void DeclareProgramWideValues(Catalogue& c) {
     d.stateText("NameReloadDir", &familydb::DatabaseState::NameReloadDir)
         .keep(Store::StartFiles, "Files", "{ProgramDir}AF_Daten/AF_NLallg/")
         .withKey("NLadName");
-    d.globalBool("mBildvorMemo", &mBildvorMemo, false).prog(on(false));
-    d.globalBool("noQuZdrag", &noQuZdrag, false).prog(on(false));
-    d.globalFloat("DisclaimerDate", &DisclaimerDate, 0).prog("0").withKey("Orkus");
-    d.globalFloat("OutputHintDate", &OutputHintDate, 0).prog("0").withKey("hwOrkus");
-    d.globalBool("ExulB", &ExulB, false).prog(on(false));
-    d.globalBool("Folge1", &Folge1, true).prog(on(true));
-    d.globalBool("EinrK1", &EinrK1, true).prog(on(true));
-    d.globalText("ReportFontSize1", &ReportFontSizes[0], "\\fs14").keep(Store::Start, "ALfontsize", "\\fs14").withKey("fs14");
-    d.globalText("ReportFontSize2", &ReportFontSizes[1], "\\fs16").keep(Store::Start, "ALfontsize", "\\fs16").withKey("fs16");
-    d.globalText("ReportFontSize3", &ReportFontSizes[2], "\\fs18").keep(Store::Start, "ALfontsize", "\\fs18").withKey("fs18");
+    d.progBool(options::mBildvorMemo, false);
+    d.progBool("noQuZdrag", false);
+    d.progFloat("DisclaimerDate", 0).withKey("Orkus");
+    d.progFloat("OutputHintDate", 0).withKey("hwOrkus");
+    d.progBool(options::ExulB, false);
+    d.progBool(options::Folge1, true);
+    d.progBool(options::EinrK1, true);
+    d.startText("ReportFontSize1", "ALfontsize", "\\fs14").withKey("fs14");
+    d.startText("ReportFontSize2", "ALfontsize", "\\fs16").withKey("fs16");
+    d.startText("ReportFontSize3", "ALfontsize", "\\fs18").withKey("fs18");
 
     // ---- database settings file: state of the database
     d.stateInt("CurrentPN", &familydb::DatabaseState::CurrentPN, 1)
@@ -198,53 +198,53 @@ void DeclareProgramWideValues(Catalogue& c) {
     // ---- database settings file: files and folders last used
     // Generated files go to the user's data folder: the program folder is read-only.
     const QString autoGen = QStringLiteral("{UserDataDir}AF_Texte/Auto_gen/");
-    d.globalText("ImpFileN", &ImpFileN).files(autoGen + "*.*");
-    d.globalText("Autogen", &Autogen).files(autoGen);
-    d.globalText("BildListPath", &BildListPath).files(autoGen + "BilderListen/");
-    d.globalText("NFBaumPath", &NFBaumPath).files(autoGen + QString::fromUtf8("NFBäume/"));
-    d.globalText("ATBaumPath", &ATBaumPath).files(autoGen + QString::fromUtf8("ATBäume/"));
-    d.globalText("GraphVizPath", &GraphVizPath).files(autoGen);
-    d.globalText("ImpName", &ImpName).files(autoGen);
-    d.globalText("ExpName", &ExpName).files(autoGen);
-    d.globalText("ExtTabName", &ExtTabName).files("{DatabaseDir}");
-    d.globalText("DestFileN", &DestFileN).files(autoGen + "*.*");
-    d.globalText("SrcFileN", &SrcFileN).files("{DatabaseDir}");
-    d.globalText("SQLName", &SQLName).files("{ProgramDir}AF_Daten/AF_Editor/*.*");
-    d.globalText("Deltxt", &Deltxt).files("{DatabaseDir}");
-    d.globalText("Delrtf", &Delrtf).files("{opt:Autogen}");
-    d.globalText("Delged", &Delged).files("{folderNoSlash:ImpFileN}");
-    d.globalText("Deldb", &Deldb).files("{folder:DestFileN}");
-    d.globalText("Deldbf", &Deldbf).files("{folder:ImpFileN}");
+    d.stateText("ImpFileN", &familydb::DatabaseState::ImpFileN).files(autoGen + "*.*");
+    d.stateText("Autogen", &familydb::DatabaseState::Autogen).files(autoGen);
+    d.stateText("BildListPath", &familydb::DatabaseState::BildListPath).files(autoGen + "BilderListen/");
+    d.stateText("NFBaumPath", &familydb::DatabaseState::NFBaumPath).files(autoGen + QString::fromUtf8("NFBäume/"));
+    d.stateText("ATBaumPath", &familydb::DatabaseState::ATBaumPath).files(autoGen + QString::fromUtf8("ATBäume/"));
+    d.stateText("GraphVizPath", &familydb::DatabaseState::GraphVizPath).files(autoGen);
+    d.stateText("ImpName", &familydb::DatabaseState::ImpName).files(autoGen);
+    d.stateText("ExpName", &familydb::DatabaseState::ExpName).files(autoGen);
+    d.stateText("ExtTabName", &familydb::DatabaseState::ExtTabName).files("{DatabaseDir}");
+    d.stateText("DestFileN", &familydb::DatabaseState::DestFileN).files(autoGen + "*.*");
+    d.stateText("SrcFileN", &familydb::DatabaseState::SrcFileN).files("{DatabaseDir}");
+    d.stateText("SQLName", &familydb::DatabaseState::SQLName).files("{ProgramDir}AF_Daten/AF_Editor/*.*");
+    d.stateText("Deltxt", &familydb::DatabaseState::Deltxt).files("{DatabaseDir}");
+    d.stateText("Delrtf", &familydb::DatabaseState::Delrtf).files("{opt:Autogen}");
+    d.stateText("Delged", &familydb::DatabaseState::Delged).files("{folderNoSlash:ImpFileN}");
+    d.stateText("Deldb", &familydb::DatabaseState::Deldb).files("{folder:DestFileN}");
+    d.stateText("Deldbf", &familydb::DatabaseState::Deldbf).files("{folder:ImpFileN}");
     d.stateText("KekTableName", &familydb::DatabaseState::KekTableName, "Kekule.db").files("Kekule.db").withKey("KekTab");
-    d.globalText("LstFPath", &LstFPath).files("{DatabaseDir}");
-    d.globalText("LstFileN", &LstFileN).files("{opt:LstFPath}ListenVorlage.lst");
-    d.globalText("LstFPath2", &LstFPath2).files(QString());
-    d.globalText("LstFileN2", &LstFileN2).files(QString());
-    d.globalText("OptFPath", &OptFPath).files("{DatabaseDir}");
-    d.globalText("OptFileN", &OptFileN).files("{DatabaseDir}Personen.opt");
-    d.globalText("MapOptFPath", &MapOptFPath).files("{DatabaseDir}");
-    d.globalText("MapOptFN", &MapOptFN).files("{DatabaseDir}Karten.opt");
-    d.globalText("SortFPath", &SortFPath).files("{DatabaseDir}");
-    d.globalText("SortFileN", &SortFileN).files("{DatabaseDir}Sort1.sor").withKey("SortFilen");
-    d.globalText("OrtFPath", &OrtFPath).files("{DatabaseDir}");
-    d.globalText("OrtFileN", &OrtFileN).files("{DatabaseDir}Orte1.opt");
+    d.stateText("LstFPath", &familydb::DatabaseState::LstFPath).files("{DatabaseDir}");
+    d.stateText("LstFileN", &familydb::DatabaseState::LstFileN).files("{opt:LstFPath}ListenVorlage.lst");
+    d.stateText("LstFPath2", &familydb::DatabaseState::LstFPath2).files(QString());
+    d.stateText("LstFileN2", &familydb::DatabaseState::LstFileN2).files(QString());
+    d.stateText("OptFPath", &familydb::DatabaseState::OptFPath).files("{DatabaseDir}");
+    d.stateText("OptFileN", &familydb::DatabaseState::OptFileN).files("{DatabaseDir}Personen.opt");
+    d.stateText("MapOptFPath", &familydb::DatabaseState::MapOptFPath).files("{DatabaseDir}");
+    d.stateText("MapOptFN", &familydb::DatabaseState::MapOptFN).files("{DatabaseDir}Karten.opt");
+    d.stateText("SortFPath", &familydb::DatabaseState::SortFPath).files("{DatabaseDir}");
+    d.stateText("SortFileN", &familydb::DatabaseState::SortFileN).files("{DatabaseDir}Sort1.sor").withKey("SortFilen");
+    d.stateText("OrtFPath", &familydb::DatabaseState::OrtFPath).files("{DatabaseDir}");
+    d.stateText("OrtFileN", &familydb::DatabaseState::OrtFileN).files("{DatabaseDir}Orte1.opt");
 
     // ---- database settings file: generation limits of several windows
-    d.globalInt("BS_stamm", &BS_stamm, 0).db("0");
-    d.globalInt("BS_maxGen", &BS_maxGen, 4).db("4");
-    d.globalInt("AT_maxGen", &AT_maxGen, 9).db("9");
-    d.globalInt("ATA_maxGen", &ATA_maxGen, 10).db("10");
-    d.globalInt("HtmAT_maxGen", &HtmAT_maxGen, 8).db("8");
-    d.globalInt("HtmATSatz_maxGen", &HtmATSatz_maxGen, 15).db("15");
-    d.globalInt("HtmNF_maxGen", &HtmNF_maxGen, 5).db("5");
-    d.globalInt("HtmNFSatz_maxGen", &HtmNFSatz_maxGen, 8).db("8");
+    d.dbInt("BS_stamm", 0);
+    d.dbInt("BS_maxGen", 4);
+    d.dbInt("AT_maxGen", 9);
+    d.dbInt("ATA_maxGen", 10);
+    d.dbInt("HtmAT_maxGen", 8);
+    d.dbInt("HtmATSatz_maxGen", 15);
+    d.dbInt("HtmNF_maxGen", 5);
+    d.dbInt("HtmNFSatz_maxGen", 8);
 
     // ---- display block: the signs to restore when the Unicode signs are switched off
-    d.globalText("Zbest2", &Zbest2).opt("{opt:Zbest}");
-    d.globalText("Zverh2", &Zverh2).opt("{opt:Zverh}");
+    d.globalText("Zbest2", nullptr, QString()).opt("{opt:Zbest}");
+    d.globalText("Zverh2", nullptr, QString()).opt("{opt:Zverh}");
 
     // ---- data exchange: folder of the researcher-contact export
-    d.globalText("FOKODir", &FOKODir).exch(autoGen).flag(DbStateOnly);
+    d.stateText("FOKODir", &familydb::DatabaseState::FOKODir).exch(autoGen).flag(DbStateOnly);
 
     // ---- picture viewer's last state
     d.globalText("PictureListFile", &Program().PictureListFile).keep(Store::Pictures, "Bilddaten", QString()).withKey("HTMLName");

@@ -12,7 +12,6 @@
 #include "platform/interaction/interaction.h"
 #include "settings/inifile.h"
 #include "settings/settingsfiles.h"
-#include "settings/settingsglobals.h"
 #include "settings/settingsio.h"
 #include "settings/tfeinst.h"
 
@@ -85,8 +84,8 @@ bool TFEinst::SaveOptionFile(const QString& path) {
         showMessage(2, QStringLiteral("Ini-Datei ") + path + QStringLiteral(" kann nicht geschrieben werden!"));
         return false;
     }
-    OptFileN = path;
-    OptFPath = FolderOf(path);
+    dbState().OptFileN = path;
+    dbState().OptFPath = FolderOf(path);
     PageCont1Change();
     return true;
 }
@@ -96,8 +95,8 @@ bool TFEinst::LoadOptionFile(const QString& path) {
         showMessage(2, path + QStringLiteral(" existiert nicht!"));
         return false;
     }
-    OptFileN = path;
-    OptFPath = FolderOf(path);
+    dbState().OptFileN = path;
+    dbState().OptFPath = FolderOf(path);
     ReadDisplayOptions(*this, IniFile(path));
     PageCont1Change();
     return true;
@@ -122,8 +121,8 @@ QStringList TFEinst::SaveDialogFilters() {
 void TFEinst::OptionenSpeichern1Click() {
     ui::FileChoice choice;
     choice.title = QStringLiteral("PersonenOptionen speichern");
-    choice.folder = OptFPath;
-    choice.proposedName = UniqueFileName(OptFPath, QFileInfo(OptFileN).fileName(), checked("mUniqFil"));
+    choice.folder = dbState().OptFPath;
+    choice.proposedName = UniqueFileName(dbState().OptFPath, QFileInfo(dbState().OptFileN).fileName(), checked("mUniqFil"));
     choice.filters = SaveDialogFilters();
     choice.filterIndex = 2;  // "Optionen (*.opt)"
     QString path = ui::interaction().chooseSaveFile(choice);
@@ -137,8 +136,8 @@ void TFEinst::OptionenSpeichern1Click() {
 void TFEinst::OptionenLaden1Click() {
     ui::FileChoice choice;
     choice.title = QStringLiteral("PersonenOptionen laden");
-    choice.folder = OptFPath;
-    choice.proposedName = OptFileN;
+    choice.folder = dbState().OptFPath;
+    choice.proposedName = dbState().OptFileN;
     choice.filters = OpenDialogFilters();
     choice.filterIndex = 2;
     const QString path = ui::interaction().chooseOpenFile(choice);

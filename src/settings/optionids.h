@@ -115,4 +115,28 @@ inline const QString LPKGrp = QStringLiteral("LPKGrp");
 inline const QString mBMemo = QStringLiteral("mBMemo");
 inline const QString LayoutGrp = QStringLiteral("LayoutGrp");
 
+// Start settings without a control (program settings file): the person entries' media before
+// the notes ("mBildvorMemo"), media early in the entry ("Folge1"), children lines as hanging
+// paragraphs ("EinrK1"), and the special clan layout with a bracketed italic sources line
+// ("ExulB").
+inline const QString mBildvorMemo = QStringLiteral("mBildvorMemo");
+inline const QString Folge1 = QStringLiteral("Folge1");
+inline const QString EinrK1 = QStringLiteral("EinrK1");
+inline const QString ExulB = QStringLiteral("ExulB");
+// No drag from the sources field of the main window (start setting without a control).
+inline const QString noQuZdrag = QStringLiteral("noQuZdrag");
+// Day numbers of the last confirmed disclaimer and of the last dismissed output-file hint
+// (0: never).
+inline const QString DisclaimerDate = QStringLiteral("DisclaimerDate");
+inline const QString OutputHintDate = QStringLiteral("OutputHintDate");
+// The burial and marriage signs to restore when the Unicode signs are switched off again.
+inline const QString Zbest2 = QStringLiteral("Zbest2");
+inline const QString Zverh2 = QStringLiteral("Zverh2");
+// Generation limits last entered: the tree explorer (and the kind of stems it built last),
+// the ancestor tables and their sets, the ancestor chart.
+inline const QString BS_stamm = QStringLiteral("BS_stamm");
+inline const QString BS_maxGen = QStringLiteral("BS_maxGen");
+inline const QString AT_maxGen = QStringLiteral("AT_maxGen");
+inline const QString ATA_maxGen = QStringLiteral("ATA_maxGen");
+
 }  // namespace settings::options

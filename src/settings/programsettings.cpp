@@ -6,8 +6,8 @@
 #include "familydb/programcontext.h"
 #include "platform/interaction/interaction.h"
 #include "settings/inifile.h"
+#include "settings/optionids.h"
 #include "settings/settingsfiles.h"
-#include "settings/settingsglobals.h"
 #include "settings/settingsio.h"
 #include "settings/tfeinst.h"
 
@@ -36,9 +36,9 @@ QString SampleDatabaseEntry() {
     return sample + QStringLiteral(" | ") + sample;
 }
 
-void ReadScalingSetting() {
+bool ReadScalingSetting() {
     const IniFile ini(ProgramSettingsFile());
-    ScalingOn = ini.readBool(kEinstellungen, QStringLiteral("DoScale"), false);
+    return ini.readBool(kEinstellungen, QStringLiteral("DoScale"), false);
 }
 
 void ReadStartSettings(TFEinst& einst) {
@@ -66,10 +66,9 @@ void ReadStartSettings(TFEinst& einst) {
     }
     // A date after today (the clock was set back) counts as never.
     const double tomorrow = todayNumber() + 1;
-    if (DisclaimerDate >= tomorrow)
-        DisclaimerDate = 0;
-    if (OutputHintDate >= tomorrow)
-        OutputHintDate = 0;
+    for (const QString& id : {options::DisclaimerDate, options::OutputHintDate})
+        if (einst.value(id).toDouble() >= tomorrow)
+            einst.setValue(id, 0.0);
 }
 
 bool WriteStartSettings(const TFEinst& einst) {

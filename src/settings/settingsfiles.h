@@ -22,8 +22,8 @@ class OptionStore;
 
 // ---- program settings file ("Vorlind.ini" in the user's settings folder)
 
-// Sets ScalingOn from "DoScale"; missing file or key: false.
-void ReadScalingSetting();
+// The setting "DoScale"; missing file or key: false.
+bool ReadScalingSetting();
 // Reads window geometry, folders, recent databases, presets and start options. Creates the
 // default database folder when the database folder is that default.
 void ReadStartSettings(TFEinst& einst);

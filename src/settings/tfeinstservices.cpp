@@ -10,7 +10,6 @@
 #include "settings/inifile.h"
 #include "settings/relationdefs.h"
 #include "settings/settingsfiles.h"
-#include "settings/settingsglobals.h"
 #include "settings/settingsio.h"
 #include "settings/tfeinst.h"
 
@@ -333,15 +332,15 @@ void TFEinst::showMapPreview(const QString& listId) {
 void TFEinst::KarteSerieLaden1Click() {
     ui::FileChoice choice;
     choice.title = QStringLiteral("KartenSerie laden");
-    choice.folder = MapOptFPath;
-    choice.proposedName = QFileInfo(MapOptFN).fileName();
+    choice.folder = dbState().MapOptFPath;
+    choice.proposedName = QFileInfo(dbState().MapOptFN).fileName();
     choice.filters = OpenDialogFilters();
     choice.filterIndex = 2;
     const QString path = ui::interaction().chooseOpenFile(choice);
     if (path.isEmpty())
         return;
-    MapOptFN = path;
-    MapOptFPath = FolderOf(path);
+    dbState().MapOptFN = path;
+    dbState().MapOptFPath = FolderOf(path);
     IniFile ini(path);
     ReadMapSeries(*this, ini);
     MapBoxChange();
@@ -352,9 +351,9 @@ void TFEinst::KarteSerieLaden1Click() {
 void TFEinst::KartenserieSpeichern1Click() {
     ui::FileChoice choice;
     choice.title = QStringLiteral("KartenSerie speichern");
-    choice.folder = MapOptFPath;
+    choice.folder = dbState().MapOptFPath;
     choice.proposedName =
-        QFileInfo(UniqueFileName(MapOptFPath, QFileInfo(MapOptFN).fileName(), checked(QStringLiteral("mUniqFil"))))
+        QFileInfo(UniqueFileName(dbState().MapOptFPath, QFileInfo(dbState().MapOptFN).fileName(), checked(QStringLiteral("mUniqFil"))))
             .fileName();
     choice.filters = SaveDialogFilters();
     choice.filterIndex = 2;
@@ -362,12 +361,12 @@ void TFEinst::KartenserieSpeichern1Click() {
     const QString path = ui::interaction().chooseSaveFile(choice);
     if (path.isEmpty())
         return;
-    MapOptFN = path;
-    MapOptFPath = FolderOf(path);
+    dbState().MapOptFN = path;
+    dbState().MapOptFPath = FolderOf(path);
     IniFile ini(path);
     WriteMapSeries(*this, ini);
     if (!ini.trySave())
-        showMessage(2, QStringLiteral("Ini-Datei ") + MapOptFN + QStringLiteral(" kann nicht geschrieben werden!"));
+        showMessage(2, QStringLiteral("Ini-Datei ") + dbState().MapOptFN + QStringLiteral(" kann nicht geschrieben werden!"));
     PageCont1Change();
 }
 

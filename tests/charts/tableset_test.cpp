@@ -5,7 +5,6 @@
 
 #include "charts/ancestortables.h"
 #include "charts/ancestortableset.h"
-#include "settings/settingsglobals.h"
 
 using namespace chartstest;
 
@@ -44,9 +43,10 @@ protected:
     QString runSet(int pn, const QString& generations, const QString& file) {
         user.answerText(generations);
         user.answerFile(outDir + file);
-        charts::RunAncestorTableSetItem(*database, *report, user, pn, 1, QStringLiteral("Satz"));
+        charts::RunAncestorTableSetItem(*database, *report, user, pn, 1, QStringLiteral("Satz"), generationsKept);
         return readRtf(file);
     }
+    int generationsKept = 9;  // what the window proposes and keeps
 };
 
 }  // namespace
@@ -72,7 +72,7 @@ TEST_F(TableSetTest, ARepeatedAncestorGetsOneTableAndIsListedAsRedundant) {
     EXPECT_TRUE(rtf.contains(QStringLiteral("20 siehe 16 "))) << rtf.right(1500).toStdString();
     EXPECT_EQ(rtf.count(QStringLiteral("\\page")), 3) << "three tables and the closing page";
     EXPECT_TRUE(rtf.endsWith(QString(20, u'}'))) << "the set closes its file";
-    EXPECT_EQ(::AT_maxGen, 10);
+    EXPECT_EQ(generationsKept, 10);
 }
 
 TEST_F(TableSetTest, AProbandWithFewGenerationsGetsOneTableAndTheCountIsKeptInItsRange) {
@@ -81,11 +81,11 @@ TEST_F(TableSetTest, AProbandWithFewGenerationsGetsOneTableAndTheCountIsKeptInIt
     const QString rtf = runSet(101, QStringLiteral("2"), QStringLiteral("Wenig_AT.rtf"));
     EXPECT_TRUE(rtf.contains(QStringLiteral("Es wurden 1 Tafeln ausgegeben.")));
     EXPECT_FALSE(rtf.contains(QStringLiteral("redundant")));
-    EXPECT_EQ(::AT_maxGen, 4) << "below 4 becomes 4";
+    EXPECT_EQ(generationsKept, 4) << "below 4 becomes 4";
     user.clearCalls();
     runSet(1, QStringLiteral("25"), QStringLiteral("Viel_AT.rtf"));
     EXPECT_TRUE(user.messages().contains(QStringLiteral("Wert wurde auf 20 begrenzt")));
-    EXPECT_EQ(::AT_maxGen, 20);
+    EXPECT_EQ(generationsKept, 20);
 }
 
 TEST_F(TableSetTest, ManyPagesAreWrittenOnlyAfterTheQuestion) {
@@ -100,7 +100,8 @@ TEST_F(TableSetTest, ManyPagesAreWrittenOnlyAfterTheQuestion) {
     user.answerText(QStringLiteral("10"));
     user.answerFile(outDir + QStringLiteral("Gross_AT.rtf"));
     user.answer(false);  // "Es sind maximal 273 Seiten zu erstellen"
-    EXPECT_FALSE(charts::RunAncestorTableSetItem(*database, *report, user, 1, 1, QStringLiteral("Gross")));
+    int generations = 9;
+    EXPECT_FALSE(charts::RunAncestorTableSetItem(*database, *report, user, 1, 1, QStringLiteral("Gross"), generations));
     const QString rtf = readRtf(QStringLiteral("Gross_AT.rtf"));
     ASSERT_EQ(user.questions().size(), 1);
     EXPECT_EQ(user.questions()[0], QStringLiteral("Es sind maximal 273 Seiten zu erstellen"));

@@ -4,7 +4,6 @@
 #include "exchange/tfdexch.h"
 #include "familydb/fields.h"
 #include "support/exportfamily.h"
-#include "settings/settingsglobals.h"
 #include "support/headlessdb.h"
 
 #include <QCheckBox>
@@ -26,7 +25,7 @@ class ContactPage : public testsupport::HeadlessDbTest {
 protected:
     void SetUp() override {
         HeadlessDbTest::SetUp();
-        savedFokoDir_ = FOKODir;
+        savedFokoDir_ = state().FOKODir;
         createDatabase();
         testsupport::createExportFamily(state().DatabaseDir);
         options.set(QStringLiteral("TFDExch.GV"), QStringLiteral("VFL"));
@@ -41,7 +40,7 @@ protected:
     }
     void TearDown() override {
         w.reset();
-        FOKODir = savedFokoDir_;
+        state().FOKODir = savedFokoDir_;
         HeadlessDbTest::TearDown();
     }
     std::unique_ptr<TFDExch> w;
@@ -94,7 +93,7 @@ TEST_F(ContactPage, StartWritesTheUploadFileOfTheCircle) {
     EXPECT_TRUE(f.readAll().startsWith("\xEF\xBB\xBFName\tvon\tbis\tKonfession\tStaat\tTerritorium\tPLZ\tOrtsname\tOrtskennung\r\n"));
     EXPECT_EQ(user.messages(1), QStringList{QStringLiteral("FOKO-Erstellung ist beendet")});
     EXPECT_EQ(w->FokoFileBase, QStringLiteral("kontakte"));
-    EXPECT_EQ(QDir(FOKODir).canonicalPath(), QFileInfo(file).canonicalPath());
+    EXPECT_EQ(QDir(state().FOKODir).canonicalPath(), QFileInfo(file).canonicalPath());
 }
 
 TEST_F(ContactPage, HtmlPagesLeaveThePlaceNameTableAndOpenTheSiteWindow) {

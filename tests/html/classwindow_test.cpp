@@ -62,12 +62,12 @@ protected:
             }
             work.closeListTable();
         }
-        ResultTablePath = state().DatabaseDir + QStringLiteral("@Abfrage.db");
+        state().DestFileN = state().DatabaseDir + QStringLiteral("@Abfrage.db");
     }
     void TearDown() override {
         delete FHTML;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ResultTablePath.clear();
+        state().DestFileN.clear();
         FamilyDbTest::TearDown();
     }
     void check(const char* name) {

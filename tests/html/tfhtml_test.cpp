@@ -45,14 +45,14 @@ protected:
     void TearDown() override {
         delete FHTML;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ResultTablePath.clear();
+        state().DestFileN.clear();
         FamilyDbTest::TearDown();
     }
     // The result table a query leaves: every person.
     void queryResult() {
-        ResultTablePath = state().DatabaseDir + QStringLiteral("@Abfrage.db");
+        state().DestFileN = state().DatabaseDir + QStringLiteral("@Abfrage.db");
         reports::ListWorkTables work(form->database());
-        work.createResultTable(ResultTablePath);
+        work.createResultTable(state().DestFileN);
         db::Table* k = work.listTable();
         for (const auto& [pn, sort] : {std::pair{1, "Berg !Hans !1850 !"}, std::pair{2, "Müller !Anna !1855 !"},
                                        std::pair{3, "Berg !Karl !1880 !"}}) {
@@ -124,7 +124,7 @@ TEST_F(HtmlWindowTest, StartingARunOfTheQueryResultWritesTheSiteAndOpensItsStart
     const auto previous = TFormA::OpenFileExternally;
     TFormA::OpenFileExternally = [&opened](const QString& path) { opened = path; };
     FHTML = new TFHTML(form->database(), *FEinst, form);
-    FHTML->hooks.resultTablePath = [] { return ResultTablePath; };
+    FHTML->hooks.resultTablePath = [this] { return state().DestFileN; };
     FHTML->hooks.openFile = [](const QString& p) { TFormA::OpenFileExternally(p); };
     FHTML->OpenHtmlExport(0, 0);
     EXPECT_EQ(FHTML->UntVEdit->text(), QStringLiteral("Abfrage"));
@@ -183,7 +183,7 @@ TEST_F(HtmlWindowTest, TheDescendantMenuMakesTheSiteOfThePersonsDescendants) {
 TEST_F(HtmlWindowTest, ClosingAThemeSeriesWritesTheThemeIndex) {
     queryResult();
     FHTML = new TFHTML(form->database(), *FEinst, form);
-    FHTML->hooks.resultTablePath = [] { return ResultTablePath; };
+    FHTML->hooks.resultTablePath = [this] { return state().DestFileN; };
     QString opened;
     FHTML->hooks.openFile = [&opened](const QString& p) { opened = p; };
     FHTML->OpenHtmlExport(0, 0);
@@ -250,7 +250,7 @@ TEST_F(HtmlWindowTest, ThePictureOverviewIsOfferedWhenPicturesArePossibleAndWrit
     FEinst->setChecked(QStringLiteral("mQBild"), false);
     FEinst->setValue(QStringLiteral("AlbumArt"), 0);
     FHTML = new TFHTML(form->database(), *FEinst, form);
-    FHTML->hooks.resultTablePath = [] { return ResultTablePath; };
+    FHTML->hooks.resultTablePath = [this] { return state().DestFileN; };
     FHTML->hooks.openFile = [](const QString&) {};
     FHTML->OpenHtmlExport(0, 0);
     QComboBox* structure = FHTML->findChild<QComboBox*>(QStringLiteral("BildAlbGlied"));
@@ -288,7 +288,7 @@ TEST_F(HtmlWindowTest, QuellenhinweiseLinksThePersonsSourcesToTheSourceTextPages
     FEinst->setChecked(QStringLiteral("mDOC"), true);
     FEinst->setItemIndex(QStringLiteral("QuGrp"), 3);
     FHTML = new TFHTML(db, *FEinst, form);
-    FHTML->hooks.resultTablePath = [] { return ResultTablePath; };
+    FHTML->hooks.resultTablePath = [this] { return state().DestFileN; };
     FHTML->hooks.openFile = [](const QString&) {};
     FHTML->OpenHtmlExport(0, 0);
     ASSERT_NE(check("mHtmNotes"), nullptr);

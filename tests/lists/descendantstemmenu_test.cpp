@@ -13,10 +13,8 @@
 #include "reports/phrases/phraseoptions.h"
 #include "settings/autotemplates.h"
 #include "settings/listtemplates.h"
-#include "settings/listtemplatestate.h"
 #include "settings/optionids.h"
 #include "settings/optionstore.h"
-#include "settings/settingsglobals.h"
 
 using namespace liststest;
 namespace so = settings::options;
@@ -44,8 +42,8 @@ protected:
         ListTest::SetUp();
         options.set(reports::options::NFnumBox, 0);
         options.set(lopt::GenCtr, 5);
-        DescendantTemplateChanged = false;
-        LstFileN2 = QString();
+        store.databaseState().DescendantTemplateChanged = false;
+        store.databaseState().LstFileN2 = QString();
         // The user's own choices: all stems, and no table run (which sets it for its time only).
         store.setValue(store.require(so::LVGrp2), 0);
         store.setValue(store.require(so::mAusTab), false);
@@ -54,8 +52,8 @@ protected:
         autos.reset();
         templates.reset();
         work.reset();
-        DescendantTemplateChanged = false;
-        LstFileN2 = QString();
+        store.databaseState().DescendantTemplateChanged = false;
+        store.databaseState().LstFileN2 = QString();
         ListTest::TearDown();
     }
     // The family, the templates on the settings' store and a loaded descendant template;
@@ -70,7 +68,7 @@ protected:
         templates->setEntries(TemplateKind::Descendants, name.isEmpty() ? QStringList() : kLoaded);
         templates->get(TemplateKind::Descendants).status = QStringLiteral("geladen");
         store.setValue(store.require(so::LstEdit2), name);
-        LstFileN2 = name.isEmpty() ? QString() : outDir + name;
+        store.databaseState().LstFileN2 = name.isEmpty() ? QString() : outDir + name;
     }
     // A table of persons in the database folder.
     QString personTable(const QString& name, const QList<int>& persons) {
@@ -97,8 +95,8 @@ protected:
         EXPECT_EQ(templates->entries(TemplateKind::Descendants), kLoaded);
         EXPECT_EQ(templates->get(TemplateKind::Descendants).status, QStringLiteral("geladen"));
         EXPECT_EQ(store.text(so::LstEdit2), QStringLiteral("Pohl.lna"));
-        EXPECT_EQ(LstFileN2, outDir + QStringLiteral("Pohl.lna"));
-        EXPECT_FALSE(DescendantTemplateChanged);
+        EXPECT_EQ(store.databaseState().LstFileN2, outDir + QStringLiteral("Pohl.lna"));
+        EXPECT_FALSE(store.databaseState().DescendantTemplateChanged);
         EXPECT_FALSE(store.checked(so::mAusTab));
         EXPECT_EQ(report->options().number(reports::options::marriage::KindBox), 3);
         EXPECT_FALSE(report->options().isOverridden(reports::options::marriage::KindBox));

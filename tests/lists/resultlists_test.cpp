@@ -8,7 +8,6 @@
 #include "platform/db/table.h"
 #include "reports/lists/listwork.h"
 #include "reports/output/registers.h"
-#include "settings/settingsglobals.h"
 #include "support/libreoffice.h"
 
 #include <QDir>
@@ -186,9 +185,7 @@ TEST_F(ResultListTest, TheExulBLayoutOfTheClanList) {
                 {f::Herkunft, QStringLiteral("Wörth {Pfalz}")}, {f::TaufPat, QStringLiteral("Grete Haas")}});
     open();
     for (const char* id : {"mStatus", "mRel", "mHerk", "mPatF", "mHerkInx"}) options.set(QString::fromLatin1(id), true);
-    const bool saved = ExulB;
-    ExulB = true;
-    auto restore = qScopeGuard([&] { ExulB = saved; });
+    options.set(lopt::ExulB, true);
     fillResultTable({{2, QStringLiteral("Kern !Otto")}, {3, QStringLiteral("Lang !Anna")},
                      {20, QStringLiteral("Kern !Ida")}});
     openReport(QStringLiteral("Exul.rtf"), 34);

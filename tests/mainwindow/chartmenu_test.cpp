@@ -3,6 +3,7 @@
 // generations and closes its file, the screen chart opens on the person shown.
 
 #include "charts/ancestortables.h"
+#include "settings/optionids.h"
 #include "charts/graphrender.h"
 #include "charts/placechanges.h"
 #include "familydb/fields.h"
@@ -15,7 +16,6 @@
 #include "mainwindow/programwindows.h"
 #include "mainwindow/settingslink.h"
 #include "settings/tfeinst.h"
-#include "settings/settingsglobals.h"
 #include "mainwindow/tforma.h"
 #include "reports/output/reportoutput.h"
 #include "support/familydbfixture.h"
@@ -251,7 +251,7 @@ TEST_F(ChartMenuTest, AGenerationCountTypedAsTextIsToldToTheUser) {
     QStringList opened;
     const auto savedOpen = TFormA::OpenFileExternally;
     TFormA::OpenFileExternally = [&opened](const QString& path) { opened << path; };
-    const int remembered = ::ATA_maxGen;
+    const int remembered = settingslink::optionInt(settings::options::ATA_maxGen);
     struct Case {
         const char* item;
         QStringList answers;  // the last one is the text that is no number
@@ -276,7 +276,7 @@ TEST_F(ChartMenuTest, AGenerationCountTypedAsTextIsToldToTheUser) {
     }
     TFormA::OpenFileExternally = savedOpen;
     EXPECT_TRUE(opened.isEmpty());
-    EXPECT_EQ(::ATA_maxGen, remembered);
+    EXPECT_EQ(settingslink::optionInt(settings::options::ATA_maxGen), remembered);
     EXPECT_EQ(QDir(folder(QStringLiteral("out/menu"))).entryList(QDir::Files), QStringList());
     if (FEinst) FEinst->hide();
 }
@@ -388,18 +388,18 @@ TEST_F(ChartMenuTest, LebensorteShowsWritesAndDrawsThePlacesOfThePersonShown) {
     EXPECT_EQ(user.messages(), QStringList{expected});
     EXPECT_EQ(state().CurrentPN, pn);
 
-    const QString savedAutogen = Autogen;
-    Autogen = folder(QStringLiteral("out/autogen"));
+    const QString savedAutogen = state().Autogen;
+    state().Autogen = folder(QStringLiteral("out/autogen"));
     QStringList opened;
     const auto savedOpen = TFormA::OpenFileExternally;
     TFormA::OpenFileExternally = [&opened](const QString& path) { opened << path; };
     form->findChild<QAction*>(QStringLiteral("LebensorteTextdatei1"))->trigger();
-    const QString file = Autogen + QStringLiteral("LebOrt_p") + QString::number(pn) + QStringLiteral(".txt");
+    const QString file = state().Autogen + QStringLiteral("LebOrt_p") + QString::number(pn) + QStringLiteral(".txt");
     EXPECT_EQ(opened, QStringList{file});
     QFile text(file);
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(text.readAll()).split(u'\n', Qt::SkipEmptyParts), expected.split(QStringLiteral("\r\n")));
-    Autogen = savedAutogen;
+    state().Autogen = savedAutogen;
 
     if (!dot.isEmpty()) {
         settingslink::setOptionText(QStringLiteral("Dot_prg"), dot);

@@ -1,8 +1,8 @@
 // The main window's creation, its program-wide lists, its services and the end of a run.
 
 #include "familydb/datalists.h"
+#include "settings/optionids.h"
 #include "familydb/programcontext.h"
-#include "settings/settingsglobals.h"
 #include "familydb/paths.h"
 #include "mainwindow/foldercaption.h"
 #include "mainwindow/scaling.h"
@@ -395,18 +395,18 @@ TEST(Scaling, ScalesOnceByScreenHeightUpToAQuarter) {
         {880, 660, true, QSize(880, 660)},
         {1920, 1200, false, QSize(880, 660)},
     };
-    const bool saved = ScalingOn;
+    const bool saved = Program().ScalingOn;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.h);
         QWidget w;
         w.resize(880, 660);
-        ScalingOn = c.on;
+        Program().ScalingOn = c.on;
         ScaleFormToScreen(&w, c.w, c.h, 96);
         EXPECT_EQ(w.size(), c.expected);
         ScaleFormToScreen(&w, c.w, c.h, 96);
         EXPECT_EQ(w.size(), c.expected) << "a window is scaled once";
     }
-    ScalingOn = saved;
+    Program().ScalingOn = saved;
 }
 
 TEST(TemporaryFolder, OnePerProgramAndLeftoversOfEndedProgramsAreRemoved) {
@@ -460,7 +460,7 @@ TEST_F(MainWindowTest, DisclaimerComesBackAfterSixtyDays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(today - c.confirmed);
         user.clearCalls();
-        DisclaimerDate = c.confirmed;
+        settingslink::setOptionValue(settings::options::DisclaimerDate, c.confirmed);
         if (c.shown)
             user.answerDialog(QDialog::Accepted);
         form->CheckDisclaimerDue();
@@ -468,16 +468,16 @@ TEST_F(MainWindowTest, DisclaimerComesBackAfterSixtyDays) {
         ASSERT_EQ(dialogs.size(), c.shown ? 1 : 0);
         if (c.shown) {
             EXPECT_EQ(dialogs[0].text, QStringLiteral("Haftungsausschluss"));
-            EXPECT_EQ(DisclaimerDate, 0) << "confirmed without the box: shown again next time";
+            EXPECT_EQ(settingslink::optionValue(settings::options::DisclaimerDate).toDouble(), 0) << "confirmed without the box: shown again next time";
         }
     }
     // Ticking "Diesen Hinweis nicht mehr anzeigen" confirms it for today.
-    DisclaimerDate = 0;
+    settingslink::setOptionValue(settings::options::DisclaimerDate, 0.0);
     user.answerDialog(QDialog::Accepted, [](QDialog& d) {
         d.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(true);
     });
     form->CheckDisclaimerDue();
-    EXPECT_EQ(DisclaimerDate, today);
+    EXPECT_EQ(settingslink::optionValue(settings::options::DisclaimerDate).toDouble(), today);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // back; a click in name-hint mode opens the place at the map service.
 
 #include "commonwin/externalfiles.h"
+#include "settings/optionids.h"
 #include "mainwindow/historylists.h"
 #include "mainwindow/maplink.h"
 #include "mainwindow/settingslink.h"
@@ -10,7 +11,6 @@
 #include "maps/rastermap.h"
 #include "maps/tfkarte.h"
 #include "settings/internetaddresses.h"
-#include "settings/settingsglobals.h"
 #include "support/familydbfixture.h"
 
 #include <QAction>
@@ -25,8 +25,8 @@ class MapWindowListTest : public testsupport::FamilyDbTest {};
 TEST_F(MapWindowListTest, TheMapWindowStandsInTheWindowListWhileOpen) {
     createDatabase();
     openDatabase();
-    const bool scaling = ScalingOn;
-    ScalingOn = true;
+    const bool scaling = Program().ScalingOn;
+    Program().ScalingOn = true;
     QAction* item = form->menuItem(QStringLiteral("Landkarte1"));
     ASSERT_NE(item, nullptr);
     item->trigger();
@@ -43,7 +43,7 @@ TEST_F(MapWindowListTest, TheMapWindowStandsInTheWindowListWhileOpen) {
 
     map->close();
     EXPECT_FALSE(history::names(form->WindowList).contains(QStringLiteral("Landkarte")));
-    ScalingOn = scaling;
+    Program().ScalingOn = scaling;
 }
 
 TEST_F(MapWindowListTest, AClickInNameHintModeOpensThePlaceAtTheMapService) {
@@ -74,7 +74,7 @@ TEST_F(MapWindowListTest, AClickInNameHintModeOpensThePlaceAtTheMapService) {
     map->item(QStringLiteral("OrtsNzeigen"))->trigger();
     ASSERT_TRUE(map->item(QStringLiteral("OrtsNzeigen"))->isChecked());
     const QPoint nuernberg = map->map.net.GeoToPixel(11.0667, 49.45);
-    DisclaimerDate = 0;  // never confirmed, whatever ran before in this process
+    settingslink::setOptionValue(settings::options::DisclaimerDate, 0.0);  // never confirmed
     user.answerDialog(QDialog::Accepted);  // the disclaimer before the first address
     map->ImagMouseDown(Qt::LeftButton, Qt::LeftButton, nuernberg);
     externalfiles::setLauncher(previous);

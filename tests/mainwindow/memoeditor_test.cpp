@@ -8,7 +8,6 @@
 #include "familydb/fields.h"
 #include "mainwindow/settingslink.h"
 #include "mainwindow/smallwindows.h"
-#include "settings/settingsglobals.h"
 #include "mainwindow/tforma.h"
 #include "settings/optionids.h"
 #include "platform/db/table.h"
@@ -429,7 +428,7 @@ TEST_F(BoundMemoTest, LinkAtTheCaretStaysInsideTheMediaFolders) {
     picture.close();
     settingslink::setOptionText(settings::options::JPGEdit, docs.path() + QLatin1Char('/'));
     settingslink::setOptionChecked(settings::options::mInternet, false);
-    DisclaimerDate = smallwindows::TodayDayNumber();
+    settingslink::setOptionValue(settings::options::DisclaimerDate, smallwindows::TodayDayNumber());
     struct Case {
         const char* text;
         int caret;

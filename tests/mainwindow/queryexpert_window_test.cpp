@@ -437,7 +437,7 @@ TEST_F(QueryExpertWindowTest, SqlQueryGivesTheBaseSetAndTheSecondSets) {
     w->GrundBtn->click();
     const QSet<int> neustadt = where([](const Row& r) { return QByteArray(r.place).startsWith("Neustadt"); });
     ASSERT_EQ(pns(db("SQL.db")), neustadt) << user.messages().join(u'|').toStdString();
-    EXPECT_EQ(ResultTablePath, db("SQL.db"));
+    EXPECT_EQ(state().DestFileN, db("SQL.db"));
     EXPECT_EQ(w->RGrp4->ItemIndex(), 1);
 
     struct Case {
@@ -698,7 +698,7 @@ TEST_F(QueryExpertWindowTest, EditorLoadAndSaveKeepTheTablesOwnColumns) {
     const QMap<int, QPair<int, QString>> before{{2, {2, QStringLiteral("sieben")}}, {5, {3, QStringLiteral("elf")}}};
     ASSERT_EQ(columns(), before);
 
-    ResultTablePath = path;
+    state().DestFileN = path;
     form->menuItem(QStringLiteral("AbfrageExperte1"))->trigger();
     TFAbfr* w = programWindows().FAbfr;
     ASSERT_NE(w, nullptr);
@@ -742,7 +742,7 @@ TEST_F(QueryExpertWindowTest, ResultTableOfOneDatabaseIsNeverOfferedInAnother) {
     user.answerFile(db("Satz.db"));
     w->GrundBtn->click();
     const QString firstTable = db("Satz.db");
-    ASSERT_EQ(ResultTablePath, firstTable);
+    ASSERT_EQ(state().DestFileN, firstTable);
     ASSERT_EQ(pns(firstTable), (QSet<int>{2, 4, 5}));
     w->close();
 
@@ -760,7 +760,7 @@ TEST_F(QueryExpertWindowTest, ResultTableOfOneDatabaseIsNeverOfferedInAnother) {
     openDatabase();
     ASSERT_TRUE(form->isDatabaseOpen());
     ASSERT_EQ(state().DatabaseDir, second);
-    EXPECT_FALSE(ResultTablePath.startsWith(first)) << ResultTablePath.toStdString();
+    EXPECT_FALSE(state().DestFileN.startsWith(first)) << state().DestFileN.toStdString();
 
     form->menuItem(QStringLiteral("AbfrageExperte1"))->trigger();
     w = programWindows().FAbfr;
@@ -778,7 +778,7 @@ TEST_F(QueryExpertWindowTest, ResultTableOfOneDatabaseIsNeverOfferedInAnother) {
     state().DatabaseDir = first;
     openDatabase();
     ASSERT_TRUE(form->isDatabaseOpen());
-    EXPECT_EQ(ResultTablePath, firstTable);
+    EXPECT_EQ(state().DestFileN, firstTable);
 }
 
 TEST_F(QueryExpertWindowTest, EditorLinksFilesMovesRowsAndTakesDroppedTables) {
@@ -816,7 +816,7 @@ TEST_F(QueryExpertWindowTest, EditorLinksFilesMovesRowsAndTakesDroppedTables) {
     w->RGrp4->SetItemIndex(3);
     user.answerFile(db("Andere.db"));
     w->GrundBtn->click();
-    ASSERT_EQ(ResultTablePath, db("Andere.db"));
+    ASSERT_EQ(state().DestFileN, db("Andere.db"));
 
     // A text file dropped on the list panel: the table of its name becomes the base set; a
     // file without such a table changes nothing.
@@ -833,9 +833,9 @@ TEST_F(QueryExpertWindowTest, EditorLinksFilesMovesRowsAndTakesDroppedTables) {
         QApplication::sendEvent(w, &event);
     };
     drop(state().DatabaseDir + QStringLiteral("Fehlt.txt"));
-    EXPECT_EQ(ResultTablePath, db("Andere.db"));
+    EXPECT_EQ(state().DestFileN, db("Andere.db"));
     drop(state().DatabaseDir + QStringLiteral("Satz.txt"));
-    EXPECT_EQ(ResultTablePath, db("Satz.db"));
+    EXPECT_EQ(state().DestFileN, db("Satz.db"));
     EXPECT_EQ(w->Edit3->text(), QStringLiteral("Satz"));
 
     // The editor page: three rows; in edit mode the first row is dragged to the last place.

@@ -2,11 +2,12 @@
 // output-file hint, the file-in-use message and the double memo view.
 
 #include "mainwindow/smallwindows.h"
+#include "settings/optionids.h"
+#include "mainwindow/settingslink.h"
 
 #include "common/showmessage.h"
 #include "mainwindow/tforma.h"
 #include "platform/ui/dbcontrols.h"
-#include "settings/settingsglobals.h"
 #include "support/familydbfixture.h"
 #include "support/qtprinters.h"
 
@@ -140,7 +141,7 @@ TEST_F(SmallWindowsTest, OutputHintOnlyWhileAFileIsOpenAndDue) {
     for (const Case& c : cases) {
         user.clearCalls();
         form->FileCloseBtn->setVisible(c.fileOpen);
-        OutputHintDate = c.dismissed;
+        settingslink::setOptionValue(settings::options::OutputHintDate, c.dismissed);
         if (c.shown)
             user.answerDialog(QDialog::Accepted, [](QDialog& d) {
                 d.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(true);
@@ -150,7 +151,7 @@ TEST_F(SmallWindowsTest, OutputHintOnlyWhileAFileIsOpenAndDue) {
         ASSERT_EQ(dialogs.size(), c.shown ? 1 : 0) << c.fileOpen << " " << today - c.dismissed;
         if (c.shown) {
             EXPECT_EQ(dialogs[0].text, QStringLiteral("Hinweis"));
-            EXPECT_EQ(OutputHintDate, today);
+            EXPECT_EQ(settingslink::optionValue(settings::options::OutputHintDate).toDouble(), today);
         }
     }
     form->FileCloseBtn->setVisible(false);

@@ -3,7 +3,6 @@
 
 #include "familydb/fields.h"
 #include "mainwindow/tforma.h"
-#include "settings/settingsglobals.h"
 #include "support/familydbfixture.h"
 #include "support/qtprinters.h"
 
@@ -128,7 +127,7 @@ TEST_F(ToolsMenuTest, FileManagementRefusesTheOpenTablesAndRemembersTheFolder) {
         QFile own(folder + QStringLiteral("notiz.txt"));
         ASSERT_TRUE(own.open(QIODevice::WriteOnly));
     }
-    Deldb.clear();
+    state().Deldb.clear();
     user.answerFiles({folder + QStringLiteral("AHNEN.DB"), folder + QStringLiteral("Kekule.db")});
     form->DeleteDateienClick(2);
     const auto choices = user.callsOf(CallKind::OpenFiles);
@@ -138,7 +137,7 @@ TEST_F(ToolsMenuTest, FileManagementRefusesTheOpenTablesAndRemembersTheFolder) {
                                              QStringLiteral("Operation nicht möglich, unzulässiger TabellenName:\r\n\r\nKekule.db")}));
     EXPECT_TRUE(QFile::exists(folder + familydb::tables::Ahnen));
     EXPECT_TRUE(form->ATab->isActive());
-    EXPECT_FALSE(Deldb.isEmpty());
+    EXPECT_FALSE(state().Deldb.isEmpty());
 
     // A text file of the user's is renamed in its folder.
     user.clearCalls();
@@ -147,7 +146,7 @@ TEST_F(ToolsMenuTest, FileManagementRefusesTheOpenTablesAndRemembersTheFolder) {
     EXPECT_EQ(user.callsOf(CallKind::OpenFiles).value(0).fileChoice.title, QStringLiteral("Datei umbenennen"));
     EXPECT_TRUE(user.messages().isEmpty());
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("notiz2.txt")));
-    EXPECT_EQ(Deltxt, folder);
+    EXPECT_EQ(state().Deltxt, folder);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // and prints the tree list, the same file as the headless run writes.
 
 #include "familydb/fields.h"
+#include "settings/optionids.h"
+#include "mainwindow/settingslink.h"
 #include "familydb/programcontext.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
@@ -15,7 +17,6 @@
 #include "search/tfanzg.h"
 #include "search/tftree.h"
 #include "search/treelist.h"
-#include "settings/settingsglobals.h"
 #include "support/familydbfixture.h"
 #include "support/testpaths.h"
 
@@ -128,7 +129,7 @@ TEST_F(UsageAndTreeWindowTest, TheExplorerWalksThreeGenerationsAndPrintsItsList)
     TFTree* tree = form->findChild<TFTree*>();
     ASSERT_NE(tree, nullptr);
     EXPECT_TRUE(tree->isVisible());
-    EXPECT_EQ(BS_maxGen, 3);
+    EXPECT_EQ(settingslink::optionInt(settings::options::BS_maxGen), 3);
     // August, his union, Emil, Emil's union, Frieda and Hugo.
     ASSERT_EQ(tree->tree().nodes.size(), 6);
     EXPECT_EQ(tree->tree().generationsShown(), 3);

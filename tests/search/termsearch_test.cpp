@@ -255,7 +255,7 @@ TEST_F(TermSearchTest, TheButtonAsksAboutHiddenPersonsAndForTheTargetNamedAfterT
     const ui::FileChoice choice = user.callsOf(testsupport::CallKind::SaveFile).first().fileChoice;
     EXPECT_EQ(choice.title, QStringLiteral("Ziel-Tabelle definieren"));
     EXPECT_EQ(choice.proposedName, QStringLiteral("Muel.db"));  // the terms as typed, "%" dropped
-    EXPECT_EQ(ResultTablePath, target);
+    EXPECT_EQ(state().DestFileN, target);
     // The person shown before is shown again.
     EXPECT_EQ(database->ATab->value(f::PN).toInt(), state().CurrentPN);
 }

@@ -67,8 +67,8 @@ TEST_F(AncestorBuildTest, StemsOfEachKind) {
         templates->LstClearBtnClick(TemplateKind::Ancestors);
         EXPECT_EQ(build(c.kind, c.depth, c.start), c.expected) << c.what;
         EXPECT_TRUE(user.messages().isEmpty()) << c.what;
-        EXPECT_TRUE(AncestorTemplateChanged);
-        AncestorTemplateChanged = false;
+        EXPECT_TRUE(store.databaseState().AncestorTemplateChanged);
+        store.databaseState().AncestorTemplateChanged = false;
     }
 }
 
@@ -81,7 +81,7 @@ TEST_F(AncestorBuildTest, KekuleNumbersFollowTheShownNumber) {
     EXPECT_EQ(numbers, (QMap<int, double>{{1, 5}, {3, 11}, {7, 23}, {5, 21}}));
     // Without a shown number the proband is 1 and the entries carry the pedigree's numbers.
     templates->LstClearBtnClick(TemplateKind::Ancestors);
-    AncestorTemplateChanged = false;
+    store.databaseState().AncestorTemplateChanged = false;
     build(0, 3);
     for (const QString& line : templates->entries(TemplateKind::Ancestors))
         EXPECT_EQ(settings::EntryKekule(line), settings::EntryPN(line)) << line.toStdString();
@@ -95,7 +95,7 @@ TEST_F(AncestorBuildTest, KekuleLimitEndsTheLineAboveAndWarnsOnce) {
 
     user.clearCalls();
     templates->LstClearBtnClick(TemplateKind::Ancestors);
-    AncestorTemplateChanged = false;
+    store.databaseState().AncestorTemplateChanged = false;
     const QString half = QString::number(std::ldexp(1.0, 52), 'f', 0);
     EXPECT_EQ(build(0, 53, 1, half), (QList<int>{1, 3}));
     EXPECT_EQ(settings::EntryKekule(templates->entries(TemplateKind::Ancestors).at(0)), std::ldexp(1.0, 52));
@@ -165,7 +165,7 @@ TEST_F(DescendantBuildTest, FatherStemsEnterTheProgenitorOnce) {
     EXPECT_EQ(build(1, 2, {31, 32, 33}), QList<int>{10});
     EXPECT_EQ(store.text(o::LstEdit2), "Liste");
     EXPECT_FALSE(QFileInfo::exists(dir() + reports::WorkTableName));
-    EXPECT_TRUE(DescendantTemplateChanged);
+    EXPECT_TRUE(store.databaseState().DescendantTemplateChanged);
     EXPECT_EQ(build(1, 4, {31, 32, 33}), QList<int>{});
     EXPECT_EQ(build(2, 1, {20}), QList<int>{11});
     EXPECT_EQ(build(3, 1, {31}), QList<int>{10});

@@ -545,8 +545,8 @@ TEST_F(DialogTest, MapSeriesFilesKeepTheSeries) {
     TFEinst e;
     bindState(e);
     e.setList("DstList", {"x.jpg", "y.jpg", "z.jpg"});
-    MapOptFPath = st.DatabaseDir;
-    MapOptFN = st.DatabaseDir + "Karten.opt";
+    st.MapOptFPath = st.DatabaseDir;
+    st.MapOptFN = st.DatabaseDir + "Karten.opt";
     user.answerFile(st.DatabaseDir + "Serie.opt");
     e.KartenserieSpeichern1Click();
     IniFile ini(st.DatabaseDir + "Serie.opt");
@@ -556,7 +556,7 @@ TEST_F(DialogTest, MapSeriesFilesKeepTheSeries) {
     user.answerFile(st.DatabaseDir + "Serie.opt");
     e.KarteSerieLaden1Click();
     EXPECT_EQ(e.list("DstList"), (QStringList{"x.jpg", "y.jpg", "z.jpg"}));
-    EXPECT_EQ(MapOptFN, st.DatabaseDir + "Serie.opt");
+    EXPECT_EQ(st.MapOptFN, st.DatabaseDir + "Serie.opt");
 }
 
 TEST_F(DialogTest, InternetGridNamesTheUseOfEachAddress) {

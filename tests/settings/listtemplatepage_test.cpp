@@ -4,9 +4,7 @@
 #include "reports/lists/listwork.h"
 #include "settings/autotemplates.h"
 #include "settings/listtemplates.h"
-#include "settings/listtemplatestate.h"
 #include "settings/optionids.h"
-#include "settings/settingsglobals.h"
 #include "settings/tfeinst.h"
 #include "support/headlessdb.h"
 #include "support/qtprinters.h"
@@ -28,7 +26,7 @@ protected:
         createDatabase();
         addPersons({{1, 2, 3, "m", "Berg", "Karl"}, {2, 0, 0, "m", "Berg", "Otto"}, {3, 0, 0, "f", "Acker", "Anna"}});
         ASSERT_TRUE(openDatabase());
-        AncestorTemplateChanged = DescendantTemplateChanged = false;
+        state().AncestorTemplateChanged = state().DescendantTemplateChanged = false;
         einst = std::make_unique<TFEinst>();
         einst->store().bindDatabaseState(state());
         templates = std::make_unique<settings::ListTemplates>(*database, einst->store());
@@ -43,7 +41,7 @@ protected:
         autos.reset();
         templates.reset();
         work.reset();
-        AncestorTemplateChanged = DescendantTemplateChanged = false;
+        state().AncestorTemplateChanged = state().DescendantTemplateChanged = false;
         HeadlessDbTest::TearDown();
     }
     void click(const QString& name) {
@@ -111,8 +109,8 @@ TEST_F(TemplatePageTest, MenuItemsOfTheTemplatesWorkAndTheNameStemKindNamesTheRu
 }
 
 TEST_F(TemplatePageTest, TheInnerPageShowsItsOwnMenuItemsAndFile) {
-    LstFileN = state().DatabaseDir + QStringLiteral("Berg.lvv");
-    LstFileN2 = state().DatabaseDir + QStringLiteral("Berg.lna");
+    state().LstFileN = state().DatabaseDir + QStringLiteral("Berg.lvv");
+    state().LstFileN2 = state().DatabaseDir + QStringLiteral("Berg.lna");
     struct Case {
         const char* outer;
         const char* inner;
@@ -140,8 +138,8 @@ TEST_F(TemplatePageTest, TheInnerPageShowsItsOwnMenuItemsAndFile) {
     EXPECT_TRUE(einst->windowTitle().endsWith(QStringLiteral("Berg.lna"))) << einst->windowTitle().toStdString();
     einst->setText(QStringLiteral("PageCont2"), QStringLiteral("TabSheet15"));
     EXPECT_TRUE(einst->windowTitle().endsWith(QStringLiteral("Berg.lvv"))) << einst->windowTitle().toStdString();
-    LstFileN.clear();
-    LstFileN2.clear();
+    state().LstFileN.clear();
+    state().LstFileN2.clear();
 }
 
 TEST_F(TemplatePageTest, LoadingFromATableOrAGroupListIsChosenInASubmenu) {
@@ -194,7 +192,7 @@ protected:
         }
         addPersons(rows);
         ASSERT_TRUE(openDatabase());
-        AncestorTemplateChanged = DescendantTemplateChanged = false;
+        state().AncestorTemplateChanged = state().DescendantTemplateChanged = false;
         einst = std::make_unique<TFEinst>();
         einst->store().bindDatabaseState(state());
         templates = std::make_unique<settings::ListTemplates>(*database, einst->store());
@@ -308,7 +306,7 @@ TEST_F(TemplatePageTest, EveryItemOfTheFileMenuAsksForItsFile) {
     ASSERT_TRUE(database->GoToPN(1));
     click("LstAddBtn");
     click("LstAddBtn2");
-    AncestorTemplateChanged = DescendantTemplateChanged = false;  // as after saving
+    state().AncestorTemplateChanged = state().DescendantTemplateChanged = false;  // as after saving
     einst->setText(o::LstEdit, QStringLiteral("Berg"));
     einst->setText(o::LstEdit2, QStringLiteral("Berg"));
     for (const Item& item : items) {

@@ -188,7 +188,7 @@ TEST_F(ListTemplateDbTest, AddingEntriesProposesTheNameAndKeepsEachPersonOnce) {
     add(3, 7);  // already present with another number: nothing changes, success
     EXPECT_EQ(pns(TemplateKind::Ancestors), (QList<int>{3, 2}));
     EXPECT_TRUE(templates->entries(TemplateKind::Ancestors).at(0).startsWith(" Acker"));
-    EXPECT_TRUE(AncestorTemplateChanged);
+    EXPECT_TRUE(store.databaseState().AncestorTemplateChanged);
     EXPECT_EQ(templates->get(TemplateKind::Ancestors).status, "Listenvorlage geändert");
 
     // "NN" persons are skipped without a word while noNN is checked.
@@ -310,15 +310,15 @@ TEST_F(ListTemplateDbTest, LoadingFilesSetsTheKindFromTheExtension) {
     const QString path = dir() + "Namen.lvn2";
     writeBytes(path, "A, x   [1]  #1 \r\nB, y   [2]  #2 \nC, z   [3]  #3\r\n");
     set("FNGrp", 0);
-    AncestorTemplateChanged = true;
+    store.databaseState().AncestorTemplateChanged = true;
     templates->LoadTemplateFile(TemplateKind::Ancestors, path, 0);
     EXPECT_EQ(templates->entries(TemplateKind::Ancestors),
               (QStringList{"A, x   [1]  #1 ", "B, y   [2]  #2 ", "C, z   [3]  #3"}));
     EXPECT_EQ(store.intValue(o::LVGrp), 2);
     EXPECT_EQ(store.intValue("FNGrp"), 2);
     EXPECT_EQ(store.text(o::LstEdit), "Namen.lvn2");
-    EXPECT_EQ(LstFileN, path);
-    EXPECT_FALSE(AncestorTemplateChanged);
+    EXPECT_EQ(store.databaseState().LstFileN, path);
+    EXPECT_FALSE(store.databaseState().AncestorTemplateChanged);
     EXPECT_EQ(templates->get(TemplateKind::Ancestors).status, "Listenvorlage geladen");
     EXPECT_TRUE(user.messages().isEmpty());
 
@@ -366,7 +366,7 @@ TEST_F(ListTemplateDbTest, SavingUsesTheKindsExtensionAndRestoringReadsItBack) {
     ASSERT_TRUE(settings::ReadTemplateFile(dir() + "vorlage.lvv", lines));
     EXPECT_EQ(lines, templates->entries(TemplateKind::Ancestors));
     EXPECT_EQ(store.text(o::LstEdit), "vorlage.lvv");
-    EXPECT_FALSE(AncestorTemplateChanged);
+    EXPECT_FALSE(store.databaseState().AncestorTemplateChanged);
 
     // A database opening restores the template from its name; a missing file empties it.
     set(o::LVGrp, 1);
@@ -383,7 +383,7 @@ TEST_F(ListTemplateDbTest, UnwritableFileKeepsTheChangedFlag) {
     add(1, 1);
     EXPECT_FALSE(templates->SaveTemplateFile(TemplateKind::Ancestors, dir() + "kein/ordner/x.lvv"));
     EXPECT_EQ(user.messages(3), QStringList{"Speicherung nicht möglich!"});
-    EXPECT_TRUE(AncestorTemplateChanged);
+    EXPECT_TRUE(store.databaseState().AncestorTemplateChanged);
 }
 
 TEST_F(ListTemplateDbTest, TableKeepsSortKeysAndItsNameStaysOutOfStatements) {

@@ -186,9 +186,9 @@ TEST_F(TemporaryOptionsTest, WhenTheSaveFileCannotBeWrittenTheRunDoesNotStart) {
 }
 
 TEST_F(TemporaryOptionsTest, TheMenuProposesAFreeNameWhenAsked) {
-    OptFPath = st.DatabaseDir;
-    OptFileN = st.DatabaseDir + "Personen.opt";
-    ASSERT_TRUE(e.SaveOptionFile(OptFileN));
+    st.OptFPath = st.DatabaseDir;
+    st.OptFileN = st.DatabaseDir + "Personen.opt";
+    ASSERT_TRUE(e.SaveOptionFile(st.OptFileN));
     struct Case {
         bool unique;
         bool proposalIsTheOldName;
@@ -206,13 +206,13 @@ TEST_F(TemporaryOptionsTest, TheMenuProposesAFreeNameWhenAsked) {
         EXPECT_EQ(choice.proposedName == "Personen.opt", c.proposalIsTheOldName) << choice.proposedName.toStdString();
         EXPECT_FALSE(QFile::exists(st.DatabaseDir + choice.proposedName) && c.unique);
     }
-    EXPECT_EQ(OptFileN, st.DatabaseDir + "Personen.opt");  // a cancelled choice changes nothing
+    EXPECT_EQ(st.OptFileN, st.DatabaseDir + "Personen.opt");  // a cancelled choice changes nothing
 
     user.answerFile(dir("Familienbuch"));
     e.OptionenSpeichern1Click();
     EXPECT_TRUE(QFile::exists(dir("Familienbuch.opt")));
-    EXPECT_EQ(OptFileN, dir("Familienbuch.opt"));
-    EXPECT_EQ(OptFPath, dir(""));
+    EXPECT_EQ(st.OptFileN, dir("Familienbuch.opt"));
+    EXPECT_EQ(st.OptFPath, dir(""));
 
     e.setText("Zgeb", "anders");
     user.answerFile(dir("Familienbuch.opt"));

@@ -46,25 +46,23 @@ TEST_F(SettingsTest, AHandWrittenProgramSettingsFileIsReadKeyByKey) {
     // The capacity of three keeps the three newest entries.
     EXPECT_EQ(databases.Names(), (QStringList{"/daten/Familie/ | /daten/Nachschlag/", "/daten/Zweite/ | /daten/Zweite/",
                                               "/daten/Dritte/ | /daten/Dritte/"}));
-    EXPECT_TRUE(mBildvorMemo);
-    EXPECT_TRUE(noQuZdrag);
-    EXPECT_DOUBLE_EQ(DisclaimerDate, 45000.0);
-    EXPECT_DOUBLE_EQ(OutputHintDate, 45001.5);  // the decimal comma of the file
+    EXPECT_TRUE(e.checked("mBildvorMemo"));
+    EXPECT_TRUE(e.checked("noQuZdrag"));
+    EXPECT_DOUBLE_EQ(e.value("DisclaimerDate").toDouble(), 45000.0);
+    EXPECT_DOUBLE_EQ(e.value("OutputHintDate").toDouble(), 45001.5);  // the decimal comma of the file
     EXPECT_TRUE(e.checked("mDoScale"));
-    EXPECT_TRUE(ExulB);
-    EXPECT_FALSE(Folge1);
-    EXPECT_FALSE(EinrK1);
+    EXPECT_TRUE(e.checked("ExulB"));
+    EXPECT_FALSE(e.checked("Folge1"));
+    EXPECT_FALSE(e.checked("EinrK1"));
     EXPECT_EQ(e.text("Dot_prg"), "/usr/bin/dot");
     EXPECT_EQ(e.itemIndex("GrafArt"), 3);
     EXPECT_EQ(e.text("iview_prg"), "/usr/bin/eog");
     EXPECT_EQ(e.text("geonUserID"), "ahnenfreund");
-    EXPECT_EQ(ReportFontSizes[0], "\\fs16");
-    EXPECT_EQ(ReportFontSizes[1], "\\fs18");
-    EXPECT_EQ(ReportFontSizes[2], "\\fs20");
+    EXPECT_EQ(e.text("ReportFontSize1"), "\\fs16");
+    EXPECT_EQ(e.text("ReportFontSize2"), "\\fs18");
+    EXPECT_EQ(e.text("ReportFontSize3"), "\\fs20");
 
-    ScalingOn = false;
-    ReadScalingSetting();
-    EXPECT_TRUE(ScalingOn);
+    EXPECT_TRUE(ReadScalingSetting());
 }
 
 TEST_F(SettingsTest, AHandWrittenDatabaseSettingsFileIsReadKeyByKey) {
@@ -75,15 +73,15 @@ TEST_F(SettingsTest, AHandWrittenDatabaseSettingsFileIsReadKeyByKey) {
 
     EXPECT_EQ(st.CurrentPN, 123);
     EXPECT_TRUE(st.DBStatus);
-    EXPECT_EQ(ImpFileN, "/daten/import/stamm.ged");
-    EXPECT_EQ(Autogen, "/daten/ausgabe/");
+    EXPECT_EQ(st.ImpFileN, "/daten/import/stamm.ged");
+    EXPECT_EQ(st.Autogen, "/daten/ausgabe/");
     EXPECT_EQ(st.KekTableName, "Kekule2.db");
-    EXPECT_EQ(OptFPath, "/daten/optionen/");
-    EXPECT_EQ(OptFileN, "/daten/optionen/Eigene.opt");
-    EXPECT_EQ(MapOptFN, "/daten/optionen/Karten2.opt");
-    EXPECT_EQ(SortFileN, "/daten/optionen/Namen.sor");
-    EXPECT_EQ(OrtFileN, "/daten/optionen/Orte7.opt");
-    EXPECT_EQ(LstFileN, "/daten/vorlagen/Stamm.lst");
+    EXPECT_EQ(st.OptFPath, "/daten/optionen/");
+    EXPECT_EQ(st.OptFileN, "/daten/optionen/Eigene.opt");
+    EXPECT_EQ(st.MapOptFN, "/daten/optionen/Karten2.opt");
+    EXPECT_EQ(st.SortFileN, "/daten/optionen/Namen.sor");
+    EXPECT_EQ(st.OrtFileN, "/daten/optionen/Orte7.opt");
+    EXPECT_EQ(st.LstFileN, "/daten/vorlagen/Stamm.lst");
     EXPECT_EQ(e.text("DocEdit"), "/daten/dokumente/");
     EXPECT_EQ(e.text("JPGEdit"), "/daten/bilder/");
     EXPECT_EQ(e.text("MapEdit"), "/daten/karten/");
@@ -109,8 +107,8 @@ TEST_F(SettingsTest, AHandWrittenDatabaseSettingsFileIsReadKeyByKey) {
     EXPECT_EQ(e.position("TFormA.KGenCtr"), 12);
     EXPECT_EQ(e.position("TFAbfr.VFGenCtr"), 20);
     EXPECT_EQ(e.position("TFAbfr.NFGenCtr"), 21);
-    EXPECT_EQ(BS_maxGen, 6);
-    EXPECT_EQ(AT_maxGen, 11);
+    EXPECT_EQ(e.value("BS_maxGen").toInt(), 6);
+    EXPECT_EQ(e.value("AT_maxGen").toInt(), 11);
     EXPECT_FALSE(e.checked("TFAbfr.mHeadL"));
     EXPECT_TRUE(e.checked("TFAbfr.mCSV"));
     // The display options share the section.
@@ -149,7 +147,7 @@ TEST_F(SettingsTest, AHandWrittenOptionFileIsReadKeyByKey) {
     EXPECT_EQ(e.text("Zgeb"), "geb.");
     EXPECT_EQ(e.text("Zgest"), "gest.");
     EXPECT_EQ(e.text("Zverh"), "verh.");
-    EXPECT_EQ(Zverh2, "verh.");  // missing: the marriage sign just read
+    EXPECT_EQ(e.text("Zverh2"), "verh.");  // missing: the marriage sign just read
     EXPECT_EQ(e.text("BCGrp"), "v.u.Z.");
     EXPECT_EQ(e.text("LinkIdEdit"), "vl-0042");
     EXPECT_EQ(e.text("EStichjT"), "1933");

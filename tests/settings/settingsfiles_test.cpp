@@ -148,7 +148,7 @@ TEST_F(SettingsTest, AnEmptyOptionFileGivesEveryReadDefault) {
     QRandomGenerator rng(11);
     randomiseForFiles(e, rng, inDisplayBlock);
     ASSERT_TRUE(e.LoadOptionFile(path));
-    EXPECT_EQ(OptFileN, path);
+    EXPECT_EQ(st.OptFileN, path);
 
     // Saved again, the file holds exactly the keys of the display options, each with its
     // default.
@@ -464,13 +464,13 @@ TEST_F(SettingsTest, SingleKeysAreReadAsTheirOwnersExpect) {
     EXPECT_EQ(e.text("PageCont1"), "TabSheet8");  // no such page: the page stays
     EXPECT_EQ(e.position("PerCtr"), 6);
     EXPECT_EQ(e.list("PerGrid"), (QStringList{"1640", "1740", "1840", "1940", "1905", "2140"}));
-    EXPECT_EQ(Zbest2, "b.");
+    EXPECT_EQ(e.text("Zbest2"), "b.");
     EXPECT_TRUE(e.checked("mGMapSch"));
     EXPECT_TRUE(e.checked("mgLeer"));  // every other option takes its default
     EXPECT_EQ(e.itemIndex("ZDintvall"), 1);  // 7 is no item: the interval "10" is chosen
     EXPECT_EQ(e.position("TFormA.KGenCtr"), 53);
     EXPECT_EQ(e.position("LVCtr"), 53);
-    EXPECT_EQ(SortFileN, "/daten/eigene.sor");
+    EXPECT_EQ(st.SortFileN, "/daten/eigene.sor");
     EXPECT_EQ(e.itemIndex("TFDExch.FamGrp"), 2);
     EXPECT_EQ(e.position("TFDExch.GenCtr"), 9);
     EXPECT_TRUE(e.checked("TFAhnL.Fontbold"));  // bold is never taken away
@@ -490,7 +490,7 @@ TEST_F(SettingsTest, ANewDatabaseStartsWithTheCurrentOptionsButNoState) {
     e.setText("DocEdit", "/alt/Dokumente/");
     e.setText("JPGEdit", "/alt/Bilder/");
     st.CurrentPN = 77;
-    OptFileN = "/alt/Personen.opt";
+    st.OptFileN = "/alt/Personen.opt";
     const QString folder = dir("neu/");
     QDir().mkpath(folder);
     ASSERT_TRUE(WriteSettings(e, folder, false));
@@ -502,17 +502,17 @@ TEST_F(SettingsTest, ANewDatabaseStartsWithTheCurrentOptionsButNoState) {
     EXPECT_FALSE(written.valueExists("DataExchange", "FOKODir"));
 
     st.DatabaseDir = folder;
-    KeepMediaFolders = true;
+    st.KeepMediaFolders = true;
     e.setText("DocEdit", "/neu/Dokumente/");
     e.setText("JPGEdit", "/neu/Bilder/");
     ReadSettings(e, "Vorlind.ini");
     EXPECT_EQ(st.CurrentPN, 1);
-    EXPECT_EQ(OptFileN, folder + "Personen.opt");
-    EXPECT_EQ(MapOptFN, folder + "Karten.opt");
+    EXPECT_EQ(st.OptFileN, folder + "Personen.opt");
+    EXPECT_EQ(st.MapOptFN, folder + "Karten.opt");
     EXPECT_EQ(e.text("DocEdit"), "/neu/Dokumente/");  // kept for the new database
     EXPECT_EQ(e.text("JPGEdit"), "/neu/Bilder/");
     EXPECT_EQ(e.text("MapEdit"), Program().ProgramDir + "AF_Karten/");
-    EXPECT_FALSE(KeepMediaFolders);
+    EXPECT_FALSE(st.KeepMediaFolders);
     EXPECT_TRUE(e.checked("mPatT"));
 }
 
@@ -526,7 +526,7 @@ TEST_F(SettingsTest, KeptMediaFoldersAreFoldersNotTheEditsNames) {
     const QString folder = dir("neu2/");
     QDir().mkpath(folder);
     st.DatabaseDir = folder;
-    KeepMediaFolders = true;
+    st.KeepMediaFolders = true;
     e.setText("JPGEdit", "/alt/Bilder/");
     ReadSettings(e, "Vorlind.ini");
     struct Case {
@@ -539,7 +539,7 @@ TEST_F(SettingsTest, KeptMediaFoldersAreFoldersNotTheEditsNames) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(e.text(c.id), c.folder) << c.id;
-    EXPECT_FALSE(KeepMediaFolders);
+    EXPECT_FALSE(st.KeepMediaFolders);
 }
 
 TEST_F(SettingsTest, SavingUnderAnExistingNameDropsOldKeys) {
@@ -562,11 +562,11 @@ TEST_F(SettingsTest, LoadingAMissingOptionFileChangesNothing) {
     TFEinst e;
     bindState(e);
     e.setText("Zgeb", "geb.");
-    OptFileN = "vorher.opt";
+    st.OptFileN = "vorher.opt";
     EXPECT_FALSE(e.LoadOptionFile(dir("weg.opt")));
     EXPECT_EQ(user.messages(2), QStringList{dir("weg.opt") + " existiert nicht!"});
     EXPECT_EQ(e.text("Zgeb"), "geb.");
-    EXPECT_EQ(OptFileN, "vorher.opt");
+    EXPECT_EQ(st.OptFileN, "vorher.opt");
 }
 
 TEST_F(SettingsTest, AMissingDatabaseFolderGetsNothing) {

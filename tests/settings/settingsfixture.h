@@ -7,7 +7,6 @@
 #include "familydb/programcontext.h"
 #include "support/qtprinters.h"
 #include "settings/optionstore.h"
-#include "settings/settingsglobals.h"
 #include "settings/settingsio.h"
 #include "settings/tfeinst.h"
 #include "support/scriptedinteraction.h"
@@ -31,7 +30,6 @@ protected:
         st.DatabaseDir = dir("db/");
         st.LookupDir = st.DatabaseDir;
         st.DatabaseOpening = false;
-        KeepMediaFolders = false;
         QDir().mkpath(Program().ProgramDir);
         QDir().mkpath(st.DatabaseDir);
         // Lists the program writes for the user (relation definitions ...) stay in here.

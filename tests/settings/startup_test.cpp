@@ -108,8 +108,7 @@ TEST_F(SettingsTest, ClosingAndRestartingBringsBackWindowAndFolders) {
     EXPECT_TRUE(e.checked("mDoScale"));
     EXPECT_EQ(main.calls, (QStringList{"Init", "AttachMenus", "DBankExists", "OpenDBank"}));
     EXPECT_TRUE(user.messages().isEmpty());
-    ReadScalingSetting();
-    EXPECT_TRUE(ScalingOn);
+    EXPECT_TRUE(ReadScalingSetting());
 }
 
 TEST_F(SettingsTest, AFailedOpeningClosesAgainAndNamesTheFolders) {
@@ -152,8 +151,8 @@ TEST_F(SettingsTest, TheProgramSettingsFileIsReadAsStored) {
         TFenstList databases;
         e.hooks.databaseList = &databases;
         ReadStartSettings(e);
-        EXPECT_DOUBLE_EQ(DisclaimerDate, c.read);
-        EXPECT_DOUBLE_EQ(OutputHintDate, c.read);
+        EXPECT_DOUBLE_EQ(e.value("DisclaimerDate").toDouble(), c.read);
+        EXPECT_DOUBLE_EQ(e.value("OutputHintDate").toDouble(), c.read);
         EXPECT_EQ(databases.Names(), (QStringList{"/db0/ | /db0/", "/db1/ | /db1/"}));
         EXPECT_FALSE(QDir(dir("anders/")).exists());
 
@@ -182,9 +181,7 @@ TEST_F(SettingsTest, PresetsWithoutKeysAreTheBuiltInMarks) {
 }
 
 TEST_F(SettingsTest, ScalingIsOffWithoutASettingsFile) {
-    ScalingOn = true;
-    ReadScalingSetting();
-    EXPECT_FALSE(ScalingOn);
+    EXPECT_FALSE(ReadScalingSetting());
 }
 
 TEST_F(SettingsTest, ActivatingAndLeavingTheDialog) {
@@ -200,14 +197,14 @@ TEST_F(SettingsTest, ActivatingAndLeavingTheDialog) {
     EXPECT_FALSE(e.settingsReached());  // the sign edits still show their own names
     e.setItemIndex("FNGrp", 1);
     e.setText("PageCont1", "TabSheet8");
-    OptFileN = st.DatabaseDir + "Personen.opt";
+    st.OptFileN = st.DatabaseDir + "Personen.opt";
     e.FormActivate();
     EXPECT_EQ(e.items("LVGrp").at(2), "Stämme FName2");
     EXPECT_EQ(e.text("NLad"), st.NameReloadDir);
     EXPECT_EQ(e.text("NLOrte"), st.PlaceReloadDir);
     EXPECT_EQ(e.items("FNSep"), (QStringList{"genannt", "vulgo"}));
     EXPECT_EQ(e.list("IntNetGrid").size(), 18);
-    EXPECT_EQ(e.windowTitle(), "Einstellungen  " + ShortenPathForDisplay(OptFileN));  // an option-file page
+    EXPECT_EQ(e.windowTitle(), "Einstellungen  " + ShortenPathForDisplay(st.OptFileN));  // an option-file page
     EXPECT_TRUE(e.uiVisible("menu:OptionenLaden1"));
 
     e.setText("PageCont1", "TabSheet7");

@@ -7,10 +7,8 @@
 #include "reports/lists/listwork.h"
 #include "settings/autotemplates.h"
 #include "settings/listtemplates.h"
-#include "settings/listtemplatestate.h"
 #include "settings/optionids.h"
 #include "settings/optionstore.h"
-#include "settings/settingsglobals.h"
 #include "support/headlessdb.h"
 #include "support/qtprinters.h"
 
@@ -21,15 +19,15 @@ protected:
     void SetUp() override {
         HeadlessDbTest::SetUp();
         createDatabase();
-        AncestorTemplateChanged = DescendantTemplateChanged = false;
-        LstFPath = LstFPath2 = state().DatabaseDir;
-        LstFileN = LstFileN2 = QString();
+        store.databaseState().AncestorTemplateChanged = store.databaseState().DescendantTemplateChanged = false;
+        store.databaseState().LstFPath = store.databaseState().LstFPath2 = state().DatabaseDir;
+        store.databaseState().LstFileN = store.databaseState().LstFileN2 = QString();
     }
     void TearDown() override {
         autos.reset();
         templates.reset();
         work.reset();
-        AncestorTemplateChanged = DescendantTemplateChanged = false;
+        store.databaseState().AncestorTemplateChanged = store.databaseState().DescendantTemplateChanged = false;
         HeadlessDbTest::TearDown();
     }
     // Opens the database with the persons added so far and builds the services on it.

@@ -2,7 +2,6 @@
 
 #include "familydb/creators.h"
 #include "familydb/paths.h"
-#include "settings/settingsglobals.h"
 #include "settings/settingsio.h"
 
 #include <QCoreApplication>
@@ -14,9 +13,6 @@ void FamilyDbTest::SetUp() {
     home_ = std::make_unique<ScratchHome>();
     settings::settingsPlaces() = {home_->path() + QStringLiteral(".config/Vorlind/"), home_->path()};
     guard_ = std::make_unique<InteractionGuard>(user);
-    // A new user has dismissed no once-a-day notice yet, whatever an earlier test clicked.
-    OutputHintDate = 0;
-    DisclaimerDate = 0;
     form = CreateProgramWindows(nullptr);
     state().DatabaseDir = folder(QStringLiteral("db"));
     state().LookupDir = folder(QStringLiteral("lookup"));

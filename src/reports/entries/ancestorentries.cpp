@@ -25,7 +25,6 @@
 #include "reports/sources/sourcelines.h"
 #include "reports/sources/sourceoptions.h"
 #include "reports/sources/sourcetexts.h"
-#include "settings/settingsglobals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,7 +137,7 @@ QString ancestorEntry(PhraseContext& c, int pn, bool referToOtherEntry, int list
 
         AppendDeathAndClose(c, text, flowing, kBlockEnd);
 
-        if (Folge1 && c.notes) {
+        if (c.on(opt::Folge1) && c.notes) {
             text += PersonMediaText(c, *c.notes, pn);
             c.SetPerson(pn);
         }

@@ -23,7 +23,6 @@
 #include "reports/phrases/phrasecontext.h"
 #include "reports/phrases/references.h"
 #include "reports/sources/partnerlines.h"
-#include "settings/settingsglobals.h"
 
 #include <optional>
 
@@ -122,7 +121,7 @@ QString clanEntry(PhraseContext& c, int pn, int number, bool flowing, sources::S
     if (!parents.isEmpty()) text += parents + kIndent;
     if (!flowing) reduced.reset();
     c.SetPerson(pn);
-    if (Folge1 && c.notes) {
+    if (c.on(opt::Folge1) && c.notes) {
         text += PersonMediaText(c, *c.notes, pn);
         c.SetPerson(pn);
     }

@@ -70,13 +70,13 @@ const QStringList* findRow(const RelationKinds& kinds, const QString& code) {
 }
 
 // Where a person's relation heading stands before the kind's persons.
-QString headingPrefix(int layoutKind) {
-    if (layoutKind == 2 || layoutKind == 5) return sources::ConnectedBlockCodes(layoutKind).separator;
+QString headingPrefix(const PhraseContext& c, int layoutKind) {
+    if (layoutKind == 2 || layoutKind == 5) return sources::ConnectedBlockCodes(c, layoutKind).separator;
     if (layoutKind == 9) return QStringLiteral("\r\n\\line ");
     return kRelationHeading;
 }
 
-QString lineStart(int layoutKind) { return sources::ConnectedBlockCodes(layoutKind).separator; }
+QString lineStart(const PhraseContext& c, int layoutKind) { return sources::ConnectedBlockCodes(c, layoutKind).separator; }
 
 void trimEnd(QString& s) {
     while (!s.isEmpty() && s.back().isSpace()) s.chop(1);
@@ -423,7 +423,7 @@ QString MarriageLinkedPersonsText(PhraseContext& c, const RelationKinds& kinds, 
             relation.chop(3);
             relation += QStringLiteral("}") + QStringLiteral(" bei ") + shortText + QStringLiteral(": ");
         }
-        QString text = headingPrefix(layoutKind) + relation;
+        QString text = headingPrefix(c, layoutKind) + relation;
         if (!listAll && partner > 0 && phrases::IsListed(c, partner)) {
             QString ref = PersonListRef(c, partner, layoutKind).trimmed();
             if (ref.isEmpty()) {
@@ -432,9 +432,9 @@ QString MarriageLinkedPersonsText(PhraseContext& c, const RelationKinds& kinds, 
             }
             text += QStringLiteral("siehe ") + ref;
         } else {
-            if (eachOnOwnLine && several) text += lineStart(layoutKind);
+            if (eachOnOwnLine && several) text += lineStart(c, layoutKind);
             for (int i = 0; i < listed.size(); ++i) {
-                if (eachOnOwnLine && i > 0) text += lineStart(layoutKind);
+                if (eachOnOwnLine && i > 0) text += lineStart(c, layoutKind);
                 if (several) text += QString::number(i + 1) + QStringLiteral(")\\~");
                 text += LinkedPersonLine(c, listed[i].pn, pn, layoutKind, c.on(opt::mVPElt), c.on(copt::mVPMemo),
                                          listed[i].memo, notes);
@@ -480,11 +480,11 @@ QString LinkedPersonsText(PhraseContext& c, const RelationKinds& kinds, int pn, 
             const QList<Listed> listed = listedPersons(db);
             if (listed.isEmpty()) continue;
             const bool several = listed.size() > 1;
-            QString text = headingPrefix(layoutKind) +
+            QString text = headingPrefix(c, layoutKind) +
                            LinkedPersonRelation(c, kinds, inverse ? pn : listed.first().pn, code, inverse, several, layoutKind);
-            if (flags.eachOnOwnLine && several) text += lineStart(layoutKind);
+            if (flags.eachOnOwnLine && several) text += lineStart(c, layoutKind);
             for (int i = 0; i < listed.size(); ++i) {
-                if (flags.eachOnOwnLine && i > 0) text += lineStart(layoutKind);
+                if (flags.eachOnOwnLine && i > 0) text += lineStart(c, layoutKind);
                 if (several) text += QString::number(i + 1) + QStringLiteral(")\\~");
                 if (listed[i].en > 0) {
                     if (familydb::GoToEN(db, listed[i].en)) text += ConnectedMarriageText(c, layoutKind, false, notes);
@@ -525,7 +525,7 @@ QString LinkedPersonsText(PhraseContext& c, const RelationKinds& kinds, int pn, 
     familydb::RestEN(db, pn, savedEN);
     c.SetPerson(pn);
     if (result.isEmpty()) return QString();
-    return result + sources::ConnectedBlockCodes(layoutKind).end;
+    return result + sources::ConnectedBlockCodes(c, layoutKind).end;
 }
 
 // ------------------------------------------------------------------------------ the window

@@ -26,7 +26,6 @@
 #include "reports/sources/sourcenotes.h"
 #include "reports/sources/sourceoptions.h"
 #include "reports/sources/sourcetexts.h"
-#include "settings/settingsglobals.h"
 
 #include <QRegularExpression>
 #include <exception>
@@ -254,15 +253,17 @@ QString originPhases(PhraseContext& c, int pn, int marriageCount, const QString&
     QString p;
     if (c.on(opt::mPart))
         p = c.HtmlRun() ? QStringLiteral("§§§") : partnerships(c, pn, marriageCount, sex, listKind, notes);
-    t += Folge1 ? p + l : l + p;
+    const bool mediaEarly = c.on(opt::Folge1);
+    const bool mediaBeforeMemo = c.on(opt::mBildvorMemo);
+    t += mediaEarly ? p + l : l + p;
 
-    if (!Folge1 && mBildvorMemo) t += mediaBlock(c, pn, true, notes);
+    if (!mediaEarly && mediaBeforeMemo) t += mediaBlock(c, pn, true, notes);
     t += memoBlock(c, pn, notes);
     if (!c.on(opt::mPart) && c.on(opt::mEMemo) && marriageCount > 0) {
         t += MarriageNotesBlock(c, pn, notes);
         back(c, pn);
     }
-    if (!Folge1 && !mBildvorMemo) t += mediaBlock(c, pn, true, notes);
+    if (!mediaEarly && !mediaBeforeMemo) t += mediaBlock(c, pn, true, notes);
     return t;
 }
 
@@ -317,14 +318,15 @@ QString personSources(PhraseContext& c, int pn, int listKind, SourceNotes* notes
 QString familyBookOrigin(PhraseContext& c, int pn, int marriageCount, bool withPartnerships, const QString& sex,
                          int listKind, SourceNotes* notes) {
     QString t = originLine(c);
-    if (Folge1) {
+    const bool mediaEarly = c.on(opt::Folge1);
+    if (mediaEarly) {
         const QString m = mediaBlock(c, pn, false, notes);
         if (!m.isEmpty()) t += m + kPar;
     }
     t += lifePhases(c, pn, listKind, true, notes);
     if (withPartnerships && c.on(opt::mPart)) t += partnerships(c, pn, marriageCount, sex, listKind, notes);
     t += memoBlock(c, pn, notes);
-    if (!Folge1) t += mediaBlock(c, pn, true, notes);
+    if (!mediaEarly) t += mediaBlock(c, pn, true, notes);
     return t;
 }
 

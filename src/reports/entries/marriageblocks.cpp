@@ -34,7 +34,6 @@
 #include "reports/sources/sourcelines.h"
 #include "reports/sources/sourcenotes.h"
 #include "reports/sources/sourceoptions.h"
-#include "settings/settingsglobals.h"
 
 #include <algorithm>
 
@@ -136,8 +135,8 @@ QString partnerHeadingText(PhraseContext& c, const MarriageRecord& r, int partne
 
 }  // namespace
 
-QString ChildParagraphStart() {
-    return EinrK1 ? QStringLiteral("\\par \\pard \\ql \\fi-283\\li1701\\ri0\\tx1701\\keep\\widctlpar\\faauto\\rin0\\lin1701\\itap0 ")
+QString ChildParagraphStart(const PhraseContext& c) {
+    return c.on(opt::EinrK1) ? QStringLiteral("\\par \\pard \\ql \\fi-283\\li1701\\ri0\\tx1701\\keep\\widctlpar\\faauto\\rin0\\lin1701\\itap0 ")
                   : QStringLiteral("\r\n\\par \\pard \\li1418\\widctlpar \\fi-284 ");
 }
 
@@ -435,7 +434,7 @@ QList<int> childrenForList(PhraseContext& c, int fatherPN, int motherPN, int* co
 }  // namespace
 
 QString ChildEntry(PhraseContext& c, int fatherPN, int motherPN, int listKind, SourceNotes* notes, int* count) {
-    const QString start = ChildParagraphStart();
+    const QString start = ChildParagraphStart(c);
     if (childrenFromMemo(c, fatherPN, motherPN)) return memoChildren(c, listKind, notes, count);
     const QList<int> pns = childrenForList(c, fatherPN, motherPN, count);
     const int n = int(pns.size());
@@ -484,7 +483,7 @@ QString ChildEntry(PhraseContext& c, int fatherPN, int motherPN, int listKind, S
 
 QString DescendantChildrenList(PhraseContext& c, int fatherPN, int motherPN, SourceNotes* notes, ListAppendices* refs,
                                int* count) {
-    const QString start = ChildParagraphStart();
+    const QString start = ChildParagraphStart(c);
     if (childrenFromMemo(c, fatherPN, motherPN)) return memoChildren(c, lk::DescendantList, notes, count);
     const QList<int> pns = childrenForList(c, fatherPN, motherPN, count);
     const int n = int(pns.size());

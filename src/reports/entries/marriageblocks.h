@@ -23,7 +23,7 @@ namespace reports::entries {
 
 // Where each child's paragraph begins: hanging-indent paragraphs (the start setting on, the
 // default) or the indented line form.
-QString ChildParagraphStart();
+QString ChildParagraphStart(const phrases::PhraseContext& c);
 // How many times the children table was filled by the children lists (for the benchmark:
 // once per marriage, never per line).
 qint64 ChildrenListFills();

@@ -39,7 +39,6 @@
 #include "reports/sources/sourcelines.h"
 #include "reports/sources/sourcenotes.h"
 #include "reports/sources/sourceoptions.h"
-#include "settings/settingsglobals.h"
 
 namespace reports::familybook {
 
@@ -653,9 +652,9 @@ QString FamilyBookPartnerEntry(PhraseContext& c, int pn, SourceNotes* notes) {
         line += FamilyBookParentsRef(c, pn, lk::FamilyBook, notes);
         if (c.on(opt::mBmk) || c.on(opt::mPageRef)) line.prepend(bookmark(QStringLiteral("P") + QString::number(pn)));
         c.SetPerson(pn);
-        appendLifeEvents(c, line, ExulB);
+        appendLifeEvents(c, line, c.on(opt::ExulB));
         text = line;
-        if (Folge1 && notes) {
+        if (c.on(opt::Folge1) && notes) {
             c.SetPerson(pn);
             text += entries::PersonMediaText(c, *notes, pn);
         }

@@ -16,7 +16,6 @@
 #include "platform/db/table.h"
 #include "reports/output/reportoptions.h"
 #include "reports/phrases/phraseoptions.h"
-#include "settings/settingsglobals.h"
 
 #include <QHash>
 #include <algorithm>
@@ -137,7 +136,7 @@ void ReportOutput::WriteRegister(bool show, const QString& title, int number) {
         writeLine(QStringLiteral("\\par \\qc\\widctlpar Die fetten Zahlen sind die Nummern des Familienbuchs."));
     else
         writeLine(QStringLiteral("\\par \\qc\\widctlpar Die fetten Zahlen sind Personennummern."));
-    if (options_.checked(opt::mSplit) && volume.number > 1 && (number < 7 || number == 11) && !ExulB) {
+    if (options_.checked(opt::mSplit) && volume.number > 1 && (number < 7 || number == 11) && !options_.checked(opt::ExulB)) {
         writeLine(QStringLiteral("\r\n\\line Die vorgesetzten römischen Zahlen bezeichnen die Bandnummern."));
         WriteVolumeList();
     }
@@ -176,7 +175,7 @@ void ReportOutput::WriteRegister(bool show, const QString& title, int number) {
         if (IsSuppressedRegisterEntry(key, suppression)) continue;
         QString refs = ReportRegister::referenceText(*e);
         refs.replace(QStringLiteral("} }"), QStringLiteral("}}"));
-        if (ExulB) refs.remove(QStringLiteral("\\b "));
+        if (options_.checked(opt::ExulB)) refs.remove(QStringLiteral("\\b "));
         while (refs.endsWith(u' ') || refs.endsWith(u',')) refs.chop(1);
 
         if (layout == Layout::Generations) {

@@ -13,6 +13,7 @@ namespace reports::options {
 using familydb::options::MusikBox;  // "Meldungen mit Audio-Untermalung": messages beep
 
 using settings::options::mWORD;  // "Automatische Dateianzeige": open a written report
+using settings::options::ExulB;  // special clan layout: bracketed italic sources line, no volume numbers
 inline const QString mUniqFil = QStringLiteral("mUniqFil");    // "Datei-Vorschläge eindeutig": propose free file names
 inline const QString mSplit = QStringLiteral("mSplit");        // "Ausgabedateien unterteilen": split long lists into volumes
 inline const QString mUauto = QStringLiteral("mUauto");        // "autom.": volumes are named without asking

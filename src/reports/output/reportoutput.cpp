@@ -20,8 +20,6 @@
 #include "reports/output/reportoptions.h"
 #include "reports/sources/sourcenotes.h"
 #include "reports/sources/sourceoptions.h"
-#include "settings/inifile.h"
-#include "settings/settingsio.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -310,8 +308,7 @@ bool ReportOutput::autoSplitWithoutDialog() const {
     // finished split asks again.
     if (!(volume.active && options_.checked(opt::mSplit) && options_.checked(opt::mUauto) && volume.number > 0))
         return false;
-    settings::IniFile ini(settings::ProgramSettingsFile());
-    return !ini.readBool(QStringLiteral("Einstellungen"), QStringLiteral("ExulB"), false);
+    return !options_.checked(opt::ExulB);
 }
 
 bool ReportOutput::chooseAndCreate(const QString& stem, const QString& suffix, const QString& extension,

@@ -1,9 +1,10 @@
 #include "reports/output/tfahnl.h"
 
+#include "familydb/programcontext.h"
+
 #include "familydb/familydatabase.h"
 #include "platform/db/table.h"
 #include "reports/output/preview.h"
-#include "settings/settingsglobals.h"
 #include "platform/interaction/interaction.h"
 
 #include <QAction>
@@ -99,7 +100,7 @@ void TFAhnL::ShowText(const QString& caption, const QString& text, QSize size) {
 void TFAhnL::FormActivate() {
     if (scaleWindow) scaleWindow(this);
     QFont f = Memo1->font();
-    f.setPointSize(ScalingOn ? 12 : 10);
+    f.setPointSize(Program().ScalingOn ? 12 : 10);
     Memo1->setFont(f);
     if (!listed_ && windowListChanged) windowListChanged(WindowListName, true);
     listed_ = true;

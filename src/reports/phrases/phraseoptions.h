@@ -19,6 +19,9 @@ using familydb::options::mPunt;    // "markierte Personen" are hidden too
 using familydb::options::ArchGesBox;  // archive law chosen (0: birth-year rule)
 using familydb::options::Edit1;    // "ab Geb.-Jahr": the limit year of the birth-year rule
 using settings::options::FNGrp;    // filing surname: "FName", "FName2", right or left part
+using settings::options::Folge1;   // media early in person entries
+using settings::options::mBildvorMemo;  // media before the notes (when not early)
+using settings::options::EinrK1;   // children and connected persons as hanging paragraphs
 
 // ---- names
 inline const QString NamBox1 = QStringLiteral("NamBox1");      // name layout: 0 "FName VName", 1 "FName, VName", 2 "VName FName"

@@ -12,7 +12,6 @@
 #include "reports/output/reportoutput.h"
 #include "reports/phrases/numbersplaces.h"
 #include "reports/phrases/phraseoptions.h"
-#include "settings/settingsglobals.h"
 
 namespace reports::phrases {
 
@@ -198,7 +197,7 @@ bool SortGroupHeading(PhraseContext& c, int pn, QString& last, bool smallGap, bo
 }
 
 void PrefixVolumeToIndexKey(PhraseContext& c) {
-    if (!c.report || !c.on(opt::mSplit) || c.report->volume.number <= 0 || ExulB) return;
+    if (!c.report || !c.on(opt::mSplit) || c.report->volume.number <= 0 || c.on(opt::ExulB)) return;
     QString key = c.report->CurrentIndexKey;
     const qsizetype bold = key.indexOf(QStringLiteral("\\b"));
     if (bold < 0) return;

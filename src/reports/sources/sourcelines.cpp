@@ -17,9 +17,6 @@
 #include "reports/sources/eventsigns.h"
 #include "reports/sources/sourcenotes.h"
 #include "reports/sources/sourceoptions.h"
-#include "settings/inifile.h"
-#include "settings/settingsglobals.h"
-#include "settings/settingsio.h"
 
 #include <optional>
 
@@ -30,11 +27,6 @@ namespace f = familydb::fields;
 using phrases::PhraseContext;
 
 namespace {
-
-bool exulForm() {
-    settings::IniFile ini(settings::ProgramSettingsFile());
-    return ini.readBool(QStringLiteral("Einstellungen"), QStringLiteral("ExulB"), false);
-}
 
 // The PNs of the connected-person work table, in its order.
 QList<int> connectedPersons(familydb::FamilyDatabase& db) {
@@ -63,7 +55,7 @@ struct RegisterFiling {
 // person filed in the register with its partners.
 QString personItems(PhraseContext& c, const QList<int>& pns, int mainPn, int listKind, bool grouped,
                     const RegisterFiling& filing) {
-    const BlockCodes codes = ConnectedBlockCodes(listKind);
+    const BlockCodes codes = ConnectedBlockCodes(c, listKind);
     QString text;
     for (int i = 0; i < pns.size(); ++i) {
         if (grouped && i > 0) text += codes.separator;
@@ -82,7 +74,7 @@ QString personItems(PhraseContext& c, const QList<int>& pns, int mainPn, int lis
 QString personBlock(PhraseContext& c, const QList<int>& pns, int pn, int listKind, bool grouped, const QString& one,
                     const QString& oneFemale, const QString& several, const QString& end,
                     const RegisterFiling& filing) {
-    const BlockCodes codes = ConnectedBlockCodes(listKind);
+    const BlockCodes codes = ConnectedBlockCodes(c, listKind);
     c.SetPerson(pn);
     const QString g = phrases::PersonNameText(c);
     QString text;
@@ -163,7 +155,7 @@ QString keysAsTitles(const QString& keys, lookup::ReportLookup& sources) {
 
 }  // namespace
 
-BlockCodes ConnectedBlockCodes(int listKind) { return ConnectedBlockCodes(listKind, EinrK1); }
+BlockCodes ConnectedBlockCodes(const PhraseContext& c, int listKind) { return ConnectedBlockCodes(listKind, c.on(opt::EinrK1)); }
 
 BlockCodes ConnectedBlockCodes(int listKind, bool indentRule) {
     switch (listKind) {
@@ -223,7 +215,7 @@ QString SourcesLine(PhraseContext& c, SourceNotes* notes) {
     if (!freeText.isEmpty()) k = k.isEmpty() ? freeText : freeText + QStringLiteral("\\par ") + k;
     if (k.isEmpty()) return QString();
     if (c.number(opt::QTGrp) == 1 && c.on(opt::mKurzTit) && form == 0) return QString();
-    if (exulForm()) return QStringLiteral("{\\i [°") + k + QStringLiteral("°]}\r\n\\line ");
+    if (c.on(opt::ExulB)) return QStringLiteral("{\\i [°") + k + QStringLiteral("°]}\r\n\\line ");
     return QStringLiteral("{\\i Quellen: }") + k + QStringLiteral("\r\n\\line ");
 }
 
@@ -279,7 +271,7 @@ QString GodparentsList(PhraseContext& c, int pn, int listKind, bool grouped, int
     if (c.on(opt::mPatInx)) filing = {1, 1, {pn}};
     // In the person numbers list (kind 5) godparents in the running form end their line, not
     // their paragraph.
-    const QString end = listKind == 5 && !grouped ? QStringLiteral("\r\n\\line ") : ConnectedBlockCodes(listKind).end;
+    const QString end = listKind == 5 && !grouped ? QStringLiteral("\r\n\\line ") : ConnectedBlockCodes(c, listKind).end;
     return personBlock(c, pns, pn, listKind, grouped, QStringLiteral("Pate von "), QStringLiteral("Patin von "),
                        QStringLiteral("Paten von "), end, filing);
 }
@@ -291,7 +283,7 @@ QString GodchildrenList(PhraseContext& c, int pn, int listKind, bool grouped, in
     const QList<int> pns = connectedPersons(c.database);
     if (count) *count = int(pns.size());
     if (pns.isEmpty()) return QString();
-    const QString end = listKind == 5 ? QStringLiteral("\\par \\pard ") : ConnectedBlockCodes(listKind).end;
+    const QString end = listKind == 5 ? QStringLiteral("\\par \\pard ") : ConnectedBlockCodes(c, listKind).end;
     // The godchildren are filed under the godparent pn.
     RegisterFiling filing;
     if (c.on(opt::mPatInx)) filing = {1, 3, {pn}};
@@ -307,7 +299,7 @@ QString MarriageWitnessesText(PhraseContext& c, int pn, int en, bool grouped, in
     const QList<int> pns = connectedPersons(c.database);
     if (pns.isEmpty()) return QString();
     if (count) *count = int(pns.size());
-    const BlockCodes codes = ConnectedBlockCodes(listKind);
+    const BlockCodes codes = ConnectedBlockCodes(c, listKind);
     QString text;
     if (pns.size() == 1) {
         const bool female = c.SetPerson(pns[0]) && c.person().Geschl == QStringLiteral("f");

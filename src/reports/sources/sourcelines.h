@@ -21,7 +21,7 @@ struct BlockCodes {
     QString end;
 };
 BlockCodes ConnectedBlockCodes(int listKind, bool indentRule);
-BlockCodes ConnectedBlockCodes(int listKind);
+BlockCodes ConnectedBlockCodes(const phrases::PhraseContext& c, int listKind);
 
 // "{\i Quellen: }" + free text and keys + "\r\n\line " of the current person, or empty
 // (option "Quellenzeile" off, nothing to print). `notes` (may be null) turns the keys into

@@ -15,7 +15,6 @@
 #include "reports/phrases/references.h"
 #include "reports/sources/sourcenotes.h"
 #include "reports/sources/sourceoptions.h"
-#include "settings/settingsglobals.h"
 
 #include <QDateTime>
 #include <functional>
@@ -44,10 +43,8 @@ class EntryPartsTest : public PhraseTest {
 protected:
     void SetUp() override {
         PhraseTest::SetUp();
-        savedFolge1_ = Folge1;
-        savedBildvorMemo_ = mBildvorMemo;
-        Folge1 = true;
-        mBildvorMemo = false;
+        options.set(sopt::Folge1, true);
+        options.set(sopt::mBildvorMemo, false);
         person(1, {{f::FName, QStringLiteral("Brunn")},
                    {f::VName, QStringLiteral("Karl")},
                    {f::GebDat, QStringLiteral("1850")},
@@ -106,8 +103,6 @@ protected:
     }
     void TearDown() override {
         notes.reset();
-        Folge1 = savedFolge1_;
-        mBildvorMemo = savedBildvorMemo_;
         PhraseTest::TearDown();
     }
     void start() {
@@ -153,10 +148,6 @@ protected:
     }
 
     std::unique_ptr<reports::sources::SourceNotes> notes;
-
-private:
-    bool savedFolge1_ = true;
-    bool savedBildvorMemo_ = false;
 };
 
 const QString kPartnerships = QStringLiteral("{\\i Ergänzungen zu Ehen und Partnerschaften: }");
@@ -292,8 +283,8 @@ TEST_F(EntryPartsTest, OrderOfPartnershipsMediaAndNotes) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.folge1);
         SCOPED_TRACE(k.mediaBeforeMemo);
-        Folge1 = k.folge1;
-        mBildvorMemo = k.mediaBeforeMemo;
+        options.set(sopt::Folge1, k.folge1);
+        options.set(sopt::mBildvorMemo, k.mediaBeforeMemo);
         const QString text = OriginPhasesBlock(*ctx, 1, 1, QStringLiteral("m"), lk::AncestorList, notes.get());
         qsizetype last = -1;
         for (const QString& part : k.order) {
@@ -309,8 +300,8 @@ TEST_F(EntryPartsTest, OrderOfPartnershipsMediaAndNotes) {
 TEST_F(EntryPartsTest, IntermediateHeadingsOfMediaAndNotes) {
     start();
     onlyOptions({mopt::mPMemo});
-    Folge1 = false;
-    mBildvorMemo = false;
+    options.set(sopt::Folge1, false);
+    options.set(sopt::mBildvorMemo, false);
     // Without headings: the memo lines alone, then the media.
     EXPECT_TRUE(OriginPhasesBlock(*ctx, 1, 0, QStringLiteral("m"), lk::AncestorList, notes.get())
                     .startsWith(kMemo + kLine + QStringLiteral("{\\field")));
@@ -565,7 +556,7 @@ TEST_F(EntryPartsTest, HiddenPersonGivesNoParts) {
 TEST_F(EntryPartsTest, FamilyBookOrderAndPartnershipFlag) {
     start();
     onlyOptions({eopt::mHerk, opt::mLP, opt::mPart, mopt::mPMemo, opt::mEMemo, mopt::mPatF});
-    Folge1 = true;
+    options.set(sopt::Folge1, true);
     const QString sex = QStringLiteral("m");
     const QString text = FamilyBookPersonParts(*ctx, 1, 1, true, lk::FamilyBook, sex, notes.get());
     // Godparent field, origin, media (each part ended), phases ended as a block, partnerships, memo.
@@ -585,7 +576,7 @@ TEST_F(EntryPartsTest, FamilyBookOrderAndPartnershipFlag) {
     EXPECT_TRUE(withoutPartnerships.contains(kPhases + QStringLiteral("\\par \\pard ") + kMemo)) << withoutPartnerships.toStdString();
 
     // The other order: media after the memo, under their heading when asked.
-    Folge1 = false;
+    options.set(sopt::Folge1, false);
     options.set(opt::mZwiUeb, true);
     const QString late = FamilyBookOriginBlock(*ctx, 1, 1, false, sex, lk::FamilyBook, notes.get());
     EXPECT_LT(where(late, kMemo), where(late, QStringLiteral("{\\i Medien zu Brunn Karl: }\\par {\\field")));

@@ -6,7 +6,6 @@
 #include "reports/lists/listroutines.h"
 #include "reports/output/reportoutput.h"
 #include "reports/phrases/references.h"
-#include "settings/settingsglobals.h"
 
 namespace {
 
@@ -63,16 +62,14 @@ TEST_F(IndexEntryTest, TheVolumeOfASplitListGoesBeforeTheNumberOfTheIndexKey) {
         {true, 0, false, " {\\b 12}"},
         {true, 2, true, " {\\b 12}"},
     };
-    const bool savedExul = ExulB;
     for (const Case& c : cases) {
         options.set(reports::options::mSplit, c.split);
         report->volume.number = c.volume;
-        ExulB = c.exul;
+        options.set(reports::options::ExulB, c.exul);
         report->CurrentIndexKey = key;
         reports::phrases::PrefixVolumeToIndexKey(*ctx);
         EXPECT_EQ(report->CurrentIndexKey, QString::fromLatin1(c.expected)) << c.volume << c.split << c.exul;
     }
-    ExulB = savedExul;
     report->volume.number = 0;
 }
 

@@ -83,7 +83,7 @@ TEST_F(MarriageBlockTest, MarriageLinesLeaveFurtherEventsOutAndAddWitnesses) {
 TEST_F(MarriageBlockTest, ChildrenHeadingsNumbersAndHiddenRelatives) {
     family();
     options.set(mopt::LayoutGrp, 1);
-    const QString start = ChildParagraphStart();
+    const QString start = ChildParagraphStart(*ctx);
     const QString karl = PartnerAndChildrenBlock(*ctx, 1, QStringLiteral("m"), 2, false, 1, nullptr);
     EXPECT_TRUE(karl.startsWith(QStringLiteral("{\\i Kinder mit {\\b Weber} Anna: }") + start + QStringLiteral("1)\\~")))
         << karl.toStdString();

@@ -8,7 +8,6 @@
 #include "reports/sources/sourcelines.h"
 #include "reports/sources/sourcenotes.h"
 #include "reports/sources/sourceoptions.h"
-#include "settings/settingsglobals.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +76,6 @@ TEST_F(SourceLinesTest, SuppressedGodparentWitnessAndParentAreNotNamed) {
 
 TEST_F(SourceLinesTest, GodparentBlocksTakeTheParagraphCodesOfTheirListKind) {
     family();
-    const bool savedRule = EinrK1;
     struct Case {
         const char* what;
         int listKind;
@@ -98,7 +96,7 @@ TEST_F(SourceLinesTest, GodparentBlocksTakeTheParagraphCodesOfTheirListKind) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        EinrK1 = k.hangingIndent;
+        options.set(settings::options::EinrK1, k.hangingIndent);
         const QString text = GodparentsList(*ctx, 1, k.listKind, k.grouped);
         EXPECT_TRUE(text.endsWith(k.end)) << text.toStdString();
         if (k.grouped) {
@@ -106,7 +104,6 @@ TEST_F(SourceLinesTest, GodparentBlocksTakeTheParagraphCodesOfTheirListKind) {
             EXPECT_TRUE(text.contains(k.separator + QStringLiteral("2)"))) << text.toStdString();
         }
     }
-    EinrK1 = savedRule;
 }
 
 TEST_F(SourceLinesTest, SourcesLineHoldsFreeTextAndKeys) {
