@@ -28,7 +28,10 @@
 #include "mainwindow/tforma.h"
 #include "reports/lists/listappendices.h"
 #include "reports/output/reportoutput.h"
+#include "settings/inifile.h"
+#include "settings/optionids.h"
 #include "settings/optionstore.h"
+#include "settings/settingsio.h"
 #include "settings/storeoptions.h"
 #include "support/exportfamily.h"
 #include "support/familydbfixture.h"
@@ -40,6 +43,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -334,6 +338,71 @@ TEST_F(DoorsAgreeTest, AncestorAndDescendantLists) {
     const QString ancestors = linesApartFromDates(aloneFile(QStringLiteral("Ahnen_AL.rtf"))).join(u'\n');
     EXPECT_TRUE(ancestors.contains(QStringLiteral("1. Generation"))) << ancestors.toStdString();
     EXPECT_FALSE(ancestors.contains(QStringLiteral("0. Generation")));
+}
+
+// The start settings without a control change the person entries: media early in the entry
+// ("Folge1"), else before or after the notes ("mBildvorMemo"), children lines as hanging
+// paragraphs ("EinrK1"), the special clan layout's bracketed sources line ("ExulB"). Through
+// the window they come from the program settings file read at start; a run without a window
+// over an empty settings folder takes them from its store alone and writes the same list.
+TEST_F(DoorsAgreeTest, StartSettingsWithoutControl) {
+    struct Case {
+        const char* what;
+        QList<std::pair<QString, bool>> settings;
+    };
+    namespace o = settings::options;
+    const Case cases[] = {
+        {"sources line of the clan layout", {{o::ExulB, true}}},
+        {"media after the notes", {{o::Folge1, false}}},
+        {"media before the notes", {{o::Folge1, false}, {o::mBildvorMemo, true}}},
+        {"children lines indented", {{o::EinrK1, false}}},
+    };
+    // Notes and every web link of the media in the entries, both ways, so where they stand shows.
+    const QList<std::pair<QString, QVariant>> shown{{QStringLiteral("mPMemo"), true}, {QStringLiteral("wwwGrp"), 2}};
+    for (const auto& [id, value] : shown)
+        settingslink::setOptionValue(id, value);
+    const QString settingsFile = settings::ProgramSettingsFile();
+    QDir().mkpath(QFileInfo(settingsFile).absolutePath());
+    const auto ancestorList = [this](const QString& file) {
+        listFromMenu("NormalForm1", windowFile(file));
+        return linesApartFromDates(windowFile(file));
+    };
+    const QStringList atDefaults = ancestorList(QStringLiteral("Ahnen_Vorgabe_AL.rtf"));
+    ASSERT_FALSE(atDefaults.isEmpty());
+    const lists::ReportItem* item = reportItem("NormalForm1");
+    ASSERT_NE(item, nullptr);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = QStringLiteral("Ahnen%1_AL.rtf").arg(++n);
+        // The program settings file as the user left it, read at start.
+        {
+            settings::IniFile ini(settingsFile);
+            for (const auto& [id, on] : c.settings)
+                ini.writeBool(QStringLiteral("Einstellungen"), id, on);
+            ASSERT_TRUE(ini.trySave());
+        }
+        for (const auto& [id, on] : c.settings)
+            settingslink::setOptionValue(id, on);
+        const QStringList window = ancestorList(file);
+        EXPECT_NE(window, atDefaults) << "the family shows the setting";
+        // Back to the defaults (each case sets the other value), the settings folder emptied.
+        for (const auto& [id, on] : c.settings)
+            settingslink::setOptionValue(id, !on);
+        QFile::remove(settingsFile);
+        {
+            WithoutWindow alone(*this);
+            ASSERT_TRUE(alone.opened);
+            for (const auto& [id, value] : shown)
+                alone.set(id, value);
+            for (const auto& [id, on] : c.settings)
+                alone.set(id, on);
+            user.clearCalls();
+            user.answerFile(aloneFile(file));
+            EXPECT_EQ(alone.runList(*item, user), lists::ItemResult::Written) << user.messages().join(u'|').toStdString();
+        }
+        expectSameLines(window, aloneLines(aloneFile(file)));
+    }
 }
 
 TEST_F(DoorsAgreeTest, FamilyBook) {

@@ -75,8 +75,8 @@ inline void createExportFamily(const QString& folder) {
 
 // The export family with what every door of the program treats besides: the researcher's
 // sign on every person (the file's submitter), a source reference and godparents as text, a
-// residence with one date and an occupation over years, and deaths of a partner and of a
-// grandparent.
+// residence with one date and an occupation over years, deaths of a partner and of a
+// grandparent, and notes and media (web links) of the shown person and of an ancestor.
 inline void createDoorFamily(const QString& folder) {
     namespace f = familydb::fields;
     namespace t = familydb::tables;
@@ -88,7 +88,13 @@ inline void createDoorFamily(const QString& folder) {
                              {f::TaufDat, QStringLiteral("1810.06.03")}, {f::TaufOrt, QStringLiteral("Köln")}});
     updatePerson(folder, 1, {{f::SterDat, QStringLiteral("1850.03.03")}, {f::SterOrt, QStringLiteral("Köln")}});
     updatePerson(folder, 4, {{f::SterDat, QStringLiteral("1836.02.01")}, {f::SterOrt, QStringLiteral("Bonn")}});
-    updatePerson(folder, 8, {{f::Quellen, QStringLiteral("$ Standesamt Bonn")}});
+    updatePerson(folder, 8, {{f::Quellen, QStringLiteral("$ Standesamt Bonn")},
+                             {f::Memo, QStringLiteral("Zog 1870 nach Bonn.")}});
+    appendRows(folder, t::Medien,
+               {{{f::PN, 8}, {f::Folge, 1}, {f::Datei, QStringLiteral("https://example.org/otto")},
+                 {f::Text, QStringLiteral("Ottos Seite")}, {f::Vorzug, QStringLiteral("X")}},
+                {{f::PN, 3}, {f::Folge, 1}, {f::Datei, QStringLiteral("https://example.org/koeln")},
+                 {f::Text, QStringLiteral("Kirchenbuch Köln")}, {f::Vorzug, QStringLiteral("X")}}});
     appendRows(folder, t::LebPhasen,
                {{{f::PN, 3}, {f::Folge, 1}, {f::Art, "WOH"}, {f::Lebensph, ""}, {f::Ort, QStringLiteral("Köln")},
                  {f::VonDatum, "02.01.1850"}, {f::V, " "}, {f::BisDatum, ""}, {f::B, " "}},
