@@ -80,7 +80,6 @@ protected:
         options.set(copt::Zschei, QStringLiteral("o|o"));
         options.set(opt::oLeb, true);
         options.set(opt::Edit1, QStringLiteral("1900"));
-        options.set(settings::options::EinrK1, true);  // hanging paragraphs, as a store no file reached
         kinds.person = RelationRows(settings::BuiltInPersonRelations());
         kinds.marriage = RelationRows(settings::BuiltInMarriageRelations());
     }

@@ -48,6 +48,9 @@ protected:
         options.set(opt::NamBox1, 0);
         options.set(opt::FNGrp, 0);
         options.set(opt::PersUnt, QStringLiteral("***Datenschutz!***"));
+        // The start settings as a store that no settings file reached answers them.
+        options.set(opt::Folge1, true);
+        options.set(opt::EinrK1, true);
     }
     void TearDown() override {
         numberTable_.reset();
