@@ -75,8 +75,8 @@ inline void createExportFamily(const QString& folder) {
 
 // The export family with what every door of the program treats besides: the researcher's
 // sign on every person (the file's submitter), a source reference and godparents as text, a
-// residence with one date and an occupation over years, and deaths of a partner and of a
-// grandparent.
+// residence with one date and an occupation over years, deaths of a partner and of the
+// grandparents, and dates just past the plausibility check's default thresholds.
 inline void createDoorFamily(const QString& folder) {
     namespace f = familydb::fields;
     namespace t = familydb::tables;
@@ -89,6 +89,10 @@ inline void createDoorFamily(const QString& folder) {
     updatePerson(folder, 1, {{f::SterDat, QStringLiteral("1850.03.03")}, {f::SterOrt, QStringLiteral("Köln")}});
     updatePerson(folder, 4, {{f::SterDat, QStringLiteral("1836.02.01")}, {f::SterOrt, QStringLiteral("Bonn")}});
     updatePerson(folder, 8, {{f::Quellen, QStringLiteral("$ Standesamt Bonn")}});
+    // Just past two thresholds of the plausibility check at their defaults: an age of 96 at
+    // death, a baptism five months after birth.
+    updatePerson(folder, 2, {{f::SterDat, QStringLiteral("1881.06.01")}, {f::SterOrt, QStringLiteral("Köln")}});
+    updatePerson(folder, 5, {{f::TaufDat, QStringLiteral("1815.07.02")}, {f::TaufOrt, QStringLiteral("Bonn")}});
     appendRows(folder, t::LebPhasen,
                {{{f::PN, 3}, {f::Folge, 1}, {f::Art, "WOH"}, {f::Lebensph, ""}, {f::Ort, QStringLiteral("Köln")},
                  {f::VonDatum, "02.01.1850"}, {f::V, " "}, {f::BisDatum, ""}, {f::B, " "}},
