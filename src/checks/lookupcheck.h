@@ -16,7 +16,11 @@ namespace familydb { class FamilyDatabase; }
 namespace checks {
 
 struct LookupCheckOptions {
-    CheckGroupEdits fam, vor, tu, ber, quel, ortF, abk;  // in the order they run
+    // In the order they run.
+    CheckGroupEdits fam = CheckGroupDefaults("FDat", "FStat"), vor = CheckGroupDefaults("VDat", "VStat"),
+                    tu = CheckGroupDefaults("TDat", "TStat"), ber = CheckGroupDefaults("BDat", "BStat"),
+                    quel = CheckGroupDefaults("QDat", "QStat"), ortF = CheckGroupDefaults("ODat", "OStat"),
+                    abk = CheckGroupDefaults("AbkDat", "AbkStat");
     bool addMissing = false;  // "aufnehmen" (else "melden")
     bool mMed = true, mKlam = true;  // the memo tests of the lookup entries
 };

@@ -16,6 +16,7 @@
 #include "familydb/media.h"
 #include "familydb/paths.h"
 #include "platform/db/table.h"
+#include "settings/programcontext.h"
 
 #include <QFile>
 #include <QHash>
@@ -23,12 +24,57 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace checks {
 
 namespace f = familydb::fields;
 namespace t = familydb::tables;
+
+namespace {
+
+// The checks window keeps its edits as "TFCheck.<control>".
+QString checkOption(const char* control) { return QStringLiteral("TFCheck.") + QLatin1String(control); }
+
+}  // namespace
+
+QString CheckOptionDefault(const char* control) { return settings::CatalogueDefaults().text(checkOption(control)); }
+
+CheckGroupEdits CheckGroupDefaults(const char* dateControl, const char* statusControl) {
+    return {false, CheckOptionDefault(dateControl), CheckOptionDefault(statusControl)};
+}
+
+CheckThresholds::CheckThresholds() : CheckThresholds(fromOptions(settings::CatalogueDefaults())) {}
+
+CheckThresholds CheckThresholds::fromOptions(const familydb::OptionSource& options) {
+    CheckThresholds l{Unread{}};
+    const std::pair<double CheckThresholds::*, const char*> edits[] = {
+        {&CheckThresholds::maxLA, "maxLA"},         {&CheckThresholds::minHA, "minHA"},
+        {&CheckThresholds::maxGebTauf, "maxGebTauf"}, {&CheckThresholds::maxTodBest, "maxTodBest"},
+        {&CheckThresholds::minChild, "minChild"},   {&CheckThresholds::maxChild, "maxChild"},
+        {&CheckThresholds::delChild, "delChild"}};
+    for (const auto& [member, control] : edits) l.*member = parse(settings::TextOrDefault(options, checkOption(control)));
+    l.maxKind = parse(settings::TextOrDefault(options, checkOption("maxKind")), true);
+    return l;
+}
+
+PlausiOptions::PlausiOptions() : PlausiOptions(fromOptions(settings::CatalogueDefaults())) {}
+
+PlausiOptions PlausiOptions::fromOptions(const familydb::OptionSource& options) {
+    PlausiOptions o{Unread{}};
+    const std::tuple<CheckGroupEdits PlausiOptions::*, const char*, const char*> groups[] = {
+        {&PlausiOptions::ahn, "ADat", "AStat"}, {&PlausiOptions::ehe, "EDat", "EStat"},
+        {&PlausiOptions::phas, "LDat", "LStat"}, {&PlausiOptions::childs, "KDat", "KStat"}};
+    for (const auto& [group, dateControl, statusControl] : groups) {
+        // An empty date is the default date, as the window shows it; a stamp is taken as it stands.
+        (o.*group).date = settings::TextOrDefault(options, checkOption(dateControl));
+        (o.*group).status = options.text(checkOption(statusControl));
+    }
+    o.limits = CheckThresholds::fromOptions(options);
+    return o;
+}
 
 double CheckThresholds::parse(const QString& text, bool maxKind) {
     bool ok = false;

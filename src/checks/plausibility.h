@@ -13,17 +13,29 @@
 
 #include <functional>
 
-namespace familydb { class FamilyDatabase; }
+namespace familydb { class FamilyDatabase; class OptionSource; }
 
 namespace checks {
 
-// The eight thresholds of the tab "Personen&Daten", in years.
+// The catalogue's default of the checks window's edit `control` ("TFCheck.<control>").
+QString CheckOptionDefault(const char* control);
+
+// The eight thresholds of the tab "Personen&Daten", in years. Their defaults are the option
+// catalogue's ("TFCheck.maxLA" ...): a default-constructed value holds them, so a run without
+// the window reads what the window shows before any settings file.
 struct CheckThresholds {
-    double maxLA = 95, minHA = 15, maxGebTauf = 0.3, maxTodBest = 0.02, minChild = 15, maxChild = 46,
-           delChild = 0.75, maxKind = 20.0;
+    CheckThresholds();
+    // The edits' texts as the option store holds them; an empty one reads as its default.
+    static CheckThresholds fromOptions(const familydb::OptionSource& options);
+    double maxLA, minHA, maxGebTauf, maxTodBest, minChild, maxChild, delChild, maxKind;
     // An edit's text as a number of years: a comma counts as the decimal point; a text that
     // does not parse gives 0 (for maxKind 50).
     static double parse(const QString& text, bool maxKind = false);
+
+private:
+    struct Unread {};
+    explicit CheckThresholds(Unread) : maxLA(0), minHA(0), maxGebTauf(0), maxTodBest(0), minChild(0), maxChild(0),
+                                       delChild(0), maxKind(0) {}
 };
 
 // One check group's controls: runs when `run` is set; its date and status edits, which the
@@ -31,11 +43,21 @@ struct CheckThresholds {
 // errors were found).
 struct CheckGroupEdits {
     bool run = false;
-    QString date = QStringLiteral("01.01.1998");
-    QString status = QStringLiteral("aa");
+    QString date;
+    QString status;
 };
+// A group that does not run, its date and stamp at the catalogue's defaults of the edits.
+CheckGroupEdits CheckGroupDefaults(const char* dateControl, const char* statusControl);
 
+// The check boxes of the tab "&Plausibilität" (the window's own choices, not kept across runs)
+// start as below; the groups' dates and stamps and the thresholds are options of the catalogue.
 struct PlausiOptions {
+    // The groups' dates and stamps and the thresholds at the catalogue's defaults.
+    PlausiOptions();
+    // The groups' dates and stamps ("TFCheck.ADat", "TFCheck.AStat" ...) and the thresholds as
+    // the option store holds them; no group is set to run.
+    static PlausiOptions fromOptions(const familydb::OptionSource& options);
+
     CheckGroupEdits ahn, ehe, phas, childs;  // Ahnen.db, Ehen.db, LebPhasen.db, Kindergeburten
     bool mFName = true, mSansDate = true, mSansPlace = true, mNumWert = true, mEinzPers = true, mVNSex = true,
          mEltSex = true, mKonf = true, mPatB = true, mFiliat = true, mRef = true, mMed = true, mMedList = false,
@@ -44,6 +66,10 @@ struct PlausiOptions {
     bool mEhenStruktur = false, mEhenNr = true, mEhenSeq = true, mXEhen = true, mKindEhen = true;
     bool mPNs = false;  // clear-text lines of the persons named
     CheckThresholds limits;
+
+private:
+    struct Unread {};
+    explicit PlausiOptions(Unread) {}
 };
 
 // What one group left.

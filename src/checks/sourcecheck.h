@@ -17,8 +17,8 @@ namespace checks {
 
 struct SourceLineOptions {
     bool gebTauf = false, todBest = false, ehenPsch = false, quZoo = false;
-    QString date = QStringLiteral("01.01.1998");  // QZDat
-    QString status = QStringLiteral("aa");        // QZStat
+    QString date = CheckOptionDefault("QZDat");
+    QString status = CheckOptionDefault("QZStat");
 };
 
 struct SourceLineResult {
@@ -36,8 +36,8 @@ QStringList FaultySourceEntries(const QByteArray& rtf, bool special);
 
 struct SourceFileOptions {
     QString documentFolder;                       // TFEinst.DocEdit
-    QString date = QStringLiteral("01.01.1987");  // QDDat: files changed on or after it
-    QString status = QStringLiteral("aa");        // QDStat
+    QString date = CheckOptionDefault("QDDat");  // files changed on or after it
+    QString status = CheckOptionDefault("QDStat");
 };
 
 // The source-file check over the document folder and its direct subfolders (names longer

@@ -19,6 +19,7 @@
 #include "platform/db/dberror.h"
 #include "platform/interaction/interaction.h"
 #include "settings/inifile.h"
+#include "settings/programcontext.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -46,10 +47,10 @@
 
 namespace {
 
-const QString kDefaultDate = QStringLiteral("01.01.1998");
-const QString kDefaultStatus = QStringLiteral("aa");
-
 QString optionId(const QString& control) { return QStringLiteral("TFCheck.") + control; }
+
+// What an edit of the window shows before any settings file: the catalogue's default.
+QString defaultText(const QString& control) { return settings::CatalogueDefaults().text(optionId(control)); }
 
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, bool checked) {
     auto* b = new QCheckBox(caption, parent);
@@ -157,6 +158,8 @@ void TFCheck::buildPersonDataTab() {
 }
 
 void TFCheck::buildPlausibilityTab() {
+    // The check boxes start as a run without the window reads them.
+    const checks::PlausiOptions start;
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet2"));
     auto* outer = new QHBoxLayout(page);
@@ -181,17 +184,17 @@ void TFCheck::buildPlausibilityTab() {
     for (const Group& g : list) {
         addGroupRow(groups, row++, page, *g.box, g.name, QString::fromUtf8(g.caption), *g.date, g.dateName, *g.status, g.statusName);
     }
-    mEhenStruktur = checkBox(page, "mEhenStruktur", QStringLiteral("Ehen-&Struktur"), false);
+    mEhenStruktur = checkBox(page, "mEhenStruktur", QStringLiteral("Ehen-&Struktur"), start.mEhenStruktur);
     groups->addWidget(mEhenStruktur, row++, 0, 1, 3);
     auto* structure = new QGroupBox(QStringLiteral("Ehen-Struktur"), page);
     // Two by two, so that the four options fit below the groups in the window's fixed size.
     auto* sl = new QGridLayout(structure);
     sl->setContentsMargins(4, 2, 4, 2);
     sl->setSpacing(2);
-    mEhenNr = checkBox(structure, "mEhenNr", QStringLiteral("Ehen-Nummern"), true);
-    mEhenSeq = checkBox(structure, "mEhenSeq", QStringLiteral("Ehen-Folgen"), true);
-    mXEhen = checkBox(structure, "mXEhen", QStringLiteral("X-Ehen mehrfach"), true);
-    mKindEhen = checkBox(structure, "mKindEhen", QStringLiteral("Ehen zu Kindern"), true);
+    mEhenNr = checkBox(structure, "mEhenNr", QStringLiteral("Ehen-Nummern"), start.mEhenNr);
+    mEhenSeq = checkBox(structure, "mEhenSeq", QStringLiteral("Ehen-Folgen"), start.mEhenSeq);
+    mXEhen = checkBox(structure, "mXEhen", QStringLiteral("X-Ehen mehrfach"), start.mXEhen);
+    mKindEhen = checkBox(structure, "mKindEhen", QStringLiteral("Ehen zu Kindern"), start.mKindEhen);
     int at = 0;
     for (QCheckBox* b : {mEhenNr, mEhenSeq, mXEhen, mKindEhen}) {
         sl->addWidget(b, at / 2, at % 2);
@@ -206,16 +209,16 @@ void TFCheck::buildPlausibilityTab() {
 
     auto* personBox = new QGroupBox(QStringLiteral("Personen"), page);
     auto* pl = new QVBoxLayout(personBox);
-    mFName = checkBox(personBox, "mFName", QStringLiteral("ohne Familienname"), true);
-    mSansDate = checkBox(personBox, "mSansDate", QStringLiteral("ohne Datumsangabe"), true);
-    mSansPlace = checkBox(personBox, "mSansPlace", QStringLiteral("ohne Ortsangabe"), true);
-    mNumWert = checkBox(personBox, "mNumWert", QStringLiteral("Zeitspannnen"), true);
-    mEinzPers = checkBox(personBox, "mEinzPers", QStringLiteral("Isolierte Personen"), true);
-    mVNSex = checkBox(personBox, "mVNSex", QStringLiteral("Vorname/Geschlecht"), true);
-    mEltSex = checkBox(personBox, "mEltSex", QStringLiteral("Geschlecht d. Eltern"), true);
-    mKonf = checkBox(personBox, "mKonf", QStringLiteral("Taufe/Konfession"), true);
-    mPatB = checkBox(personBox, "mPatB", QStringLiteral("Personen-Beziehungen"), true);
-    mFiliat = checkBox(personBox, "mFiliat", QStringLiteral("Filiation"), true);
+    mFName = checkBox(personBox, "mFName", QStringLiteral("ohne Familienname"), start.mFName);
+    mSansDate = checkBox(personBox, "mSansDate", QStringLiteral("ohne Datumsangabe"), start.mSansDate);
+    mSansPlace = checkBox(personBox, "mSansPlace", QStringLiteral("ohne Ortsangabe"), start.mSansPlace);
+    mNumWert = checkBox(personBox, "mNumWert", QStringLiteral("Zeitspannnen"), start.mNumWert);
+    mEinzPers = checkBox(personBox, "mEinzPers", QStringLiteral("Isolierte Personen"), start.mEinzPers);
+    mVNSex = checkBox(personBox, "mVNSex", QStringLiteral("Vorname/Geschlecht"), start.mVNSex);
+    mEltSex = checkBox(personBox, "mEltSex", QStringLiteral("Geschlecht d. Eltern"), start.mEltSex);
+    mKonf = checkBox(personBox, "mKonf", QStringLiteral("Taufe/Konfession"), start.mKonf);
+    mPatB = checkBox(personBox, "mPatB", QStringLiteral("Personen-Beziehungen"), start.mPatB);
+    mFiliat = checkBox(personBox, "mFiliat", QStringLiteral("Filiation"), start.mFiliat);
     for (QCheckBox* b : {mFName, mSansDate, mSansPlace, mNumWert, mEinzPers, mVNSex, mEltSex, mKonf, mPatB, mFiliat}) pl->addWidget(b);
     Button1 = button(personBox, "Button1", QStringLiteral("alle löschen"));
     pl->addWidget(Button1);
@@ -223,12 +226,12 @@ void TFCheck::buildPlausibilityTab() {
 
     auto* refBox = new QGroupBox(QStringLiteral("Referenzen / Medien"), page);
     auto* rl = new QVBoxLayout(refBox);
-    mRef = checkBox(refBox, "mRef", QStringLiteral("Referenzen"), true);
-    mMed = checkBox(refBox, "mMed", QStringLiteral("Medien"), true);
-    mMedList = checkBox(refBox, "mMedList", QStringLiteral("Liste"), false);
-    mVBild = checkBox(refBox, "mVBild", QStringLiteral("Miniaturbilder"), true);
-    mKlam = checkBox(refBox, "mKlam", QStringLiteral("Klammern "), true);
-    mGCkonf = checkBox(refBox, "mGCkonf", QStringLiteral("GEDCOM-konform"), true);
+    mRef = checkBox(refBox, "mRef", QStringLiteral("Referenzen"), start.mRef);
+    mMed = checkBox(refBox, "mMed", QStringLiteral("Medien"), start.mMed);
+    mMedList = checkBox(refBox, "mMedList", QStringLiteral("Liste"), start.mMedList);
+    mVBild = checkBox(refBox, "mVBild", QStringLiteral("Miniaturbilder"), start.mVBild);
+    mKlam = checkBox(refBox, "mKlam", QStringLiteral("Klammern "), start.mKlam);
+    mGCkonf = checkBox(refBox, "mGCkonf", QStringLiteral("GEDCOM-konform"), start.mGCkonf);
     for (QCheckBox* b : {mRef, mMed, mMedList, mVBild, mKlam, mGCkonf}) rl->addWidget(b);
     rl->addStretch(1);
     outer->addWidget(refBox);
@@ -260,10 +263,10 @@ void TFCheck::addGroupRow(QGridLayout* grid, int row, QWidget* page, QCheckBox*&
     grid->addWidget(status, row, 2);
     QLineEdit* d = date;
     const QString dateId = QString::fromLatin1(dateName), statusId = QString::fromLatin1(statusName);
-    // The date of the source files begins further back than the others.
-    const QString defaultDate = dateId == QLatin1String("QDDat") ? QStringLiteral("01.01.1987") : kDefaultDate;
+    // Each date has its own default (that of the source files begins further back).
+    const QString defaultDate = defaultText(dateId);
     new DefaultOnDoubleClick(d, defaultDate);
-    new DefaultOnDoubleClick(status, kDefaultStatus);
+    new DefaultOnDoubleClick(status, defaultText(statusId));
     connect(d, &QLineEdit::editingFinished, this, [this, d, dateId, defaultDate] {
         // An empty date edit gets the default; two-digit years get their century.
         if (d->text().trimmed().isEmpty()) d->setText(defaultDate);
@@ -460,7 +463,7 @@ void TFCheck::buildMemoTab() {
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Status")));
     MStat = edit(page, "MStat", 5);
-    new DefaultOnDoubleClick(MStat, kDefaultStatus);
+    new DefaultOnDoubleClick(MStat, defaultText(QStringLiteral("MStat")));
     connect(MStat, &QLineEdit::textChanged, this, [this](const QString& t) { storeOption(QStringLiteral("MStat"), t); });
     row->addWidget(MStat);
     Anwenden2 = button(page, "Anwenden2", QStringLiteral("Ausführen"));
@@ -547,9 +550,9 @@ void TFCheck::buildCorrectionsTab() {
     l->addWidget(radios(RufNGrp2, "RufNGrp2", QStringLiteral("codierter Rufname steht"),
                         {QStringLiteral("innerhalb des Vornamens"), QStringLiteral("zusätzlich zum Vornamen")}, 1),
                  2, 1);
-    RufNcodBox->button(3)->setChecked(true);
-    RufNGrp1->button(0)->setChecked(true);
-    RufNGrp2->button(0)->setChecked(true);
+    // The catalogue's choices until the window is shown with the store's.
+    for (const auto& [group, id] : {std::pair{RufNcodBox, "RufNcodBox"}, std::pair{RufNGrp1, "RufNGrp1"}, std::pair{RufNGrp2, "RufNGrp2"}})
+        if (QAbstractButton* b = group->button(settings::CatalogueDefaults().number(optionId(QLatin1String(id))))) b->setChecked(true);
     kSPFX = checkBox(page, "kSPFX", QStringLiteral("Nachnamen-Vorsätze"), false);
     l->addWidget(kSPFX, 3, 0);
     l->addWidget(new QLabel(QStringLiteral("gemäß Liste ..\\AF_Daten\\SPFX.lst")), 3, 1);
@@ -574,25 +577,25 @@ void TFCheck::RufNcodBoxClick() {
 void TFCheck::loadFromOptions() {
     if (!readOption) return;
     loading_ = true;
-    auto text = [this](const QString& id, const QString& fallback) {
+    // An empty date or threshold shows its default, as a run without the window reads it.
+    auto text = [this](const QString& id) {
         const QString v = readOption(optionId(id)).toString();
-        return v.isEmpty() ? fallback : v;
+        return v.isEmpty() ? defaultText(id) : v;
     };
     const std::pair<QLineEdit*, const char*> dates[] = {{ADat, "ADat"}, {EDat, "EDat"}, {LDat, "LDat"}, {KDat, "KDat"},
                                                         {FDat, "FDat"}, {VDat, "VDat"}, {TDat, "TDat"}, {BDat, "BDat"},
-                                                        {ODat, "ODat"}, {QDat, "QDat"}, {AbkDat, "AbkDat"}, {QZDat, "QZDat"}};
-    for (const auto& [e, id] : dates) e->setText(text(QLatin1String(id), kDefaultDate));
-    QDDat->setText(text(QStringLiteral("QDDat"), QStringLiteral("01.01.1987")));
+                                                        {ODat, "ODat"}, {QDat, "QDat"}, {AbkDat, "AbkDat"}, {QZDat, "QZDat"},
+                                                        {QDDat, "QDDat"}};
+    for (const auto& [e, id] : dates) e->setText(text(QLatin1String(id)));
     const std::pair<QLineEdit*, const char*> stamps[] = {
         {AStat, "AStat"}, {EStat, "EStat"}, {LStat, "LStat"}, {KStat, "KStat"}, {MStat, "MStat"},
         {FStat, "FStat"}, {VStat, "VStat"}, {TStat, "TStat"}, {BStat, "BStat"}, {OStat, "OStat"}, {QStat, "QStat"},
         {AbkStat, "AbkStat"}, {QZStat, "QZStat"}, {QDStat, "QDStat"}};
     for (const auto& [e, id] : stamps) e->setText(readOption(optionId(QLatin1String(id))).toString());
-    const std::tuple<QLineEdit*, const char*, const char*> limits[] = {
-        {maxLA, "maxLA", "95"},       {minHA, "minHA", "15"},         {maxGebTauf, "maxGebTauf", "0.3"},
-        {maxTodBest, "maxTodBest", "0.02"}, {minChild, "minChild", "15"}, {maxChild, "maxChild", "46"},
-        {delChild, "delChild", "0.75"}, {maxKind, "maxKind", "20.0"}};
-    for (const auto& [e, id, def] : limits) e->setText(text(QLatin1String(id), QLatin1String(def)));
+    const std::pair<QLineEdit*, const char*> limits[] = {
+        {maxLA, "maxLA"},       {minHA, "minHA"},       {maxGebTauf, "maxGebTauf"}, {maxTodBest, "maxTodBest"},
+        {minChild, "minChild"}, {maxChild, "maxChild"}, {delChild, "delChild"},     {maxKind, "maxKind"}};
+    for (const auto& [e, id] : limits) e->setText(text(QLatin1String(id)));
     for (const auto& [group, id] : {std::pair{RufNcodBox, "RufNcodBox"}, std::pair{RufNGrp1, "RufNGrp1"}, std::pair{RufNGrp2, "RufNGrp2"}}) {
         const QVariant v = readOption(optionId(QLatin1String(id)));
         if (v.isValid() && group->button(v.toInt())) group->button(v.toInt())->setChecked(true);

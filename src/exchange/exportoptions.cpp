@@ -1,6 +1,7 @@
 #include "exchange/exportoptions.h"
 
 #include "familydb/dboptions.h"
+#include "settings/programcontext.h"
 
 namespace exchange {
 
@@ -9,32 +10,32 @@ namespace {
 using B = ExportBox;
 
 constexpr std::array<ExportBoxDef, kExportBoxCount> kDefs{{
-    {B::AssoBox, "AssoBox", "Verbundene Personen (ASSO)", "AssoBox", true},
-    {B::AliaBox, "AliaBox", "Weitere NamensSchreibweisen", "AliaBox", true},
-    {B::alsALIA, "alsALIA", "als ALIA (nicht standardgemäß)", "alsALIA", false},
-    {B::mNamZus, "mNamZus", "Zu- und Vorsätze (NSFX, SPFX)", "mNamZus", true},
-    {B::OBJEbox, "OBJEbox", "aus Medientabelle", "OBJEbox", true},
-    {B::mMemoOBJE, "mMemoOBJE", "in Notizen (Memo-Texte)", "mMemoOBJE", false},
-    {B::mMedFilesGC, "mMedFilesGC", "Mediendateien kopieren", "mMedFilesGC", true},
-    {B::mOrtsDS, "mOrtsDS", "OrtsDatensätze (_LOC)", "mOrtsDS", false},
-    {B::mOrtsErg, "mOrtsErg", "OrtsErgänzungen (unter PLAC)", "mOrtsErg", false},
-    {B::mSFld, "mSFld", "_HERK, _SIGN, _STAT", "mSFld", false},
-    {B::mGODP, "mGODP", "Paten (als _GODP) ", "mGODP", true},
-    {B::FeldVSig, "FeldVSig", "Feld VSig", "FeldvSig", false},
-    {B::VSigNote, "VSigNote", "als NOTE", "VSigNOTE", false},
-    {B::VSigREFN, "VSigREFN", "als REFN", "VSigREFN", false},
-    {B::ChanBox, "ChanBox", "Letzte Änderung (CHAN)", "ChanBox", true},
-    {B::BDOC, "BDOC", "Sonder-Texte B_*.rtf", "BDOC", true},
-    {B::XDOC, "XDOC", "Sonder-Texte X_*.rtf", "XDOC", false},
-    {B::exSPFD, "exSPFD", "Spezialfelder verwenden", "exSPFD", false},
-    {B::MemTxt, "MemTxt", "Memo-Texte", "MemTxt", true},
-    {B::MemTxtOrte, "MemTxtOrte", "Memo-Texte zu Orten", "MemTxtOrte", false},
-    {B::MTextsecret, "MTextsecret", "ohne Vertrauliches", "MTextsecret", true},
-    {B::SOURBox, "SOURBox", "Quellenhinweise", "SOURBox", true},
-    {B::VollSour, "VollSour", "mit Quellentexten", "VollSour", false},
-    {B::NoteQs, "NoteQs", "auch in Texten", "NoteQs", false},
-    {B::SUBMbox, "SUBMbox", "Feld Forscher (SUBM)", "SubmBox", true},
-    {B::SinText, "SinText", "als /S.../ im Text", "SinText", false},
+    {B::AssoBox, "AssoBox", "Verbundene Personen (ASSO)", "AssoBox"},
+    {B::AliaBox, "AliaBox", "Weitere NamensSchreibweisen", "AliaBox"},
+    {B::alsALIA, "alsALIA", "als ALIA (nicht standardgemäß)", "alsALIA"},
+    {B::mNamZus, "mNamZus", "Zu- und Vorsätze (NSFX, SPFX)", "mNamZus"},
+    {B::OBJEbox, "OBJEbox", "aus Medientabelle", "OBJEbox"},
+    {B::mMemoOBJE, "mMemoOBJE", "in Notizen (Memo-Texte)", "mMemoOBJE"},
+    {B::mMedFilesGC, "mMedFilesGC", "Mediendateien kopieren", "mMedFilesGC"},
+    {B::mOrtsDS, "mOrtsDS", "OrtsDatensätze (_LOC)", "mOrtsDS"},
+    {B::mOrtsErg, "mOrtsErg", "OrtsErgänzungen (unter PLAC)", "mOrtsErg"},
+    {B::mSFld, "mSFld", "_HERK, _SIGN, _STAT", "mSFld"},
+    {B::mGODP, "mGODP", "Paten (als _GODP) ", "mGODP"},
+    {B::FeldVSig, "FeldVSig", "Feld VSig", "FeldvSig"},
+    {B::VSigNote, "VSigNote", "als NOTE", "VSigNOTE"},
+    {B::VSigREFN, "VSigREFN", "als REFN", "VSigREFN"},
+    {B::ChanBox, "ChanBox", "Letzte Änderung (CHAN)", "ChanBox"},
+    {B::BDOC, "BDOC", "Sonder-Texte B_*.rtf", "BDOC"},
+    {B::XDOC, "XDOC", "Sonder-Texte X_*.rtf", "XDOC"},
+    {B::exSPFD, "exSPFD", "Spezialfelder verwenden", "exSPFD"},
+    {B::MemTxt, "MemTxt", "Memo-Texte", "MemTxt"},
+    {B::MemTxtOrte, "MemTxtOrte", "Memo-Texte zu Orten", "MemTxtOrte"},
+    {B::MTextsecret, "MTextsecret", "ohne Vertrauliches", "MTextsecret"},
+    {B::SOURBox, "SOURBox", "Quellenhinweise", "SOURBox"},
+    {B::VollSour, "VollSour", "mit Quellentexten", "VollSour"},
+    {B::NoteQs, "NoteQs", "auch in Texten", "NoteQs"},
+    {B::SUBMbox, "SUBMbox", "Feld Forscher (SUBM)", "SubmBox"},
+    {B::SinText, "SinText", "als /S.../ im Text", "SinText"},
 }};
 
 }  // namespace
@@ -65,13 +66,8 @@ const QStringList& TargetProgramItems() {
 }
 
 GedcomExportSettings::GedcomExportSettings() {
-    for (const ExportBoxDef& d : kDefs) checked_[std::size_t(d.box)] = d.defaultOn;
     enabled_.fill(true);
-    MemTxtClick();
-    SOURBoxClick();
-    FeldVSigClick();
-    exSPFDClick();
-    QuellenOptClick();
+    readFrom(settings::CatalogueDefaults());
 }
 
 void GedcomExportSettings::set(ExportBox b, bool on) {
@@ -187,6 +183,7 @@ void GedcomExportSettings::readFrom(const familydb::OptionSource& options) {
     charset_ = qBound(0, options.number(kChrSetOption), 2);
     target_ = qBound(0, options.number(kZielGrpOption), 1);
     header_ = options.checked(kHeaderOption);
+    specialFieldTag = settings::TextOrDefault(options, kSpecialFieldTagOption);
     // A settings file with both VSig boxes, or with neither, is brought back to one.
     if (checked(B::VSigNote) == checked(B::VSigREFN)) checked_[std::size_t(B::VSigREFN)] = !checked(B::VSigNote);
     MemTxtClick();
@@ -198,6 +195,12 @@ void GedcomExportSettings::readFrom(const familydb::OptionSource& options) {
 
 exchange::gedcom::GedcomExportOptions GedcomExportSettings::writerOptions(const familydb::OptionSource& options) const {
     exchange::gedcom::GedcomExportOptions o;
+    fill(o);
+    exchange::gedcom::TakeResearcherContact(options, o);
+    return o;
+}
+
+void GedcomExportSettings::fill(exchange::gedcom::GedcomExportOptions& o) const {
     o.charset = exchange::gedcom::ExportCharset(qBound(0, charset_, 2));
     o.detailedHeader = header_;
     o.targetProgram = target_;
@@ -228,8 +231,18 @@ exchange::gedcom::GedcomExportOptions GedcomExportSettings::writerOptions(const 
     o.specialFieldTag = specialFieldTag;
     o.personSpecialFields = personSpecialFields;
     o.unionSpecialFields = unionSpecialFields;
-    exchange::gedcom::TakeResearcherContact(options, o);
-    return o;
+}
+
+exchange::gedcom::GedcomExportOptions GedcomExportOptionsFrom(const familydb::OptionSource& options) {
+    GedcomExportSettings page;
+    page.readFrom(options);
+    return page.writerOptions(options);
 }
 
 }  // namespace exchange
+
+namespace exchange::gedcom {
+
+GedcomExportOptions::GedcomExportOptions() { GedcomExportSettings().fill(*this); }
+
+}  // namespace exchange::gedcom

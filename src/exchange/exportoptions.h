@@ -1,7 +1,7 @@
 #pragma once
 // The options of a GEDCOM 5.5.1 export as the page "&GEDCOM-Format" of the exchange window
-// holds them: one row per check box (name, caption, settings key, value when the key is
-// missing), the five presets of "Zu exportierender Datenumfang" and the rules that tie the
+// holds them: one row per check box (name, caption, settings key; its default is the option
+// catalogue's), the five presets of "Zu exportierender Datenumfang" and the rules that tie the
 // boxes together. Headless: the page shows this state and hands every click to it, and a
 // test drives it without any widget.
 
@@ -30,7 +30,6 @@ struct ExportBoxDef {
     const char* name;     // the control's name (objectName, option id "TFDExch.<name>")
     const char* caption;
     const char* key;      // key in the section "DataExchange"
-    bool defaultOn;       // the value when the key is missing
 };
 const std::array<ExportBoxDef, kExportBoxCount>& ExportBoxDefs();
 const ExportBoxDef& ExportBoxDefOf(ExportBox box);
@@ -44,11 +43,19 @@ const QStringList& TargetProgramItems();
 inline const QString kChrSetOption = QStringLiteral("TFDExch.ChrSet");
 inline const QString kZielGrpOption = QStringLiteral("TFDExch.ZielGrp");
 inline const QString kHeaderOption = QStringLiteral("TFDExch.mHDausf");
+inline const QString kSpecialFieldTagOption = QStringLiteral("TFDExch.SPFDEdit");
 QString ExportOptionId(ExportBox box);
+
+class GedcomExportSettings;
+
+// What the writer reads for a run without the window: the export page as it shows the
+// options of `options` (every rule applied, "SUBMbox" cleared for "anderes Programm"), with
+// the researcher's data of the contact page.
+exchange::gedcom::GedcomExportOptions GedcomExportOptionsFrom(const familydb::OptionSource& options);
 
 class GedcomExportSettings {
 public:
-    GedcomExportSettings();  // every box at its default, rules applied
+    GedcomExportSettings();  // every control at the catalogue's default, rules applied
 
     bool checked(ExportBox b) const { return checked_[std::size_t(b)]; }
     bool enabled(ExportBox b) const { return enabled_[std::size_t(b)]; }
@@ -76,15 +83,18 @@ public:
     void VSigREFNClick();
     void exSPFDClick();
 
-    // The stored values: every box by its option id (missing keys give the defaults), then
-    // the rules, so that a settings file cannot leave a contradiction.
+    // The stored values: every box by its option id, the character set, the target, the
+    // header and the special fields' keyword, then the rules, so that a settings file cannot
+    // leave a contradiction.
     void readFrom(const familydb::OptionSource& options);
     // What the writer reads; the researcher's data come from the contact page's options.
     exchange::gedcom::GedcomExportOptions writerOptions(const familydb::OptionSource& options) const;
+    // The page's choices into the writer's options (the researcher's data left as they are).
+    void fill(exchange::gedcom::GedcomExportOptions& o) const;
 
     // The special-field page: the keyword and the fields chosen in its two grids (row r of a
     // grid is special field r), which the window hands over before a run.
-    QString specialFieldTag = QStringLiteral("SPFD");
+    QString specialFieldTag;
     QStringList personSpecialFields;
     QStringList unionSpecialFields;
 
@@ -93,10 +103,10 @@ private:
     void runRule(ExportBox b);
     std::array<bool, kExportBoxCount> checked_{};
     std::array<bool, kExportBoxCount> enabled_{};
-    int charset_ = 2;
-    int target_ = 1;
+    int charset_{};  // charset_, target_ and header_ are read in the constructor
+    int target_{};
     int scope_ = -1;
-    bool header_ = false;
+    bool header_{};
 };
 
 }  // namespace exchange

@@ -10,6 +10,7 @@
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
+#include "settings/programcontext.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -40,6 +41,10 @@ const QString kFNGrpItems[] = {QStringLiteral("FName"), QStringLiteral("FName2")
                                QStringLiteral("FName, linker Teil")};
 
 QString optionId(const QString& control) { return QStringLiteral("TFDExch.") + control; }
+
+// What a control of the export pages shows before any settings file: the catalogue's default.
+QString defaultText(const QString& control) { return settings::CatalogueDefaults().text(optionId(control)); }
+int defaultNumber(const QString& control) { return settings::CatalogueDefaults().number(optionId(control)); }
 
 }  // namespace
 
@@ -96,7 +101,7 @@ QWidget* TFDExch::buildCirclePage() {
     GenEdit = new QSpinBox(CirclePage);
     GenEdit->setObjectName(QStringLiteral("GenEdit"));
     GenEdit->setRange(1, 53);
-    GenEdit->setValue(5);
+    GenEdit->setValue(defaultNumber(QStringLiteral("GenCtr")));
     connect(GenEdit, &QSpinBox::valueChanged, this, [this](int n) { storeExportOption(QStringLiteral("GenCtr"), n); });
     row->addWidget(GenEdit);
     auto* ext = new QGroupBox(QStringLiteral("Erweiterung durch"), CirclePage);
@@ -152,7 +157,7 @@ QWidget* TFDExch::buildGedcomPage() {
     for (int column = 0; column < 2; ++column) {
         for (int row = 0; row < 13; ++row) {
             const auto& d = exchange::ExportBoxDefOf(columns[column][row]);
-            QCheckBox* b = checkBox(QLatin1String(d.name), QString::fromUtf8(d.caption), d.defaultOn);
+            QCheckBox* b = checkBox(QLatin1String(d.name), QString::fromUtf8(d.caption), exportSettings.checked(d.box));
             exportBoxes_[std::size_t(d.box)] = b;
             grid->addWidget(b, row, column);
         }
@@ -277,7 +282,7 @@ QWidget* TFDExch::buildSpecialFieldTab() {
     h->addWidget(eheBox, 1);
     auto* side = new QVBoxLayout;
     side->addWidget(new QLabel(QStringLiteral("Schlüsselwort:"), SpecialFieldPage));
-    SPFDEdit = new QLineEdit(QStringLiteral("SPFD"), SpecialFieldPage);
+    SPFDEdit = new QLineEdit(defaultText(QStringLiteral("SPFDEdit")), SpecialFieldPage);
     SPFDEdit->setObjectName(QStringLiteral("SPFDEdit"));
     SPFDEdit->setMaxLength(4);
     SPFDEdit->setInputMask(QStringLiteral(">AAAA"));
@@ -306,6 +311,7 @@ void TFDExch::storeExportOption(const QString& control, const QVariant& value) {
 void TFDExch::readExportOptions() {
     if (!database_) return;
     const familydb::OptionSource& o = database_->options();
+    setImportOptions(exchange::gedcom::ImportOptions::fromOptions(o));
     exportSettings.readFrom(o);
     // What the store holds now; the rules' corrections of it are written back below.
     for (const auto& d : exchange::ExportBoxDefs())
@@ -318,7 +324,7 @@ void TFDExch::readExportOptions() {
     const int generations = o.number(optionId(QStringLiteral("GenCtr")));
     {
         const QSignalBlocker block(GenEdit);
-        GenEdit->setValue(generations >= 1 ? generations : 5);
+        GenEdit->setValue(generations >= 1 ? generations : defaultNumber(QStringLiteral("GenCtr")));
     }
     for (QCheckBox* b : {mErwKinder, mErwVerbP, mErwEheP, mMedFilesZEZ}) {
         const QSignalBlocker block(b);
@@ -331,7 +337,7 @@ void TFDExch::readExportOptions() {
             if (!name.isEmpty() && pages->widget(i)->objectName() == name) pages->setCurrentIndex(i);
     }
     const QString keyword = o.text(optionId(QStringLiteral("SPFDEdit")));
-    SPFDEdit->setText(keyword.isEmpty() ? QStringLiteral("SPFD") : keyword);
+    SPFDEdit->setText(keyword.isEmpty() ? defaultText(QStringLiteral("SPFDEdit")) : keyword);
     BasisGrpClick();
 }
 
@@ -522,7 +528,7 @@ QStringList TFDExch::specialFieldColumn(const QTableWidget* grid) {
 
 QString TFDExch::specialFieldTag() const {
     const QString tag = SPFDEdit ? SPFDEdit->text().trimmed() : QString();
-    return tag.isEmpty() ? QStringLiteral("SPFD") : tag;
+    return tag.isEmpty() ? defaultText(QStringLiteral("SPFDEdit")) : tag;
 }
 
 void TFDExch::AhnListClick() { PutSelectedFieldIntoGrid(AhnList, AhnGrid); }

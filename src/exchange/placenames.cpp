@@ -10,6 +10,7 @@
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
 #include "familydb/guards.h"
+#include "settings/programcontext.h"
 #include "familydb/personcircle.h"
 #include "familydb/personpage.h"
 #include "common/coordinates.h"
@@ -375,13 +376,14 @@ NamePlaceRun::NamePlaceRun(familydb::FamilyDatabase& db, reports::ReportOutput& 
 void NamePlaceRun::fill(familydb::FamilyDatabase& db, reports::ReportOutput& report, db::Table& work) {
     namespace opt = reports::options;
     const familydb::OptionSource& exch = db.options();
-    const auto exchangeFlag = [&exch](const QString& id, bool fallback) {
-        return exch.text(id).isEmpty() ? fallback : exch.checked(id);
+    // An option the database's source does not hold reads as the catalogue's default.
+    const auto exchangeFlag = [&exch](const QString& id) {
+        return (exch.text(id).isEmpty() ? settings::CatalogueDefaults() : exch).checked(id);
     };
     const NamePlaceRule rule =
         report.options().number(opt::ONBox) == 0 ? NamePlaceRule::FokoRule : NamePlaceRule::AllAtPlace;
     FillNamePlaceTable(db, report.options(), *orte_, *table_, work, rule,
-                       exchangeFlag(nameperiodoptions::mFOKOLebph, true));
+                       exchangeFlag(nameperiodoptions::mFOKOLebph));
     minYears_ = report.options().number(opt::ZeitCtr2);
     db::TransactionGuard tx{table_.get()};
     DeleteShortPeriods(*table_, minYears_);
@@ -406,7 +408,7 @@ void NamePlaceRun::fill(familydb::FamilyDatabase& db, reports::ReportOutput& rep
     if (orte_->hasField(QString(o::gLaenge))) {
         // The id look-up orders Orte.db by name and postcode and gives the table that order
         // when it lacks it, which the read-only handle cannot.
-        const bool withCode = exchangeFlag(nameperiodoptions::mFOKOmark, false);
+        const bool withCode = exchangeFlag(nameperiodoptions::mFOKOmark);
         db::Table ids;
         ids.setTableName(orte_->filePath());
         try {

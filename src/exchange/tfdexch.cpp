@@ -118,27 +118,29 @@ QWidget* TFDExch::buildImportTab() {
     grid->addLayout(left);
     grid->addLayout(right);
 
-    SignBox = checkBox(optionnames::SignBox, captions::SignBox, true);
+    // The controls start at the catalogue's defaults; opening the window shows the store's values.
+    const ImportOptions start;
+    SignBox = checkBox(optionnames::SignBox, captions::SignBox, start.SignBox);
     SignBox->setToolTip(captions::SignBoxHint);
-    nQuTab = checkBox(optionnames::nQuTab, captions::nQuTab, true);
+    nQuTab = checkBox(optionnames::nQuTab, captions::nQuTab, start.nQuTab);
     nQuTab->setToolTip(captions::nQuTabHint);
-    imSPFD = checkBox(optionnames::imSPFD, captions::imSPFD, false);
+    imSPFD = checkBox(optionnames::imSPFD, captions::imSPFD, start.imSPFD);
     OrtTabGroup = radioGroup(optionnames::OrtTabGroup, captions::OrtTabGroup, PlaceModeItems());
     gcCharSet = radioGroup(optionnames::gcCharSet, captions::gcCharSet, CharsetItems());
     FamGrp = radioGroup(optionnames::FamGrp, captions::FamGrp, FamilyModeItems());
-    mCopyMed = checkBox(optionnames::mCopyMed, captions::mCopyMed, false);
-    mCopyDubl = checkBox(optionnames::mCopyDubl, captions::mCopyDubl, false);
+    mCopyMed = checkBox(optionnames::mCopyMed, captions::mCopyMed, start.mCopyMed);
+    mCopyDubl = checkBox(optionnames::mCopyDubl, captions::mCopyDubl, start.mCopyDubl);
     auto* ignore = new QGroupBox(captions::Ignore, page);
     ignore->setObjectName(QStringLiteral("IgnoreGroup"));
     auto* ignoreLayout = new QVBoxLayout(ignore);
-    mNO_UID = checkBox(optionnames::mNO_UID, captions::mNO_UID, true);
-    mNO_FREL = checkBox(optionnames::mNO_FREL, captions::mNO_FREL, true);
-    mNO_MREL = checkBox(optionnames::mNO_MREL, captions::mNO_MREL, true);
-    mNo_STAT = checkBox(optionnames::mNo_STAT, captions::mNo_STAT, true);
+    mNO_UID = checkBox(optionnames::mNO_UID, captions::mNO_UID, start.mNO_UID);
+    mNO_FREL = checkBox(optionnames::mNO_FREL, captions::mNO_FREL, start.mNO_FREL);
+    mNO_MREL = checkBox(optionnames::mNO_MREL, captions::mNO_MREL, start.mNO_MREL);
+    mNo_STAT = checkBox(optionnames::mNo_STAT, captions::mNo_STAT, start.mNo_STAT);
     for (QCheckBox* b : {mNO_UID, mNO_FREL, mNO_MREL, mNo_STAT}) ignoreLayout->addWidget(b);
-    mHeadLst = checkBox(optionnames::mHeadLst, captions::mHeadLst, false);
+    mHeadLst = checkBox(optionnames::mHeadLst, captions::mHeadLst, start.mHeadLst);
     RadioGroup2 = radioGroup(optionnames::RadioGroup2, captions::RadioGroup2, NsfxItems());
-    nurListe = checkBox(optionnames::nurListe, captions::nurListe, false);
+    nurListe = checkBox(optionnames::nurListe, captions::nurListe, start.nurListe);
 
     for (QWidget* w : std::initializer_list<QWidget*>{SignBox, nQuTab, imSPFD, OrtTabGroup, gcCharSet, FamGrp})
         left->addWidget(w);
@@ -172,7 +174,13 @@ QWidget* TFDExch::buildImportTab() {
     Memo2->setReadOnly(true);
     right->addWidget(Memo2);
 
-    setImportOptions(ImportOptions{});
+    setImportOptions(start);
+    // What the user chooses is kept in the option store, which a run without the window reads.
+    for (QCheckBox* b : {SignBox, nQuTab, imSPFD, mCopyMed, mCopyDubl, mNO_UID, mNO_FREL, mNO_MREL, mNo_STAT, mHeadLst, nurListe})
+        connect(b, &QCheckBox::clicked, this, [this, b](bool on) { storeExportOption(b->objectName(), on); });
+    for (QGroupBox* g : {OrtTabGroup, gcCharSet, FamGrp, RadioGroup2})
+        connect(g->findChild<QButtonGroup*>(), &QButtonGroup::idClicked, this,
+                [this, g](int id) { storeExportOption(g->objectName(), id); });
     return page;
 }
 

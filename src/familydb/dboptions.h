@@ -107,9 +107,10 @@ inline const QString Forsch = QStringLiteral("Forsch");          // researcher's
 inline const QString mJedMal = QStringLiteral("mJedMal");        // "bei jeder Anwendung anzeigen": presets are confirmed per new person
 inline const QString Datecopy = QStringLiteral("Datecopy");      // "Datumsfelder kopieren": baptism (burial) fills an empty birth (death)
 inline const QString mMark = QStringLiteral("mMark");            // "mit !-Markierung": a copied date without qualifier is marked "!"
-inline const QString maxLA = QStringLiteral("maxLA");            // highest plausible age in years
-inline const QString minHA = QStringLiteral("minHA");            // lowest plausible marriage age in years
-inline const QString maxGebTauf = QStringLiteral("maxGebTauf");  // longest plausible time from birth to baptism in years
-inline const QString maxTodBest = QStringLiteral("maxTodBest");  // longest plausible time from death to burial in years
+// The thresholds of the checks window ("Überprüfungen"), which the person page's checks share.
+inline const QString maxLA = QStringLiteral("TFCheck.maxLA");            // highest plausible age in years
+inline const QString minHA = QStringLiteral("TFCheck.minHA");            // lowest plausible marriage age in years
+inline const QString maxGebTauf = QStringLiteral("TFCheck.maxGebTauf");  // longest plausible time from birth to baptism in years
+inline const QString maxTodBest = QStringLiteral("TFCheck.maxTodBest");  // longest plausible time from death to burial in years
 
 }  // namespace familydb::options

@@ -36,12 +36,20 @@ QString errorPrefix(FamilyDatabase& db, int pn) {
     return QStringLiteral("PN ") + QString::number(pn) + QStringLiteral(" Fehler");
 }
 
-double readLimit(const OptionSource& options, const QString& id, double fallback) {
-    QString t = options.text(id).trimmed();
+bool parseLimit(QString t, double& v) {
+    t = t.trimmed();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok ? v : fallback;
+    v = t.toDouble(&ok);
+    return ok;
+}
+
+double readLimit(const OptionSource& options, const QString& id) {
+    double v = 0;
+    if (parseLimit(options.text(id), v))
+        return v;
+    const OptionSource* defaults = defaultOptions();
+    return defaults && parseLimit(defaults->text(id), v) ? v : 0;
 }
 
 }  // namespace
@@ -75,10 +83,10 @@ PersonSnapshot FillAhnenTyp(FamilyDatabase& db) {
 
 PlausibilityLimits PlausibilityLimits::fromOptions(const OptionSource& options) {
     PlausibilityLimits l;
-    l.maxLA = readLimit(options, options::maxLA, l.maxLA);
-    l.minHA = readLimit(options, options::minHA, l.minHA);
-    l.maxGebTauf = readLimit(options, options::maxGebTauf, l.maxGebTauf);
-    l.maxTodBest = readLimit(options, options::maxTodBest, l.maxTodBest);
+    l.maxLA = readLimit(options, options::maxLA);
+    l.minHA = readLimit(options, options::minHA);
+    l.maxGebTauf = readLimit(options, options::maxGebTauf);
+    l.maxTodBest = readLimit(options, options::maxTodBest);
     return l;
 }
 

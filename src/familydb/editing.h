@@ -40,14 +40,15 @@ struct PersonSnapshot {
 // The snapshot of the current Ahnen.db row; LebPhasen.db is left restricted to the person.
 PersonSnapshot FillAhnenTyp(FamilyDatabase& db);
 
-// The plausibility limits of the check settings, in years.
+// The plausibility limits of the checks window, in years.
 struct PlausibilityLimits {
-    double maxLA = 95;
-    double minHA = 15;
-    double maxGebTauf = 0.3;
-    double maxTodBest = 0.02;
-    // Read from the options; a limit that is empty or no number keeps its default. Both
-    // "," and "." are taken as the decimal separator.
+    double maxLA{};
+    double minHA{};
+    double maxGebTauf{};
+    double maxTodBest{};
+    // Read from the options; a limit that is empty or no number reads as the installed
+    // default (defaultOptions(): the option catalogue's), 0 without one. Both "," and "."
+    // are taken as the decimal separator.
     static PlausibilityLimits fromOptions(const OptionSource& options);
 };
 

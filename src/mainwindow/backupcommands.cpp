@@ -9,6 +9,7 @@
 #include "mainwindow/startup.h"
 #include "mainwindow/tforma.h"
 #include "platform/interaction/interaction.h"
+#include "settings/programcontext.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -36,7 +37,7 @@ void pageFromOptions(TFDExch& page) {
             b->setChecked(settingslink::optionChecked(optionId(name)));
     }
     const int minutes = settingslink::optionInt(optionId("mPCtr"));
-    page.mPCtr->setValue(minutes > 0 ? minutes : 15);
+    page.mPCtr->setValue(minutes > 0 ? minutes : settings::CatalogueDefaults().number(optionId("mPCtr")));
     page.Timer1->setInterval(page.mPCtr->value() * 60000);
 }
 

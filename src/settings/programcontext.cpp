@@ -53,6 +53,11 @@ const familydb::OptionSource& CatalogueDefaults() {
     return source;
 }
 
+QString TextOrDefault(const familydb::OptionSource& options, const QString& id) {
+    const QString text = options.text(id);
+    return text.isEmpty() ? CatalogueDefaults().text(id) : text;
+}
+
 void PrepareProgramContext() {
     Program().ProgramDir = familydb::locateProgramDir();
     Program().ProgramDrive = Program().ProgramDir.left(1);

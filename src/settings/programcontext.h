@@ -22,6 +22,11 @@ QVariant CatalogueDefault(const OptionDef& def, const QString& databaseDir = QSt
 // false, 0 or empty).
 const familydb::OptionSource& CatalogueDefaults();
 
+// The text of an option as a run reads it: what `options` holds, or the catalogue's default
+// where it holds nothing (an empty edit, an option the source does not know). The windows
+// that show such an edit and the services that read it without a window both read it here.
+QString TextOrDefault(const familydb::OptionSource& options, const QString& id);
+
 // Sets ProgramDir (and ProgramDrive), TodayText and CurrentYear, installs the catalogue's
 // defaults as the answers of options nobody set (familydb::setDefaultOptions) and names the
 // folders file choices open in (the user's folder of generated files; never the program

@@ -85,10 +85,17 @@ public:
             marriage(3, 1, 5, 1, "02.06.1873"),  // EN 2
         });
         ASSERT_TRUE(openDatabase()) << qPrintable(failures);
+        // The checks window's thresholds, as the program's start installs them for options
+        // nobody set.
+        thresholds.values = {{options::maxLA, QStringLiteral("95")}, {options::minHA, QStringLiteral("15")},
+                             {options::maxGebTauf, QStringLiteral("0.3")}, {options::maxTodBest, QStringLiteral("0.02")}};
+        previousDefaults = setDefaultOptions(&thresholds);
         session = std::make_unique<PersonEditSession>(db());
         session->researcher = QStringLiteral("VL ab");
+        session->limits = PlausibilityLimits::fromOptions(options);
     }
     void TearDown() override {
+        setDefaultOptions(previousDefaults);
         session.reset();
         database->editing().InsertPending = false;
         database->editing().NewRelativeKind = 0;
@@ -96,6 +103,14 @@ public:
     }
 
     FamilyDatabase& db() { return *database; }
+    // Answers for options nobody set: the thresholds only.
+    struct Thresholds : OptionSource {
+        bool checked(const QString&) const override { return false; }
+        int number(const QString&) const override { return 0; }
+        QString text(const QString& id) const override { return values.value(id); }
+        QHash<QString, QString> values;
+    } thresholds;
+    const OptionSource* previousDefaults = nullptr;
     int field(int pn, const QString& name) {
         EXPECT_TRUE(db().GoToPN(pn)) << pn;
         return db().ATab->fieldByName(name).asInteger();
@@ -649,7 +664,13 @@ TEST_F(EditingTest, MarriageAndLifePhaseEvents) {
     options.set(options::minHA, QStringLiteral("16"));
     const PlausibilityLimits limits = PlausibilityLimits::fromOptions(options);
     EXPECT_EQ(limits.minHA, 16);
-    EXPECT_EQ(limits.maxLA, 95) << "an unset limit keeps its default";
+    EXPECT_EQ(limits.maxLA, 95) << "an unset limit reads the installed default";
+    // A limit that is no number reads as the default too; without one installed it is 0.
+    options.set(options::maxGebTauf, QStringLiteral("x"));
+    EXPECT_DOUBLE_EQ(PlausibilityLimits::fromOptions(options).maxGebTauf, 0.3);
+    setDefaultOptions(nullptr);
+    EXPECT_DOUBLE_EQ(PlausibilityLimits::fromOptions(options).maxTodBest, 0);
+    setDefaultOptions(&thresholds);
 
     // A marriage 15 years after the birth: stored, then reported.
     db().GoToPN(3);

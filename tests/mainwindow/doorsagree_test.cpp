@@ -11,6 +11,7 @@
 #include "checks/plausibility.h"
 #include "checks/tfcheck.h"
 #include "commonwin/safeopen.h"
+#include "exchange/exportoptions.h"
 #include "exchange/gedcom/gedcomimport.h"
 #include "exchange/gedcom/gedcomwriter.h"
 #include "exchange/gedcom/importoptions.h"
@@ -29,8 +30,10 @@
 #include "reports/lists/listappendices.h"
 #include "reports/output/reportoutput.h"
 #include "settings/inifile.h"
+#include "settings/optioncatalogue.h"
 #include "settings/optionids.h"
 #include "settings/optionstore.h"
+#include "settings/programcontext.h"
 #include "settings/settingsio.h"
 #include "settings/storeoptions.h"
 #include "support/exportfamily.h"
@@ -46,6 +49,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -215,34 +219,86 @@ private:
 
 }  // namespace
 
-// The export page at its defaults ("anderes Programm") writes no "1 SUBM" line per person,
-// and both submitter records name the researcher of the contact page.
+// The export page at its defaults for each target program: for "anderes Programm" no person
+// gets a "1 SUBM" line (the page clears "SUBMbox"), for Vorlind every person with a
+// researcher's sign does; both submitter records name the researcher of the contact page.
 TEST_F(DoorsAgreeTest, GedcomExport) {
-    enterResearcher();
+    struct Case {
+        int target;  // "TFDExch.ZielGrp"; -1: as no settings file set it
+        int submitterLines;
+    };
+    // The door family has 16 persons with a researcher's sign; the hidden one is written too.
+    for (const Case& c : {Case{-1, 1}, Case{1, 1}, Case{0, 17}}) {
+        SCOPED_TRACE(c.target);
+        const QString name = QStringLiteral("Familie%1.ged").arg(c.target + 1);
+        enterResearcher();
+        // Each case as after a start with no settings file: the page writes the rules' result
+        // back, so the run before cleared "SUBMbox" in the store.
+        for (const QString& id : {QStringLiteral("TFDExch.ZielGrp"), QStringLiteral("TFDExch.SUBMbox")})
+            settingslink::setOptionValue(id, settings::CatalogueDefault(*settings::Catalogue::instance().find(id)));
+        if (c.target >= 0)
+            settingslink::setOptionValue(QStringLiteral("TFDExch.ZielGrp"), c.target);
+        form->menuItem(QStringLiteral("Datenaustausch1"))->trigger();
+        TFDExch* exchange = programWindows().FDExch;
+        ASSERT_NE(exchange, nullptr);
+        user.clearCalls();
+        user.answerFile(windowFile(name));
+        exchange->GedComExpBtn->click();
+        QApplication::processEvents();
+        exchange->hide();
+        const QStringList window = linesApartFromDates(windowFile(name));
+        ASSERT_FALSE(window.isEmpty()) << user.messages().join(u'|').toStdString();
+
+        WithoutWindow alone(*this);
+        ASSERT_TRUE(alone.opened);
+        alone.enterResearcher();
+        if (c.target >= 0)
+            alone.set(QStringLiteral("TFDExch.ZielGrp"), c.target);
+        familydb::PersonCircle circle(alone.db);
+        ASSERT_TRUE(circle.BuildPersonCircle(kShown, familydb::CircleOptions{}));
+        const auto written = exchange::gedcom::WriteGedcomFile(alone.db, alone.options, circle, aloneFile(name),
+                                                               exchange::GedcomExportOptionsFrom(alone.options));
+        ASSERT_TRUE(written.ok) << written.error.toStdString();
+        const QStringList lines = linesApartFromDates(aloneFile(name));
+        expectSameLines(window, lines);
+        // The header names the submitter record; persons do only for Vorlind.
+        EXPECT_EQ(lines.count(QStringLiteral("1 SUBM @X1@")), c.submitterLines) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("1 NAME Jana F\xc3\xb6rster"))) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("1 RESI")));
+    }
+}
+
+// The import tab shows what the option store holds when the window opens and keeps what the
+// user clicks there, so that a run without the window reads the same choices.
+TEST_F(DoorsAgreeTest, ImportTabReadsAndKeepsTheStore) {
+    using exchange::gedcom::ImportOptions;
+    settingslink::setOptionValue(QStringLiteral("TFDExch.OrtTabGroup"), int(exchange::gedcom::PlaceMode::None));
+    settingslink::setOptionChecked(QStringLiteral("TFDExch.SignBox"), false);
     form->menuItem(QStringLiteral("Datenaustausch1"))->trigger();
     TFDExch* exchange = programWindows().FDExch;
     ASSERT_NE(exchange, nullptr);
-    user.clearCalls();
-    user.answerFile(windowFile(QStringLiteral("Familie.ged")));
-    exchange->GedComExpBtn->click();
-    QApplication::processEvents();
-    const QStringList window = linesApartFromDates(windowFile(QStringLiteral("Familie.ged")));
-    ASSERT_FALSE(window.isEmpty()) << user.messages().join(u'|').toStdString();
-
     WithoutWindow alone(*this);
-    ASSERT_TRUE(alone.opened);
-    alone.enterResearcher();
-    familydb::PersonCircle circle(alone.db);
-    ASSERT_TRUE(circle.BuildPersonCircle(kShown, familydb::CircleOptions{}));
-    const auto written =
-        exchange::gedcom::WriteGedcomFile(alone.db, alone.options, circle, aloneFile(QStringLiteral("Familie.ged")), {});
-    ASSERT_TRUE(written.ok) << written.error.toStdString();
-    const QStringList lines = linesApartFromDates(aloneFile(QStringLiteral("Familie.ged")));
-    expectSameLines(window, lines);
-    // The header names the submitter record; no person does for another program.
-    EXPECT_EQ(lines.count(QStringLiteral("1 SUBM @X1@")), 1) << lines.join(u'\n').toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("1 NAME Jana F\xc3\xb6rster"))) << lines.join(u'\n').toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("1 RESI")));
+    alone.set(QStringLiteral("TFDExch.OrtTabGroup"), int(exchange::gedcom::PlaceMode::None));
+    alone.set(QStringLiteral("TFDExch.SignBox"), false);
+    const ImportOptions shown = exchange->importOptions();
+    const ImportOptions read = ImportOptions::fromOptions(alone.options);
+    EXPECT_EQ(shown.OrtTabGroup, exchange::gedcom::PlaceMode::None);
+    EXPECT_EQ(shown.OrtTabGroup, read.OrtTabGroup);
+    EXPECT_FALSE(shown.SignBox);
+    for (bool ImportOptions::*flag : {&ImportOptions::SignBox, &ImportOptions::nQuTab, &ImportOptions::imSPFD,
+                                      &ImportOptions::mCopyMed, &ImportOptions::mCopyDubl, &ImportOptions::mNO_UID,
+                                      &ImportOptions::mNO_FREL, &ImportOptions::mNO_MREL, &ImportOptions::mNo_STAT,
+                                      &ImportOptions::mHeadLst, &ImportOptions::nsfxToGivenName, &ImportOptions::nurListe})
+        EXPECT_EQ(shown.*flag, read.*flag);
+    EXPECT_EQ(shown.gcCharSet, read.gcCharSet);
+    EXPECT_EQ(shown.FamGrp, read.FamGrp);
+
+    exchange->nurListe->click();
+    EXPECT_TRUE(settingslink::optionChecked(QStringLiteral("TFDExch.nurListe")));
+    auto* ansel = exchange->findChild<QRadioButton*>(QStringLiteral("gcCharSet_4"));
+    ASSERT_NE(ansel, nullptr);
+    ansel->click();
+    EXPECT_EQ(settingslink::optionInt(QStringLiteral("TFDExch.gcCharSet")), int(exchange::gedcom::CharsetChoice::Ansel));
 }
 
 // A residence with one date comes in as "in" that year: exported again both ways it leaves
@@ -426,7 +482,9 @@ TEST_F(DoorsAgreeTest, FamilyBook) {
     expectSameLines(shown, aloneLines(aloneFile(QStringLiteral("Familienbuch_FBU.rtf"))));
 }
 
-// Every group of the plausibility check at the window's defaults and at the run's own.
+// Every group of the plausibility check at the window's defaults and at the store's: the family
+// has an age at death and a baptism just past their default thresholds, and marriages and
+// births of children far below the least ages.
 TEST_F(DoorsAgreeTest, PlausibilityCheck) {
     form->menuItem(QStringLiteral("Checks1"))->trigger();
     QApplication::processEvents();
@@ -446,7 +504,7 @@ TEST_F(DoorsAgreeTest, PlausibilityCheck) {
 
     WithoutWindow alone(*this);
     ASSERT_TRUE(alone.opened);
-    checks::PlausiOptions o;
+    checks::PlausiOptions o = checks::PlausiOptions::fromOptions(alone.options);
     o.ahn.run = o.ehe.run = o.phas.run = o.childs.run = true;
     checks::RunPlausibility(alone.db, o);
     QMap<QString, QStringList> files;
@@ -457,4 +515,7 @@ TEST_F(DoorsAgreeTest, PlausibilityCheck) {
         SCOPED_TRACE(it.key().toStdString());
         expectSameLines(it.value(), files.value(it.key()));
     }
+    const QString persons = files.value(files.keys().filter(QStringLiteral("PlausiPersonen_")).value(0)).join(u'\n');
+    EXPECT_TRUE(persons.contains(QStringLiteral("Fehler Lebensalter: "))) << persons.toStdString();
+    EXPECT_TRUE(persons.contains(QStringLiteral("Fehler Geburt/Taufe: "))) << persons.toStdString();
 }

@@ -268,6 +268,20 @@ TEST_F(EditingPageTest, MarriagePostedAnywhereGetsItsDefaultsAndChecks) {
     EXPECT_TRUE(user.messages()[0].startsWith(QStringLiteral("PN 3 Fehler Möglicherweise  Heiratsalter: 10:")));
 }
 
+// The lowest marriage age of the checks window is the one the page's checks use.
+TEST_F(EditingPageTest, MarriageCheckReadsTheChecksWindowThreshold) {
+    settingslink::setOptionText(familydb::options::minHA, QStringLiteral("9"));
+    show(3);
+    form->ETab->cancelRange();
+    form->ETab->append();
+    form->ETab->setValue(f::ENrM, 2);
+    form->ETab->setValue(f::ENrF, 0);
+    form->ETab->setValue(f::Datum, QStringLiteral(".06.1860"));
+    user.clearCalls();
+    form->ETab->post();
+    EXPECT_TRUE(user.messages().isEmpty()) << qPrintable(user.messages().join(QLatin1Char('|')));
+}
+
 TEST_F(EditingPageTest, PopupCutUnlocksWithoutTheOption) {
     show(3);
     settingslink::setOptionChecked(settings::options::mEntSp, false);

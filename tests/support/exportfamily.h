@@ -75,8 +75,9 @@ inline void createExportFamily(const QString& folder) {
 
 // The export family with what every door of the program treats besides: the researcher's
 // sign on every person (the file's submitter), a source reference and godparents as text, a
-// residence with one date and an occupation over years, deaths of a partner and of a
-// grandparent, and notes and media (web links) of the shown person and of an ancestor.
+// residence with one date and an occupation over years, deaths of a partner and of the
+// grandparents, notes and media (web links) of the shown person and of an ancestor, and dates
+// just past the plausibility check's default thresholds.
 inline void createDoorFamily(const QString& folder) {
     namespace f = familydb::fields;
     namespace t = familydb::tables;
@@ -95,6 +96,10 @@ inline void createDoorFamily(const QString& folder) {
                  {f::Text, QStringLiteral("Ottos Seite")}, {f::Vorzug, QStringLiteral("X")}},
                 {{f::PN, 3}, {f::Folge, 1}, {f::Datei, QStringLiteral("https://example.org/koeln")},
                  {f::Text, QStringLiteral("Kirchenbuch Köln")}, {f::Vorzug, QStringLiteral("X")}}});
+    // Just past two thresholds of the plausibility check at their defaults: an age of 96 at
+    // death, a baptism five months after birth.
+    updatePerson(folder, 2, {{f::SterDat, QStringLiteral("1881.06.01")}, {f::SterOrt, QStringLiteral("Köln")}});
+    updatePerson(folder, 5, {{f::TaufDat, QStringLiteral("1815.07.02")}, {f::TaufOrt, QStringLiteral("Bonn")}});
     appendRows(folder, t::LebPhasen,
                {{{f::PN, 3}, {f::Folge, 1}, {f::Art, "WOH"}, {f::Lebensph, ""}, {f::Ort, QStringLiteral("Köln")},
                  {f::VonDatum, "02.01.1850"}, {f::V, " "}, {f::BisDatum, ""}, {f::B, " "}},

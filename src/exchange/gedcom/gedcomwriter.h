@@ -20,44 +20,47 @@ class PersonCircle;
 
 namespace exchange::gedcom {
 
-// The choices of the format tab that the writer reads.
+// The choices of the format tab that the writer reads. A default-constructed value holds what
+// the export page shows at the option catalogue's defaults (exchange::GedcomExportSettings),
+// without the researcher's data, which the writer takes from the contact page's options.
 struct GedcomExportOptions {
-    ExportCharset charset = ExportCharset::Utf8;  // ChrSet
-    bool detailedHeader = false;    // mHDausf: schema of the own tags
-    int targetProgram = 1;          // ZielGrp: 0 "Vorlind", 1 "anderes Programm"
-    bool associations = true;       // AssoBox
-    bool furtherNames = true;       // AliaBox
-    bool furtherNamesAsAlia = false;  // alsALIA
-    bool mediaTable = true;         // OBJEbox
-    bool mediaInNotes = false;      // mMemoOBJE
-    bool copyMedia = true;          // mMedFilesGC
-    bool ownFields = false;         // mSFld: _HERK, _SIGN, _STAT
-    bool godparents = true;         // mGODP
-    bool identifier = false;        // FeldVSig
-    bool identifierAsNote = false;  // VSigNote
-    bool identifierAsRefn = false;  // VSigREFN
-    bool changeDate = true;         // ChanBox
-    bool memoTexts = true;          // MemTxt
-    bool withoutConfidential = true;  // MTextsecret
-    bool placeRecords = false;      // mOrtsDS: _LOC records, pointed to from the PLAC lines
-    bool placeDetails = false;      // mOrtsErg: coordinates, postcode and codes under PLAC
-    bool placeMemoTexts = false;    // MemTxtOrte: the places table's memo as a note of the _LOC record
+    GedcomExportOptions();
+    ExportCharset charset{};    // ChrSet
+    bool detailedHeader{};      // mHDausf: schema of the own tags
+    int targetProgram{};        // ZielGrp: 0 "Vorlind", 1 "anderes Programm"
+    bool associations{};        // AssoBox
+    bool furtherNames{};        // AliaBox
+    bool furtherNamesAsAlia{};  // alsALIA
+    bool mediaTable{};          // OBJEbox
+    bool mediaInNotes{};        // mMemoOBJE
+    bool copyMedia{};           // mMedFilesGC
+    bool ownFields{};           // mSFld: _HERK, _SIGN, _STAT
+    bool godparents{};          // mGODP
+    bool identifier{};          // FeldVSig
+    bool identifierAsNote{};    // VSigNote
+    bool identifierAsRefn{};    // VSigREFN
+    bool changeDate{};          // ChanBox
+    bool memoTexts{};           // MemTxt
+    bool withoutConfidential{}; // MTextsecret
+    bool placeRecords{};        // mOrtsDS: _LOC records, pointed to from the PLAC lines
+    bool placeDetails{};        // mOrtsErg: coordinates, postcode and codes under PLAC
+    bool placeMemoTexts{};      // MemTxtOrte: the places table's memo as a note of the _LOC record
     // exSPFD: the special fields, "1 <tag> <row>, <value>". Row r (from 1) of a list holds the
     // Ahnen.db (Ehen.db) field name that special field r maps to; empty rows are skipped.
     // The own fields (_HERK, _SIGN, _STAT) and the godparent and origin note are not
     // written then: the special fields carry what the user chose.
-    bool specialFields = false;
-    QString specialFieldTag = QStringLiteral("SPFD");  // SPFDEdit
+    bool specialFields{};
+    QString specialFieldTag;    // SPFDEdit
     QStringList personSpecialFields;  // AhnGrid, column 1
     QStringList unionSpecialFields;   // EheGrid, column 1
-    bool sourceCitations = true;    // SOURBox
-    bool citationsInTexts = false;  // NoteQs
-    bool fullSourceTexts = false;   // VollSour: a cited source's whole text, not its first line
-    bool specialTextsB = true;      // BDOC: the notes of the special texts B_*.rtf
-    bool specialTextsX = false;     // XDOC: the notes of the special texts X_*.rtf
+    bool sourceCitations{};     // SOURBox
+    bool citationsInTexts{};    // NoteQs
+    bool fullSourceTexts{};     // VollSour: a cited source's whole text, not its first line
+    bool specialTextsB{};       // BDOC: the notes of the special texts B_*.rtf
+    bool specialTextsX{};       // XDOC: the notes of the special texts X_*.rtf
     // SUBMbox: the researcher field of each person as "1 SUBM"; only for the own program as
     // target (the page clears and disables the box for "anderes Programm").
-    bool submitterPerPerson = true;
+    bool submitterPerPerson{};
     // The researcher's own data for the submitter record.
     QString vorname, nachname, strasse, stat, blz, platz, telefon, fax, mail, netAddress;
     // Folder searched for media files (the picture folder of the settings); empty: the
@@ -79,7 +82,7 @@ struct GedcomExportCounts {
 
 struct GedcomExportResult {
     bool ok = false;
-    QString error;  // why the file was not written
+    QString error;              // why the file was not written
     GedcomExportCounts counts;
     // Media files that were to be copied beside the file but were found nowhere in the media
     // folder: their references are written as the database holds them (each name once).

@@ -2,6 +2,7 @@
 
 #include "familydb/dboptions.h"
 #include "platform/interaction/interaction.h"
+#include "settings/programcontext.h"
 
 namespace exchange::gedcom {
 
@@ -9,42 +10,42 @@ namespace {
 
 QString id(const QString& name) { return QStringLiteral("TFDExch.") + name; }
 
-// The option's value when the store knows it (a check box answers its text form too).
-bool flag(const familydb::OptionSource& o, const QString& name, bool fallback) {
-    const QString t = o.text(id(name));
-    if (t.isEmpty()) return fallback;
-    return o.checked(id(name));
+// Where the option's value comes from: the store when it knows it (a check box answers its
+// text form too), else the catalogue.
+const familydb::OptionSource& holder(const familydb::OptionSource& o, const QString& name) {
+    return o.text(id(name)).isEmpty() ? settings::CatalogueDefaults() : o;
 }
 
-int item(const familydb::OptionSource& o, const QString& name, int fallback, int count) {
-    const QString t = o.text(id(name));
-    if (t.isEmpty()) return fallback;
-    const int v = o.number(id(name));
-    return v >= 0 && v < count ? v : fallback;
+bool flag(const familydb::OptionSource& o, const QString& name) { return holder(o, name).checked(id(name)); }
+
+int item(const familydb::OptionSource& o, const QString& name, int count) {
+    const int v = holder(o, name).number(id(name));
+    return v >= 0 && v < count ? v : settings::CatalogueDefaults().number(id(name));
 }
 
 }  // namespace
 
+ImportOptions::ImportOptions() : ImportOptions(fromOptions(settings::CatalogueDefaults())) {}
+
 ImportOptions ImportOptions::fromOptions(const familydb::OptionSource& o) {
     namespace n = optionnames;
-    ImportOptions r;
-    r.SignBox = flag(o, n::SignBox, r.SignBox);
-    r.OrtTabGroup = static_cast<PlaceMode>(item(o, n::OrtTabGroup, int(r.OrtTabGroup), 3));
-    r.nQuTab = flag(o, n::nQuTab, r.nQuTab);
-    r.imSPFD = flag(o, n::imSPFD, r.imSPFD);
-    r.gcCharSet = static_cast<CharsetChoice>(item(o, n::gcCharSet, int(r.gcCharSet), 5));
-    r.FamGrp = static_cast<FamilyMode>(item(o, n::FamGrp, int(r.FamGrp), 3));
-    r.mCopyMed = flag(o, n::mCopyMed, r.mCopyMed);
-    r.mCopyDubl = flag(o, n::mCopyDubl, r.mCopyDubl);
-    r.mNO_UID = flag(o, n::mNO_UID, r.mNO_UID);
-    r.mNO_FREL = flag(o, n::mNO_FREL, r.mNO_FREL);
-    r.mNO_MREL = flag(o, n::mNO_MREL, r.mNO_MREL);
-    r.mNo_STAT = flag(o, n::mNo_STAT, r.mNo_STAT);
-    r.mHeadLst = flag(o, n::mHeadLst, r.mHeadLst);
-    r.nsfxToGivenName = item(o, n::RadioGroup2, 0, 2) == 1;
-    r.nurListe = flag(o, n::nurListe, r.nurListe);
-    const QString tag = o.text(id(QStringLiteral("SPFDEdit")));
-    if (!tag.isEmpty()) r.specialFieldTag = tag;
+    ImportOptions r{Unread{}};
+    r.SignBox = flag(o, n::SignBox);
+    r.OrtTabGroup = static_cast<PlaceMode>(item(o, n::OrtTabGroup, 3));
+    r.nQuTab = flag(o, n::nQuTab);
+    r.imSPFD = flag(o, n::imSPFD);
+    r.gcCharSet = static_cast<CharsetChoice>(item(o, n::gcCharSet, 5));
+    r.FamGrp = static_cast<FamilyMode>(item(o, n::FamGrp, 3));
+    r.mCopyMed = flag(o, n::mCopyMed);
+    r.mCopyDubl = flag(o, n::mCopyDubl);
+    r.mNO_UID = flag(o, n::mNO_UID);
+    r.mNO_FREL = flag(o, n::mNO_FREL);
+    r.mNO_MREL = flag(o, n::mNO_MREL);
+    r.mNo_STAT = flag(o, n::mNo_STAT);
+    r.mHeadLst = flag(o, n::mHeadLst);
+    r.nsfxToGivenName = item(o, n::RadioGroup2, 2) == 1;
+    r.nurListe = flag(o, n::nurListe);
+    r.specialFieldTag = settings::TextOrDefault(o, id(QStringLiteral("SPFDEdit")));
     return r;
 }
 

@@ -39,31 +39,40 @@ enum class FamilyMode { FamsChil = 0, HusbWifeChil = 1, OwnUnionRows = 2 };
 // The place mode of `OrtTabGroup`.
 enum class PlaceMode { TakeOver = 0, StoreDirectly = 1, None = 2 };
 
+// The options of one import. Their defaults are the option catalogue's ("TFDExch.SignBox" ...):
+// a default-constructed value holds them, so a run without the window reads what the window
+// shows before any settings file.
 struct ImportOptions {
-    bool SignBox = true;
-    PlaceMode OrtTabGroup = PlaceMode::StoreDirectly;
-    bool nQuTab = true;
-    bool imSPFD = false;
-    CharsetChoice gcCharSet = CharsetChoice::Automatic;
-    FamilyMode FamGrp = FamilyMode::OwnUnionRows;
-    bool mCopyMed = false;
-    bool mCopyDubl = false;
-    bool mNO_UID = true;
-    bool mNO_FREL = true;
-    bool mNO_MREL = true;
-    bool mNo_STAT = true;
-    bool mHeadLst = false;
-    bool nsfxToGivenName = false;  // RadioGroup2 item 1 "Vorname"
-    bool nurListe = false;
-    QString specialFieldTag = QStringLiteral("SPFD");  // SPFDEdit
+    ImportOptions();
+
+    bool SignBox{};
+    PlaceMode OrtTabGroup{};
+    bool nQuTab{};
+    bool imSPFD{};
+    CharsetChoice gcCharSet{};
+    FamilyMode FamGrp{};
+    bool mCopyMed{};
+    bool mCopyDubl{};
+    bool mNO_UID{};
+    bool mNO_FREL{};
+    bool mNO_MREL{};
+    bool mNo_STAT{};
+    bool mHeadLst{};
+    bool nsfxToGivenName{};  // RadioGroup2 item 1 "Vorname"
+    bool nurListe{};
+    QString specialFieldTag;  // SPFDEdit
     // The special-field lists of the exchange window ("Ahnen.db / INDI", "Ehen.db / FAM"):
     // entry n-1 names the field that special field n of an SPFD line fills (empty: none).
     QStringList personSpecialFields;
     QStringList unionSpecialFields;
 
     // The options as the option store holds them ("TFDExch." + component name); an option
-    // the store does not know keeps its default.
+    // the store does not know, or a choice outside the items, reads as the catalogue's default.
     static ImportOptions fromOptions(const familydb::OptionSource& options);
+
+private:
+    struct Unread {};
+    explicit ImportOptions(Unread) {}
 };
 
 // Captions and items of the import tab, as the window shows them and the log header names them.
