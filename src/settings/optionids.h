@@ -114,5 +114,9 @@ inline const QString mStrInh = QStringLiteral("mStrInh");
 inline const QString LPKGrp = QStringLiteral("LPKGrp");
 inline const QString mBMemo = QStringLiteral("mBMemo");
 inline const QString LayoutGrp = QStringLiteral("LayoutGrp");
+// The relation definitions: the kinds of connected persons, person to person and marriage
+// to person (grids of TAB-joined rows kept in "VerbPers.lst" and "VerbEhe.lst").
+inline const QString PPersGrid = QStringLiteral("PPersGrid");
+inline const QString EPersGrid = QStringLiteral("EPersGrid");
 
 }  // namespace settings::options

@@ -19,6 +19,9 @@
 #include "familydb/fields.h"
 #include "familydb/personcircle.h"
 #include "familydb/programcontext.h"
+#include "html/htmlsettings.h"
+#include "html/siterun.h"
+#include "html/tfhtml.h"
 #include "lists/familybook/fbgenerator.h"
 #include "lists/familybook/fbsettings.h"
 #include "lists/familybook/tfbuch.h"
@@ -32,6 +35,7 @@
 #include "settings/storeoptions.h"
 #include "support/exportfamily.h"
 #include "support/familydbfixture.h"
+#include "support/keepsite.h"
 #include "support/qtprinters.h"
 #include "support/testpaths.h"
 
@@ -39,6 +43,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -387,5 +392,107 @@ TEST_F(DoorsAgreeTest, PlausibilityCheck) {
     for (auto it = window.cbegin(); it != window.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
         expectSameLines(it.value(), files.value(it.key()));
+    }
+}
+
+// A site through the HTML window the menu opens and the same run without any window, each
+// file equal apart from the pages' dates: the ancestor site of the person shown (pedigree
+// collapse, a godparent as a connected person) and the descendant site of the grandfather
+// (two marriages, half-siblings, a hidden granddaughter, residences, sources and deaths).
+TEST_F(DoorsAgreeTest, Site) {
+    struct Case {
+        const char* item;
+        int shown;
+        int runType;
+        int runValue;
+        bool helpTable;  // the run asks for its help table's name
+        bool tableGoes;  // and whether the table it read goes afterwards
+    };
+    static const QRegularExpression date(QStringLiteral("\\d{2}\\.\\d{2}\\.\\d{4}|\\d{2}:\\d{2}:\\d{2}"));
+    const auto siteFiles = [](const QString& root) {
+        QMap<QString, QString> files;
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            files.insert(QDir(root).relativeFilePath(path), QString::fromLatin1(f.readAll()).replace(date, QStringLiteral("(Zeit)")));
+        }
+        return files;
+    };
+    enterResearcher();
+    for (const Case& c : {Case{"HTMLKekule1", kShown, html::RunAncestors, 1, true, true},
+                          Case{"HTMNachfahren1", 1, html::RunDescendants, 0, false, true},
+                          Case{"HTMNachfahren2", 1, html::RunDescendants, 1, false, true},
+                          Case{"HTMLSpitzenahnen1", kShown, html::RunAncestors, 2, false, true},
+                          Case{"alsHTMLDateien1", kShown, html::RunDescriptions, -1, false, false}}) {
+        SCOPED_TRACE(c.item);
+        form->DisplayEltern(c.shown);
+        QAction* action = form->findChild<QAction*>(QString::fromLatin1(c.item));
+        ASSERT_TRUE(action && action->isEnabled());
+        action->trigger();
+        ASSERT_NE(FHTML, nullptr);
+        const QString windowRoot = windowFile(QString::fromLatin1(c.item) + u'/');
+        QDir().mkpath(windowRoot);
+        FHTML->PathEdit->setText(windowRoot);
+        // The window proposes the title and the subfolder of the run; the run without a
+        // window is given them with the window's settings at their defaults.
+        const QString theme = FHTML->UntVEdit->text();
+        const QString title = FHTML->TitEdit->text();
+        user.clearCalls();
+        if (c.helpTable)
+            user.answerFile(state().DatabaseDir + QStringLiteral("Hilfe.db"));
+        if (c.tableGoes)
+            user.answerYes();
+        FHTML->HtmBtnClick();
+        QApplication::processEvents();
+        ASSERT_EQ(FHTML ? FHTML->lastRun().outcome : html::SiteRunResult::Outcome::Written,
+                  html::SiteRunResult::Outcome::Written)
+            << user.messages().join(u'|').toStdString();
+        if (FHTML)
+            FHTML->close();
+        QApplication::processEvents();
+        const QMap<QString, QString> window = siteFiles(windowRoot);
+        ASSERT_FALSE(window.isEmpty()) << user.messages().join(u'|').toStdString();
+
+        const QString aloneRoot = aloneFile(QString::fromLatin1(c.item) + u'/');
+        QDir().mkpath(aloneRoot);
+        {
+            WithoutWindow alone(*this);
+            ASSERT_TRUE(alone.opened);
+            alone.enterResearcher();
+            alone.db.state().CurrentPN = c.shown;
+            alone.db.GoToPN(c.shown);
+            html::SiteRunRequest request;
+            request.window = html::DefaultHtmlSettings(Program().ProgramDir, alone.db.state().DatabaseDir, title);
+            request.window.texts[QStringLiteral("PathEdit")] = aloneRoot;
+            request.window.texts[QStringLiteral("TitEdit")] = title;
+            request.runType = c.runType;
+            request.runValue = c.runValue;
+            request.theme = theme;
+            request.headerFolder = Program().ProgramDir + QStringLiteral("AF_Texte/Header/");
+            request.currentPN = c.shown;
+            html::ThemeBook themes;
+            user.clearCalls();
+            if (c.helpTable)
+                user.answerFile(folder(QStringLiteral("ohne")) + QStringLiteral("Hilfe.db"));
+            if (c.tableGoes)
+                user.answerYes();
+            const html::SiteRunResult r =
+                html::SiteRun(alone.db, html::SiteSettings{alone.store, nullptr, {}, {}}, themes).Start(request);
+            ASSERT_EQ(r.outcome, html::SiteRunResult::Outcome::Written) << user.messages().join(u'|').toStdString();
+        }
+        // VORLIND_KEEP_DOOR_SITES=folder keeps both sites for a browser, a link checker and tidy.
+        testsupport::KeepSiteCopy("VORLIND_KEEP_DOOR_SITES", windowRoot, QStringLiteral("fenster/") + QString::fromLatin1(c.item));
+        testsupport::KeepSiteCopy("VORLIND_KEEP_DOOR_SITES", aloneRoot, QStringLiteral("allein/") + QString::fromLatin1(c.item));
+        QMap<QString, QString> files = siteFiles(aloneRoot);
+        for (QString& text : files)
+            text.replace(folder(QStringLiteral("ohne")), state().DatabaseDir).replace(aloneRoot, windowRoot);
+        EXPECT_EQ(files.keys(), window.keys());
+        for (auto it = window.cbegin(); it != window.cend(); ++it) {
+            SCOPED_TRACE(it.key().toStdString());
+            expectSameLines(it.value().split(u'\n'), files.value(it.key()).split(u'\n'));
+        }
     }
 }

@@ -261,13 +261,10 @@ QList<QStringList> RelationRows(const QStringList& lines) {
     return rows;
 }
 
-RelationKinds LoadRelationKinds() {
-    const auto persons = settings::ReadRelationFile(settings::RelationListPath(QStringLiteral("VerbPers.lst")));
-    const auto marriages = settings::ReadRelationFile(settings::RelationListPath(QStringLiteral("VerbEhe.lst")));
-    RelationKinds k;
-    k.person = RelationRows(persons && !persons->isEmpty() ? *persons : settings::BuiltInPersonRelations());
-    k.marriage = RelationRows(marriages && !marriages->isEmpty() ? *marriages : settings::BuiltInMarriageRelations());
-    return k;
+RelationKinds LoadRelationKinds() { return RelationKindsOf(settings::CurrentRelationDefinitions()); }
+
+RelationKinds RelationKindsOf(const settings::RelationDefinitions& definitions) {
+    return {RelationRows(definitions.person), RelationRows(definitions.marriage)};
 }
 
 // ------------------------------------------------------------------------------ single persons
