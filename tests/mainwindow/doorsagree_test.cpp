@@ -1,6 +1,6 @@
 // Each run through the running program's windows and again without any window, over the
 // same family: the GEDCOM export, the GEDCOM import, an ancestor list, a descendant list, the
-// family book and the plausibility check. The run without a window starts from an option
+// family book, the plausibility check and the web site. The run without a window starts from an option
 // store that no settings file reached and without what only the main window's start fills
 // in; each pair of files is equal apart from the dates and times of writing.
 //
@@ -422,6 +422,11 @@ TEST_F(DoorsAgreeTest, Site) {
         return files;
     };
     enterResearcher();
+    // What the user turns on in both doors: connected persons with their relation kinds, the
+    // godparents and the life phases (the residence with one date).
+    const QStringList shown{QStringLiteral("mVerbP"), QStringLiteral("mPatT"), QStringLiteral("mLP")};
+    for (const QString& id : shown)
+        settingslink::setOptionChecked(id, true);
     for (const Case& c : {Case{"HTMLKekule1", kShown, html::RunAncestors, 1, true, true},
                           Case{"HTMNachfahren1", 1, html::RunDescendants, 0, false, true},
                           Case{"HTMNachfahren2", 1, html::RunDescendants, 1, false, true},
@@ -462,6 +467,8 @@ TEST_F(DoorsAgreeTest, Site) {
             WithoutWindow alone(*this);
             ASSERT_TRUE(alone.opened);
             alone.enterResearcher();
+            for (const QString& id : shown)
+                alone.set(id, true);
             alone.db.state().CurrentPN = c.shown;
             alone.db.GoToPN(c.shown);
             html::SiteRunRequest request;
@@ -494,5 +501,18 @@ TEST_F(DoorsAgreeTest, Site) {
             SCOPED_TRACE(it.key().toStdString());
             expectSameLines(it.value().split(u'\n'), files.value(it.key()).split(u'\n'));
         }
+        if (c.runType != html::RunDescendants || c.runValue != 0)
+            continue;
+        // The pages hold what the doors must agree on: places after "in", a partner after "mit"
+        // with her death, an age, godparents, a connected person under the word of its kind,
+        // the residence with one date and the sources.
+        QString pages;
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            if (it.key().endsWith(QStringLiteral(".htm")))
+                pages += it.value();
+        for (const char* piece : {"&nbsp;in&nbsp;K&#246;ln", " mit <b>Sch&#228;fer</b> Maria, *&nbsp;(Zeit)&nbsp;in&nbsp;Bonn&nbsp;(?), "
+                                  "&#8224;&nbsp;(Zeit)&nbsp;in&nbsp;Bonn", "Alter:", "Paten:", "Pate von <b>M&#252;ller</b> Otto",
+                                  "seit (Zeit) in K&#246;ln", "Quellen:"})
+            EXPECT_TRUE(pages.contains(QString::fromUtf8(piece))) << piece;
     }
 }
