@@ -69,7 +69,6 @@ QString RelationListPath(const QString& name);
 struct RelationDefinitions {
     QStringList person;
     QStringList marriage;
-    bool operator==(const RelationDefinitions&) const = default;
 };
 
 // The definitions of a pair of files; the built-in kinds stand for a file that cannot be

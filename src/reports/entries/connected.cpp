@@ -261,10 +261,9 @@ QList<QStringList> RelationRows(const QStringList& lines) {
     return rows;
 }
 
-RelationKinds LoadRelationKinds() { return RelationKindsOf(settings::CurrentRelationDefinitions()); }
-
-RelationKinds RelationKindsOf(const settings::RelationDefinitions& definitions) {
-    return {RelationRows(definitions.person), RelationRows(definitions.marriage)};
+RelationKinds LoadRelationKinds() {
+    const settings::RelationDefinitions kept = settings::CurrentRelationDefinitions();
+    return {RelationRows(kept.person), RelationRows(kept.marriage)};
 }
 
 // ------------------------------------------------------------------------------ single persons

@@ -16,7 +16,6 @@
 
 namespace reports::phrases { class PhraseContext; }
 namespace reports::sources { class SourceNotes; }
-namespace settings { struct RelationDefinitions; }
 
 namespace reports::entries {
 
@@ -28,10 +27,8 @@ struct RelationKinds {
     QList<QStringList> marriage;
 };
 // The kinds of the definition files the settings keep (the built-in kinds for a file that
-// cannot be read).
+// cannot be read), as the settings dialog and a store without it hold them.
 RelationKinds LoadRelationKinds();
-// The kinds of the definitions a run was given (settings::RelationDefinitionsOf).
-RelationKinds RelationKindsOf(const settings::RelationDefinitions& definitions);
 // Rows from TAB-joined lines (the form of the definition files and the settings grids).
 QList<QStringList> RelationRows(const QStringList& lines);
 
