@@ -114,6 +114,10 @@ inline const QString mStrInh = QStringLiteral("mStrInh");
 inline const QString LPKGrp = QStringLiteral("LPKGrp");
 inline const QString mBMemo = QStringLiteral("mBMemo");
 inline const QString LayoutGrp = QStringLiteral("LayoutGrp");
+// The relation definitions: the kinds of connected persons, person to person and marriage
+// to person (grids of TAB-joined rows kept in "VerbPers.lst" and "VerbEhe.lst").
+inline const QString PPersGrid = QStringLiteral("PPersGrid");
+inline const QString EPersGrid = QStringLiteral("EPersGrid");
 
 // Start settings without a control (program settings file): the person entries' media before
 // the notes ("mBildvorMemo"), media early in the entry ("Folge1"), children lines as hanging

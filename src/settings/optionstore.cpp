@@ -1,6 +1,7 @@
 #include "settings/optionstore.h"
 
 #include "settings/programcontext.h"
+#include "settings/relationdefs.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -18,6 +19,8 @@ OptionStore::OptionStore(QObject* parent) : QObject(parent) {
         if (d.isStored() && d.holdsValue() && !d.boundToVariable() && !d.readDefault.contains(u'{'))
             state_[i].value = normalised(i, CatalogueDefault(d));
     }
+    // The relation grids keep files of their own, which the dialog's start reads.
+    FillRelationGrids(*this);
 }
 
 int OptionStore::require(const QString& id) const {

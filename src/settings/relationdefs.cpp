@@ -4,6 +4,8 @@
 #include "common/charsets.h"
 #include "common/windowsettings.h"
 #include "familydb/datalists.h"
+#include "settings/optionids.h"
+#include "settings/optionstore.h"
 
 #include <QDir>
 #include <algorithm>
@@ -134,6 +136,25 @@ QString RelationListPath(const QString& name) {
     if (QFileInfo::exists(own))
         return own;
     return familydb::dataListPath(name);
+}
+
+RelationDefinitions ReadRelationDefinitions(const QString& personFile, const QString& marriageFile) {
+    const auto rows = [](const QString& path, QStringList builtIn) {
+        const auto read = ReadRelationFile(path);
+        return read && !read->isEmpty() ? *read : builtIn;
+    };
+    return {rows(personFile, BuiltInPersonRelations()), rows(marriageFile, BuiltInMarriageRelations())};
+}
+
+RelationDefinitions CurrentRelationDefinitions() {
+    return ReadRelationDefinitions(RelationListPath(QStringLiteral("VerbPers.lst")),
+                                   RelationListPath(QStringLiteral("VerbEhe.lst")));
+}
+
+void FillRelationGrids(OptionStore& store) {
+    const RelationDefinitions d = CurrentRelationDefinitions();
+    store.setValue(store.require(options::PPersGrid), d.person);
+    store.setValue(store.require(options::EPersGrid), d.marriage);
 }
 
 }  // namespace settings

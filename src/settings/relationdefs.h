@@ -12,6 +12,8 @@
 
 namespace settings {
 
+class OptionStore;
+
 inline constexpr int kRelationCells = 7;  // code, meaning, 3 forward, 2 backward designations
 
 // The headings of the grid columns 1 to 7 (column 0 is empty).
@@ -62,5 +64,23 @@ QString InvalidRelationFileMessage(const QString& fileName);
 QString UserDataListPath(const QString& name);
 // Where a data list is read from: the user's copy when there is one, else the shipped one.
 QString RelationListPath(const QString& name);
+
+// The relation definitions in use: the person rows and the marriage rows (TAB-joined cells).
+struct RelationDefinitions {
+    QStringList person;
+    QStringList marriage;
+};
+
+// The definitions of a pair of files; the built-in kinds stand for a file that cannot be
+// read or holds no row.
+RelationDefinitions ReadRelationDefinitions(const QString& personFile, const QString& marriageFile);
+// The definitions the program keeps: "VerbPers.lst" and "VerbEhe.lst" where RelationListPath
+// finds them (the user's copy first), else the built-in kinds.
+RelationDefinitions CurrentRelationDefinitions();
+
+// Puts the kept definitions into the store's grids "PPersGrid" and "EPersGrid": a fresh
+// store holds what the settings dialog shows after the program's start, and every run reads
+// the same kinds (the site, the lists, the charts and the export read the kept definitions).
+void FillRelationGrids(OptionStore& store);
 
 }  // namespace settings

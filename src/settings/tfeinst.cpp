@@ -26,8 +26,9 @@ TFEinst::TFEinst(QWidget* parent) : QDialog(parent) {
     setFixedSize(1000, 740);
     setAcceptDrops(true);
     buildWindow();
-    LoadRelationGrids(RelationListPath(QStringLiteral("VerbPers.lst")),
-                      RelationListPath(QStringLiteral("VerbEhe.lst")));
+    // The grids show the definitions every run uses, as the store of a run without the
+    // dialog answers them.
+    showRelationDefinitions(CurrentRelationDefinitions());
     SetupInternetGrid();
     // Their windows (the list-template display, the user-name look-up on the internet) are
     // not built yet: the buttons stay visible but cannot be pressed.

@@ -34,6 +34,7 @@ namespace settings {
 class IniFile;
 class ListTemplates;
 class AutoTemplates;
+struct RelationDefinitions;
 enum class TemplateKind;
 }
 class QVBoxLayout;
@@ -126,6 +127,7 @@ public:
     // Fills both grids from definition files; a file that cannot be read gives the
     // built-in kinds of its grid.
     void LoadRelationGrids(const QString& personFile, const QString& marriageFile);
+    void showRelationDefinitions(const settings::RelationDefinitions& definitions);
     // Writes a grid as a definition file; false (after a message) when it cannot be written.
     bool WriteRelationGrid(const QString& gridId, const QString& path);
     std::optional<QStringList> GetRelationDefRow(const QString& code) const;

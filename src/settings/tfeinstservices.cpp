@@ -8,6 +8,7 @@
 #include "platform/interaction/interaction.h"
 #include "settings/chartlines.h"
 #include "settings/inifile.h"
+#include "settings/optionids.h"
 #include "settings/relationdefs.h"
 #include "settings/settingsfiles.h"
 #include "settings/settingsio.h"
@@ -31,8 +32,8 @@ using namespace settings;
 
 namespace {
 
-const QString kPersonGrid = QStringLiteral("PPersGrid");
-const QString kMarriageGrid = QStringLiteral("EPersGrid");
+const QString& kPersonGrid = options::PPersGrid;
+const QString& kMarriageGrid = options::EPersGrid;
 
 }  // namespace
 
@@ -75,12 +76,12 @@ QString TFEinst::PersonRelationFile() { return UserDataListPath(QStringLiteral("
 QString TFEinst::MarriageRelationFile() { return UserDataListPath(QStringLiteral("VerbEhe.lst")); }
 
 void TFEinst::LoadRelationGrids(const QString& personFile, const QString& marriageFile) {
-    const auto persons = ReadRelationFile(personFile);
-    const auto marriages = ReadRelationFile(marriageFile);
-    QStringList p = persons && !persons->isEmpty() ? *persons : BuiltInPersonRelations();
-    QStringList e = marriages && !marriages->isEmpty() ? *marriages : BuiltInMarriageRelations();
-    setList(kPersonGrid, p);
-    setList(kMarriageGrid, e);
+    showRelationDefinitions(ReadRelationDefinitions(personFile, marriageFile));
+}
+
+void TFEinst::showRelationDefinitions(const RelationDefinitions& definitions) {
+    setList(kPersonGrid, definitions.person);
+    setList(kMarriageGrid, definitions.marriage);
 }
 
 bool TFEinst::WriteRelationGrid(const QString& gridId, const QString& path) {

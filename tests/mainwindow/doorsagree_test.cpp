@@ -1,6 +1,6 @@
 // Each run through the running program's windows and again without any window, over the
 // same family: the GEDCOM export, the GEDCOM import, an ancestor list, a descendant list, the
-// family book and the plausibility check. The run without a window starts from an option
+// family book, the plausibility check and the web site. The run without a window starts from an option
 // store that no settings file reached and without what only the main window's start fills
 // in; each pair of files is equal apart from the dates and times of writing.
 //
@@ -20,6 +20,9 @@
 #include "familydb/fields.h"
 #include "familydb/personcircle.h"
 #include "familydb/programcontext.h"
+#include "html/htmlsettings.h"
+#include "html/siterun.h"
+#include "html/tfhtml.h"
 #include "lists/familybook/fbgenerator.h"
 #include "lists/familybook/fbsettings.h"
 #include "lists/familybook/tfbuch.h"
@@ -38,6 +41,7 @@
 #include "settings/storeoptions.h"
 #include "support/exportfamily.h"
 #include "support/familydbfixture.h"
+#include "support/keepsite.h"
 #include "support/qtprinters.h"
 #include "support/testpaths.h"
 
@@ -45,6 +49,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -518,4 +523,126 @@ TEST_F(DoorsAgreeTest, PlausibilityCheck) {
     const QString persons = files.value(files.keys().filter(QStringLiteral("PlausiPersonen_")).value(0)).join(u'\n');
     EXPECT_TRUE(persons.contains(QStringLiteral("Fehler Lebensalter: "))) << persons.toStdString();
     EXPECT_TRUE(persons.contains(QStringLiteral("Fehler Geburt/Taufe: "))) << persons.toStdString();
+}
+
+// A site through the HTML window the menu opens and the same run without any window, each
+// file equal apart from the pages' dates: the ancestor site of the person shown (pedigree
+// collapse, a godparent as a connected person) and the descendant site of the grandfather
+// (two marriages, half-siblings, a hidden granddaughter, residences, sources and deaths).
+TEST_F(DoorsAgreeTest, Site) {
+    struct Case {
+        const char* item;
+        int shown;
+        int runType;
+        int runValue;
+        bool helpTable;  // the run asks for its help table's name
+        bool tableGoes;  // and whether the table it read goes afterwards
+    };
+    static const QRegularExpression date(QStringLiteral("\\d{2}\\.\\d{2}\\.\\d{4}|\\d{2}:\\d{2}:\\d{2}"));
+    const auto siteFiles = [](const QString& root) {
+        QMap<QString, QString> files;
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            files.insert(QDir(root).relativeFilePath(path), QString::fromLatin1(f.readAll()).replace(date, QStringLiteral("(Zeit)")));
+        }
+        return files;
+    };
+    enterResearcher();
+    // What the user turns on in both doors: connected persons with their relation kinds, the
+    // godparents and the life phases (the residence with one date).
+    const QStringList shown{QStringLiteral("mVerbP"), QStringLiteral("mPatT"), QStringLiteral("mLP")};
+    for (const QString& id : shown)
+        settingslink::setOptionChecked(id, true);
+    for (const Case& c : {Case{"HTMLKekule1", kShown, html::RunAncestors, 1, true, true},
+                          Case{"HTMNachfahren1", 1, html::RunDescendants, 0, false, true},
+                          Case{"HTMNachfahren2", 1, html::RunDescendants, 1, false, true},
+                          Case{"HTMLSpitzenahnen1", kShown, html::RunAncestors, 2, false, true},
+                          Case{"alsHTMLDateien1", kShown, html::RunDescriptions, -1, false, false}}) {
+        SCOPED_TRACE(c.item);
+        form->DisplayEltern(c.shown);
+        QAction* action = form->findChild<QAction*>(QString::fromLatin1(c.item));
+        ASSERT_TRUE(action && action->isEnabled());
+        action->trigger();
+        ASSERT_NE(FHTML, nullptr);
+        const QString windowRoot = windowFile(QString::fromLatin1(c.item) + u'/');
+        QDir().mkpath(windowRoot);
+        FHTML->PathEdit->setText(windowRoot);
+        // The window proposes the title and the subfolder of the run; the run without a
+        // window is given them with the window's settings at their defaults.
+        const QString theme = FHTML->UntVEdit->text();
+        const QString title = FHTML->TitEdit->text();
+        user.clearCalls();
+        if (c.helpTable)
+            user.answerFile(state().DatabaseDir + QStringLiteral("Hilfe.db"));
+        if (c.tableGoes)
+            user.answerYes();
+        FHTML->HtmBtnClick();
+        QApplication::processEvents();
+        ASSERT_EQ(FHTML ? FHTML->lastRun().outcome : html::SiteRunResult::Outcome::Written,
+                  html::SiteRunResult::Outcome::Written)
+            << user.messages().join(u'|').toStdString();
+        if (FHTML)
+            FHTML->close();
+        QApplication::processEvents();
+        const QMap<QString, QString> window = siteFiles(windowRoot);
+        ASSERT_FALSE(window.isEmpty()) << user.messages().join(u'|').toStdString();
+
+        const QString aloneRoot = aloneFile(QString::fromLatin1(c.item) + u'/');
+        QDir().mkpath(aloneRoot);
+        {
+            WithoutWindow alone(*this);
+            ASSERT_TRUE(alone.opened);
+            alone.enterResearcher();
+            for (const QString& id : shown)
+                alone.set(id, true);
+            alone.db.state().CurrentPN = c.shown;
+            alone.db.GoToPN(c.shown);
+            html::SiteRunRequest request;
+            request.window = html::DefaultHtmlSettings(Program().ProgramDir, alone.db.state().DatabaseDir, title);
+            request.window.texts[QStringLiteral("PathEdit")] = aloneRoot;
+            request.window.texts[QStringLiteral("TitEdit")] = title;
+            request.runType = c.runType;
+            request.runValue = c.runValue;
+            request.theme = theme;
+            request.headerFolder = Program().ProgramDir + QStringLiteral("AF_Texte/Header/");
+            request.currentPN = c.shown;
+            html::ThemeBook themes;
+            user.clearCalls();
+            if (c.helpTable)
+                user.answerFile(folder(QStringLiteral("ohne")) + QStringLiteral("Hilfe.db"));
+            if (c.tableGoes)
+                user.answerYes();
+            const html::SiteRunResult r =
+                html::SiteRun(alone.db, html::SiteSettings{alone.store, nullptr, {}, {}}, themes).Start(request);
+            ASSERT_EQ(r.outcome, html::SiteRunResult::Outcome::Written) << user.messages().join(u'|').toStdString();
+        }
+        // VORLIND_KEEP_DOOR_SITES=folder keeps both sites for a browser, a link checker and tidy.
+        testsupport::KeepSiteCopy("VORLIND_KEEP_DOOR_SITES", windowRoot, QStringLiteral("fenster/") + QString::fromLatin1(c.item));
+        testsupport::KeepSiteCopy("VORLIND_KEEP_DOOR_SITES", aloneRoot, QStringLiteral("allein/") + QString::fromLatin1(c.item));
+        QMap<QString, QString> files = siteFiles(aloneRoot);
+        for (QString& text : files)
+            text.replace(folder(QStringLiteral("ohne")), state().DatabaseDir).replace(aloneRoot, windowRoot);
+        EXPECT_EQ(files.keys(), window.keys());
+        for (auto it = window.cbegin(); it != window.cend(); ++it) {
+            SCOPED_TRACE(it.key().toStdString());
+            expectSameLines(it.value().split(u'\n'), files.value(it.key()).split(u'\n'));
+        }
+        if (c.runType != html::RunDescendants || c.runValue != 0)
+            continue;
+        // The pages hold what the doors must agree on: places after "in", a partner after "mit"
+        // with her death, an age, godparents, a connected person under the word of its kind,
+        // the residence with one date and the sources.
+        QString pages;
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            if (it.key().endsWith(QStringLiteral(".htm")))
+                pages += it.value();
+        for (const char* piece : {"&nbsp;in&nbsp;K&#246;ln", " mit <b>Sch&#228;fer</b> Maria, *&nbsp;(Zeit)&nbsp;in&nbsp;Bonn&nbsp;(?), "
+                                  "&#8224;&nbsp;(Zeit)&nbsp;in&nbsp;Bonn", "Alter:", "Paten:", "Pate von <b>M&#252;ller</b> Otto",
+                                  "seit (Zeit) in K&#246;ln", "Quellen:"})
+            EXPECT_TRUE(pages.contains(QString::fromUtf8(piece))) << piece;
+    }
 }

@@ -5,6 +5,7 @@
 #include "common/windowsettings.h"
 #include "settings/chartlines.h"
 #include "settings/inifile.h"
+#include "settings/optionids.h"
 #include "settings/relationdefs.h"
 #include "settingsfixture.h"
 
@@ -398,6 +399,39 @@ TEST_F(DialogTest, DeactivationWritesTheDefinitionsToTheUsersDataFolder) {
     TFEinst next;
     bindState(next);
     EXPECT_EQ(next.list("EPersGrid"), e.list("EPersGrid"));
+}
+
+// A store no dialog filled holds the relation kinds the dialog shows, the kept ones before
+// and after the user changed them: a run without the dialog names connected persons as the
+// dialog's definitions do.
+TEST_F(DialogTest, AStoreWithoutTheDialogHoldsTheRelationKindsTheDialogShows) {
+    const QString user = dir("userdata/AF_Daten/");
+    TFEinst e;
+    bindState(e);
+    {
+        OptionStore bare;
+        for (const QString& id : {options::PPersGrid, options::EPersGrid}) {
+            EXPECT_FALSE(bare.list(id).isEmpty()) << id.toStdString();
+            EXPECT_EQ(bare.list(id), e.list(id)) << id.toStdString();
+        }
+    }
+    QStringList persons = e.list("PPersGrid");
+    persons << RelationRow({"AMM", "Amme", "Amme", "Amme", "Ammen", "Amme von", "Amme von"});
+    e.setList("PPersGrid", persons);
+    e.setList("EPersGrid", {"BEI\tBeistand\tBeistand\tBeiständin\tBeistände\tBeistand bei\tBeiständin bei"});
+    e.FormDeactivate();
+    ASSERT_TRUE(QFile::exists(user + "VerbPers.lst"));
+    OptionStore after;
+    EXPECT_EQ(after.list(options::PPersGrid), persons);
+    EXPECT_EQ(after.list(options::EPersGrid), e.list("EPersGrid"));
+    // What the user emptied reads as the built-in kinds, as in the dialog opened next.
+    e.setList("EPersGrid", {"\t\t\t\t\t\t"});
+    e.FormDeactivate();
+    OptionStore emptied;
+    TFEinst next;
+    bindState(next);
+    EXPECT_EQ(emptied.list(options::EPersGrid), BuiltInMarriageRelations());
+    EXPECT_EQ(next.list("EPersGrid"), emptied.list(options::EPersGrid));
 }
 
 TEST_F(DialogTest, NonNumericMarriageReferenceYearGivesAMessage) {

@@ -773,12 +773,9 @@ void ExportWriter::sourceList(int level, const QString& sourcesText, const QStri
 
 void ExportWriter::loadRelationNames() {
     // The definitions the settings dialog keeps; the built-in kinds when a list is missing.
-    const auto rows = [](const QString& name, const QStringList& builtIn) {
-        const auto read = settings::ReadRelationFile(settings::RelationListPath(name));
-        return read && !read->isEmpty() ? *read : builtIn;
-    };
-    personRelations_ = rows(QStringLiteral("VerbPers.lst"), settings::BuiltInPersonRelations());
-    marriageRelations_ = rows(QStringLiteral("VerbEhe.lst"), settings::BuiltInMarriageRelations());
+    const settings::RelationDefinitions kept = settings::CurrentRelationDefinitions();
+    personRelations_ = kept.person;
+    marriageRelations_ = kept.marriage;
 }
 
 QString ExportWriter::relationText(const QString& kind) {

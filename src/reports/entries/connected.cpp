@@ -262,12 +262,8 @@ QList<QStringList> RelationRows(const QStringList& lines) {
 }
 
 RelationKinds LoadRelationKinds() {
-    const auto persons = settings::ReadRelationFile(settings::RelationListPath(QStringLiteral("VerbPers.lst")));
-    const auto marriages = settings::ReadRelationFile(settings::RelationListPath(QStringLiteral("VerbEhe.lst")));
-    RelationKinds k;
-    k.person = RelationRows(persons && !persons->isEmpty() ? *persons : settings::BuiltInPersonRelations());
-    k.marriage = RelationRows(marriages && !marriages->isEmpty() ? *marriages : settings::BuiltInMarriageRelations());
-    return k;
+    const settings::RelationDefinitions kept = settings::CurrentRelationDefinitions();
+    return {RelationRows(kept.person), RelationRows(kept.marriage)};
 }
 
 // ------------------------------------------------------------------------------ single persons

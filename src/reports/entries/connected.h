@@ -27,7 +27,7 @@ struct RelationKinds {
     QList<QStringList> marriage;
 };
 // The kinds of the definition files the settings keep (the built-in kinds for a file that
-// cannot be read).
+// cannot be read), as the settings dialog and a store without it hold them.
 RelationKinds LoadRelationKinds();
 // Rows from TAB-joined lines (the form of the definition files and the settings grids).
 QList<QStringList> RelationRows(const QStringList& lines);
