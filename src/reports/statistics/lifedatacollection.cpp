@@ -20,6 +20,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <deque>
+#include <vector>
 #include <exception>
 
 namespace reports {
@@ -42,13 +44,24 @@ struct PersonDates {
     QString sex, given, birth = kBlankDateField, death = kBlankDateField;
     int father = 0, mother = 0;
     QString marks[3];  // "Signatur", "VSig", "Status"
-    QString cause, places[5];
+    QString cause, places[5];  // places trimmed
     QString surname;
     QString stored[4];  // birth, baptism, death and burial date as stored
+    // The values of the birth and death fields, worked out once: a person is met as itself,
+    // as a partner, a child, a parent and a godparent.
+    double birthYears = 0, birthExact = 0, deathYears = 0, deathExact = 0;
+    int birthMonth = 0, deathMonth = 0;
 };
 
-// The fields of Ahnen.db a person's collection reads, in the order PersonDates takes them;
-// the privacy filter's own fields follow.
+// The fields of Ahnen.db a person's collection reads, in the order of PersonField; the
+// privacy filter's own fields follow.
+enum PersonField {
+    FieldPN, FieldSex, FieldGiven, FieldBirth, FieldBirthQualifier, FieldDeath, FieldDeathQualifier,
+    FieldFather, FieldMother, FieldSignatur, FieldVSig, FieldStatus, FieldCause, FieldBirthPlace,
+    FieldDeathPlace, FieldOrigin, FieldBaptismPlace, FieldBurialPlace, FieldSurname, FieldBaptism, FieldBurial,
+    PersonFieldCount
+};
+
 const QStringList& personFields() {
     static const QStringList names = [] {
         QStringList r = {f::PN,      f::Geschl,  f::VName,    f::GebDat, f::GD,      f::SterDat, f::SD,
@@ -61,10 +74,47 @@ const QStringList& personFields() {
     return names;
 }
 
+// A person as a row gives it: `read` answers a field of PersonField, `numberOf` a number
+// field, `shown` the privacy filter.
+template <typename Read, typename Number>
+PersonDates personOfRow(const Read& read, const Number& numberOf, bool shown) {
+    PersonDates r;
+    r.found = true;
+    r.sex = read(FieldSex).trimmed().left(1).toLower();
+    r.shown = shown;
+    if (!r.shown) return r;
+    r.given = read(FieldGiven).trimmed();
+    r.stored[0] = read(FieldBirth);
+    r.stored[1] = read(FieldBaptism);
+    r.stored[2] = read(FieldDeath);
+    r.stored[3] = read(FieldBurial);
+    r.birth = LifeDateField(r.stored[0], read(FieldBirthQualifier));
+    r.death = LifeDateField(r.stored[2], read(FieldDeathQualifier));
+    r.father = numberOf(FieldFather);
+    r.mother = numberOf(FieldMother);
+    r.marks[0] = read(FieldSignatur);
+    r.marks[1] = read(FieldVSig);
+    r.marks[2] = read(FieldStatus);
+    r.cause = read(FieldCause);
+    for (int i = 0; i < 5; ++i) r.places[i] = read(PersonField(FieldBirthPlace + i)).trimmed();
+    r.surname = read(FieldSurname).trimmed();
+    r.birthYears = DateFieldToYears(r.birth);
+    r.birthExact = ExactDateFieldValue(r.birth);
+    r.birthMonth = monthOfField(r.birth);
+    r.deathYears = DateFieldToYears(r.death);
+    r.deathExact = ExactDateFieldValue(r.death);
+    r.deathMonth = monthOfField(r.death);
+    return r;
+}
+
+const PersonDates kNoPerson;
+
 struct CollectedUnion {
     int en = 0, pnm = 0, pnf = 0;
-    bool chosen = false;
-    QString kind, datum, qualifier, place, text, memo;
+    QString kind, place, text, memo;
+    QString field;  // the date as a date field with its qualifier
+    double value = 0;  // its exact value (0: none or qualified)
+    int month = 0;
 };
 
 }  // namespace
@@ -128,41 +178,12 @@ struct LifeDataCollector::Impl {
 
     // ------------------------------------------------------------------ reads
 
-    // A person as a row gives it: `read` answers a field of Ahnen.db (number fields as
-    // numbers), `shown` the privacy filter.
-    template <typename Read, typename Number>
-    static PersonDates personOfRow(const Read& read, const Number& numberOf, bool shown) {
-        PersonDates r;
-        r.found = true;
-        r.sex = read(f::Geschl).trimmed().left(1).toLower();
-        r.shown = shown;
-        if (!r.shown) return r;
-        r.given = read(f::VName).trimmed();
-        r.birth = LifeDateField(read(f::GebDat), read(f::GD));
-        r.death = LifeDateField(read(f::SterDat), read(f::SD));
-        r.father = numberOf(f::Vater);
-        r.mother = numberOf(f::Mutter);
-        r.marks[0] = read(f::Signatur);
-        r.marks[1] = read(f::VSig);
-        r.marks[2] = read(f::Status);
-        r.cause = read(f::TodesUrs);
-        r.places[0] = read(f::GebOrt);
-        r.places[1] = read(f::SterOrt);
-        r.places[2] = read(f::Herkunft);
-        r.places[3] = read(f::TaufOrt);
-        r.places[4] = read(f::BestOrt);
-        r.surname = read(f::FName).trimmed();
-        r.stored[0] = read(f::GebDat);
-        r.stored[1] = read(f::TaufDat);
-        r.stored[2] = read(f::SterDat);
-        r.stored[3] = read(f::BestDat);
-        return r;
-    }
-
     // A statistics run reads Ahnen.db once, whole, with one question; a run for a single
     // person (the family analysis) reads the persons it meets one by one.
-    bool preloadTried = false;
-    std::unique_ptr<QHash<int, PersonDates>> persons;
+    bool preloadTried = false, preloaded = false;
+    std::vector<PersonDates> personRows;  // in the order of their numbers
+    std::vector<int> personSlot;          // by number: 1 + the place in personRows, 0 none
+    QHash<int, int> sparseSlot;           // the same where the numbers lie too far apart
     // A parent's children: father by pn, mother by -pn.
     struct ChildEntry {
         qint64 rowid;
@@ -176,6 +197,14 @@ struct LifeDataCollector::Impl {
                                                     f::TaufDat, f::Geschl, f::FName,  f::VName};
     std::unique_ptr<QHash<int, QList<ChildEntry>>> childRows;
 
+    const PersonDates* preloadedPerson(int p) const {
+        if (p <= 0) return nullptr;
+        int slot = 0;
+        if (!personSlot.empty()) slot = size_t(p) < personSlot.size() ? personSlot[size_t(p)] : 0;
+        else slot = sparseSlot.value(p);
+        return slot > 0 ? &personRows[size_t(slot - 1)] : nullptr;
+    }
+
     void preloadPersons() {
         preloadTried = true;
         if (!t.StatisticsActive || !familydb::rows::usable(db.ATab)) return;
@@ -187,47 +216,74 @@ struct LifeDataCollector::Impl {
         for (const QString& name : personFields())
             if (a->hasField(name)) fields << name;
         if (!fields.contains(f::PN)) return;
-        auto all = std::make_unique<QHash<int, PersonDates>>();
+        // The column of each field the collection reads (-1: the table has none).
+        int columns[PersonFieldCount];
+        for (int i = 0; i < PersonFieldCount; ++i) columns[i] = int(fields.indexOf(personFields().at(i)));
+        QHash<QString, int> columnOfName;
+        for (int c = 0; c < fields.size(); ++c) columnOfName.insert(fields.at(c), c);
+        std::vector<PersonDates> rows;
+        rows.reserve(size_t(std::max<qint64>(0, a->recordCount())));
         // The children of every parent come from the same rows when the fields their order
         // needs are there; otherwise each couple's children are asked for.
         const bool withChildren = std::all_of(kChildFields.begin(), kChildFields.end(),
                                               [&](const QString& field) { return fields.contains(field); });
         auto kids = std::make_unique<QHash<int, QList<ChildEntry>>>();
+        std::vector<int> numbers;  // the number of each row kept
+        int highest = 0;
         try {
             ::db::ReadStatement s(*a, QStringLiteral("SELECT ") + quoted(fields) +
                                           QStringLiteral(", rowid FROM main.data ORDER BY ") + ::db::quoteIdent(f::PN) +
                                           QStringLiteral(", rowid"));
             ::db::ReadStatement::Run run(s);
-            const auto column = [&](const QString& field) { return int(fields.indexOf(field)); };
-            const familydb::FamilyDatabase::RowText read = [&](const QString& field) {
-                const int c = column(field);
+            const auto read = [&](PersonField field) {
+                const int c = columns[field];
                 return c < 0 ? QString() : s.text(c);
             };
-            const auto numberOf = [&](const QString& field) {
-                const int c = column(field);
+            const auto numberOf = [&](PersonField field) {
+                const int c = columns[field];
                 return c < 0 ? 0 : int(s.integer(c));
             };
-            const familydb::FamilyDatabase::RowSecondDate second = [&](int kind) { return db.SecondDateOfRow(kind, read); };
-            const int pnColumn = column(f::PN);
+            // The privacy filter asks for its fields by name.
+            const familydb::FamilyDatabase::RowText readNamed = [&](const QString& field) {
+                const int c = columnOfName.value(field, -1);
+                return c < 0 ? QString() : s.text(c);
+            };
+            const familydb::FamilyDatabase::RowSecondDate second = [&](int kind) {
+                return db.SecondDateOfRow(kind, readNamed);
+            };
             const int rowidColumn = int(fields.size());
             while (s.step()) {
-                const int p = int(s.integer(pnColumn));
+                const int p = int(s.integer(columns[FieldPN]));
                 if (withChildren) {
-                    const double sort = familydb::ChildReads::ChildSortValue(read(f::GebDat), read(f::TaufDat));
+                    const double sort = familydb::ChildReads::ChildSortValue(read(FieldBirth), read(FieldBaptism));
                     const qint64 rowid = s.integer(rowidColumn);
-                    const int father = numberOf(f::Vater), mother = numberOf(f::Mutter);
+                    const int father = numberOf(FieldFather), mother = numberOf(FieldMother);
                     // Keyed as the children's reads are: by father pn, by mother -pn.
                     if (father > 0) (*kids)[father].append({rowid, p, mother, sort});
                     if (mother > 0) (*kids)[-mother].append({rowid, p, father, sort});
                 }
-                // The first row of a number is the one a search by number finds.
-                if (p <= 0 || all->contains(p)) continue;
-                all->insert(p, personOfRow(read, numberOf, db.MayShowPersonRow(read, second)));
+                // The first row of a number is the one a search by number finds; the rows
+                // come by number, so a second row of a number follows the first.
+                if (p <= 0 || (!numbers.empty() && numbers.back() == p)) continue;
+                highest = std::max(highest, p);
+                numbers.push_back(p);
+                rows.push_back(personOfRow(read, numberOf, db.MayShowPersonRow(readNamed, second)));
             }
         } catch (const std::exception&) {
             return;  // the persons are then read one by one
         }
-        persons = std::move(all);
+        personRows = std::move(rows);
+        // Numbers 1..n as a plain index; numbers far apart by a hash.
+        // (A number met again out of order keeps its first row.)
+        if (size_t(highest) <= 4 * personRows.size() + 1024) {
+            personSlot.assign(size_t(highest) + 1, 0);
+            for (size_t i = 0; i < personRows.size(); ++i)
+                if (int& slot = personSlot[size_t(numbers[i])]; slot == 0) slot = int(i) + 1;
+        } else {
+            for (size_t i = 0; i < personRows.size(); ++i)
+                if (!sparseSlot.contains(numbers[i])) sparseSlot.insert(numbers[i], int(i) + 1);
+        }
+        preloaded = true;
         if (!withChildren) return;
         for (QList<ChildEntry>& list : *kids) {
             // In the order of entry, then by the sort date, as the children's reads give them.
@@ -250,63 +306,100 @@ struct LifeDataCollector::Impl {
         return result;
     }
 
-    // Ehen.db read once, whole, into each partner's marriages, during a statistics run
-    // whose persons are in memory; null otherwise (each person's marriages are then asked).
+    // Ehen.db read once, whole, into each partner's marriages marked "X" (the only ones the
+    // collection follows), during a statistics run whose persons are in memory; null
+    // otherwise (each person's marriages are then asked).
     bool marriagesTried = false;
-    std::unique_ptr<QHash<int, QList<familydb::ChildReads::MarriageRow>>> husbandRows, wifeRows;
+    std::unique_ptr<QHash<int, QList<CollectedUnion>>> husbandRows, wifeRows;
     QSet<int> firstWives;  // persons with a marriage of the woman's ordinal 1
 
     void preloadMarriages() {
         marriagesTried = true;
-        if (!persons) return;
+        if (!preloaded) return;
         std::unique_ptr<::db::Table> own;
         bool tried = false;
         ::db::Table* e = ownCursor(db.ETab, own, tried);
         const QStringList fields = {f::EN,   f::PNM, f::PNF, f::V, f::Datum, f::ENrM, f::ENrF, f::MarriageKind,
                                     f::D,    f::Ort, f::O,   f::Text, f::Memo};
-        auto husbands = std::make_unique<QHash<int, QList<familydb::ChildReads::MarriageRow>>>();
-        auto wives = std::make_unique<QHash<int, QList<familydb::ChildReads::MarriageRow>>>();
+        struct Ordered {
+            int ordinal;
+            CollectedUnion u;
+        };
+        QHash<int, QList<Ordered>> husbands, wives;
         QSet<int> first;
         // The ranges as the marriage display's questions take them: ordinals 0 to 100.
         const QString range = QStringLiteral(", %1 BETWEEN 0 AND 100, %2 BETWEEN 0 AND 100, %2 = 1")
                                   .arg(::db::quoteIdent(f::ENrM), ::db::quoteIdent(f::ENrF));
+        const bool memoChildren = childrenFromMemo();
         if (!readWhole(e, fields, QStringLiteral("SELECT ") + quoted(fields) + range + QStringLiteral(" FROM main.data ORDER BY rowid"),
                        QString(), [&](const ::db::ReadStatement& r) {
+                           if (r.integer(15) != 0) first.insert(int(r.integer(2)));
+                           const bool asHusband = r.integer(13) != 0, asWife = r.integer(14) != 0;
+                           if (!asHusband && !asWife) return;
+                           if (!isChosen(r.text(3))) return;
                            const familydb::ChildReads::MarriageRow m{
-                               int(r.integer(0)), int(r.integer(1)), int(r.integer(2)), r.text(3),  r.text(4),
+                               int(r.integer(0)), int(r.integer(1)), int(r.integer(2)), QString(),  r.text(4),
                                int(r.integer(5)), int(r.integer(6)), r.text(7),          r.text(8),  r.text(9),
-                               r.text(10),        r.text(11),        r.text(12)};
-                           if (r.integer(13) != 0) (*husbands)[m.pnm].append(m);
-                           if (r.integer(14) != 0) (*wives)[m.pnf].append(m);
-                           if (r.integer(15) != 0) first.insert(m.pnf);
+                               QString(),         r.text(11),        memoChildren ? r.text(12) : QString()};
+                           const CollectedUnion u = unionOf(m);
+                           if (asHusband) husbands[m.pnm].append({m.ordinalM, u});
+                           if (asWife) wives[m.pnf].append({m.ordinalF, u});
                        }))
             return;
         // By the partner's ordinal, equal ordinals in the order of entry.
-        for (auto& list : *husbands)
-            std::stable_sort(list.begin(), list.end(), [](const auto& x, const auto& y) { return x.ordinalM < y.ordinalM; });
-        for (auto& list : *wives)
-            std::stable_sort(list.begin(), list.end(), [](const auto& x, const auto& y) { return x.ordinalF < y.ordinalF; });
-        husbandRows = std::move(husbands);
-        wifeRows = std::move(wives);
+        const auto ordered = [](QHash<int, QList<Ordered>>& side) {
+            auto result = std::make_unique<QHash<int, QList<CollectedUnion>>>();
+            result->reserve(side.size());
+            for (auto it = side.begin(); it != side.end(); ++it) {
+                QList<Ordered>& list = it.value();
+                std::stable_sort(list.begin(), list.end(),
+                                 [](const Ordered& x, const Ordered& y) { return x.ordinal < y.ordinal; });
+                QList<CollectedUnion>& unions = (*result)[it.key()];
+                unions.reserve(list.size());
+                for (Ordered& o : list) unions.append(std::move(o.u));
+            }
+            return result;
+        };
+        husbandRows = ordered(husbands);
+        wifeRows = ordered(wives);
         firstWives = std::move(first);
     }
 
-    // The marriages of pn as the marriage display shows them (see ChildReads::Marriages).
-    QList<familydb::ChildReads::MarriageRow> marriages(int p, const QString& sex) {
+    static bool isChosen(const QString& selected) { return selected.trimmed().toUpper() == QLatin1String("X"); }
+
+    bool childrenFromMemo() const { return db.options().number(reports::options::marriage::KindGrp) == 1; }
+
+    // The marriages of pn marked "X", in the order the marriage display shows them (see
+    // ChildReads::Marriages).
+    QList<CollectedUnion> marriages(int p, const QString& sex) {
         if (!preloadTried) preloadPersons();
         if (!marriagesTried) preloadMarriages();
-        if (!husbandRows) return reads.Marriages(p, sex);
+        if (!husbandRows) {
+            QList<CollectedUnion> chosen;
+            for (const auto& m : reads.Marriages(p, sex))
+                if (isChosen(m.selected)) chosen << unionOf(m);
+            return chosen;
+        }
         const bool man = sex == QLatin1String("m");
         if (man || (sex == QLatin1String("u") && !firstWives.contains(p))) return husbandRows->value(p);
         return wifeRows->value(p);
     }
 
-    PersonDates person(int p) {
+    // The persons one collection read one by one (no statistics run): kept until the next.
+    std::deque<PersonDates> asked;
+
+    const PersonDates& person(int p) {
         if (!preloadTried) preloadPersons();
-        if (persons) return p > 0 ? persons->value(p) : PersonDates();
-        if (p <= 0 || !db.GoToPN(p)) return {};
-        return personOfRow([this](const QString& field) { return text(db.ATab, field); },
-                           [this](const QString& field) { return number(db.ATab, field); }, db.MayShowCurrentPerson());
+        if (preloaded) {
+            const PersonDates* found = preloadedPerson(p);
+            return found ? *found : kNoPerson;
+        }
+        if (p <= 0 || !db.GoToPN(p)) return kNoPerson;
+        const QStringList& names = personFields();
+        asked.push_back(personOfRow([&](PersonField field) { return text(db.ATab, names.at(field)); },
+                                    [&](PersonField field) { return number(db.ATab, names.at(field)); },
+                                    db.MayShowCurrentPerson()));
+        return asked.back();
     }
 
     // A read-only cursor of the run's own on a table of the database, opened once; the
@@ -400,7 +493,7 @@ struct LifeDataCollector::Impl {
     }
 
     // The surname of a person the privacy filter shows, empty otherwise.
-    QString shownSurname(int p) { return person(p).surname; }
+    const QString& shownSurname(int p) { return person(p).surname; }
 
     // The person's godparents (Verbund.db rows of kind "PAT", in index order): their
     // kinship to the child and whether the child bears their surname or given names.
@@ -436,8 +529,8 @@ struct LifeDataCollector::Impl {
             }
         }
         if (godparents.isEmpty()) return;
-        const QString father = shownSurname(me.father);
-        const QString mother = shownSurname(me.mother);
+        const QString& father = shownSurname(me.father);
+        const QString& mother = shownSurname(me.mother);
         for (const int g : godparents) {
             if (g > 0 && !kinship)
                 kinship = std::make_unique<charts::KinshipSearcher>(
@@ -445,21 +538,22 @@ struct LifeDataCollector::Impl {
                                            : charts::KinshipSearcher::Reads::AsAsked);
             const QString words = g > 0 ? kinship->Text(p, g, 5, 5, false, false) : QString();
             subjects->CountGodparentKinship(Category, Period, words);
-            const PersonDates godparent = person(g);
+            const PersonDates& godparent = person(g);
             subjects->CountGodparentNames(Category, Period, me.given, father, mother, godparent.surname, godparent.given);
         }
     }
 
-    // A marriage as the person's marriage rows give it, whole: no second read of Ehen.db.
+    // A marriage marked "X" as the person's marriage rows give it, whole, its date worked
+    // out: no second read of Ehen.db.
     static CollectedUnion unionOf(const familydb::ChildReads::MarriageRow& m) {
         CollectedUnion u;
         u.en = m.en;
         u.pnm = m.pnm;
         u.pnf = m.pnf;
-        u.chosen = m.selected.trimmed().toUpper() == QLatin1String("X");
         u.kind = m.kind.trimmed();
-        u.datum = m.date;
-        u.qualifier = m.dateQualifier;
+        u.field = LifeDateField(m.date, m.dateQualifier);
+        u.value = ExactDateFieldValue(u.field);
+        u.month = monthOfField(u.field);
         u.place = m.place.trimmed();
         u.text = m.text;
         u.memo = m.memo;
@@ -514,16 +608,17 @@ struct LifeDataCollector::Impl {
         out->clear();
         line.clear();
         item.clear();
+        asked.clear();
 
-        const PersonDates me = person(p);
+        const PersonDates& me = person(p);
         if (!me.found || !me.shown) return false;
         SexIndex = me.sex == QLatin1String("m") ? 0 : 1;
         Category = SexIndex == 0 ? 2 : 1;
 
-        double b = DateFieldToYears(me.birth);
-        if (b == 0) b = DateFieldToYears(me.death) - 60;
+        double b = me.birthYears;
+        if (b == 0) b = me.deathYears - 60;
         Period = t.PeriodOfDate(b);
-        Birth = ExactDateFieldValue(me.birth);
+        Birth = me.birthExact;
 
         if (subjects && t.StatisticsActive) {
             subjects->CollectPerson(me.given, me.cause, me.places, Category, Period);
@@ -532,12 +627,12 @@ struct LifeDataCollector::Impl {
         }
 
         t.CountYearEvent(YearBirths, 0, Birth);
-        if (Birth != 0) add(0, 29, monthOfField(me.birth), -1, Period);
+        if (Birth != 0) add(0, 29, me.birthMonth, -1, Period);
         PrevEvent = Birth;
 
-        Death = ExactDateFieldValue(me.death);
+        Death = me.deathExact;
         t.CountYearEvent(YearDeaths, 0, Death);
-        if (Death != 0) add(SexIndex, 31, monthOfField(me.death), -1, Period);
+        if (Death != 0) add(SexIndex, 31, me.deathMonth, -1, Period);
 
         if (Birth != 0 && Death != 0) {
             const double age = YearSpanNoZero(Birth, Death);
@@ -561,11 +656,7 @@ struct LifeDataCollector::Impl {
         }
 
         // The marriages in the order the marriage display shows them.
-        QList<CollectedUnion> chosen;
-        for (const auto& m : marriages(p, me.sex.isEmpty() ? QStringLiteral("u") : me.sex)) {
-            CollectedUnion u = unionOf(m);
-            if (u.chosen) chosen << u;
-        }
+        const QList<CollectedUnion> chosen = marriages(p, me.sex.isEmpty() ? QStringLiteral("u") : me.sex);
         SeveralMarriages = chosen.size() > 1;
         int j = 0;
         for (const CollectedUnion& u : chosen) {
@@ -605,8 +696,7 @@ struct LifeDataCollector::Impl {
         const QString prefix = SeveralMarriages ? RomanNumeral(j) + u'.' : QString();
         QString marriageItem = prefix + QStringLiteral("oo=");
         const int ageSlot = j == 1 ? 9 : 11;
-        const QString field = LifeDateField(u.datum, u.qualifier);
-        MarriageValue = ExactDateFieldValue(field);
+        MarriageValue = u.value;
         if (MarriageValue != 0 && PartnerDeath != 0) {
             const double span = YearSpanNoZero(PartnerDeath, MarriageValue);
             append(QStringLiteral("dh=") + add(SexIndex, 15, span, -1, Period));
@@ -620,7 +710,7 @@ struct LifeDataCollector::Impl {
         ResetMarriageState();
         LoadPartnerDates(j, u);
         CountingSide = SexIndex == 0 || !PartnerRecorded;
-        if (MarriageValue != 0 && CountingSide) add(0, 28, monthOfField(field), -1, Period);
+        if (MarriageValue != 0 && CountingSide) add(0, 28, u.month, -1, Period);
     }
 
     // The date after a mark in a partner text: a mark before ">" belongs to the other
@@ -647,9 +737,9 @@ struct LifeDataCollector::Impl {
         PartnerRecorded = u.pnm > 0 && u.pnf > 0 && partner > 0;
         const int diffSlot = j == 1 ? 13 : 14;
         if (PartnerRecorded) {
-            const PersonDates p = person(partner);
-            PartnerBirth = ExactDateFieldValue(p.birth);
-            PartnerDeath = ExactDateFieldValue(p.death);
+            const PersonDates& p = person(partner);
+            PartnerBirth = p.birthExact;
+            PartnerDeath = p.deathExact;
             CountAgeDifference(diffSlot);
             return;
         }
@@ -666,7 +756,7 @@ struct LifeDataCollector::Impl {
     }
 
     QStringList childLines(const CollectedUnion& u) {
-        if (db.options().number(reports::options::marriage::KindGrp) == 1) {
+        if (childrenFromMemo()) {
             QString memo = u.memo;
             memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             return memo.split(u'\n');
@@ -675,7 +765,7 @@ struct LifeDataCollector::Impl {
         if (u.pnm + u.pnf == 0) return lines;
         int n = 0;
         for (const int child : children(u.pnm, u.pnf)) {
-            const PersonDates c = person(child);
+            const PersonDates& c = person(child);
             QString given = c.given;
             given.remove(QChar(0x00B0));
             // A hidden child keeps its place in the numbering but shows no dates.
@@ -761,9 +851,9 @@ struct LifeDataCollector::Impl {
         if (me.mother > 0 && me.father <= 0) return 1;
         if (me.father > 0 && me.mother <= 0) return 2;
         if (me.father > 0 && me.mother > 0) {
-            for (const auto& m : marriages(me.father, QStringLiteral("m"))) {
-                if (m.pnf != me.mother || m.selected.trimmed().toUpper() != QLatin1String("X")) continue;
-                return m.kind.trimmed().toUpper() == QLatin1String("U") ? 4 : 3;
+            for (const CollectedUnion& m : marriages(me.father, QStringLiteral("m"))) {
+                if (m.pnf != me.mother) continue;
+                return m.kind.toUpper() == QLatin1String("U") ? 4 : 3;
             }
         }
         return 0;
@@ -776,7 +866,7 @@ LifeDataCollector::LifeDataCollector(familydb::FamilyDatabase& db, LifeDataTable
 LifeDataCollector::~LifeDataCollector() = default;
 
 bool LifeDataCollector::ShownStoredDates(int pn, QString dates[4]) {
-    const PersonDates p = d_->person(pn);
+    const PersonDates& p = d_->person(pn);
     if (!p.found || !p.shown) return false;
     for (int i = 0; i < 4; ++i) dates[i] = p.stored[i];
     return true;

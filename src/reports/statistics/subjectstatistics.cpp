@@ -64,6 +64,7 @@ void SubjectStatistics::Clear() {
         r.Title = QString::fromUtf8(kSubjectTitles[i].title);
         r.CategoryTitles = {QString::fromUtf8(kSubjectTitles[i].first), QString::fromUtf8(kSubjectTitles[i].second)};
         for (auto& c : r.Categories) c.clear();
+        for (auto& index : entryIndex_[i]) index.clear();
     }
 }
 
@@ -202,12 +203,17 @@ int SubjectStatistics::FindOrAddSubjectEntry(int subject, int category, const QS
     if (text.trimmed().isEmpty()) return 0;
     const QString name = text.left(SubjectNameLength);
     QList<SubjectEntry>& entries = records_[subject].Categories[category - 1];
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        if (entries.at(i).Name.trimmed() == name) return int(i) + 1;
+    QHash<QString, int>& index = entryIndex_[subject][category - 1];
+    // The first entry whose trimmed name is the name.
+    if (const auto found = index.constFind(name); found != index.constEnd()) return found.value();
     if (entries.size() >= SubjectCategoryLimit) return 0;
     SubjectEntry e;
     e.Name = name;
     entries << e;
+    // A name with blanks around it is never found, but the entry it adds may be the first of
+    // its trimmed name.
+    const QString key = name.trimmed();
+    if (!index.contains(key)) index.insert(key, int(entries.size()));
     return int(entries.size());
 }
 

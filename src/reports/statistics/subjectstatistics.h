@@ -6,6 +6,7 @@
 // Spelling variants are counted as one through the lookup tables' preferred forms.
 // A category holds at most 150 entries of at most 20 characters.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -111,6 +112,9 @@ private:
     Lookup lookUp(int table, const QString& item);
 
     std::array<SubjectRecord, SubjectCount> records_;
+    // Each category's entries by their trimmed name, to the first such entry (1-based): a
+    // run looks an item up hundreds of thousands of times.
+    std::array<std::array<QHash<QString, int>, 3>, SubjectCount> entryIndex_;
     // The counted text of a place, after making sure of it in Orte.db.
     QString registeredPlace(const QString& item);
 
