@@ -21,6 +21,9 @@
 
 #include <algorithm>
 #include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 #include <exception>
 
@@ -109,6 +112,28 @@ PersonDates personOfRow(const Read& read, const Number& numberOf, bool shown) {
 
 const PersonDates kNoPerson;
 
+// The texts of a run's reads that repeat from row to row (sexes, names, places, causes,
+// marks, kinds of life phase), each kept once: a row's text of such a field is then a
+// shared copy, not a new string.
+class TextPool {
+public:
+    QString text(QByteArrayView utf8) {
+        if (utf8.isEmpty()) return QString();
+        const std::string_view key(utf8.data(), size_t(utf8.size()));
+        if (const auto found = pool_.find(key); found != pool_.end()) return found->second;
+        QString t = QString::fromUtf8(utf8);
+        pool_.emplace(std::string(key), t);
+        return t;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> pool_;
+};
+
 struct CollectedUnion {
     int en = 0, pnm = 0, pnf = 0;
     QString kind, place, text, memo;
@@ -155,10 +180,14 @@ struct LifeDataCollector::Impl {
     bool phasesTried = false, connectionsTried = false;
     // LebPhasen.db and the godparents of Verbund.db, each read once, whole, by person
     // number; null when a table cannot be read so (its cursor then reads person by person).
-    struct Phase {
-        QString kind, preferred, name, place;  // "Art", "Vorzug", "Lebensph", "Ort"
+    // What a person's life phases give: the places of the preferred residences and the
+    // occupations, in the order of the phases.
+    struct Phases {
+        QStringList places;
+        QStringList occupations;
     };
-    std::unique_ptr<QHash<int, QList<Phase>>> phaseRows;
+    std::unique_ptr<QHash<int, Phases>> phaseRows;
+    TextPool pool;
     std::unique_ptr<QHash<int, QList<int>>> godparentRows;
     bool phaseRowsTried = false, godparentRowsTried = false;
     bool ancestorRun = false;
@@ -231,13 +260,21 @@ struct LifeDataCollector::Impl {
         std::vector<int> numbers;  // the number of each row kept
         int highest = 0;
         try {
+            // In the order of entry: the first row of a number is then the one a search by
+            // number finds.
             ::db::ReadStatement s(*a, QStringLiteral("SELECT ") + quoted(fields) +
-                                          QStringLiteral(", rowid FROM main.data ORDER BY ") + ::db::quoteIdent(f::PN) +
-                                          QStringLiteral(", rowid"));
+                                          QStringLiteral(", rowid FROM main.data ORDER BY rowid"));
             ::db::ReadStatement::Run run(s);
             const auto read = [&](PersonField field) {
                 const int c = columns[field];
-                return c < 0 ? QString() : s.text(c);
+                if (c < 0) return QString();
+                switch (field) {
+                case FieldBirth:
+                case FieldBaptism:
+                case FieldDeath:
+                case FieldBurial: return s.text(c);  // dates repeat too seldom to be kept
+                default: return pool.text(s.utf8(c));
+                }
             };
             const auto numberOf = [&](PersonField field) {
                 const int c = columns[field];
@@ -262,9 +299,7 @@ struct LifeDataCollector::Impl {
                     if (father > 0) (*kids)[father].append({rowid, p, mother, sort});
                     if (mother > 0) (*kids)[-mother].append({rowid, p, father, sort});
                 }
-                // The first row of a number is the one a search by number finds; the rows
-                // come by number, so a second row of a number follows the first.
-                if (p <= 0 || (!numbers.empty() && numbers.back() == p)) continue;
+                if (p <= 0) continue;
                 highest = std::max(highest, p);
                 numbers.push_back(p);
                 rows.push_back(personOfRow(read, numberOf, db.MayShowPersonRow(readNamed, second)));
@@ -274,7 +309,7 @@ struct LifeDataCollector::Impl {
         }
         personRows = std::move(rows);
         // Numbers 1..n as a plain index; numbers far apart by a hash.
-        // (A number met again out of order keeps its first row.)
+        // A number met again keeps its first row.
         if (size_t(highest) <= 4 * personRows.size() + 1024) {
             personSlot.assign(size_t(highest) + 1, 0);
             for (size_t i = 0; i < personRows.size(); ++i)
@@ -452,44 +487,55 @@ struct LifeDataCollector::Impl {
     void collectLifePhases(int p) {
         ::db::Table* l = ownCursor(db.LTab, phases, phasesTried);
         if (!l) return;
-        QStringList occupations;
-        auto phase = [&](const QString& kind, const QString& preferred, const QString& name, const QString& rawPlace) {
+        // A phase read: the preferred residence as a place of life, the other phases (not
+        // residences, not "lebt ...") as occupations.
+        const auto phase = [](Phases& into, const QString& kind, const QString& preferred, const QString& name,
+                              const QString& rawPlace) {
             const QString place = rawPlace.trimmed();
-            if (preferred.trimmed().toUpper() == QLatin1String("X") && !place.isEmpty())
-                subjects->CollectSubjectItems(ItemPlaces, SubjectPlaces, Period, 1, place);
+            if (preferred.trimmed().toUpper() == QLatin1String("X") && !place.isEmpty()) into.places << place;
             const QString trimmed = name.trimmed();
             if (kind.trimmed().toUpper() != QLatin1String("WOH") && !trimmed.startsWith(QStringLiteral("lebt")) &&
                 !trimmed.isEmpty())
-                occupations << trimmed;
+                into.occupations << trimmed;
         };
         if (!phaseRowsTried) {
             phaseRowsTried = true;
             // In the order of the table's main index: by person, then the phases' sequence.
             const QStringList fields = {f::PN, f::Art, f::Vorzug, f::Lebensph, f::Ort, f::Folge};
-            auto all = std::make_unique<QHash<int, QList<Phase>>>();
+            auto all = std::make_unique<QHash<int, Phases>>();
+            int lastPn = 0;
+            Phases* last = nullptr;
             if (readWhole(l, fields,
                           QStringLiteral("SELECT ") + quoted(fields.mid(0, 5)) + QStringLiteral(" FROM main.data ORDER BY ") +
                               quoted({f::PN, f::Folge}) + QStringLiteral(", rowid"),
                           QString(), [&](const ::db::ReadStatement& r) {
-                              (*all)[int(r.integer(0))].append({r.text(1), r.text(2), r.text(3), r.text(4)});
+                              const int rowPn = int(r.integer(0));
+                              if (!last || rowPn != lastPn) {
+                                  last = &(*all)[rowPn];
+                                  lastPn = rowPn;
+                              }
+                              phase(*last, pool.text(r.utf8(1)), pool.text(r.utf8(2)), pool.text(r.utf8(3)),
+                                    pool.text(r.utf8(4)));
                           }))
                 phaseRows = std::move(all);
         }
+        Phases own;
         if (phaseRows) {
-            for (const Phase& ph : phaseRows->value(p)) phase(ph.kind, ph.preferred, ph.name, ph.place);
-            subjects->CollectSubjectItems(ItemOccupations, SubjectLifePhases, Period, Category, occupations.join(u','));
-            return;
+            const auto found = phaseRows->constFind(p);
+            if (found != phaseRows->constEnd()) own = found.value();
+        } else {
+            try {
+                l->setIndexName(QString());
+                l->setRange({p}, {p});
+                for (l->first(); !l->eof(); l->next())
+                    phase(own, text(l, f::Art), text(l, f::Vorzug), text(l, f::Lebensph), text(l, f::Ort));
+                l->cancelRange();
+            } catch (const std::exception&) {
+                // Phases that cannot be read further count as far as they were read.
+            }
         }
-        try {
-            l->setIndexName(QString());
-            l->setRange({p}, {p});
-            for (l->first(); !l->eof(); l->next())
-                phase(text(l, f::Art), text(l, f::Vorzug), text(l, f::Lebensph), text(l, f::Ort));
-            l->cancelRange();
-        } catch (const std::exception&) {
-            // Unreadable phases leave the occupations uncounted.
-        }
-        subjects->CollectSubjectItems(ItemOccupations, SubjectLifePhases, Period, Category, occupations.join(u','));
+        for (const QString& place : own.places) subjects->CollectSubjectItems(ItemPlaces, SubjectPlaces, Period, 1, place);
+        subjects->CollectSubjectItems(ItemOccupations, SubjectLifePhases, Period, Category, own.occupations.join(u','));
     }
 
     // The surname of a person the privacy filter shows, empty otherwise.
