@@ -136,6 +136,7 @@ private:
 
 struct CollectedUnion {
     int en = 0, pnm = 0, pnf = 0;
+    int ordinalM = 0, ordinalF = 0;  // the husband's and the wife's ordinal
     QString kind, place, text, memo;
     QString field;  // the date as a date field with its qualifier
     double value = 0;  // its exact value (0: none or qualified)
@@ -356,11 +357,8 @@ struct LifeDataCollector::Impl {
         ::db::Table* e = ownCursor(db.ETab, own, tried);
         const QStringList fields = {f::EN,   f::PNM, f::PNF, f::V, f::Datum, f::ENrM, f::ENrF, f::MarriageKind,
                                     f::D,    f::Ort, f::O,   f::Text, f::Memo};
-        struct Ordered {
-            int ordinal;
-            CollectedUnion u;
-        };
-        QHash<int, QList<Ordered>> husbands, wives;
+        auto husbands = std::make_unique<QHash<int, QList<CollectedUnion>>>();
+        auto wives = std::make_unique<QHash<int, QList<CollectedUnion>>>();
         QSet<int> first;
         // The ranges as the marriage display's questions take them: ordinals 0 to 100.
         const QString range = QStringLiteral(", %1 BETWEEN 0 AND 100, %2 BETWEEN 0 AND 100, %2 = 1")
@@ -377,26 +375,21 @@ struct LifeDataCollector::Impl {
                                int(r.integer(5)), int(r.integer(6)), r.text(7),          r.text(8),  r.text(9),
                                QString(),         r.text(11),        memoChildren ? r.text(12) : QString()};
                            const CollectedUnion u = unionOf(m);
-                           if (asHusband) husbands[m.pnm].append({m.ordinalM, u});
-                           if (asWife) wives[m.pnf].append({m.ordinalF, u});
+                           if (asHusband) (*husbands)[m.pnm].append(u);
+                           if (asWife) (*wives)[m.pnf].append(u);
                        }))
             return;
         // By the partner's ordinal, equal ordinals in the order of entry.
-        const auto ordered = [](QHash<int, QList<Ordered>>& side) {
-            auto result = std::make_unique<QHash<int, QList<CollectedUnion>>>();
-            result->reserve(side.size());
-            for (auto it = side.begin(); it != side.end(); ++it) {
-                QList<Ordered>& list = it.value();
+        for (QList<CollectedUnion>& list : *husbands)
+            if (list.size() > 1)
                 std::stable_sort(list.begin(), list.end(),
-                                 [](const Ordered& x, const Ordered& y) { return x.ordinal < y.ordinal; });
-                QList<CollectedUnion>& unions = (*result)[it.key()];
-                unions.reserve(list.size());
-                for (Ordered& o : list) unions.append(std::move(o.u));
-            }
-            return result;
-        };
-        husbandRows = ordered(husbands);
-        wifeRows = ordered(wives);
+                                 [](const CollectedUnion& x, const CollectedUnion& y) { return x.ordinalM < y.ordinalM; });
+        for (QList<CollectedUnion>& list : *wives)
+            if (list.size() > 1)
+                std::stable_sort(list.begin(), list.end(),
+                                 [](const CollectedUnion& x, const CollectedUnion& y) { return x.ordinalF < y.ordinalF; });
+        husbandRows = std::move(husbands);
+        wifeRows = std::move(wives);
         firstWives = std::move(first);
     }
 
@@ -596,6 +589,8 @@ struct LifeDataCollector::Impl {
         u.en = m.en;
         u.pnm = m.pnm;
         u.pnf = m.pnf;
+        u.ordinalM = m.ordinalM;
+        u.ordinalF = m.ordinalF;
         u.kind = m.kind.trimmed();
         u.field = LifeDateField(m.date, m.dateQualifier);
         u.value = ExactDateFieldValue(u.field);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 
 namespace db { class Table; }
 namespace places { class PlaceRegistry; }
@@ -110,6 +111,20 @@ private:
         QString preferred, kind;
     };
     Lookup lookUp(int table, const QString& item);
+
+    // What one text of a kind gives: its distinct items with their categories and counted
+    // values (a compound name's category and shortened form).
+    struct Resolved {
+        int category = 0;
+        QString value;
+        QString compound;
+    };
+    QList<Resolved> resolveItems(int kind, int category, const QString& input);
+    std::pair<int, QString> compoundNameEntry(const QString& text);
+    // The texts resolved so far, by kind (1-4) and category (0-3); forgotten when the lookup
+    // tables change.
+    std::array<std::array<QHash<QString, QList<Resolved>>, 4>, 4> resolved_;
+    void forgetResolved();
 
     std::array<SubjectRecord, SubjectCount> records_;
     // Each category's entries by their trimmed name, to the first such entry (1-based): a
