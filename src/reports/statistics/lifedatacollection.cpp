@@ -216,6 +216,7 @@ struct LifeDataCollector::Impl {
     QHash<int, int> sparseSlot;           // the same where the numbers lie too far apart
     // A parent's children: father by pn, mother by -pn.
     struct ChildEntry {
+        int parent;  // the key: the father's pn or minus the mother's
         qint64 rowid;
         int pn;
         int other;  // the other parent
@@ -225,7 +226,10 @@ struct LifeDataCollector::Impl {
     // another order, so the children are then asked for.
     inline static const QStringList kChildFields = {f::PN,     f::Vater,  f::Mutter, f::GebDat,
                                                     f::TaufDat, f::Geschl, f::FName,  f::VName};
-    std::unique_ptr<QHash<int, QList<ChildEntry>>> childRows;
+    // Every child twice (by father and by mother), by key, each key's children by their
+    // sort date and then in the order of entry, as the children's reads give them; null
+    // when the children are asked for.
+    std::unique_ptr<std::vector<ChildEntry>> childRows;
 
     const PersonDates* preloadedPerson(int p) const {
         if (p <= 0) return nullptr;
@@ -257,7 +261,7 @@ struct LifeDataCollector::Impl {
         // needs are there; otherwise each couple's children are asked for.
         const bool withChildren = std::all_of(kChildFields.begin(), kChildFields.end(),
                                               [&](const QString& field) { return fields.contains(field); });
-        auto kids = std::make_unique<QHash<int, QList<ChildEntry>>>();
+        auto kids = std::make_unique<std::vector<ChildEntry>>();
         std::vector<int> numbers;  // the number of each row kept
         int highest = 0;
         try {
@@ -297,8 +301,8 @@ struct LifeDataCollector::Impl {
                     const qint64 rowid = s.integer(rowidColumn);
                     const int father = numberOf(FieldFather), mother = numberOf(FieldMother);
                     // Keyed as the children's reads are: by father pn, by mother -pn.
-                    if (father > 0) (*kids)[father].append({rowid, p, mother, sort});
-                    if (mother > 0) (*kids)[-mother].append({rowid, p, father, sort});
+                    if (father > 0) kids->push_back({father, rowid, p, mother, sort});
+                    if (mother > 0) kids->push_back({-mother, rowid, p, father, sort});
                 }
                 if (p <= 0) continue;
                 highest = std::max(highest, p);
@@ -321,11 +325,11 @@ struct LifeDataCollector::Impl {
         }
         preloaded = true;
         if (!withChildren) return;
-        for (QList<ChildEntry>& list : *kids) {
-            // In the order of entry, then by the sort date, as the children's reads give them.
-            std::sort(list.begin(), list.end(), [](const ChildEntry& x, const ChildEntry& y) { return x.rowid < y.rowid; });
-            std::stable_sort(list.begin(), list.end(), [](const ChildEntry& x, const ChildEntry& y) { return x.sort < y.sort; });
-        }
+        std::sort(kids->begin(), kids->end(), [](const ChildEntry& x, const ChildEntry& y) {
+            if (x.parent != y.parent) return x.parent < y.parent;
+            if (x.sort != y.sort) return x.sort < y.sort;
+            return x.rowid < y.rowid;
+        });
         childRows = std::move(kids);
     }
 
@@ -337,8 +341,11 @@ struct LifeDataCollector::Impl {
         const int parent = father > 0 ? father : mother;
         if (parent <= 0) return result;
         const int wanted = father > 0 ? mother : father;
-        for (const ChildEntry& c : childRows->value(father > 0 ? parent : -parent))
-            if (c.other == wanted) result << c.pn;
+        const int key = father > 0 ? parent : -parent;
+        const auto first = std::lower_bound(childRows->begin(), childRows->end(), key,
+                                            [](const ChildEntry& c, int k) { return c.parent < k; });
+        for (auto c = first; c != childRows->end() && c->parent == key; ++c)
+            if (c->other == wanted) result << c->pn;
         return result;
     }
 

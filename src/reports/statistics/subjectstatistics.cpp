@@ -172,7 +172,6 @@ QList<SubjectStatistics::Resolved> SubjectStatistics::resolveItems(int kind, int
     }
     // Distinct pairs of category and value, in the order found.
     QList<Resolved> pairs;
-    QSet<QString> seen;
     for (const QString& item : items) {
         if (item.isEmpty()) continue;
         int cat = category;
@@ -190,9 +189,10 @@ QList<SubjectStatistics::Resolved> SubjectStatistics::resolveItems(int kind, int
         } else if (kind == ItemPlaces) {
             value = registeredPlace(item);
         }
-        const QString key = QString::number(cat) + value;
-        if (seen.contains(key)) continue;
-        seen.insert(key);
+        // A text holds a few items: the pairs found so far are looked through.
+        if (std::any_of(pairs.cbegin(), pairs.cend(),
+                        [&](const Resolved& p) { return p.category == cat && p.value == value; }))
+            continue;
         Resolved r{cat, value, QString()};
         // A compound name's category and shortened form.
         if (kind == ItemCompoundNames) std::tie(r.category, r.compound) = compoundNameEntry(value);
@@ -208,7 +208,7 @@ void SubjectStatistics::CollectSubjectItems(int kind, int subject, int period, i
     // change during a run. A place is registered in Orte.db each time, as it comes.
     QList<Resolved> computed;
     const QList<Resolved>* pairs = nullptr;
-    if (kind == ItemPlaces || category < 0 || category > 3) {
+    if ((kind == ItemPlaces && placeRegistry_) || category < 0 || category > 3) {
         computed = resolveItems(kind, category, input);
         pairs = &computed;
     } else {

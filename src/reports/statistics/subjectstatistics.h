@@ -121,9 +121,9 @@ private:
     };
     QList<Resolved> resolveItems(int kind, int category, const QString& input);
     std::pair<int, QString> compoundNameEntry(const QString& text);
-    // The texts resolved so far, by kind (1-4) and category (0-3); forgotten when the lookup
-    // tables change.
-    std::array<std::array<QHash<QString, QList<Resolved>>, 4>, 4> resolved_;
+    // The texts resolved so far, by kind (1-5) and category (0-3); forgotten when the lookup
+    // tables change. Places only while no places table registers them.
+    std::array<std::array<QHash<QString, QList<Resolved>>, 4>, 5> resolved_;
     void forgetResolved();
 
     std::array<SubjectRecord, SubjectCount> records_;
