@@ -4,13 +4,16 @@
 //       for each size (default 10,000 and 100,000 persons) generates a database, collects
 //       every person into the statistics tables and subjects as a statistics run does (one
 //       reader for the run), and prints the processor time, the SQL statements per person and
-//       a digest of all the counts (to compare two builds), beside the floor: one SQL
-//       statement over Ahnen.db counting the births and deaths and summing the ages;
+//       a digest of all the counts (to compare two builds), beside two floors: one SQL
+//       statement over Ahnen.db counting the births and deaths and summing the ages, and one
+//       statement per table over every column the collection reads (the goal's floor);
 //       then, for the first size, saves every diagram picture ("alle Diagramme" with the time
 //       diagrams) and prints their number and the time, then the same for the subject charts.
 #include "reportbench.h"
 
+#include "familydb/children.h"
 #include "familydb/familydatabase.h"
+#include "familydb/fieldreads.h"
 #include "familydb/fields.h"
 #include "platform/db/readstatement.h"
 #include "platform/db/statementcount.h"
@@ -47,6 +50,54 @@ double printAggregateFloor(familydb::FamilyDatabase& database) {
     std::printf("floor, one statement over Ahnen.db: %.2f s (%lld statements), %lld births, %lld deaths, %lld years lived\n",
                 seconds, static_cast<long long>(db::statementCount()), static_cast<long long>(aggregate.integer(0)),
                 static_cast<long long>(aggregate.integer(1)), static_cast<long long>(aggregate.integer(2)));
+    return seconds;
+}
+
+// The floor over the same columns: one statement per table the collection reads, each
+// touching every value of every column the collection reads (the persons, the marriages, the
+// life phases and the godparent links), summed inside SQLite.
+double printSameColumnsFloor(familydb::FamilyDatabase& database) {
+    struct TableColumns {
+        db::Table* table;
+        QStringList columns;
+        QString where;
+    };
+    const TableColumns tables[] = {
+        {database.ATab,
+         {f::PN, f::Geschl, f::VName, f::GebDat, f::GD, f::SterDat, f::SD, f::Vater, f::Mutter, f::Signatur, f::VSig,
+          f::Status, f::TodesUrs, f::GebOrt, f::SterOrt, f::Herkunft, f::TaufOrt, f::BestOrt, f::FName, f::TaufDat,
+          f::BestDat},
+         QString()},
+        {database.ETab,
+         {f::EN, f::PNM, f::PNF, f::V, f::Datum, f::ENrM, f::ENrF, f::MarriageKind, f::D, f::Ort, f::O, f::Text, f::Memo},
+         QString()},
+        {database.LTab, {f::PN, f::Art, f::Vorzug, f::Lebensph, f::Ort, f::Folge}, QString()},
+        {database.VbTab, {f::PN, f::PNV, f::Art}, db::quoteIdent(f::Art) + QStringLiteral(" COLLATE VLN_DE = ?")},
+    };
+    double seconds = 0;
+    qint64 rows = 0, characters = 0;
+    db::resetStatementCount();
+    for (const TableColumns& t : tables) {
+        if (!familydb::rows::usable(t.table)) continue;
+        QStringList sums;
+        for (const QString& column : t.columns)
+            if (t.table->hasField(column)) sums << QStringLiteral("coalesce(length(") + db::quoteIdent(column) + QStringLiteral("), 0)");
+        const QString sql = QStringLiteral("SELECT count(*), sum(") + sums.join(QStringLiteral(" + ")) +
+                            QStringLiteral(") FROM main.data") +
+                            (t.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + t.where);
+        const double start = reportbench::cpuNow();
+        db::ReadStatement aggregate(*t.table, sql);
+        db::ReadStatement::Run run(aggregate);
+        if (!t.where.isEmpty()) aggregate.bind(1, familydb::kGodparentKind);
+        if (!aggregate.step()) continue;
+        seconds += reportbench::cpuNow() - start;
+        rows += aggregate.integer(0);
+        characters += aggregate.integer(1);
+    }
+    std::printf("floor over the same columns, one statement per table (persons, marriages, life phases, godparents): "
+                "%.2f s (%lld statements), %lld rows, %lld characters\n",
+                seconds, static_cast<long long>(db::statementCount()), static_cast<long long>(rows),
+                static_cast<long long>(characters));
     return seconds;
 }
 
@@ -93,7 +144,9 @@ int benchMain(int argc, char** argv) {
                     }
         std::printf("digest of the counts: %s\n", digest.result().toHex().constData());
         const double floor = printAggregateFloor(bench.database);
-        std::printf("collection / floor: %.1fx (goal <= 20)\n", floor > 0 ? seconds / floor : 0.0);
+        const double sameColumns = printSameColumnsFloor(bench.database);
+        std::printf("collection / floor over the same columns: %.1fx (goal <= 20); / the births and deaths alone: %.1fx\n",
+                    sameColumns > 0 ? seconds / sameColumns : 0.0, floor > 0 ? seconds / floor : 0.0);
         if (!pictures) continue;
         pictures = false;
         const double drawStart = reportbench::cpuNow();

@@ -20,6 +20,11 @@
 #include <QSet>
 
 #include <algorithm>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 #include <exception>
 
 namespace reports {
@@ -42,13 +47,24 @@ struct PersonDates {
     QString sex, given, birth = kBlankDateField, death = kBlankDateField;
     int father = 0, mother = 0;
     QString marks[3];  // "Signatur", "VSig", "Status"
-    QString cause, places[5];
+    QString cause, places[5];  // places trimmed
     QString surname;
     QString stored[4];  // birth, baptism, death and burial date as stored
+    // The values of the birth and death fields, worked out once: a person is met as itself,
+    // as a partner, a child, a parent and a godparent.
+    double birthYears = 0, birthExact = 0, deathYears = 0, deathExact = 0;
+    int birthMonth = 0, deathMonth = 0;
 };
 
-// The fields of Ahnen.db a person's collection reads, in the order PersonDates takes them;
-// the privacy filter's own fields follow.
+// The fields of Ahnen.db a person's collection reads, in the order of PersonField; the
+// privacy filter's own fields follow.
+enum PersonField {
+    FieldPN, FieldSex, FieldGiven, FieldBirth, FieldBirthQualifier, FieldDeath, FieldDeathQualifier,
+    FieldFather, FieldMother, FieldSignatur, FieldVSig, FieldStatus, FieldCause, FieldBirthPlace,
+    FieldDeathPlace, FieldOrigin, FieldBaptismPlace, FieldBurialPlace, FieldSurname, FieldBaptism, FieldBurial,
+    PersonFieldCount
+};
+
 const QStringList& personFields() {
     static const QStringList names = [] {
         QStringList r = {f::PN,      f::Geschl,  f::VName,    f::GebDat, f::GD,      f::SterDat, f::SD,
@@ -61,10 +77,70 @@ const QStringList& personFields() {
     return names;
 }
 
+// A person as a row gives it: `read` answers a field of PersonField, `numberOf` a number
+// field, `shown` the privacy filter.
+template <typename Read, typename Number>
+PersonDates personOfRow(const Read& read, const Number& numberOf, bool shown) {
+    PersonDates r;
+    r.found = true;
+    r.sex = read(FieldSex).trimmed().left(1).toLower();
+    r.shown = shown;
+    if (!r.shown) return r;
+    r.given = read(FieldGiven).trimmed();
+    r.stored[0] = read(FieldBirth);
+    r.stored[1] = read(FieldBaptism);
+    r.stored[2] = read(FieldDeath);
+    r.stored[3] = read(FieldBurial);
+    r.birth = LifeDateField(r.stored[0], read(FieldBirthQualifier));
+    r.death = LifeDateField(r.stored[2], read(FieldDeathQualifier));
+    r.father = numberOf(FieldFather);
+    r.mother = numberOf(FieldMother);
+    r.marks[0] = read(FieldSignatur);
+    r.marks[1] = read(FieldVSig);
+    r.marks[2] = read(FieldStatus);
+    r.cause = read(FieldCause);
+    for (int i = 0; i < 5; ++i) r.places[i] = read(PersonField(FieldBirthPlace + i)).trimmed();
+    r.surname = read(FieldSurname).trimmed();
+    r.birthYears = DateFieldToYears(r.birth);
+    r.birthExact = ExactDateFieldValue(r.birth);
+    r.birthMonth = monthOfField(r.birth);
+    r.deathYears = DateFieldToYears(r.death);
+    r.deathExact = ExactDateFieldValue(r.death);
+    r.deathMonth = monthOfField(r.death);
+    return r;
+}
+
+const PersonDates kNoPerson;
+
+// The texts of a run's reads that repeat from row to row (sexes, names, places, causes,
+// marks, kinds of life phase), each kept once: a row's text of such a field is then a
+// shared copy, not a new string.
+class TextPool {
+public:
+    QString text(QByteArrayView utf8) {
+        if (utf8.isEmpty()) return QString();
+        const std::string_view key(utf8.data(), size_t(utf8.size()));
+        if (const auto found = pool_.find(key); found != pool_.end()) return found->second;
+        QString t = QString::fromUtf8(utf8);
+        pool_.emplace(std::string(key), t);
+        return t;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> pool_;
+};
+
 struct CollectedUnion {
     int en = 0, pnm = 0, pnf = 0;
-    bool chosen = false;
-    QString kind, datum, qualifier, place, text, memo;
+    int ordinalM = 0, ordinalF = 0;  // the husband's and the wife's ordinal
+    QString kind, place, text, memo;
+    QString field;  // the date as a date field with its qualifier
+    double value = 0;  // its exact value (0: none or qualified)
+    int month = 0;
 };
 
 }  // namespace
@@ -105,10 +181,14 @@ struct LifeDataCollector::Impl {
     bool phasesTried = false, connectionsTried = false;
     // LebPhasen.db and the godparents of Verbund.db, each read once, whole, by person
     // number; null when a table cannot be read so (its cursor then reads person by person).
-    struct Phase {
-        QString kind, preferred, name, place;  // "Art", "Vorzug", "Lebensph", "Ort"
+    // What a person's life phases give: the places of the preferred residences and the
+    // occupations, in the order of the phases.
+    struct Phases {
+        QStringList places;
+        QStringList occupations;
     };
-    std::unique_ptr<QHash<int, QList<Phase>>> phaseRows;
+    std::unique_ptr<QHash<int, Phases>> phaseRows;
+    TextPool pool;
     std::unique_ptr<QHash<int, QList<int>>> godparentRows;
     bool phaseRowsTried = false, godparentRowsTried = false;
     bool ancestorRun = false;
@@ -128,43 +208,15 @@ struct LifeDataCollector::Impl {
 
     // ------------------------------------------------------------------ reads
 
-    // A person as a row gives it: `read` answers a field of Ahnen.db (number fields as
-    // numbers), `shown` the privacy filter.
-    template <typename Read, typename Number>
-    static PersonDates personOfRow(const Read& read, const Number& numberOf, bool shown) {
-        PersonDates r;
-        r.found = true;
-        r.sex = read(f::Geschl).trimmed().left(1).toLower();
-        r.shown = shown;
-        if (!r.shown) return r;
-        r.given = read(f::VName).trimmed();
-        r.birth = LifeDateField(read(f::GebDat), read(f::GD));
-        r.death = LifeDateField(read(f::SterDat), read(f::SD));
-        r.father = numberOf(f::Vater);
-        r.mother = numberOf(f::Mutter);
-        r.marks[0] = read(f::Signatur);
-        r.marks[1] = read(f::VSig);
-        r.marks[2] = read(f::Status);
-        r.cause = read(f::TodesUrs);
-        r.places[0] = read(f::GebOrt);
-        r.places[1] = read(f::SterOrt);
-        r.places[2] = read(f::Herkunft);
-        r.places[3] = read(f::TaufOrt);
-        r.places[4] = read(f::BestOrt);
-        r.surname = read(f::FName).trimmed();
-        r.stored[0] = read(f::GebDat);
-        r.stored[1] = read(f::TaufDat);
-        r.stored[2] = read(f::SterDat);
-        r.stored[3] = read(f::BestDat);
-        return r;
-    }
-
     // A statistics run reads Ahnen.db once, whole, with one question; a run for a single
     // person (the family analysis) reads the persons it meets one by one.
-    bool preloadTried = false;
-    std::unique_ptr<QHash<int, PersonDates>> persons;
+    bool preloadTried = false, preloaded = false;
+    std::vector<PersonDates> personRows;  // in the order of their numbers
+    std::vector<int> personSlot;          // by number: 1 + the place in personRows, 0 none
+    QHash<int, int> sparseSlot;           // the same where the numbers lie too far apart
     // A parent's children: father by pn, mother by -pn.
     struct ChildEntry {
+        int parent;  // the key: the father's pn or minus the mother's
         qint64 rowid;
         int pn;
         int other;  // the other parent
@@ -174,7 +226,18 @@ struct LifeDataCollector::Impl {
     // another order, so the children are then asked for.
     inline static const QStringList kChildFields = {f::PN,     f::Vater,  f::Mutter, f::GebDat,
                                                     f::TaufDat, f::Geschl, f::FName,  f::VName};
-    std::unique_ptr<QHash<int, QList<ChildEntry>>> childRows;
+    // Every child twice (by father and by mother), by key, each key's children by their
+    // sort date and then in the order of entry, as the children's reads give them; null
+    // when the children are asked for.
+    std::unique_ptr<std::vector<ChildEntry>> childRows;
+
+    const PersonDates* preloadedPerson(int p) const {
+        if (p <= 0) return nullptr;
+        int slot = 0;
+        if (!personSlot.empty()) slot = size_t(p) < personSlot.size() ? personSlot[size_t(p)] : 0;
+        else slot = sparseSlot.value(p);
+        return slot > 0 ? &personRows[size_t(slot - 1)] : nullptr;
+    }
 
     void preloadPersons() {
         preloadTried = true;
@@ -187,53 +250,86 @@ struct LifeDataCollector::Impl {
         for (const QString& name : personFields())
             if (a->hasField(name)) fields << name;
         if (!fields.contains(f::PN)) return;
-        auto all = std::make_unique<QHash<int, PersonDates>>();
+        // The column of each field the collection reads (-1: the table has none).
+        int columns[PersonFieldCount];
+        for (int i = 0; i < PersonFieldCount; ++i) columns[i] = int(fields.indexOf(personFields().at(i)));
+        QHash<QString, int> columnOfName;
+        for (int c = 0; c < fields.size(); ++c) columnOfName.insert(fields.at(c), c);
+        std::vector<PersonDates> rows;
+        rows.reserve(size_t(std::max<qint64>(0, a->recordCount())));
         // The children of every parent come from the same rows when the fields their order
         // needs are there; otherwise each couple's children are asked for.
         const bool withChildren = std::all_of(kChildFields.begin(), kChildFields.end(),
                                               [&](const QString& field) { return fields.contains(field); });
-        auto kids = std::make_unique<QHash<int, QList<ChildEntry>>>();
+        auto kids = std::make_unique<std::vector<ChildEntry>>();
+        std::vector<int> numbers;  // the number of each row kept
+        int highest = 0;
         try {
+            // In the order of entry: the first row of a number is then the one a search by
+            // number finds.
             ::db::ReadStatement s(*a, QStringLiteral("SELECT ") + quoted(fields) +
-                                          QStringLiteral(", rowid FROM main.data ORDER BY ") + ::db::quoteIdent(f::PN) +
-                                          QStringLiteral(", rowid"));
+                                          QStringLiteral(", rowid FROM main.data ORDER BY rowid"));
             ::db::ReadStatement::Run run(s);
-            const auto column = [&](const QString& field) { return int(fields.indexOf(field)); };
-            const familydb::FamilyDatabase::RowText read = [&](const QString& field) {
-                const int c = column(field);
-                return c < 0 ? QString() : s.text(c);
+            const auto read = [&](PersonField field) {
+                const int c = columns[field];
+                if (c < 0) return QString();
+                switch (field) {
+                case FieldBirth:
+                case FieldBaptism:
+                case FieldDeath:
+                case FieldBurial: return s.text(c);  // dates repeat too seldom to be kept
+                default: return pool.text(s.utf8(c));
+                }
             };
-            const auto numberOf = [&](const QString& field) {
-                const int c = column(field);
+            const auto numberOf = [&](PersonField field) {
+                const int c = columns[field];
                 return c < 0 ? 0 : int(s.integer(c));
             };
-            const familydb::FamilyDatabase::RowSecondDate second = [&](int kind) { return db.SecondDateOfRow(kind, read); };
-            const int pnColumn = column(f::PN);
+            // The privacy filter asks for its fields by name.
+            const familydb::FamilyDatabase::RowText readNamed = [&](const QString& field) {
+                const int c = columnOfName.value(field, -1);
+                return c < 0 ? QString() : s.text(c);
+            };
+            const familydb::FamilyDatabase::RowSecondDate second = [&](int kind) {
+                return db.SecondDateOfRow(kind, readNamed);
+            };
             const int rowidColumn = int(fields.size());
             while (s.step()) {
-                const int p = int(s.integer(pnColumn));
+                const int p = int(s.integer(columns[FieldPN]));
                 if (withChildren) {
-                    const double sort = familydb::ChildReads::ChildSortValue(read(f::GebDat), read(f::TaufDat));
+                    const double sort = familydb::ChildReads::ChildSortValue(read(FieldBirth), read(FieldBaptism));
                     const qint64 rowid = s.integer(rowidColumn);
-                    const int father = numberOf(f::Vater), mother = numberOf(f::Mutter);
+                    const int father = numberOf(FieldFather), mother = numberOf(FieldMother);
                     // Keyed as the children's reads are: by father pn, by mother -pn.
-                    if (father > 0) (*kids)[father].append({rowid, p, mother, sort});
-                    if (mother > 0) (*kids)[-mother].append({rowid, p, father, sort});
+                    if (father > 0) kids->push_back({father, rowid, p, mother, sort});
+                    if (mother > 0) kids->push_back({-mother, rowid, p, father, sort});
                 }
-                // The first row of a number is the one a search by number finds.
-                if (p <= 0 || all->contains(p)) continue;
-                all->insert(p, personOfRow(read, numberOf, db.MayShowPersonRow(read, second)));
+                if (p <= 0) continue;
+                highest = std::max(highest, p);
+                numbers.push_back(p);
+                rows.push_back(personOfRow(read, numberOf, db.MayShowPersonRow(readNamed, second)));
             }
         } catch (const std::exception&) {
             return;  // the persons are then read one by one
         }
-        persons = std::move(all);
-        if (!withChildren) return;
-        for (QList<ChildEntry>& list : *kids) {
-            // In the order of entry, then by the sort date, as the children's reads give them.
-            std::sort(list.begin(), list.end(), [](const ChildEntry& x, const ChildEntry& y) { return x.rowid < y.rowid; });
-            std::stable_sort(list.begin(), list.end(), [](const ChildEntry& x, const ChildEntry& y) { return x.sort < y.sort; });
+        personRows = std::move(rows);
+        // Numbers 1..n as a plain index; numbers far apart by a hash.
+        // A number met again keeps its first row.
+        if (size_t(highest) <= 4 * personRows.size() + 1024) {
+            personSlot.assign(size_t(highest) + 1, 0);
+            for (size_t i = 0; i < personRows.size(); ++i)
+                if (int& slot = personSlot[size_t(numbers[i])]; slot == 0) slot = int(i) + 1;
+        } else {
+            for (size_t i = 0; i < personRows.size(); ++i)
+                if (!sparseSlot.contains(numbers[i])) sparseSlot.insert(numbers[i], int(i) + 1);
         }
+        preloaded = true;
+        if (!withChildren) return;
+        std::sort(kids->begin(), kids->end(), [](const ChildEntry& x, const ChildEntry& y) {
+            if (x.parent != y.parent) return x.parent < y.parent;
+            if (x.sort != y.sort) return x.sort < y.sort;
+            return x.rowid < y.rowid;
+        });
         childRows = std::move(kids);
     }
 
@@ -245,68 +341,100 @@ struct LifeDataCollector::Impl {
         const int parent = father > 0 ? father : mother;
         if (parent <= 0) return result;
         const int wanted = father > 0 ? mother : father;
-        for (const ChildEntry& c : childRows->value(father > 0 ? parent : -parent))
-            if (c.other == wanted) result << c.pn;
+        const int key = father > 0 ? parent : -parent;
+        const auto first = std::lower_bound(childRows->begin(), childRows->end(), key,
+                                            [](const ChildEntry& c, int k) { return c.parent < k; });
+        for (auto c = first; c != childRows->end() && c->parent == key; ++c)
+            if (c->other == wanted) result << c->pn;
         return result;
     }
 
-    // Ehen.db read once, whole, into each partner's marriages, during a statistics run
-    // whose persons are in memory; null otherwise (each person's marriages are then asked).
+    // Ehen.db read once, whole, into each partner's marriages marked "X" (the only ones the
+    // collection follows), during a statistics run whose persons are in memory; null
+    // otherwise (each person's marriages are then asked).
     bool marriagesTried = false;
-    std::unique_ptr<QHash<int, QList<familydb::ChildReads::MarriageRow>>> husbandRows, wifeRows;
+    std::unique_ptr<QHash<int, QList<CollectedUnion>>> husbandRows, wifeRows;
     QSet<int> firstWives;  // persons with a marriage of the woman's ordinal 1
 
     void preloadMarriages() {
         marriagesTried = true;
-        if (!persons) return;
+        if (!preloaded) return;
         std::unique_ptr<::db::Table> own;
         bool tried = false;
         ::db::Table* e = ownCursor(db.ETab, own, tried);
         const QStringList fields = {f::EN,   f::PNM, f::PNF, f::V, f::Datum, f::ENrM, f::ENrF, f::MarriageKind,
                                     f::D,    f::Ort, f::O,   f::Text, f::Memo};
-        auto husbands = std::make_unique<QHash<int, QList<familydb::ChildReads::MarriageRow>>>();
-        auto wives = std::make_unique<QHash<int, QList<familydb::ChildReads::MarriageRow>>>();
+        auto husbands = std::make_unique<QHash<int, QList<CollectedUnion>>>();
+        auto wives = std::make_unique<QHash<int, QList<CollectedUnion>>>();
         QSet<int> first;
         // The ranges as the marriage display's questions take them: ordinals 0 to 100.
         const QString range = QStringLiteral(", %1 BETWEEN 0 AND 100, %2 BETWEEN 0 AND 100, %2 = 1")
                                   .arg(::db::quoteIdent(f::ENrM), ::db::quoteIdent(f::ENrF));
+        const bool memoChildren = childrenFromMemo();
         if (!readWhole(e, fields, QStringLiteral("SELECT ") + quoted(fields) + range + QStringLiteral(" FROM main.data ORDER BY rowid"),
                        QString(), [&](const ::db::ReadStatement& r) {
+                           if (r.integer(15) != 0) first.insert(int(r.integer(2)));
+                           const bool asHusband = r.integer(13) != 0, asWife = r.integer(14) != 0;
+                           if (!asHusband && !asWife) return;
+                           if (!isChosen(r.text(3))) return;
                            const familydb::ChildReads::MarriageRow m{
-                               int(r.integer(0)), int(r.integer(1)), int(r.integer(2)), r.text(3),  r.text(4),
+                               int(r.integer(0)), int(r.integer(1)), int(r.integer(2)), QString(),  r.text(4),
                                int(r.integer(5)), int(r.integer(6)), r.text(7),          r.text(8),  r.text(9),
-                               r.text(10),        r.text(11),        r.text(12)};
-                           if (r.integer(13) != 0) (*husbands)[m.pnm].append(m);
-                           if (r.integer(14) != 0) (*wives)[m.pnf].append(m);
-                           if (r.integer(15) != 0) first.insert(m.pnf);
+                               QString(),         r.text(11),        memoChildren ? r.text(12) : QString()};
+                           const CollectedUnion u = unionOf(m);
+                           if (asHusband) (*husbands)[m.pnm].append(u);
+                           if (asWife) (*wives)[m.pnf].append(u);
                        }))
             return;
         // By the partner's ordinal, equal ordinals in the order of entry.
-        for (auto& list : *husbands)
-            std::stable_sort(list.begin(), list.end(), [](const auto& x, const auto& y) { return x.ordinalM < y.ordinalM; });
-        for (auto& list : *wives)
-            std::stable_sort(list.begin(), list.end(), [](const auto& x, const auto& y) { return x.ordinalF < y.ordinalF; });
+        for (QList<CollectedUnion>& list : *husbands)
+            if (list.size() > 1)
+                std::stable_sort(list.begin(), list.end(),
+                                 [](const CollectedUnion& x, const CollectedUnion& y) { return x.ordinalM < y.ordinalM; });
+        for (QList<CollectedUnion>& list : *wives)
+            if (list.size() > 1)
+                std::stable_sort(list.begin(), list.end(),
+                                 [](const CollectedUnion& x, const CollectedUnion& y) { return x.ordinalF < y.ordinalF; });
         husbandRows = std::move(husbands);
         wifeRows = std::move(wives);
         firstWives = std::move(first);
     }
 
-    // The marriages of pn as the marriage display shows them (see ChildReads::Marriages).
-    QList<familydb::ChildReads::MarriageRow> marriages(int p, const QString& sex) {
+    static bool isChosen(const QString& selected) { return selected.trimmed().toUpper() == QLatin1String("X"); }
+
+    bool childrenFromMemo() const { return db.options().number(reports::options::marriage::KindGrp) == 1; }
+
+    // The marriages of pn marked "X", in the order the marriage display shows them (see
+    // ChildReads::Marriages).
+    QList<CollectedUnion> marriages(int p, const QString& sex) {
         if (!preloadTried) preloadPersons();
         if (!marriagesTried) preloadMarriages();
-        if (!husbandRows) return reads.Marriages(p, sex);
+        if (!husbandRows) {
+            QList<CollectedUnion> chosen;
+            for (const auto& m : reads.Marriages(p, sex))
+                if (isChosen(m.selected)) chosen << unionOf(m);
+            return chosen;
+        }
         const bool man = sex == QLatin1String("m");
         if (man || (sex == QLatin1String("u") && !firstWives.contains(p))) return husbandRows->value(p);
         return wifeRows->value(p);
     }
 
-    PersonDates person(int p) {
+    // The persons one collection read one by one (no statistics run): kept until the next.
+    std::deque<PersonDates> asked;
+
+    const PersonDates& person(int p) {
         if (!preloadTried) preloadPersons();
-        if (persons) return p > 0 ? persons->value(p) : PersonDates();
-        if (p <= 0 || !db.GoToPN(p)) return {};
-        return personOfRow([this](const QString& field) { return text(db.ATab, field); },
-                           [this](const QString& field) { return number(db.ATab, field); }, db.MayShowCurrentPerson());
+        if (preloaded) {
+            const PersonDates* found = preloadedPerson(p);
+            return found ? *found : kNoPerson;
+        }
+        if (p <= 0 || !db.GoToPN(p)) return kNoPerson;
+        const QStringList& names = personFields();
+        asked.push_back(personOfRow([&](PersonField field) { return text(db.ATab, names.at(field)); },
+                                    [&](PersonField field) { return number(db.ATab, names.at(field)); },
+                                    db.MayShowCurrentPerson()));
+        return asked.back();
     }
 
     // A read-only cursor of the run's own on a table of the database, opened once; the
@@ -359,48 +487,59 @@ struct LifeDataCollector::Impl {
     void collectLifePhases(int p) {
         ::db::Table* l = ownCursor(db.LTab, phases, phasesTried);
         if (!l) return;
-        QStringList occupations;
-        auto phase = [&](const QString& kind, const QString& preferred, const QString& name, const QString& rawPlace) {
+        // A phase read: the preferred residence as a place of life, the other phases (not
+        // residences, not "lebt ...") as occupations.
+        const auto phase = [](Phases& into, const QString& kind, const QString& preferred, const QString& name,
+                              const QString& rawPlace) {
             const QString place = rawPlace.trimmed();
-            if (preferred.trimmed().toUpper() == QLatin1String("X") && !place.isEmpty())
-                subjects->CollectSubjectItems(ItemPlaces, SubjectPlaces, Period, 1, place);
+            if (preferred.trimmed().toUpper() == QLatin1String("X") && !place.isEmpty()) into.places << place;
             const QString trimmed = name.trimmed();
             if (kind.trimmed().toUpper() != QLatin1String("WOH") && !trimmed.startsWith(QStringLiteral("lebt")) &&
                 !trimmed.isEmpty())
-                occupations << trimmed;
+                into.occupations << trimmed;
         };
         if (!phaseRowsTried) {
             phaseRowsTried = true;
             // In the order of the table's main index: by person, then the phases' sequence.
             const QStringList fields = {f::PN, f::Art, f::Vorzug, f::Lebensph, f::Ort, f::Folge};
-            auto all = std::make_unique<QHash<int, QList<Phase>>>();
+            auto all = std::make_unique<QHash<int, Phases>>();
+            int lastPn = 0;
+            Phases* last = nullptr;
             if (readWhole(l, fields,
                           QStringLiteral("SELECT ") + quoted(fields.mid(0, 5)) + QStringLiteral(" FROM main.data ORDER BY ") +
                               quoted({f::PN, f::Folge}) + QStringLiteral(", rowid"),
                           QString(), [&](const ::db::ReadStatement& r) {
-                              (*all)[int(r.integer(0))].append({r.text(1), r.text(2), r.text(3), r.text(4)});
+                              const int rowPn = int(r.integer(0));
+                              if (!last || rowPn != lastPn) {
+                                  last = &(*all)[rowPn];
+                                  lastPn = rowPn;
+                              }
+                              phase(*last, pool.text(r.utf8(1)), pool.text(r.utf8(2)), pool.text(r.utf8(3)),
+                                    pool.text(r.utf8(4)));
                           }))
                 phaseRows = std::move(all);
         }
+        Phases own;
         if (phaseRows) {
-            for (const Phase& ph : phaseRows->value(p)) phase(ph.kind, ph.preferred, ph.name, ph.place);
-            subjects->CollectSubjectItems(ItemOccupations, SubjectLifePhases, Period, Category, occupations.join(u','));
-            return;
+            const auto found = phaseRows->constFind(p);
+            if (found != phaseRows->constEnd()) own = found.value();
+        } else {
+            try {
+                l->setIndexName(QString());
+                l->setRange({p}, {p});
+                for (l->first(); !l->eof(); l->next())
+                    phase(own, text(l, f::Art), text(l, f::Vorzug), text(l, f::Lebensph), text(l, f::Ort));
+                l->cancelRange();
+            } catch (const std::exception&) {
+                // Phases that cannot be read further count as far as they were read.
+            }
         }
-        try {
-            l->setIndexName(QString());
-            l->setRange({p}, {p});
-            for (l->first(); !l->eof(); l->next())
-                phase(text(l, f::Art), text(l, f::Vorzug), text(l, f::Lebensph), text(l, f::Ort));
-            l->cancelRange();
-        } catch (const std::exception&) {
-            // Unreadable phases leave the occupations uncounted.
-        }
-        subjects->CollectSubjectItems(ItemOccupations, SubjectLifePhases, Period, Category, occupations.join(u','));
+        for (const QString& place : own.places) subjects->CollectSubjectItems(ItemPlaces, SubjectPlaces, Period, 1, place);
+        subjects->CollectSubjectItems(ItemOccupations, SubjectLifePhases, Period, Category, own.occupations.join(u','));
     }
 
     // The surname of a person the privacy filter shows, empty otherwise.
-    QString shownSurname(int p) { return person(p).surname; }
+    const QString& shownSurname(int p) { return person(p).surname; }
 
     // The person's godparents (Verbund.db rows of kind "PAT", in index order): their
     // kinship to the child and whether the child bears their surname or given names.
@@ -436,8 +575,8 @@ struct LifeDataCollector::Impl {
             }
         }
         if (godparents.isEmpty()) return;
-        const QString father = shownSurname(me.father);
-        const QString mother = shownSurname(me.mother);
+        const QString& father = shownSurname(me.father);
+        const QString& mother = shownSurname(me.mother);
         for (const int g : godparents) {
             if (g > 0 && !kinship)
                 kinship = std::make_unique<charts::KinshipSearcher>(
@@ -445,21 +584,24 @@ struct LifeDataCollector::Impl {
                                            : charts::KinshipSearcher::Reads::AsAsked);
             const QString words = g > 0 ? kinship->Text(p, g, 5, 5, false, false) : QString();
             subjects->CountGodparentKinship(Category, Period, words);
-            const PersonDates godparent = person(g);
+            const PersonDates& godparent = person(g);
             subjects->CountGodparentNames(Category, Period, me.given, father, mother, godparent.surname, godparent.given);
         }
     }
 
-    // A marriage as the person's marriage rows give it, whole: no second read of Ehen.db.
+    // A marriage marked "X" as the person's marriage rows give it, whole, its date worked
+    // out: no second read of Ehen.db.
     static CollectedUnion unionOf(const familydb::ChildReads::MarriageRow& m) {
         CollectedUnion u;
         u.en = m.en;
         u.pnm = m.pnm;
         u.pnf = m.pnf;
-        u.chosen = m.selected.trimmed().toUpper() == QLatin1String("X");
+        u.ordinalM = m.ordinalM;
+        u.ordinalF = m.ordinalF;
         u.kind = m.kind.trimmed();
-        u.datum = m.date;
-        u.qualifier = m.dateQualifier;
+        u.field = LifeDateField(m.date, m.dateQualifier);
+        u.value = ExactDateFieldValue(u.field);
+        u.month = monthOfField(u.field);
         u.place = m.place.trimmed();
         u.text = m.text;
         u.memo = m.memo;
@@ -514,16 +656,17 @@ struct LifeDataCollector::Impl {
         out->clear();
         line.clear();
         item.clear();
+        asked.clear();
 
-        const PersonDates me = person(p);
+        const PersonDates& me = person(p);
         if (!me.found || !me.shown) return false;
         SexIndex = me.sex == QLatin1String("m") ? 0 : 1;
         Category = SexIndex == 0 ? 2 : 1;
 
-        double b = DateFieldToYears(me.birth);
-        if (b == 0) b = DateFieldToYears(me.death) - 60;
+        double b = me.birthYears;
+        if (b == 0) b = me.deathYears - 60;
         Period = t.PeriodOfDate(b);
-        Birth = ExactDateFieldValue(me.birth);
+        Birth = me.birthExact;
 
         if (subjects && t.StatisticsActive) {
             subjects->CollectPerson(me.given, me.cause, me.places, Category, Period);
@@ -532,12 +675,12 @@ struct LifeDataCollector::Impl {
         }
 
         t.CountYearEvent(YearBirths, 0, Birth);
-        if (Birth != 0) add(0, 29, monthOfField(me.birth), -1, Period);
+        if (Birth != 0) add(0, 29, me.birthMonth, -1, Period);
         PrevEvent = Birth;
 
-        Death = ExactDateFieldValue(me.death);
+        Death = me.deathExact;
         t.CountYearEvent(YearDeaths, 0, Death);
-        if (Death != 0) add(SexIndex, 31, monthOfField(me.death), -1, Period);
+        if (Death != 0) add(SexIndex, 31, me.deathMonth, -1, Period);
 
         if (Birth != 0 && Death != 0) {
             const double age = YearSpanNoZero(Birth, Death);
@@ -561,11 +704,7 @@ struct LifeDataCollector::Impl {
         }
 
         // The marriages in the order the marriage display shows them.
-        QList<CollectedUnion> chosen;
-        for (const auto& m : marriages(p, me.sex.isEmpty() ? QStringLiteral("u") : me.sex)) {
-            CollectedUnion u = unionOf(m);
-            if (u.chosen) chosen << u;
-        }
+        const QList<CollectedUnion> chosen = marriages(p, me.sex.isEmpty() ? QStringLiteral("u") : me.sex);
         SeveralMarriages = chosen.size() > 1;
         int j = 0;
         for (const CollectedUnion& u : chosen) {
@@ -605,8 +744,7 @@ struct LifeDataCollector::Impl {
         const QString prefix = SeveralMarriages ? RomanNumeral(j) + u'.' : QString();
         QString marriageItem = prefix + QStringLiteral("oo=");
         const int ageSlot = j == 1 ? 9 : 11;
-        const QString field = LifeDateField(u.datum, u.qualifier);
-        MarriageValue = ExactDateFieldValue(field);
+        MarriageValue = u.value;
         if (MarriageValue != 0 && PartnerDeath != 0) {
             const double span = YearSpanNoZero(PartnerDeath, MarriageValue);
             append(QStringLiteral("dh=") + add(SexIndex, 15, span, -1, Period));
@@ -620,7 +758,7 @@ struct LifeDataCollector::Impl {
         ResetMarriageState();
         LoadPartnerDates(j, u);
         CountingSide = SexIndex == 0 || !PartnerRecorded;
-        if (MarriageValue != 0 && CountingSide) add(0, 28, monthOfField(field), -1, Period);
+        if (MarriageValue != 0 && CountingSide) add(0, 28, u.month, -1, Period);
     }
 
     // The date after a mark in a partner text: a mark before ">" belongs to the other
@@ -647,9 +785,9 @@ struct LifeDataCollector::Impl {
         PartnerRecorded = u.pnm > 0 && u.pnf > 0 && partner > 0;
         const int diffSlot = j == 1 ? 13 : 14;
         if (PartnerRecorded) {
-            const PersonDates p = person(partner);
-            PartnerBirth = ExactDateFieldValue(p.birth);
-            PartnerDeath = ExactDateFieldValue(p.death);
+            const PersonDates& p = person(partner);
+            PartnerBirth = p.birthExact;
+            PartnerDeath = p.deathExact;
             CountAgeDifference(diffSlot);
             return;
         }
@@ -666,7 +804,7 @@ struct LifeDataCollector::Impl {
     }
 
     QStringList childLines(const CollectedUnion& u) {
-        if (db.options().number(reports::options::marriage::KindGrp) == 1) {
+        if (childrenFromMemo()) {
             QString memo = u.memo;
             memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             return memo.split(u'\n');
@@ -675,7 +813,7 @@ struct LifeDataCollector::Impl {
         if (u.pnm + u.pnf == 0) return lines;
         int n = 0;
         for (const int child : children(u.pnm, u.pnf)) {
-            const PersonDates c = person(child);
+            const PersonDates& c = person(child);
             QString given = c.given;
             given.remove(QChar(0x00B0));
             // A hidden child keeps its place in the numbering but shows no dates.
@@ -761,9 +899,9 @@ struct LifeDataCollector::Impl {
         if (me.mother > 0 && me.father <= 0) return 1;
         if (me.father > 0 && me.mother <= 0) return 2;
         if (me.father > 0 && me.mother > 0) {
-            for (const auto& m : marriages(me.father, QStringLiteral("m"))) {
-                if (m.pnf != me.mother || m.selected.trimmed().toUpper() != QLatin1String("X")) continue;
-                return m.kind.trimmed().toUpper() == QLatin1String("U") ? 4 : 3;
+            for (const CollectedUnion& m : marriages(me.father, QStringLiteral("m"))) {
+                if (m.pnf != me.mother) continue;
+                return m.kind.toUpper() == QLatin1String("U") ? 4 : 3;
             }
         }
         return 0;
@@ -776,7 +914,7 @@ LifeDataCollector::LifeDataCollector(familydb::FamilyDatabase& db, LifeDataTable
 LifeDataCollector::~LifeDataCollector() = default;
 
 bool LifeDataCollector::ShownStoredDates(int pn, QString dates[4]) {
-    const PersonDates p = d_->person(pn);
+    const PersonDates& p = d_->person(pn);
     if (!p.found || !p.shown) return false;
     for (int i = 0; i < 4; ++i) dates[i] = p.stored[i];
     return true;

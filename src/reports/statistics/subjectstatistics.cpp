@@ -64,11 +64,19 @@ void SubjectStatistics::Clear() {
         r.Title = QString::fromUtf8(kSubjectTitles[i].title);
         r.CategoryTitles = {QString::fromUtf8(kSubjectTitles[i].first), QString::fromUtf8(kSubjectTitles[i].second)};
         for (auto& c : r.Categories) c.clear();
+        for (auto& index : entryIndex_[i]) index.clear();
     }
+    forgetResolved();
+}
+
+void SubjectStatistics::forgetResolved() {
+    for (auto& kind : resolved_)
+        for (auto& memo : kind) memo.clear();
 }
 
 void SubjectStatistics::OpenLookupTables(const QString& lookupDir) {
     CloseLookupTables();
+    forgetResolved();
     const QString names[3] = {familydb::tables::VNamen, familydb::tables::Berufe, familydb::tables::TodesUrs};
     for (int i = 0; i < 3; ++i) {
         const QString path = lookupTableFile(lookupDir, names[i]);
@@ -98,6 +106,7 @@ void SubjectStatistics::OpenLookupTables(const QString& lookupDir) {
 }
 
 void SubjectStatistics::CloseLookupTables() {
+    forgetResolved();
     for (auto& t : lookups_) t.reset();
     placeRegistry_.reset();
     places_.reset();
@@ -135,8 +144,7 @@ SubjectStatistics::Lookup SubjectStatistics::lookUp(int table, const QString& it
     return r;
 }
 
-void SubjectStatistics::CollectSubjectItems(int kind, int subject, int period, int category, const QString& input) {
-    if (subject < 0 || subject >= SubjectCount || input.trimmed().isEmpty()) return;
+QList<SubjectStatistics::Resolved> SubjectStatistics::resolveItems(int kind, int category, const QString& input) {
     QString text;
     QChar separator = u',';
     switch (kind) {
@@ -145,7 +153,7 @@ void SubjectStatistics::CollectSubjectItems(int kind, int subject, int period, i
     case ItemCauses: text = RemoveQuotesAndBrackets(input); break;
     case ItemCompoundNames: text = NameKey(input); break;
     case ItemPlaces: text = input; break;
-    default: return;
+    default: return {};
     }
     text = text.trimmed();
     QStringList items;
@@ -163,8 +171,7 @@ void SubjectStatistics::CollectSubjectItems(int kind, int subject, int period, i
         }
     }
     // Distinct pairs of category and value, in the order found.
-    QList<std::pair<int, QString>> pairs;
-    QSet<QString> seen;
+    QList<Resolved> pairs;
     for (const QString& item : items) {
         if (item.isEmpty()) continue;
         int cat = category;
@@ -182,17 +189,40 @@ void SubjectStatistics::CollectSubjectItems(int kind, int subject, int period, i
         } else if (kind == ItemPlaces) {
             value = registeredPlace(item);
         }
-        const QString key = QString::number(cat) + value;
-        if (seen.contains(key)) continue;
-        seen.insert(key);
-        pairs << std::make_pair(cat, value);
+        // A text holds a few items: the pairs found so far are looked through.
+        if (std::any_of(pairs.cbegin(), pairs.cend(),
+                        [&](const Resolved& p) { return p.category == cat && p.value == value; }))
+            continue;
+        Resolved r{cat, value, QString()};
+        // A compound name's category and shortened form.
+        if (kind == ItemCompoundNames) std::tie(r.category, r.compound) = compoundNameEntry(value);
+        pairs << r;
     }
-    const int n = int(pairs.size());
-    for (const auto& [cat0, value] : pairs) {
-        int cat = cat0;
+    return pairs;
+}
+
+void SubjectStatistics::CollectSubjectItems(int kind, int subject, int period, int category, const QString& input) {
+    if (subject < 0 || subject >= SubjectCount || input.trimmed().isEmpty()) return;
+    if (kind < ItemGivenNames || kind > ItemPlaces) return;
+    // What a text gives is asked once per kind and category: the lookup tables do not
+    // change during a run. A place is registered in Orte.db each time, as it comes.
+    QList<Resolved> computed;
+    const QList<Resolved>* pairs = nullptr;
+    if ((kind == ItemPlaces && placeRegistry_) || category < 0 || category > 3) {
+        computed = resolveItems(kind, category, input);
+        pairs = &computed;
+    } else {
+        QHash<QString, QList<Resolved>>& memo = resolved_[kind - 1][category];
+        auto found = memo.constFind(input);
+        if (found == memo.constEnd()) found = memo.insert(input, resolveItems(kind, category, input));
+        pairs = &found.value();
+    }
+    const int n = int(pairs->size());
+    for (const Resolved& r : *pairs) {
+        int cat = r.category;
         int entry = 0;
-        if (kind == ItemCompoundNames) std::tie(cat, entry) = FindOrAddCompoundName(subject, value);
-        else entry = FindOrAddSubjectEntry(subject, cat, value);
+        if (kind == ItemCompoundNames) entry = r.compound.isEmpty() ? 0 : FindOrAddSubjectEntry(subject, cat, r.compound);
+        else entry = FindOrAddSubjectEntry(subject, cat, r.value);
         if (cat > 0 && entry > 0) CountSubjectEntry(subject, cat, entry, period, n);
     }
 }
@@ -202,12 +232,17 @@ int SubjectStatistics::FindOrAddSubjectEntry(int subject, int category, const QS
     if (text.trimmed().isEmpty()) return 0;
     const QString name = text.left(SubjectNameLength);
     QList<SubjectEntry>& entries = records_[subject].Categories[category - 1];
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        if (entries.at(i).Name.trimmed() == name) return int(i) + 1;
+    QHash<QString, int>& index = entryIndex_[subject][category - 1];
+    // The first entry whose trimmed name is the name.
+    if (const auto found = index.constFind(name); found != index.constEnd()) return found.value();
     if (entries.size() >= SubjectCategoryLimit) return 0;
     SubjectEntry e;
     e.Name = name;
     entries << e;
+    // A name with blanks around it is never found, but the entry it adds may be the first of
+    // its trimmed name.
+    const QString key = name.trimmed();
+    if (!index.contains(key)) index.insert(key, int(entries.size()));
     return int(entries.size());
 }
 
@@ -235,8 +270,14 @@ QString SubjectStatistics::ShortenCompoundName(const QString& text) {
 }
 
 std::pair<int, int> SubjectStatistics::FindOrAddCompoundName(int subject, const QString& text) {
-    const QString shortened = ShortenCompoundName(text);
+    const auto [category, shortened] = compoundNameEntry(text);
     if (shortened.isEmpty()) return {0, 0};
+    return {category, FindOrAddSubjectEntry(subject, category, shortened)};
+}
+
+std::pair<int, QString> SubjectStatistics::compoundNameEntry(const QString& text) {
+    const QString shortened = ShortenCompoundName(text);
+    if (shortened.isEmpty()) return {0, QString()};
     // The kind of the first name decides the category.
     QString first = text.trimmed();
     for (const QString& w : text.trimmed().split(u' ', Qt::SkipEmptyParts))
@@ -247,7 +288,7 @@ std::pair<int, int> SubjectStatistics::FindOrAddCompoundName(int subject, const 
     const Lookup l = lookUp(0, first);
     int category = 3;
     if (l.found) category = l.kind == QLatin1String("f") ? 1 : l.kind == QLatin1String("m") ? 2 : 3;
-    return {category, FindOrAddSubjectEntry(subject, category, shortened)};
+    return {category, shortened};
 }
 
 void SubjectStatistics::CountSubjectEntry(int subject, int category, int entry, int period, int itemCount) {

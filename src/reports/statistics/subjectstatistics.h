@@ -6,12 +6,14 @@
 // Spelling variants are counted as one through the lookup tables' preferred forms.
 // A category holds at most 150 entries of at most 20 characters.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 
 namespace db { class Table; }
 namespace places { class PlaceRegistry; }
@@ -110,7 +112,24 @@ private:
     };
     Lookup lookUp(int table, const QString& item);
 
+    // What one text of a kind gives: its distinct items with their categories and counted
+    // values (a compound name's category and shortened form).
+    struct Resolved {
+        int category = 0;
+        QString value;
+        QString compound;
+    };
+    QList<Resolved> resolveItems(int kind, int category, const QString& input);
+    std::pair<int, QString> compoundNameEntry(const QString& text);
+    // The texts resolved so far, by kind (1-5) and category (0-3); forgotten when the lookup
+    // tables change. Places only while no places table registers them.
+    std::array<std::array<QHash<QString, QList<Resolved>>, 4>, 5> resolved_;
+    void forgetResolved();
+
     std::array<SubjectRecord, SubjectCount> records_;
+    // Each category's entries by their trimmed name, to the first such entry (1-based): a
+    // run looks an item up hundreds of thousands of times.
+    std::array<std::array<QHash<QString, int>, 3>, SubjectCount> entryIndex_;
     // The counted text of a place, after making sure of it in Orte.db.
     QString registeredPlace(const QString& item);
 
