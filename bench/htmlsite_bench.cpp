@@ -4,9 +4,9 @@
 // The web site of a database folder: every person of the folder's Ahnen.db in one result
 // table (sorted by surname, given name and birth), run type 0 with the default options of
 // the export window and of the settings, written into <output folder>/<theme>/. Prints the
-// wall time, the files and bytes of the site, the peak memory of the process and the table
-// look-ups and SQL statements per person block (over the first 2,000 visible persons, as the
-// person pages make them).
+// wall and processor time of the run, the files and bytes of the site, the peak memory of the
+// process and the table look-ups and SQL statements per person block (over the first 2,000
+// visible persons, as the person pages make them).
 //
 // --growth generates two families (default 25,000 and 100,000 persons, seed 7), writes the
 // site of each and prints the ratios of time, files and bytes to the ratio of persons (the
@@ -49,6 +49,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 #include "benchprogram.h"
 
 namespace bench_htmlsite_bench {
@@ -70,6 +71,7 @@ long peakKilobytes() {
 struct SiteFacts {
     int persons = 0;
     double seconds = 0;
+    double processorSeconds = 0;
     int files = 0;
     qint64 bytes = 0;
     double lookupsPerBlock = 0;
@@ -223,11 +225,13 @@ SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString
     closePhase(QStringLiteral("Start"));
     QElapsedTimer timer;
     timer.start();
+    const std::clock_t processorStart = std::clock();
     html::SiteRun site(database, DialogSiteSettings(einst), themes);
     site.onStatus = [&closePhase](const QString& text, int) { closePhase(text); };
     const html::SiteRunResult r = site.Start(request);
     closePhase(QString());
     facts.seconds = timer.elapsed() / 1000.0;
+    facts.processorSeconds = double(std::clock() - processorStart) / CLOCKS_PER_SEC;
     facts.ok = r.outcome == html::SiteRunResult::Outcome::Written;
     QDirIterator it(out + theme, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -237,9 +241,9 @@ SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString
     }
     QFile::remove(resultPath);
     database.CloseDBank();
-    std::printf("%d persons: %.1f s, %d files, %lld bytes, %.2f ms, %.1f look-ups, %.1f statements (goal <= 20) and "
-                "%.2f transactions per person block%s\n",
-                facts.persons, facts.seconds, facts.files, static_cast<long long>(facts.bytes), facts.blockMs,
+    std::printf("%d persons: %.1f s (processor %.1f s), %d files, %lld bytes, %.2f ms, %.1f look-ups, %.1f statements "
+                "(goal <= 20) and %.2f transactions per person block%s\n",
+                facts.persons, facts.seconds, facts.processorSeconds, facts.files, static_cast<long long>(facts.bytes), facts.blockMs,
                 facts.lookupsPerBlock, facts.statementsPerBlock, facts.transactionsPerBlock,
                 facts.ok ? "" : " (run refused)");
     std::printf("  statements and transactions of the run by the step it announced:\n");

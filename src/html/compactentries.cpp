@@ -114,7 +114,10 @@ db::Table* CompactEntries::cursor(const QString& table, const QString& index) {
     return CachedReadCursor(cursors_, db_.state().DatabaseDir, table, index);
 }
 
-bool CompactEntries::visible(int pn) { return pn > 0 && entries_.phrases().SetPerson(pn); }
+// The compact entries show a person's name, life lines and religion, never its texts.
+bool CompactEntries::visible(int pn) {
+    return pn > 0 && entries_.phrases().SetPerson(pn, reports::phrases::PersonFields::Life);
+}
 
 QString CompactEntries::SexOf(int pn) {
     db::Table* a = cursor(t::Ahnen, f::PN);

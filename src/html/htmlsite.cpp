@@ -14,15 +14,49 @@ namespace html {
 
 namespace f = familydb::fields;
 
+namespace {
+
+void appendEntity(QString& out, uint code) {
+    out += QLatin1String("&#");
+    out += QString::number(code);
+    out += u';';
+}
+
+}  // namespace
+
 QString AsciiEntities(const QString& html) {
+    // Every text of every page passes here, most of it plain ASCII: that comes back as it is,
+    // and a text with other letters is copied once, its ASCII runs as they stand.
+    const auto* p = reinterpret_cast<const char16_t*>(html.utf16());
+    const qsizetype n = html.size();
+    qsizetype i = 0;
+    while (i < n && p[i] < 0x80)
+        ++i;
+    if (i == n)
+        return html;
     QString out;
-    out.reserve(html.size());
-    const QList<uint> codes = html.toUcs4();
-    for (uint c : codes) {
-        if (c < 0x80)
-            out += QChar(static_cast<char16_t>(c));
-        else
-            out += QStringLiteral("&#") + QString::number(c) + u';';
+    out.reserve(n + 16);
+    out.append(QStringView(p, i));
+    while (i < n) {
+        const char16_t c = p[i];
+        if (c < 0x80) {
+            qsizetype run = i + 1;
+            while (run < n && p[run] < 0x80)
+                ++run;
+            out.append(QStringView(p + i, run - i));
+            i = run;
+        } else if (!QChar::isSurrogate(c)) {
+            appendEntity(out, c);
+            ++i;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+            appendEntity(out, QChar::surrogateToUcs4(c, p[i + 1]));
+            i += 2;
+        } else {
+            // A lone surrogate stands for the replacement character, as toUcs4 reads it.
+            for (const uint code : QStringView(p + i, 1).toUcs4())
+                appendEntity(out, code);
+            ++i;
+        }
     }
     return out;
 }

@@ -153,7 +153,7 @@ int WriteGenerationIndex(ListPagesRun& run, db::Table& resultTable) {
     auto& phrases = run.entries.phrases();
     for (const int pn : persons) {
         const lists::ListedAncestors a = lists::WalkListedAncestors(run.db, member, pn);
-        if (a.rows.isEmpty() || !phrases.SetPerson(pn))
+        if (a.rows.isEmpty() || !phrases.SetPerson(pn, reports::phrases::PersonFields::Name))
             continue;
         const QString key = reports::phrases::SurnameByRule(phrases) + QStringLiteral(" !") + phrases.person().VName;
         for (const double k : a.linesOf(a.stemAncestor()))
@@ -359,7 +359,8 @@ KekuleListResult WriteKekuleList(ListPagesRun& run, QList<KekuleRow>& rows, bool
             // The proband with his brothers and sisters; one without known parents stands alone.
             auto& phrases = run.entries.phrases();
             QList<int> children;
-            if (phrases.SetPerson(r.pn) && (phrases.person().Vater > 0 || phrases.person().Mutter > 0))
+            if (phrases.SetPerson(r.pn, reports::phrases::PersonFields::Name) &&
+                (phrases.person().Vater > 0 || phrases.person().Mutter > 0))
                 children = phrases.childReads().Children(phrases.person().Vater, phrases.person().Mutter, false);
             if (!children.contains(r.pn))
                 children.prepend(r.pn);
@@ -512,7 +513,7 @@ int WriteDescendantList(ListPagesRun& run, QList<DescendantRow> rows, int kind) 
             }
             continuing = true;
         }
-        if (r.num > 0 && r.gen % 100 > 1 && phrases.SetPerson(r.pn)) {
+        if (r.num > 0 && r.gen % 100 > 1 && phrases.SetPerson(r.pn, reports::phrases::PersonFields::Name)) {
             const std::pair<int, int> parents{phrases.person().Vater, phrases.person().Mutter};
             if (parents != lastParents && (parents.first > 0 || parents.second > 0)) {
                 QStringList names;

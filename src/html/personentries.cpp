@@ -46,6 +46,7 @@ namespace f = familydb::fields;
 namespace t = familydb::tables;
 using reports::phrases::EventData;
 using reports::phrases::PersonData;
+using reports::phrases::PersonFields;
 
 // ------------------------------------------------------------------ options
 
@@ -115,11 +116,11 @@ QString PersonEntries::sourceNotes(const QString& sources, const QString& signs)
 
 QString PersonEntries::withSourceNotes(const QString& html) { return notes_ ? notes_->SourceKeysToHtml(html) : html; }
 
-bool PersonEntries::person(int pn) {
+bool PersonEntries::person(int pn, reports::phrases::PersonFields need) {
     if (pn < 1)
         return false;
     ctx_->countLookup();
-    if (!ctx_->SetPerson(pn))
+    if (!ctx_->SetPerson(pn, need))
         return false;
     return p().valid && !p().suppressed;
 }
@@ -157,7 +158,7 @@ db::Table* PersonEntries::cursor(const QString& table, const QString& index) {
 // ------------------------------------------------------------------ names
 
 QString PersonEntries::PersonNameHtml(int pn) {
-    if (!person(pn))
+    if (!person(pn, PersonFields::Name))
         return pn >= 1 && p().suppressed ? SuppressedHtml() : QString();
     QString surname = p().FName;
     if (surname.startsWith(QStringLiteral("verh ")))
@@ -204,7 +205,7 @@ QString PersonEntries::PersonNameHtml(int pn) {
 
 QString PersonEntries::PersonNameDetailsHtml(int pn) {
     const QString name = PersonNameHtml(pn);
-    if (!person(pn))
+    if (!person(pn, notes_ ? PersonFields::All : PersonFields::Name))
         return name;
     // A person without a page of its own shows its sources' notes beside the name.
     const QString notes = sourceNotes(personSources(), QStringLiteral(" ^"));
@@ -212,7 +213,7 @@ QString PersonEntries::PersonNameDetailsHtml(int pn) {
 }
 
 QString PersonEntries::LinkedName(int pn) {
-    if (!person(pn))
+    if (!person(pn, PersonFields::Name))
         return pn >= 1 && p().suppressed ? SuppressedHtml() : QString();
     const QString link = MarkedPersonLink(links_, pn);
     if (link.isEmpty())
@@ -256,7 +257,7 @@ QString PersonEntries::eventPair(bool death, bool both) {
 }
 
 QString PersonEntries::eventLine(int pn, bool death, bool entry) {
-    if (!person(pn))
+    if (!person(pn, entry && notes_ ? PersonFields::All : PersonFields::Life))
         return QString();
     const bool both = entry && number("EinzDplBox") == 0;
     QString s = eventPair(death, both);
@@ -288,7 +289,7 @@ QString PersonEntries::DeathLineHtml(int pn) { return eventLine(pn, true, false)
 QString PersonEntries::BirthEntryHtml(int pn) { return eventLine(pn, false, true); }
 
 QString PersonEntries::AgeAtDeathHtml(int pn) {
-    if (!on("mAlter") || !person(pn))
+    if (!on("mAlter") || !person(pn, PersonFields::Life))
         return QString();
     const PersonData& d = p();
     const DateField birth = FirstOrSecondDateField(DateKeyToDisplay(d.GebDat), d.GD, d.GebDat2,
@@ -308,7 +309,7 @@ QString PersonEntries::DeathBlockHtml(int pn) {
     if (d.isEmpty())
         return QString();
     QString s = u' ' + d;
-    if (on("mTU") && person(pn) && !p().TodesUrs.trimmed().isEmpty()) {
+    if (on("mTU") && person(pn, PersonFields::All) && !p().TodesUrs.trimmed().isEmpty()) {
         const QString cause = QStringLiteral(" (") + withSourceNotes(EscapeText(p().TodesUrs.trimmed())) + u')';
         const int comma = s.indexOf(QStringLiteral(", "));
         if (comma >= 0)
@@ -322,7 +323,7 @@ QString PersonEntries::DeathBlockHtml(int pn) {
 // ------------------------------------------------------------------ religion, sources, numbers
 
 QString PersonEntries::ReligionOccupationHtml(int pn) {
-    if (!person(pn) || !on("mRel") || p().Rel.trimmed().isEmpty())
+    if (!person(pn, PersonFields::Name) || !on("mRel") || p().Rel.trimmed().isEmpty())
         return QString();
     return EscapeText(p().Rel.trimmed()) + u'.';
 }
@@ -333,7 +334,7 @@ QString PersonEntries::ReligionOccupationSuffix(int pn) {
 }
 
 QString PersonEntries::SourceLineHtml(int pn) {
-    if (!on("mQuell") || !person(pn))
+    if (!on("mQuell") || !person(pn, PersonFields::All))
         return QString();
     const QString keys = p().Quellen;
     const int dollar = keys.indexOf(u'$');
@@ -404,7 +405,7 @@ QString PersonEntries::ResolvePersonReferences(const QString& textIn) {
         const int pn = s.mid(at + 3, end - at - 3).toInt();
         s.remove(at, end - at);
         // Only a person the privacy filter lets through and who has a page is linked.
-        const QString link = pn >= 1 && person(pn) ? MarkedPersonLink(links_, pn) : QString();
+        const QString link = pn >= 1 && person(pn, PersonFields::Visibility) ? MarkedPersonLink(links_, pn) : QString();
         if (!link.isEmpty()) {
             s.insert(at, link);
             int close = s.size();
@@ -433,7 +434,7 @@ QString PersonEntries::ParentsHtml(int father, int mother) {
     const auto one = [&](int pn, const QString& label) {
         if (pn < 1)
             return;
-        if (!person(pn)) {
+        if (!person(pn, PersonFields::Visibility)) {
             if (p().suppressed)
                 s += label + SuppressedHtml() + kBr;
             return;
@@ -535,7 +536,7 @@ QString PersonEntries::marriageLine(const MarriageRow& m, int pn, const QString&
         } else if (on("mEText") && !m.text.trimmed().isEmpty()) {
             body += QStringLiteral(", ") + withSourceNotes(EscapeText(m.text.trimmed()));
         }
-    } else if (person(partner)) {
+    } else if (person(partner, PersonFields::Visibility)) {
         body += separator + LinkedName(partner);
         if (number("PartBox") > 0) {
             const QString b = BirthLineHtml(partner);
@@ -568,7 +569,7 @@ QString PersonEntries::WitnessesHtml(int en, int& count) {
         return QString();
     QString s;
     if (count == 1) {
-        const bool female = person(persons[0]) && p().Geschl.startsWith(u'f');
+        const bool female = person(persons[0], PersonFields::Name) && p().Geschl.startsWith(u'f');
         s = female ? QStringLiteral("<i class=\"spec\">Trauzeugin: </i>") : QStringLiteral("<i class=\"spec\">Trauzeuge: </i>");
         s += connectedLine(persons[0], 0, on("mVPElt"), QString());
     } else {
@@ -582,7 +583,7 @@ QString PersonEntries::WitnessesHtml(int en, int& count) {
 }
 
 QString PersonEntries::MarriagesHtml(int pn, bool withChildren) {
-    if (!person(pn))
+    if (!person(pn, notes_ ? PersonFields::All : PersonFields::Name))
         return QString();
     const QString sex = p().Geschl.left(1).toLower();
     const QList<MarriageRow> rows = marriages(pn, sex);
@@ -611,12 +612,12 @@ QString PersonEntries::MarriagesHtml(int pn, bool withChildren) {
         }
         s += kItemOpen + line + kItemClose;
     }
-    person(pn);
+    person(pn, PersonFields::Visibility);
     return s;
 }
 
 QString PersonEntries::MarriageSupplementsHtml(int pn, int n, const QString& sex) {
-    if (!person(pn))
+    if (!person(pn, notes_ ? PersonFields::All : PersonFields::Visibility))
         return QString();
     const QString marriageSign = QStringLiteral("o");
     QList<MarriageRow> rows = marriages(pn, sex);
@@ -663,7 +664,7 @@ QString PersonEntries::MarriageSupplementsHtml(int pn, int n, const QString& sex
             s += h;
         }
     }
-    person(pn);
+    person(pn, PersonFields::Visibility);
     db_.GoToPN(pn);
     if (s.isEmpty())
         return s;
@@ -680,7 +681,7 @@ QString PersonEntries::DatabaseChildrenHtml(int father, int mother, int& count) 
         ++i;
         s += kItemOpen;
         const QString ordinal = count > 1 ? QString::number(i) + QStringLiteral(")&nbsp;") : QString();
-        if (person(child)) {
+        if (person(child, PersonFields::Name)) {
             s += ordinal + (PersonLink(links_, child).isEmpty() ? PersonNameDetailsHtml(child)
                                                                 : LinkedName(child) + ReligionOccupationSuffix(child)) +
                  kBr;
@@ -714,7 +715,7 @@ QString PersonEntries::DatabaseChildrenHtml(int father, int mother, int& count) 
 }
 
 QString PersonEntries::ChildDetailsHtml(int child) {
-    if (!person(child))
+    if (!person(child, PersonFields::All))
         return QString();
     const QString memoField = p().Memo;
     QString s = BirthEntryHtml(child);
@@ -758,13 +759,13 @@ QString PersonEntries::ChildDetailsHtml(int child) {
                                : memo;
         }
     }
-    person(child);
+    person(child, PersonFields::Visibility);
     db_.GoToPN(child);
     return s;
 }
 
 QString PersonEntries::ChildMarriagesHtml(int child, int n, const QString& sex) {
-    if (!person(child))
+    if (!person(child, notes_ ? PersonFields::All : PersonFields::Visibility))
         return QString();
     const bool man = sex == QLatin1String("m");
     const QString childSources = personSources();
@@ -781,7 +782,7 @@ QString PersonEntries::ChildMarriagesHtml(int child, int n, const QString& sex) 
             const QString t = m.text.trimmed();
             if (number("KindGrp") == 1 && !t.isEmpty() && !(n == 1 && t == QLatin1String("unbekannt")))
                 body += separator + EscapeText(t).replace(u'+', QStringLiteral("&dagger;"));
-        } else if (person(partner)) {
+        } else if (person(partner, PersonFields::Visibility)) {
             // The partner goes through the privacy filter like every other person of the site.
             body += separator + (PersonLink(links_, partner).isEmpty()
                                      ? PersonNameDetailsHtml(partner)
@@ -793,7 +794,7 @@ QString PersonEntries::ChildMarriagesHtml(int child, int n, const QString& sex) 
             continue;
         s += kItemOpen + marriageSign(m, n, own, other) + body + u'.' + kItemClose;
     }
-    person(child);
+    person(child, PersonFields::Visibility);
     db_.GoToPN(child);
     return s;
 }
@@ -853,7 +854,7 @@ QString PersonEntries::MemoChildrenHtml(const QString& memo, int ownerPn, int& c
             while (!line.isEmpty() && line.back().isSpace())
                 line.chop(1);
         }
-        if (ref >= 1 && !person(ref) && p().suppressed) {
+        if (ref >= 1 && !person(ref, PersonFields::Visibility) && p().suppressed) {
             // A line that names a hidden person shows its number and the placeholder only.
             out << EscapeText(paren >= 0 ? line.left(paren + 2) : QString()) + u' ' + SuppressedHtml();
             continue;
@@ -873,7 +874,7 @@ QString PersonEntries::MemoChildrenHtml(const QString& memo, int ownerPn, int& c
         QString restHtml = EscapeText(rest).replace(u'+', QStringLiteral("&dagger;"));
         if (!rest.isEmpty())
             restHtml = QStringLiteral("&nbsp;&nbsp;&nbsp;") + restHtml;
-        const QString link = ref >= 1 && person(ref) ? MarkedPersonLink(links_, ref) : QString();
+        const QString link = ref >= 1 && person(ref, PersonFields::Visibility) ? MarkedPersonLink(links_, ref) : QString();
         const int hp = headHtml.indexOf(QStringLiteral(".)"));
         if (!link.isEmpty() && hp >= 0) {
             headHtml.insert(std::min<int>(hp + 3, headHtml.size()), link);
@@ -894,7 +895,7 @@ QString PersonEntries::MemoChildrenHtml(const QString& memo, int ownerPn, int& c
 }
 
 QString PersonEntries::ChildrenBlockHtml(int pn) {
-    if (number("KindBox") <= 0 || !person(pn))
+    if (number("KindBox") <= 0 || !person(pn, PersonFields::Name))
         return QString();
     const QString sex = p().Geschl.left(1).toLower();
     const QList<MarriageRow> rows = marriages(pn, sex);
@@ -906,7 +907,7 @@ QString PersonEntries::ChildrenBlockHtml(int pn) {
         const int partner = sex != QLatin1String("f") ? m.pnf : m.pnm;
         QString partnerName;
         if (partner >= 1)
-            partnerName = person(partner) ? PersonNameHtml(partner) : SuppressedHtml();
+            partnerName = person(partner, PersonFields::Visibility) ? PersonNameHtml(partner) : SuppressedHtml();
         else if (number("KindGrp") == 1) {
             static const QRegularExpression lead(QStringLiteral("^[A-Za-zÀ-ÖØ-öø-ÿ ]*"));
             partnerName = EscapeText(lead.match(m.text).captured(0).trimmed());
@@ -929,7 +930,7 @@ QString PersonEntries::ChildrenBlockHtml(int pn) {
             line += kBr + children;
         s += line;
     }
-    person(pn);
+    person(pn, PersonFields::Visibility);
     return s;
 }
 
@@ -937,12 +938,12 @@ QString PersonEntries::ChildrenBlockHtml(int pn) {
 
 QString PersonEntries::connectedLine(int cp, int owner, bool withParents, const QString& memo) {
     Q_UNUSED(owner);
-    if (!person(cp))
+    if (!person(cp, PersonFields::Name))
         return cp >= 1 && p().suppressed ? SuppressedHtml() : QString();
     const QString link = MarkedPersonLink(links_, cp);
     const int q = p().Vater >= 1 ? p().Vater : p().Mutter;
     QString parentPart;
-    if (q >= 1 && person(q) && !PersonLink(links_, q).isEmpty() && (link.isEmpty() || withParents))
+    if (q >= 1 && person(q, PersonFields::Visibility) && !PersonLink(links_, q).isEmpty() && (link.isEmpty() || withParents))
         parentPart = QStringLiteral(" &lt;") + MarkedPersonLink(links_, q) + PersonNameHtml(q) + QStringLiteral("</a>&gt;");
     QString s = link.isEmpty() && parentPart.isEmpty() ? PersonNameDetailsHtml(cp) : LinkedName(cp);
     const QString birth = BirthLineHtml(cp);
@@ -969,7 +970,7 @@ QList<int> PersonEntries::godRelatives(int pn, bool children, int& count, QStrin
             persons << r.pn;
     count = int(persons.size());
     if (!persons.isEmpty())
-        name = person(pn) ? PersonNameHtml(pn) : QString();
+        name = person(pn, PersonFields::Visibility) ? PersonNameHtml(pn) : QString();
     return persons;
 }
 
@@ -980,7 +981,7 @@ QString PersonEntries::GodparentsHtml(int pn, bool asItems, int& count) {
         return QString();
     QString s;
     if (count == 1) {
-        const bool female = person(persons[0]) && p().Geschl.startsWith(u'f');
+        const bool female = person(persons[0], PersonFields::Name) && p().Geschl.startsWith(u'f');
         s = female ? QStringLiteral("<i class=\"spec\">Patin: </i>")
                    : QStringLiteral("<i class=\"spec\">Pate von ") + name + QStringLiteral("</i> ");
         s += connectedLine(persons[0], pn, on("mVPElt"), QString()) + kBr;
@@ -993,7 +994,7 @@ QString PersonEntries::GodparentsHtml(int pn, bool asItems, int& count) {
                  (asItems ? kItemClose : QString());
         }
     }
-    person(pn);
+    person(pn, PersonFields::Visibility);
     return s;
 }
 
@@ -1014,7 +1015,7 @@ QString PersonEntries::GodchildrenHtml(int pn, int& count) {
                  connectedLine(g, pn, on("mVPElt"), QString()) + u'.' + kItemClose;
         s += kItemClose;
     }
-    person(pn);
+    person(pn, PersonFields::Visibility);
     return s;
 }
 
@@ -1095,7 +1096,7 @@ QString PersonEntries::connectedList(const QString& kind, bool incoming, int en,
 }
 
 QString PersonEntries::ConnectedPersonsBlockHtml(int pn) {
-    if (!on("mVerbP") || !person(pn))
+    if (!on("mVerbP") || !person(pn, PersonFields::Name))
         return QString();
     const QString sex = p().Geschl.left(1).toLower();
     // One group per row of the person grid (in its order) and one for kinds of neither grid
@@ -1164,7 +1165,7 @@ QString PersonEntries::ConnectedPersonsBlockHtml(int pn) {
         s += g[1];
     for (const auto& g : groups)
         s += g[2];
-    person(pn);
+    person(pn, PersonFields::Visibility);
     if (s.isEmpty())
         return s;
     if (on("mZwiUeb"))
@@ -1223,7 +1224,7 @@ QString PersonEntries::PersonBlockHtml(int pn) { return block(pn, false); }
 QString PersonEntries::PersonBlockFlowingHtml(int pn) { return block(pn, true); }
 
 QString PersonEntries::block(int pn, bool flowing) {
-    if (!person(pn))
+    if (!person(pn, PersonFields::All))
         return QString();
     const PersonData self = p();
     const QString sex = self.Geschl.left(1).toLower();
@@ -1286,7 +1287,7 @@ QString PersonEntries::block(int pn, bool flowing) {
         reports::entries::OriginPhasesBlock(partsContext(), pn, marriageCount, sex, kSiteListKind, builderNotes());
     phases.replace(kBuilderSupplementsMark, kSupplementsMark);
     body += textBlockHtml(phases);
-    person(pn);
+    person(pn, PersonFields::Visibility);
     if (!flowing)
         body += ChildrenBlockHtml(pn);
     if (on("mPatK")) {
@@ -1313,7 +1314,7 @@ QString PersonEntries::block(int pn, bool flowing) {
     body = ExpandCollapsibleMarkers(body, on("mTxteinaus"));
     body += ConnectedPersonsBlockHtml(pn);
     body += TreeLinksHtml(pn);
-    person(pn);
+    person(pn, PersonFields::Visibility);
     db_.GoToPN(pn);
     return ResolvePersonReferences(head + body);
 }

@@ -152,8 +152,11 @@ private:
     // The notes the last-change line needs even without the run's notes.
     reports::sources::SourceNotes& builderNotesOrOwn();
     reports::phrases::PhraseContext& partsContext();
-    // Reads pn through the privacy filter; false when missing or hidden.
-    bool person(int pn);
+    // Reads pn through the privacy filter, as far as `need` says: a person only mentioned
+    // (linked, named beside a relation, its life line) is not read whole. False when
+    // missing or hidden. Every fragment asks for what it reads itself; a call that only
+    // puts the table back on a person asks for nothing more than its visibility.
+    bool person(int pn, reports::phrases::PersonFields need);
     const reports::phrases::PersonData& p() const { return ctx_->person(); }
     QString eventPair(bool death, bool both);
     QString eventLine(int pn, bool death, bool entry);

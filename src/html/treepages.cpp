@@ -64,7 +64,8 @@ bool TreeEntries::visible(int pn) {
     if (pn <= 0)
         return false;
     auto& c = entries_->phrases();
-    if (!c.SetPerson(pn))
+    // The tree pages show names and life lines; their callers read those after this.
+    if (!c.SetPerson(pn, reports::phrases::PersonFields::Life))
         return false;
     return c.person().valid && !c.person().suppressed;
 }

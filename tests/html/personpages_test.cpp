@@ -365,6 +365,99 @@ TEST_F(PersonPagesTest, AHiddenRelativeIsThePlaceholderOnEveryPath) {
     EXPECT_TRUE(cases[3].html.contains(placeholder)) << qPrintable(cases[3].html);
 }
 
+// A parent, partner, child, godparent or witness is read only as far as its mention needs
+// (its name, its life lines), not whole. Every fragment a mention writes must read as it does
+// for the person read whole: right after a whole read (the record not left since) against
+// right after another person, for every person of the family, hidden and missing ones too.
+TEST_F(PersonPagesTest, AMentionedPersonReadsAsWhenReadWhole) {
+    QVariantMap rich = person(20, 1, 3, "f", QStringLiteral("J\u00e4ger"), QStringLiteral("J\u00fcrgen Anna"),
+                              QStringLiteral("18470203"), QStringLiteral("K\u00f6ln"), QStringLiteral("Notiz zu ihr."));
+    rich.insert(f::FName2, QStringLiteral(", Jaeger"));
+    rich.insert(f::VName2, QStringLiteral("Hanna"));
+    rich.insert(f::TaufDat, storedDate(QStringLiteral("18470210")));
+    rich.insert(f::TaufOrt, QStringLiteral("D\u00fcren"));
+    rich.insert(f::SterDat, storedDate(QStringLiteral("19011224")));
+    rich.insert(f::SterOrt, QStringLiteral("M\u00fclheim"));
+    rich.insert(f::BestDat, storedDate(QStringLiteral("19011228")));
+    rich.insert(f::BestOrt, QStringLiteral("M\u00fclheim"));
+    rich.insert(f::Rel, QStringLiteral("ev."));
+    rich.insert(f::TodesUrs, QStringLiteral("Typhus"));
+    rich.insert(f::Quellen, QStringLiteral("KB D\u00fcren $Q001"));
+    QVariantMap buried = person(21, 0, 0, "m", QStringLiteral("Schr\u00f6der"), QStringLiteral("\u00c4nne"), QString());
+    buried.insert(f::BestOrt, QStringLiteral("\u00d6hringen"));
+    buried.insert(f::BD, QStringLiteral("a"));
+    QVariantMap about = person(22, 0, 0, "f", QStringLiteral("\u00d6ller"), QStringLiteral("\u00dcte"),
+                               QStringLiteral("18600101"), QStringLiteral("\u00dcberlingen"));
+    about.insert(f::GD, QStringLiteral("c"));
+    database->CloseDBank();
+    testsupport::appendRows(state().DatabaseDir, t::Ahnen,
+                            {rich, buried, about});
+    ASSERT_TRUE(openDatabase());
+    numberAll();
+    using Fragment = QString (PersonEntries::*)(int);
+    const struct {
+        const char* name;
+        Fragment fragment;
+    } fragments[] = {
+        {"LinkedName", &PersonEntries::LinkedName},
+        {"PersonNameHtml", &PersonEntries::PersonNameHtml},
+        {"PersonNameDetailsHtml", &PersonEntries::PersonNameDetailsHtml},
+        {"ReligionOccupationSuffix", &PersonEntries::ReligionOccupationSuffix},
+        {"BirthLineHtml", &PersonEntries::BirthLineHtml},
+        {"DeathLineHtml", &PersonEntries::DeathLineHtml},
+        {"BirthEntryHtml", &PersonEntries::BirthEntryHtml},
+        {"DeathBlockHtml", &PersonEntries::DeathBlockHtml},
+        {"AgeAtDeathHtml", &PersonEntries::AgeAtDeathHtml},
+    };
+    const struct {
+        const char* what;
+        QList<std::pair<const char*, QVariant>> set;
+    } optionSets[] = {
+        {"the fixture's options", {}},
+        {"other name forms, Kekule mark, age, cause of death, both events",
+         {{"mSchreibw", true}, {"NamBox2", 0}, {"NamBox1", 2}, {"mKekm", true}, {"mAlter", true}, {"mTU", true},
+          {"EinzDplBox", 0}}},
+        {"single events, year only, 'in' before places", {{"EinzDplBox", 1}, {"nurJahr", true}, {"InOrt", true}}},
+    };
+    QList<int> persons;
+    {
+        db::Table people;
+        people.setDatabaseName(state().DatabaseDir);
+        people.setTableName(t::Ahnen);
+        people.setReadOnly(true);
+        people.open();
+        for (people.first(); !people.eof(); people.next())
+            persons << people.value(f::PN).toInt();
+    }
+    persons << 999;  // missing
+    QString richWhole;
+    for (const auto& o : optionSets) {
+        for (const auto& [id, value] : o.set) {
+            if (value.typeId() == QMetaType::Bool)
+                options.set(QString::fromLatin1(id), value.toBool());
+            else
+                options.set(QString::fromLatin1(id), value.toInt());
+        }
+        auto whole = entries();
+        auto mentioned = entries();
+        for (const int pn : persons) {
+            const int other = pn == 2 ? 4 : 2;
+            for (const auto& fr : fragments) {
+                whole->phrases().SetPerson(pn);
+                const QString expected = ((*whole).*(fr.fragment))(pn);
+                mentioned->phrases().SetPerson(other);
+                EXPECT_EQ(((*mentioned).*(fr.fragment))(pn), expected) << o.what << ", " << fr.name << " of " << pn;
+                if (pn == 20)
+                    richWhole += expected;
+            }
+        }
+    }
+    // The rich person's fragments hold what each group of its fields gives.
+    for (const char* part : {"J&#228;ger", "Jaeger", "Hanna", "K&#246;ln", "M&#252;lheim", ", ev.", "Typhus",
+                             "Alter:", "#P20\""})
+        EXPECT_TRUE(richWhole.contains(QString::fromUtf8(part))) << part;
+}
+
 // The main window's linked-persons list lives in the connected-persons work table; writing
 // person blocks reads the relations directly and leaves that table as the window filled it.
 TEST_F(PersonPagesTest, PersonBlocksLeaveTheConnectedPersonsWorkTableAsItWas) {

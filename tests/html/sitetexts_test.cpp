@@ -47,6 +47,30 @@ TEST(SitePageNames, PersonPageNumbers) {
     EXPECT_EQ(PersonPageNumber(32, 501, true), 501);
 }
 
+// Every page passes through AsciiEntities: letters beyond ASCII as decimal entities, a
+// character beyond the first plane (two UTF-16 units) as one entity of its code point, a lone
+// surrogate as the replacement character; the code points as Qt's own UCS-4 reading gives them.
+TEST(SiteEscapers, AsciiEntitiesNameEveryCodePointOnce) {
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    const QList<QString> texts = {
+        QString(),
+        QStringLiteral("<b>plain</b> &amp; text"),
+        QStringLiteral("M\u00fcller \u00c4nne Stra\u00dfe"),
+        QStringLiteral("\u0141ukasz ") + emoji + QStringLiteral(" Ende") + emoji,
+        QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b"),  // high surrogate alone
+        QStringLiteral("a") + QChar(0xDE00) + QStringLiteral("b"),  // low surrogate alone
+        QStringLiteral("\u00e4") + QChar(0xD83D),                    // high surrogate at the end
+        QString(QChar(0xDE00)) + QChar(0xD83D) + QStringLiteral("\u00fc"),
+    };
+    for (const QString& text : texts) {
+        QString expected;
+        for (const uint c : text.toUcs4())
+            expected += c < 0x80 ? QString(QChar(char16_t(c))) : QStringLiteral("&#%1;").arg(c);
+        EXPECT_EQ(AsciiEntities(text), expected) << qPrintable(expected);
+    }
+    EXPECT_EQ(AsciiEntities(QStringLiteral("\u0141ukasz ") + emoji), QStringLiteral("&#321;ukasz &#128512;"));
+}
+
 TEST(SiteEscapers, TextAttributesAndLinks) {
     EXPECT_EQ(EscapeText(QStringLiteral("<script>alert('x')</script> & \"Müller\"")),
               QStringLiteral("&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;M&#252;ller&quot;"));

@@ -46,9 +46,9 @@ lookup::ReportLookup& PhraseContext::sourceLookup() {
 
 bool PhraseContext::readsKept() const { return childReads_ && childReads_->keepsRows(); }
 
-bool PhraseContext::SetPerson(int pn) {
+bool PhraseContext::SetPerson(int pn, PersonFields need) {
     countLookup();
-    return takePerson(pn, pn > 0 && database.ATab && database.GoToValPN(pn));
+    return takePerson(pn, pn > 0 && database.ATab && database.GoToValPN(pn), need);
 }
 
 bool PhraseContext::SetPersonStoodOn(int pn) {
@@ -57,18 +57,23 @@ bool PhraseContext::SetPersonStoodOn(int pn) {
         familydb::rows::number(a, f::PN) != pn)
         return SetPerson(pn);
     countLookup();
-    return takePerson(pn, database.MayShowCurrentPerson());
+    return takePerson(pn, database.MayShowCurrentPerson(), PersonFields::All);
 }
 
-bool PhraseContext::takePerson(int pn, bool allowed) {
+bool PhraseContext::takePerson(int pn, bool allowed, PersonFields need) {
+    const auto groups = static_cast<quint8>(need);
     // GoToValPN stands on the person also when it is hidden; a missing person leaves the
     // table where it was, so nothing of another person may be read then.
     const bool found = pn > 0 && database.ATab && database.ATab->isActive() && !database.ATab->eof() &&
                        familydb::rows::number(database.ATab, f::PN) == pn;
-    // The same person again (the next part of an entry), its record not left since.
+    // The same person again (the next part of an entry), its record not left since: only
+    // what the earlier read left out is read.
     if (allowed && found && person_.valid && person_.PN == pn && readSerial_ != 0 &&
-        readSerial_ == database.ATab->positionSerial() && database.ATab->state() == db::TableState::Browse)
+        readSerial_ == database.ATab->positionSerial() && database.ATab->state() == db::TableState::Browse) {
+        if ((person_.fields & groups) != groups)
+            readGroups(groups & ~person_.fields);
         return true;
+    }
     const bool keep = childReads_ && childReads_->keepsRows();
     if (keep && keptSerial_ != childReads_->keepSerial()) {
         keptPersons_.clear();
@@ -79,8 +84,12 @@ bool PhraseContext::takePerson(int pn, bool allowed) {
     const auto kept = keep && allowed && found ? keptPersons_.find(pn) : keptPersons_.end();
     if (kept != keptPersons_.end()) {
         person_ = kept->second;
+        if ((person_.fields & groups) != groups) {
+            readGroups(groups & ~person_.fields);
+            kept->second = person_;
+        }
     } else {
-        readCurrent(pn, allowed && found);
+        readCurrent(pn, allowed && found, groups);
         if (keep && allowed && found) keptPersons_.emplace(pn, person_);
     }
     person_.suppressed = found && !allowed;
@@ -103,47 +112,61 @@ QString clean(db::Table* t, const QString& field) {
 
 }  // namespace
 
-void PhraseContext::readCurrent(int pn, bool allowed) {
+void PhraseContext::readCurrent(int pn, bool allowed, quint8 groups) {
     person_ = PersonData{};
     person_.PN = pn;
     if (!allowed)
         return;
-    db::Table* a = database.ATab;
     person_.valid = true;
-    person_.Vater = familydb::rows::number(a, f::Vater);
-    person_.Mutter = familydb::rows::number(a, f::Mutter);
-    person_.Geschl = clean(a, f::Geschl);
-    person_.FName = clean(a, f::FName);
-    person_.FName2 = clean(a, f::FName2);
-    person_.VName = clean(a, f::VName);
-    person_.VName2 = clean(a, f::VName2);
-    person_.GebDat = clean(a, f::GebDat);
-    person_.GD = clean(a, f::GD);
-    person_.GebOrt = clean(a, f::GebOrt);
-    person_.GO = clean(a, f::GO);
-    person_.TaufDat = clean(a, f::TaufDat);
-    person_.TD = clean(a, f::TD);
-    person_.TaufOrt = clean(a, f::TaufOrt);
-    person_.TO = clean(a, f::TO);
-    person_.SterDat = clean(a, f::SterDat);
-    person_.SD = clean(a, f::SD);
-    person_.SterOrt = clean(a, f::SterOrt);
-    person_.SO = clean(a, f::SO);
-    person_.BestDat = clean(a, f::BestDat);
-    person_.BD = clean(a, f::BD);
-    person_.BestOrt = clean(a, f::BestOrt);
-    person_.BO = clean(a, f::BO);
-    person_.TodesUrs = clean(a, f::TodesUrs);
-    person_.Herkunft = clean(a, f::Herkunft);
-    person_.Rel = clean(a, f::Rel);
-    person_.Quellen = clean(a, f::Quellen);
-    person_.Memo = clean(a, f::Memo);
-    if (database.HasSecondDates()) {
-        person_.GebDat2Stored = clean(a, f::GebDat2);
-        person_.SterDat2Stored = clean(a, f::SterDat2);
-        person_.GebDat2 = textclass::withoutInternalMarkers(database.SecondDate(1));
-        person_.SterDat2 = textclass::withoutInternalMarkers(database.SecondDate(2));
+    readGroups(groups);
+}
+
+void PhraseContext::readGroups(quint8 groups) {
+    db::Table* a = database.ATab;
+    constexpr auto name = static_cast<quint8>(PersonFields::Name);
+    constexpr auto life = static_cast<quint8>(PersonFields::Life) & ~name;
+    constexpr auto texts = static_cast<quint8>(PersonFields::All) & ~static_cast<quint8>(PersonFields::Life);
+    if (groups & name) {
+        person_.Vater = familydb::rows::number(a, f::Vater);
+        person_.Mutter = familydb::rows::number(a, f::Mutter);
+        person_.Geschl = clean(a, f::Geschl);
+        person_.FName = clean(a, f::FName);
+        person_.FName2 = clean(a, f::FName2);
+        person_.VName = clean(a, f::VName);
+        person_.VName2 = clean(a, f::VName2);
+        person_.Rel = clean(a, f::Rel);
     }
+    if (groups & life) {
+        person_.GebDat = clean(a, f::GebDat);
+        person_.GD = clean(a, f::GD);
+        person_.GebOrt = clean(a, f::GebOrt);
+        person_.GO = clean(a, f::GO);
+        person_.TaufDat = clean(a, f::TaufDat);
+        person_.TD = clean(a, f::TD);
+        person_.TaufOrt = clean(a, f::TaufOrt);
+        person_.TO = clean(a, f::TO);
+        person_.SterDat = clean(a, f::SterDat);
+        person_.SD = clean(a, f::SD);
+        person_.SterOrt = clean(a, f::SterOrt);
+        person_.SO = clean(a, f::SO);
+        person_.BestDat = clean(a, f::BestDat);
+        person_.BD = clean(a, f::BD);
+        person_.BestOrt = clean(a, f::BestOrt);
+        person_.BO = clean(a, f::BO);
+        if (database.HasSecondDates()) {
+            person_.GebDat2Stored = clean(a, f::GebDat2);
+            person_.SterDat2Stored = clean(a, f::SterDat2);
+            person_.GebDat2 = textclass::withoutInternalMarkers(database.SecondDate(1));
+            person_.SterDat2 = textclass::withoutInternalMarkers(database.SecondDate(2));
+        }
+    }
+    if (groups & texts) {
+        person_.TodesUrs = clean(a, f::TodesUrs);
+        person_.Herkunft = clean(a, f::Herkunft);
+        person_.Quellen = clean(a, f::Quellen);
+        person_.Memo = clean(a, f::Memo);
+    }
+    person_.fields |= groups;
 }
 
 QString PhraseContext::SuppressedPersonText() const {

@@ -31,12 +31,24 @@ namespace sources { class SourceNotes; }
 
 namespace phrases {
 
+// What of a person is read. A person mentioned in another's entry (a link to it, its name
+// beside a relation, its life line) needs less than its own entry, which alone reads the
+// long texts; each wider set holds the narrower ones.
+enum class PersonFields : quint8 {
+    Visibility = 0,  // whether the person is there and may be shown
+    Name = 1,        // + sex, parents, the name fields and religion
+    Life = 3,        // + birth, baptism, death and burial with their second dates
+    All = 7,         // + cause of death, origin, source keys and memo
+};
+
 // The fields of the current person that the builders read, taken once per person. Dates
-// are in the stored form of the person table; the second dates in display form.
+// are in the stored form of the person table; the second dates in display form. Fields
+// outside `fields` are empty.
 struct PersonData {
     int PN = 0;
     bool valid = false;       // a person was found and may be shown
     bool suppressed = false;  // found, but output must hide it
+    quint8 fields = 0;        // the groups of PersonFields read (for a valid person)
     int Vater = 0;
     int Mutter = 0;
     QString Geschl;
@@ -91,9 +103,11 @@ public:
     QString text(const QString& id) const { return options.text(id); }
 
     // ---- the person
-    // Makes pn the current person through the privacy filter and reads its fields. False
-    // when the person is missing or hidden (then person().suppressed tells which).
-    bool SetPerson(int pn);
+    // Makes pn the current person through the privacy filter and reads its fields (those
+    // `need` names; a narrower set for a person only mentioned). False when the person is
+    // missing or hidden (then person().suppressed tells which). Asked again while the table
+    // still stands on the person, only what was not read yet is read.
+    bool SetPerson(int pn, PersonFields need = PersonFields::All);
     // Reads the fields of the person Ahnen.db stands on, through the privacy filter.
     bool TakeCurrentPerson();
     // SetPerson for a caller that has just moved Ahnen.db to pn: the record it stands on is
@@ -183,8 +197,10 @@ public:
 
 private:
     // Reads pn from the record Ahnen.db stands on; `allowed`: the privacy filter lets it show.
-    bool takePerson(int pn, bool allowed);
-    void readCurrent(int pn, bool allowed);
+    bool takePerson(int pn, bool allowed, PersonFields need);
+    void readCurrent(int pn, bool allowed, quint8 groups);
+    // Adds the field groups `groups` of the record Ahnen.db stands on to person_.
+    void readGroups(quint8 groups);
     db::Table* placesTable();
 
     PersonData person_;
