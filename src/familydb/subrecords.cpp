@@ -52,13 +52,16 @@ bool IsPersonDateField(const QString& field) {
 }
 
 void StoreEmptyPersonDatesInOneForm(db::Table& persons) {
+    // Runs before every post of a person (an import posts each person twice): the fields are
+    // found through the table's cache of names, not its definition.
     for (const QString* name : {&f::GebDat, &f::TaufDat, &f::SterDat, &f::BestDat, &f::GebDat2, &f::SterDat2}) {
-        if (!persons.hasField(*name))
+        const db::Field field = persons.findField(*name);
+        if (!field.isValid())
             continue;
-        const QString value = persons.value(*name).toString();
+        const QString value = field.value().toString();
         const QString stored = StoredDateValue(value);
         if (stored != value)
-            persons.setValue(*name, stored);
+            field.setValue(stored);
     }
 }
 

@@ -7,6 +7,8 @@
 #include "support/qtprinters.h"
 
 
+#include <QMap>
+
 #include <stdexcept>
 
 // A namespace of its own keeps this source's file-local names apart in a unity batch.
@@ -107,6 +109,98 @@ TEST_F(ImportAtomicTest, CancelAtTheTagPauseLeavesTheTablesAsBefore) {
     EXPECT_TRUE(run->aborted());
     EXPECT_TRUE(run->summaryText().startsWith("GEDCOM-Import ABGEBROCHEN"));
     EXPECT_EQ(tablesHash(), before);
+}
+
+// A file of persons that each carry another set of event lines, so that the person rows are
+// written in hundreds of different sets of fields: more than the table keeps statements for.
+// `order` lists the persons' numbers in the order the file gives them.
+QByteArray manySetsFile(const QList<int>& order) {
+    static const char* events[] = {"BIRT", "CHR", "DEAT", "BURI"};
+    static const char* months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    QByteArray out = "0 HEAD\n1 CHAR UTF-8\n";
+    for (const int k : order) {
+        const int bits = k + 1;
+        out += "0 @I" + QByteArray::number(k) + "@ INDI\n1 NAME Jörg" + QByteArray::number(k) + " /Müller/\n";
+        out += k % 2 ? "1 SEX M\n" : "1 SEX F\n";
+        for (int e = 0; e < 4; ++e) {
+            const bool date = bits & (1 << (2 * e)), place = bits & (1 << (2 * e + 1));
+            if (!date && !place) continue;
+            out += QByteArray("1 ") + events[e] + '\n';
+            if (date)
+                out += "2 DATE " + QByteArray::number(1 + k % 28) + ' ' + months[(k + e) % 12] + ' ' +
+                       QByteArray::number(1700 + k + 10 * e) + '\n';
+            if (place) out += "2 PLAC Dorf" + QByteArray::number(k % 37 + e) + '\n';
+        }
+        if (bits & 256) out += "1 RELI ev.\n";
+        if (bits & 512) out += "1 NOTE Hof Nr. " + QByteArray::number(k) + "\n";
+    }
+    return out + "0 TRLR\n";
+}
+
+// Every person row of the table by its GEDCOM reference, without the number and the change
+// time the run gives it.
+QMap<QString, QString> personRowsByReference(db::Table* a, int fromPn, int toPn) {
+    QMap<QString, QString> rows;
+    for (a->first(); !a->eof(); a->next()) {
+        const int pn = a->value(f::PN).toInt();
+        if (pn < fromPn || pn > toPn) continue;
+        QString row;
+        for (int i = 0; i < a->fieldCount(); ++i) {
+            const QString name = a->field(i).fieldName();
+            if (name == f::PN || name == f::ActDate) continue;
+            row += name + u'=' + a->field(i).value().toString() + u'|';
+        }
+        rows.insert(a->value(f::Signatur).toString(), row);
+    }
+    return rows;
+}
+
+TEST_F(ImportAtomicTest, PersonsWrittenInHundredsOfSetsOfFieldsGetTheSameRowsInEitherOrder) {
+    // The table keeps statements for the sets it meets first: in the file read forwards those
+    // are the first persons, read backwards the last ones; the rows must not tell which.
+    QList<int> forwards;
+    for (int k = 0; k < 300; ++k) forwards << k;
+    QList<int> backwards(forwards.rbegin(), forwards.rend());
+    ASSERT_TRUE(importBytes(manySetsFile(forwards), "Vorwärts.ged"));
+    const int first = database->LastPN();
+    ASSERT_EQ(first, 300);
+    // A table opened anew keeps no statement of the run before.
+    database->CloseDBank();
+    ASSERT_TRUE(openDatabase());
+    ASSERT_TRUE(importBytes(manySetsFile(backwards), "Rückwärts.ged"));
+    ASSERT_EQ(database->LastPN(), 600);
+    const QMap<QString, QString> a = personRowsByReference(database->ATab, 1, 300);
+    const QMap<QString, QString> b = personRowsByReference(database->ATab, 301, 600);
+    ASSERT_EQ(a.size(), 300);
+    EXPECT_EQ(a, b);
+    // The fields came from the file: a person with all four events has all four dates.
+    ASSERT_TRUE(person(QStringLiteral("Jörg254")));  // bits 255: every date and place, no religion
+    for (const QString& date : {f::GebDat, f::TaufDat, f::SterDat, f::BestDat})
+        EXPECT_FALSE(field(date).trimmed().remove(u'.').isEmpty()) << date.toStdString();
+    EXPECT_EQ(field(f::GebOrt), QStringLiteral("Dorf32"));
+}
+
+TEST_F(ImportAtomicTest, ACancelAfterHundredsOfSetsOfFieldsLeavesEveryTableAsBefore) {
+    seed();
+    const QString before = tablesHash();
+    QList<int> order;
+    for (int k = 0; k < 300; ++k) order << k;
+    const QString path = files_.path() + "/Viele.ged";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(manySetsFile(order));
+    file.close();
+    importPath = path;
+    run = std::make_unique<GedcomImport>(*database, importOptions);
+    run->setSourceStem(QStringLiteral("Q"));
+    GedcomImport* r = run.get();
+    // Polled every 2 lines: past 1000 polls the second pass has written most persons.
+    int polls = 0;
+    r->setAbortPoll([&] { return !r->context().firstPass && ++polls >= 1000; }, 2);
+    EXPECT_FALSE(r->GedComImp(path));
+    EXPECT_TRUE(r->aborted());
+    EXPECT_EQ(tablesHash(), before);
+    EXPECT_EQ(database->LastPN(), 3);
 }
 
 }  // namespace

@@ -323,6 +323,16 @@ struct Table::Impl : public SharedConnection::Reader {
     QHash<QByteArray, sqlite3_stmt*> updates;
     static constexpr int kMaxUpdates = 128;
     quint64 updatesVersion = 0;
+    // Beyond kMaxUpdates sets of fields (an import writes a person's fields in as many sets
+    // as its records have kinds of lines: thousands), an edit goes through a wide UPDATE that
+    // names every field not in an index, each written from its value or kept by a flag bound
+    // beside it, and only the changed fields of an index: SQLite maintains an index only for
+    // the columns an UPDATE names, so the wide form costs the indexes what the exact one costs,
+    // and the few sets of changed index fields need a few statements where preparing one per
+    // set of fields cost a tenth of an import. Keyed by the changed index fields, for the
+    // definition in updatesVersion.
+    QHash<QByteArray, sqlite3_stmt*> wideUpdates;
+    QVector<char> indexedField;  // field -> part of an index of the definition
     QHash<QString, int> nameCache;        // field name as asked -> position
     // Existence look-ups (hasRecordWith) by their field list: the fields' positions and, by
     // the values' shape, the statement's SQL text.
@@ -469,6 +479,74 @@ struct Table::Impl : public SharedConnection::Reader {
         for (sqlite3_stmt* s : std::as_const(updates))
             sqlite3_finalize(s);
         updates.clear();
+        for (sqlite3_stmt* s : std::as_const(wideUpdates))
+            sqlite3_finalize(s);
+        wideUpdates.clear();
+        indexedField.clear();
+    }
+
+    // The UPDATE that writes the fields marked in `which` (one byte a field) of one row, its
+    // parameters in field order and the row id last; `wide` tells the caller to bind the wide
+    // form's flag and value for every field outside an index (see wideUpdates).
+    sqlite3_stmt* updateStatement(const QByteArray& which, bool& wide) {
+        if (updatesVersion != defVersion) {
+            finalizeUpdates();
+            updatesVersion = defVersion;
+        }
+        wide = false;
+        const auto known = updates.constFind(which);
+        if (known != updates.constEnd())
+            return reuse(known.value());
+        if (updates.size() < kMaxUpdates) {
+            QStringList sets;
+            for (int i = 0; i < def.fields.size(); ++i)
+                if (which[i])
+                    sets.append(QStringLiteral("%1 = ?").arg(quotedNames[i]));
+            sqlite3_stmt* s = prepareUpdate(sets);
+            updates.insert(QByteArray(which.constData(), which.size()), s);
+            return s;
+        }
+        wide = true;
+        if (indexedField.size() != def.fields.size()) {
+            indexedField.fill(0, def.fields.size());
+            for (const IndexDef& ix : std::as_const(def.indexes))
+                for (const QString& name : ix.fieldList()) {
+                    const int i = def.fieldIndex(name);
+                    if (i >= 0)
+                        indexedField[i] = 1;
+                }
+        }
+        QByteArray key(def.fields.size(), 0);
+        for (int i = 0; i < def.fields.size(); ++i)
+            key[i] = char(which[i] && indexedField[i]);
+        const auto wideKnown = wideUpdates.constFind(key);
+        if (wideKnown != wideUpdates.constEnd())
+            return reuse(wideKnown.value());
+        if (wideUpdates.size() >= kMaxUpdates) {
+            for (sqlite3_stmt* s : std::as_const(wideUpdates))
+                sqlite3_finalize(s);
+            wideUpdates.clear();
+        }
+        QStringList sets;
+        for (int i = 0; i < def.fields.size(); ++i) {
+            if (!indexedField[i])
+                sets.append(QStringLiteral("%1 = CASE WHEN ? THEN ? ELSE %1 END").arg(quotedNames[i]));
+            else if (key[i])
+                sets.append(QStringLiteral("%1 = ?").arg(quotedNames[i]));
+        }
+        sqlite3_stmt* s = prepareUpdate(sets);
+        wideUpdates.insert(key, s);
+        return s;
+    }
+
+    sqlite3_stmt* prepareUpdate(const QStringList& sets) {
+        const QByteArray text =
+            QStringLiteral("UPDATE main.data SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))).toUtf8();
+        sqlite3_stmt* s = nullptr;
+        const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+        if (rc != SQLITE_OK)
+            throwSqliteError(db, rc, displayPath());
+        return s;
     }
 
     // ---------------------------------------------------------------- configuration
@@ -2598,13 +2676,13 @@ Field Table::findField(const QString& name) {
     if (it != d->nameCache.constEnd()) {
         i = it.value();
     } else {
+        // An absent field is kept too (as -1): a handler that asks for an optional field at
+        // every post finds it missing without a walk over the definition.
         i = d->def.fieldIndex(name);
-        if (i < 0)
-            return Field();
         d->nameCache.insert(name, i);
     }
     d->nameSlots.keep(name, i);
-    return Field(this, i);
+    return i < 0 ? Field() : Field(this, i);
 }
 
 bool Table::hasField(const QString& name) const {
@@ -2737,31 +2815,23 @@ void Table::post() {
             const QVector<char>& changed = d->changed;
             if (std::find(changed.cbegin(), changed.cend(), char(1)) != changed.cend()) {
                 const QByteArray which = QByteArray::fromRawData(changed.constData(), changed.size());
-                if (d->updatesVersion != d->defVersion || d->updates.size() >= Impl::kMaxUpdates) {
-                    d->finalizeUpdates();
-                    d->updatesVersion = d->defVersion;
-                }
-                sqlite3_stmt* s = nullptr;
-                const auto known = d->updates.constFind(which);
-                if (known != d->updates.constEnd()) {
-                    s = d->reuse(known.value());
-                } else {
-                    QStringList sets;
-                    for (int i = 0; i < def.fields.size(); ++i)
-                        if (which[i])
-                            sets.append(QStringLiteral("%1 = ?").arg(d->quotedNames[i]));
-                    const QByteArray text =
-                        QStringLiteral("UPDATE main.data SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))).toUtf8();
-                    const int rc = sqlite3_prepare_v3(d->db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
-                    if (rc != SQLITE_OK)
-                        throwSqliteError(d->db, rc, d->displayPath());
-                    d->updates.insert(QByteArray(changed.constData(), changed.size()), s);
-                }
+                bool wide = false;
+                sqlite3_stmt* s = d->updateStatement(which, wide);
                 int pos = 1;
                 d->textKeep.resize(def.fields.size());
-                for (int i = 0; i < def.fields.size(); ++i)
-                    if (which[i])
+                for (int i = 0; i < def.fields.size(); ++i) {
+                    if (wide && !d->indexedField[i]) {
+                        // The flag, then the value; a field kept gets no value (a text bound
+                        // before would point into a buffer reused since).
+                        sqlite3_bind_int(s, pos++, which[i] ? 1 : 0);
+                        if (which[i])
+                            bindFieldValue(s, pos++, def.fields[i].type, d->values[i], d->textKeep[i]);
+                        else
+                            sqlite3_bind_null(s, pos++);
+                    } else if (which[i]) {
                         bindFieldValue(s, pos++, def.fields[i].type, d->values[i], d->textKeep[i]);
+                    }
+                }
                 sqlite3_bind_int64(s, pos, d->rowId);
                 const int rc = sqlite3_step(s);
                 sqlite3_reset(s);
