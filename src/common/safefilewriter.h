@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -41,7 +42,16 @@ public:
     // opposed to a folder that cannot be written or a full disk.
     bool refused() const { return refused_; }
 
+    // Test seam: asked before each write() and before the commit's flush with the file's
+    // name; an error number answered (EIO, ENOSPC) makes that step fail as the system would
+    // (a pulled stick, a full disk), 0 lets it run.
+    using WriteFault = std::function<int(const QString& path)>;
+    static void setWriteFaultForTesting(WriteFault fault);
+
 private:
+    // Marks the new file failed with the user's message for a write that failed with `error`.
+    void failWriting(int error);
+
     QString path_;
     QString error_;
     std::unique_ptr<QTemporaryFile> temp_;
