@@ -58,10 +58,9 @@ void SafeFileWriter::setWriteFaultForTesting(WriteFault fault) { writeFault() = 
 
 void SafeFileWriter::failWriting(int error) {
     failed_ = true;
-    // The user reads which file was not written and why in the program's words; only an
-    // error without a number of the system keeps the device's own text.
-    const QString why = error != 0 ? db::osErrorText(error) : temp_->errorString();
-    error_ = QStringLiteral("Die Datei ") + path_ + QStringLiteral(" konnte nicht geschrieben werden: ") + why;
+    // The cause in the program's words (callers name the file around it); only an error
+    // without a number of the system keeps the device's own text.
+    error_ = error != 0 ? db::osErrorText(error) : temp_->errorString();
 }
 
 bool SafeFileWriter::write(const QByteArray& bytes) {

@@ -24,7 +24,9 @@ public:
     // Makes the new file. False when the name is a link, a folder or no regular file, or no file could be
     // made in the folder (errorString() tells why).
     bool open();
-    // Appends the bytes; false (and the file marked failed) when not all were written.
+    // Appends the bytes; false (and the file marked failed) when not all were written. The
+    // error string of a failed write is its cause in German ("Datenträger voll"); the caller's
+    // message names the file.
     bool write(const QByteArray& bytes);
     // Puts the new file in place of the name. False when a write failed, the name has become
     // a link or a folder meanwhile, or the rename failed; the new file is removed then.
@@ -49,7 +51,7 @@ public:
     static void setWriteFaultForTesting(WriteFault fault);
 
 private:
-    // Marks the new file failed with the user's message for a write that failed with `error`.
+    // Marks the new file failed, with the cause of a write that failed with `error` in German.
     void failWriting(int error);
 
     QString path_;

@@ -107,8 +107,8 @@ TEST_F(SafeWriting, AFolderUnderTheNameOrAMissingFolderFails) {
 }
 
 // A write that the system fails (a pulled stick, a full disk), in write() or when the commit
-// flushes the rest: the old file stays, no new file is left, and the message the user is shown
-// names the file and the cause in German.
+// flushes the rest: the old file stays, no new file is left, and the cause the caller's message
+// shows is German.
 TEST_F(SafeWriting, AFailedWriteKeepsTheOldFileAndSaysWhyInGerman) {
     struct Case {
         int error;
@@ -140,9 +140,7 @@ TEST_F(SafeWriting, AFailedWriteKeepsTheOldFileAndSaysWhyInGerman) {
         failNow = true;
         EXPECT_FALSE(w.commit());
         EXPECT_EQ(asked.value(0), target);
-        EXPECT_EQ(w.errorString(),
-                  QStringLiteral("Die Datei ") + target + QStringLiteral(" konnte nicht geschrieben werden: ") +
-                      QString::fromUtf8(c.cause));
+        EXPECT_EQ(w.errorString(), QString::fromUtf8(c.cause));
         EXPECT_FALSE(w.refused());
         EXPECT_EQ(contents(target), QByteArray("alt"));
         EXPECT_EQ(folderEntries(), QStringList{"Liste.txt"});
@@ -150,16 +148,15 @@ TEST_F(SafeWriting, AFailedWriteKeepsTheOldFileAndSaysWhyInGerman) {
         // The whole-file form hands the same message on.
         QString why;
         EXPECT_FALSE(WriteFileSafely(target, "neu", &why));
-        EXPECT_TRUE(why.startsWith(QStringLiteral("Die Datei ") + target)) << why.toStdString();
-        EXPECT_TRUE(why.endsWith(QString::fromUtf8(c.cause))) << why.toStdString();
+        EXPECT_EQ(why, QString::fromUtf8(c.cause));
         EXPECT_EQ(contents(target), QByteArray("alt"));
     }
 }
 
 // A write the system really refuses (the file-size limit of the process, which the system
-// enforces on every write as on a full disk): the message names the file and the system's
-// cause, and the old file stays.
-TEST_F(SafeWriting, AWriteTheSystemRefusesNamesTheFile) {
+// enforces on every write as on a full disk): the cause is the system's, not an unknown error,
+// and the old file stays.
+TEST_F(SafeWriting, AWriteTheSystemRefusesGivesTheSystemsCause) {
     put(target, "alt");
     rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
@@ -172,8 +169,7 @@ TEST_F(SafeWriting, AWriteTheSystemRefusesNamesTheFile) {
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(written);
-    EXPECT_EQ(why, QStringLiteral("Die Datei ") + target + QStringLiteral(" konnte nicht geschrieben werden: ") +
-                       QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(EFBIG)));
     EXPECT_EQ(contents(target), QByteArray("alt"));
     EXPECT_EQ(folderEntries(), QStringList{"Liste.txt"});
 }
