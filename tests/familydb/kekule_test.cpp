@@ -10,6 +10,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/table.h"
 #include "support/headlessdb.h"
+#include "support/qtprinters.h"
 
 #include <QFile>
 #include <QFileInfo>
