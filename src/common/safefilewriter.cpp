@@ -1,11 +1,21 @@
 #include "common/safefilewriter.h"
 
+#include "platform/db/tablefile.h"
+
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
+
+SafeFileWriter::WriteFault& writeFault() {
+    static SafeFileWriter::WriteFault fault;
+    return fault;
+}
+
+int injectedFault(const QString& path) { return writeFault() ? writeFault()(path) : 0; }
 
 // A name the writer must not write through or over.
 QString refusedTarget(const QString& path) {
@@ -44,27 +54,37 @@ bool SafeFileWriter::open() {
     return true;
 }
 
+void SafeFileWriter::setWriteFaultForTesting(WriteFault fault) { writeFault() = std::move(fault); }
+
+void SafeFileWriter::failWriting(int error) {
+    failed_ = true;
+    // The cause in the program's words (callers name the file around it); only an error
+    // without a number of the system keeps the device's own text.
+    error_ = error != 0 ? db::osErrorText(error) : temp_->errorString();
+}
+
 bool SafeFileWriter::write(const QByteArray& bytes) {
     if (!temp_ || failed_) return false;
-    if (temp_->write(bytes) != bytes.size()) {
-        failed_ = true;
-        error_ = temp_->errorString();
+    if (const int fault = injectedFault(path_)) {
+        failWriting(fault);
+        return false;
     }
+    errno = 0;
+    if (temp_->write(bytes) != bytes.size()) failWriting(errno);
     return !failed_;
 }
 
 bool SafeFileWriter::commit() {
     if (!temp_) return false;
-    if (!temp_->flush() && !failed_) {
-        failed_ = true;
-        error_ = temp_->errorString();
+    if (!failed_) {
+        if (const int fault = injectedFault(path_)) failWriting(fault);
     }
+    errno = 0;
+    if (!temp_->flush() && !failed_) failWriting(errno);
     const QString tempName = temp_->fileName();
+    errno = 0;
     temp_->close();
-    if (temp_->error() != QFileDevice::NoError && !failed_) {
-        failed_ = true;
-        error_ = temp_->errorString();
-    }
+    if (temp_->error() != QFileDevice::NoError && !failed_) failWriting(errno);
     if (!failed_) {
         const QString refused = refusedTarget(path_);
         if (!refused.isEmpty()) {

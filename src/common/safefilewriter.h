@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -23,7 +24,9 @@ public:
     // Makes the new file. False when the name is a link, a folder or no regular file, or no file could be
     // made in the folder (errorString() tells why).
     bool open();
-    // Appends the bytes; false (and the file marked failed) when not all were written.
+    // Appends the bytes; false (and the file marked failed) when not all were written. The
+    // error string of a failed write is its cause in German ("Datenträger voll"); the caller's
+    // message names the file.
     bool write(const QByteArray& bytes);
     // Puts the new file in place of the name. False when a write failed, the name has become
     // a link or a folder meanwhile, or the rename failed; the new file is removed then.
@@ -41,7 +44,16 @@ public:
     // opposed to a folder that cannot be written or a full disk.
     bool refused() const { return refused_; }
 
+    // Test seam: asked before each write() and before the commit's flush with the file's
+    // name; an error number answered (EIO, ENOSPC) makes that step fail as the system would
+    // (a pulled stick, a full disk), 0 lets it run.
+    using WriteFault = std::function<int(const QString& path)>;
+    static void setWriteFaultForTesting(WriteFault fault);
+
 private:
+    // Marks the new file failed, with the cause of a write that failed with `error` in German.
+    void failWriting(int error);
+
     QString path_;
     QString error_;
     std::unique_ptr<QTemporaryFile> temp_;

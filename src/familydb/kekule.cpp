@@ -223,11 +223,19 @@ void FamilyDatabase::Kekall2(int pn, int generations, double k) {
     // 8: the loop report.
     if (loopFile_) {
         loopFile_->write((QStringLiteral("      ") + TodayText + QLatin1Char('\n')).toUtf8());
-        if (!loopFile_->commit())
-            ShowMessageKind(loopFile_->errorString(), 3);
+        const bool written = loopFile_->commit();
         const QString path = loopFile_->fileName();
+        if (!written) {
+            // A refusal names the file itself; a failed write gives only its cause.
+            ShowMessageKind(loopFile_->refused() ? loopFile_->errorString()
+                                                 : QStringLiteral("Die Datei\r\n\r\n") + path +
+                                                       QStringLiteral("\r\n\r\nkann nicht geschrieben werden:\r\n") +
+                                                       loopFile_->errorString(),
+                            3);
+        }
         loopFile_.reset();
-        if (loopCount_ > 0) {
+        // Only a report written now is pointed to: the file under its name may be an older run's.
+        if (written && loopCount_ > 0) {
             ShowMessageKind(QString::number(loopCount_) + QStringLiteral(" Meldungen, siehe Datei") +
                                 QStringLiteral("\r\n\r\n") + path,
                             2);

@@ -8,6 +8,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
 // File-local names of this source stay its own inside a unity batch.
 namespace unit_safefilewriter_test {
 
@@ -99,6 +104,74 @@ TEST_F(SafeWriting, AFolderUnderTheNameOrAMissingFolderFails) {
     EXPECT_FALSE(why.isEmpty());
     EXPECT_FALSE(WriteFileSafely(folder.path() + QStringLiteral("/fehlt/Liste.txt"), "x", &why));
     EXPECT_TRUE(QFileInfo(target).isDir());
+}
+
+// A write that the system fails (a pulled stick, a full disk), in write() or when the commit
+// flushes the rest: the old file stays, no new file is left, and the cause the caller's message
+// shows is German.
+TEST_F(SafeWriting, AFailedWriteKeepsTheOldFileAndSaysWhyInGerman) {
+    struct Case {
+        int error;
+        bool atCommit;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {EIO, false, "Ein-/Ausgabefehler (Datenträger nicht erreichbar?)"},
+        {EIO, true, "Ein-/Ausgabefehler (Datenträger nicht erreichbar?)"},
+        {ENOSPC, false, "Datenträger voll"},
+        {ENOSPC, true, "Datenträger voll"},
+    };
+    struct SeamReset {
+        ~SeamReset() { SafeFileWriter::setWriteFaultForTesting(nullptr); }
+    } reset;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::strerror(c.error) << (c.atCommit ? " beim Abschluss" : ""));
+        put(target, "alt");
+        bool failNow = false;
+        QStringList asked;
+        SafeFileWriter::setWriteFaultForTesting([&](const QString& path) {
+            asked << path;
+            return failNow ? c.error : 0;
+        });
+        SafeFileWriter w(target);
+        ASSERT_TRUE(w.open());
+        failNow = !c.atCommit;
+        EXPECT_EQ(w.write("neu"), c.atCommit);
+        failNow = true;
+        EXPECT_FALSE(w.commit());
+        EXPECT_EQ(asked.value(0), target);
+        EXPECT_EQ(w.errorString(), QString::fromUtf8(c.cause));
+        EXPECT_FALSE(w.refused());
+        EXPECT_EQ(contents(target), QByteArray("alt"));
+        EXPECT_EQ(folderEntries(), QStringList{"Liste.txt"});
+
+        // The whole-file form hands the same message on.
+        QString why;
+        EXPECT_FALSE(WriteFileSafely(target, "neu", &why));
+        EXPECT_EQ(why, QString::fromUtf8(c.cause));
+        EXPECT_EQ(contents(target), QByteArray("alt"));
+    }
+}
+
+// A write the system really refuses (the file-size limit of the process, which the system
+// enforces on every write as on a full disk): the cause is the system's, not an unknown error,
+// and the old file stays.
+TEST_F(SafeWriting, AWriteTheSystemRefusesGivesTheSystemsCause) {
+    put(target, "alt");
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString why;
+    const bool written = WriteFileSafely(target, QByteArray(64 * 1024, 'x'), &why);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(contents(target), QByteArray("alt"));
+    EXPECT_EQ(folderEntries(), QStringList{"Liste.txt"});
 }
 
 }  // namespace

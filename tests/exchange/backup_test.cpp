@@ -17,7 +17,13 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <future>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -312,6 +318,94 @@ TEST_F(Backup, DamagedTablesNeverReplaceAnEarlierBackup) {
     }
 }
 
+// The other program of the lock test: a child process that keeps a table open until it is
+// told to end, its parent is gone or its own deadline passes. Whatever check fails first, no
+// child is left behind blocking (holding the test program's output open with it).
+class TableHolder {
+public:
+    explicit TableHolder(const QString& table) {
+        int ready[2], release[2];
+        if (::pipe(ready) != 0)
+            return;
+        if (::pipe(release) != 0) {
+            ::close(ready[0]);
+            ::close(ready[1]);
+            return;
+        }
+        child_ = ::fork();
+        if (child_ == 0) {
+            // Only the parent's ends stay open here: closing them ends the wait below.
+            ::close(ready[0]);
+            ::close(release[1]);
+            ::alarm(unsigned(kDeadline.count()) * 3);
+            int code = 0;
+            try {
+                db::Table t;
+                t.setTableName(table);
+                t.open();
+                char c = 1;
+                (void)!::write(ready[1], &c, 1);
+                (void)!::read(release[0], &c, 1);
+            } catch (...) {
+                code = 1;
+            }
+            ::_exit(code);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        release_ = release[1];
+        // A child that could not open the table ends, and the read sees the end of the pipe.
+        char c = 0;
+        opened_ = child_ > 0 && ::read(ready[0], &c, 1) == 1;
+        ::close(ready[0]);
+    }
+    TableHolder(const TableHolder&) = delete;
+    TableHolder& operator=(const TableHolder&) = delete;
+    ~TableHolder() { end(); }
+
+    // How long the restore may take before the test gives up on it.
+    static constexpr std::chrono::seconds kDeadline{30};
+
+    bool opened() const { return opened_; }
+
+    // Tells the child to close the table and waits for it; true when it ended cleanly.
+    bool end(bool kill = false) {
+        if (release_ >= 0) {
+            ::close(release_);
+            release_ = -1;
+        }
+        if (child_ <= 0)
+            return false;
+        if (kill)
+            ::kill(child_, SIGKILL);
+        int status = 0;
+        ::waitpid(child_, &status, 0);
+        child_ = -1;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t child_ = -1;
+    int release_ = -1;
+    bool opened_ = false;
+};
+
+// Runs `restore` on a thread of its own and waits for it at most the holder's deadline: a
+// restore that waits for the other program instead of refusing fails the test instead of
+// hanging the suite. The holder then ends, so that the restore can finish and be joined.
+std::optional<bool> restoreWithin(TableHolder& holder, const std::function<bool()>& restore) {
+    auto running = std::async(std::launch::async, restore);
+    if (running.wait_for(TableHolder::kDeadline) == std::future_status::ready)
+        return running.get();
+    holder.end(true);
+    if (running.wait_for(TableHolder::kDeadline) != std::future_status::ready) {
+        std::fprintf(stderr, "The restore still runs after the other program has ended.\n");
+        std::abort();
+    }
+    running.get();
+    return std::nullopt;
+}
+
 // A second program has the database open: the restore refuses and changes nothing, and
 // runs once that program has ended.
 TEST_F(Backup, RestoreRefusesTablesAnotherProgramHoldsOpen) {
@@ -326,34 +420,19 @@ TEST_F(Backup, RestoreRefusesTablesAnotherProgramHoldsOpen) {
             ASSERT_TRUE(QFile::copy(state().DatabaseDir + name, back + name));
         testsupport::appendPersons(back, {{6, 4, 0, "m", "Müller", "Hans"}});
 
-        int ready[2], release[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        ASSERT_EQ(::pipe(release), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            int code = 0;
-            try {
-                db::Table t;
-                t.setTableName(back + "Ahnen.db");
-                t.open();
-                char c = 1;
-                (void)!::write(ready[1], &c, 1);
-                (void)!::read(release[0], &c, 1);
-            } catch (...) {
-                code = 1;
-            }
-            ::_exit(code);
-        }
-        ASSERT_GT(child, 0);
-        char c = 0;
-        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        TableHolder other(back + "Ahnen.db");
+        ASSERT_TRUE(other.opened());
         // As the other program keeps them while it has the table open (with its journal files).
         const QStringList before = filesBelow(back);
         const QByteArray ahnen = readFile(back + "Ahnen.db");
 
         user.clearCalls();
         QString lastRestore = "unbekannt";
-        EXPECT_FALSE(RestoreData({{1, back, backup, true}}, kind, QDate(2025, 4, 1), lastRestore));
+        const std::optional<bool> refused = restoreWithin(other, [&] {
+            return RestoreData({{1, back, backup, true}}, kind, QDate(2025, 4, 1), lastRestore);
+        });
+        ASSERT_TRUE(refused.has_value()) << "The restore waited for the other program instead of refusing.";
+        EXPECT_FALSE(*refused);
         EXPECT_EQ(lastRestore, "unbekannt");
         ASSERT_EQ(user.messages(2).size(), 1);
         EXPECT_TRUE(user.messages(2).first().contains("anderen Programm")) << user.messages(2).first().toStdString();
@@ -362,12 +441,7 @@ TEST_F(Backup, RestoreRefusesTablesAnotherProgramHoldsOpen) {
         EXPECT_TRUE(filesBelow(home).filter("vorlind-").isEmpty()) << filesBelow(home).join(' ').toStdString();
 
         // The other program ends: the restore goes through.
-        (void)!::write(release[1], &c, 1);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        for (int fd : {ready[0], ready[1], release[0], release[1]})
-            ::close(fd);
+        EXPECT_TRUE(other.end());
         user.clearCalls();
         EXPECT_TRUE(RestoreData({{1, back, backup, true}}, kind, QDate(2025, 4, 1), lastRestore))
             << user.messages().join('\n').toStdString();

@@ -4,10 +4,13 @@
 #include "importfixture.h"
 
 #include "common/dates.h"
+#include "common/safefilewriter.h"
 
 #include "support/qtprinters.h"
 
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace exchangetest {
 namespace {
@@ -294,6 +297,24 @@ TEST_F(ImportTest, HeaderListGoesBesideTheDatabase) {
     const QString text = QString::fromUtf8(header.readAll());
     EXPECT_TRUE(text.startsWith("0 HEAD\r\n1 SOUR PAF")) << text.toStdString();
     EXPECT_FALSE(text.contains("Kühn"));
+}
+
+// The header list cannot be written (the disk fails, EIO): the import still goes through, and
+// the user is told in German which file was not written and why.
+TEST_F(ImportTest, AHeaderListTheDiskFailsIsReportedInGermanWithItsName) {
+    struct SeamReset {
+        ~SeamReset() { SafeFileWriter::setWriteFaultForTesting(nullptr); }
+    } reset;
+    SafeFileWriter::setWriteFaultForTesting(
+        [](const QString& path) { return path.contains("GCHeaderListe_") ? EIO : 0; });
+    importOptions.mHeadLst = true;
+    ASSERT_TRUE(importBytes("0 HEAD\n1 SOUR PAF\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jörg /Kühn/\n0 TRLR\n"));
+    EXPECT_EQ(rows(database->ATab), 1);
+    const QString headerList = state().DatabaseDir + "GCHeaderListe_Stamm.ged.txt";
+    EXPECT_FALSE(QFileInfo::exists(headerList));
+    EXPECT_EQ(user.messages(3), QStringList{"Die Datei\r\n\r\n" + headerList + "\r\n\r\nkann nicht geschrieben werden:\r\n"
+                                            "Ein-/Ausgabefehler (Datenträger nicht erreichbar?)"})
+        << user.messages().join('|').toStdString();
 }
 
 }  // namespace

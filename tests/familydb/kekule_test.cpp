@@ -3,18 +3,21 @@
 // alone, with no window.
 
 #include "common/dates.h"
+#include "common/safefilewriter.h"
 #include "familydb/descentstack.h"
 #include "familydb/programcontext.h"
 #include "familydb/fields.h"
 #include "platform/db/dberror.h"
 #include "platform/db/table.h"
 #include "support/headlessdb.h"
+#include "support/qtprinters.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -146,6 +149,30 @@ TEST_F(KekuleTest, LoopReportNeverWritesThroughALinkUnderItsName) {
     EXPECT_TRUE(QFileInfo(state().DatabaseDir + familydb::tables::FiliationReport).isSymLink());
     ASSERT_EQ(user.messages(3).size(), 1);
     EXPECT_TRUE(user.messages(3).first().contains("Verknüpfung")) << user.messages(3).first().toStdString();
+}
+
+// The disk fails while the loop report is written (EIO): the user is told in German which file
+// was not written and why, and is not pointed to the older report standing under its name.
+TEST_F(KekuleTest, LoopReportTheDiskFailsIsReportedInGermanWithItsName) {
+    openWith({{1, 2, 0, "m"}, {2, 3, 0, "m"}, {3, 1, 0, "m"}});
+    const QString report = state().DatabaseDir + familydb::tables::FiliationReport;
+    {
+        QFile f(report);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("alter Bericht");
+    }
+    struct SeamReset {
+        ~SeamReset() { SafeFileWriter::setWriteFaultForTesting(nullptr); }
+    } reset;
+    SafeFileWriter::setWriteFaultForTesting([&](const QString& path) { return path == report ? EIO : 0; });
+    database->Kekall2(1, 53, 1);
+    EXPECT_EQ(user.messages(3), QStringList{"Die Datei\r\n\r\n" + report + "\r\n\r\nkann nicht geschrieben werden:\r\n"
+                                            "Ein-/Ausgabefehler (Datenträger nicht erreichbar?)"})
+        << user.messages().join('|').toStdString();
+    EXPECT_TRUE(user.messages(2).isEmpty()) << user.messages(2).join('|').toStdString();
+    QFile f(report);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("alter Bericht"));
 }
 
 TEST_F(KekuleTest, OverflowWarnsOnceAndNamesTheParentsOfThePerson) {
