@@ -27,7 +27,8 @@ using rows::usable;
 class TablesTransaction {
 public:
     // `committed` counts the tables committed so far (the first is the one that matters).
-    explicit TablesTransaction(const QList<db::Table*>& tables, int* committed = nullptr) : committed_(committed) {
+    TablesTransaction(FamilyDatabase& db, const QList<db::Table*>& tables, int* committed = nullptr)
+        : db_(db), committed_(committed) {
         try {
             for (db::Table* t : tables) {
                 t->startTransaction();
@@ -48,8 +49,8 @@ public:
             started_.removeFirst();
             if (committed_)
                 ++*committed_;
-            if (DeleteCommitObserver)
-                DeleteCommitObserver(t->tableName());
+            if (db_.deleteCommitObserver)
+                db_.deleteCommitObserver(t->tableName());
         }
     }
     TablesTransaction(const TablesTransaction&) = delete;
@@ -65,6 +66,7 @@ private:
         }
         started_.clear();
     }
+    FamilyDatabase& db_;
     QList<db::Table*> started_;
     int* committed_ = nullptr;
 };
@@ -243,7 +245,7 @@ bool FinishPendingDelete(FamilyDatabase& db) {
         QList<db::Table*> tables = own;
         for (const auto& t : otherKekule)
             tables << t.get();
-        TablesTransaction tx(tables);
+        TablesTransaction tx(db, tables);
         cutOutsideReferences(db, pn, otherKekule);
         tx.commit();
         for (db::Table* t : own)
@@ -281,7 +283,7 @@ bool DeletePerson(FamilyDatabase& db, int pn) {
 
     int committed = 0;
     try {
-        TablesTransaction tx(tables, &committed);
+        TablesTransaction tx(db, tables, &committed);
         db.ATab->deleteRecord();
         // Children: both parent links, whatever the person's sex.
         clearLinks(db.ATab, f::Vater, f::Vater, pn);

@@ -12,7 +12,6 @@
 
 #include "familydb/familydatabase.h"
 
-#include <functional>
 
 namespace familydb {
 
@@ -33,9 +32,5 @@ bool DeletePerson(FamilyDatabase& db, int pn);
 // Kekule numbers are removed as DeletePerson removes them. When the person still exists
 // nothing was committed and the journal is only removed. False when a journal remains.
 bool FinishPendingDelete(FamilyDatabase& db);
-
-// Called after each table of a delete has committed, with the table's name (tests stop the
-// program there to show that a delete survives a crash).
-inline std::function<void(const QString& table)> DeleteCommitObserver;
 
 }  // namespace familydb

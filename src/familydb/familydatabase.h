@@ -21,6 +21,7 @@
 #include <QFile>
 
 #include <array>
+#include <functional>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -252,6 +253,9 @@ public:
     // Asks a running Kekall2 to stop at its next step (the user's abort).
     void setKekAbort(bool abort) { kekAbort_ = abort; }
     bool KekAbort() const { return kekAbort_; }
+    // Called after each table of a person's delete has committed, with the table's name
+    // (tests stop the program there to show that a delete survives a crash).
+    std::function<void(const QString& table)> deleteCommitObserver;
 
 private:
     void ReportFiliationLoop(const QStringList& lines);
@@ -266,7 +270,7 @@ private:
     double kekLimit_ = 9007199254740992.0;
     bool hasSecondDates_ = false;
     ParsedEventDatesT parsedDates_;
-    // Today's date value for the archive law, parsed once per value of TodayText.
+    // Today's date value for the archive law, parsed once per value of TodayText().
     QString archiveTodayText_;
     double archiveToday_ = 0;
     int busyCount_ = 0;

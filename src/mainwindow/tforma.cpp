@@ -30,6 +30,7 @@
 #include "settings/programcontext.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/settingslink.h"
+#include "settings/tfeinst.h"
 #include "settings/optionids.h"
 #include "mainwindow/scaling.h"
 #include "common/showmessage.h"
@@ -119,7 +120,7 @@ TFormA::TFormA(FamilyDatabase& database, QWidget* parent)
       CPTab(database.CPTab),
       db_(database) {
     setObjectName(QStringLiteral("FormA"));
-    FormA = this;
+    einstOptions_ = settingslink::makeEinstOptions(*this);
     db_.setListener(this);
     ExtTab = makeTable(this, QStringLiteral("ExtTab"), QString());
     ATab->dataChanged.subscribe(this, [this] { AhnSourceDataChange(); });
@@ -135,6 +136,22 @@ TFormA::TFormA(FamilyDatabase& database, QWidget* parent)
     InstallPictureTools();
     FormCreate();
 }
+
+TFormA* MainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<TFormA*>(w))
+            return main;
+    return nullptr;
+}
+
+TFEinst* SettingsDialog() {
+    const TFormA* main = MainWindow();
+    return main ? main->settingsDialog() : nullptr;
+}
+
+TFEinst* TFormA::settingsDialog() const { return settingsDialog_; }
+
+void TFormA::setSettingsDialog(TFEinst* dialog) { settingsDialog_ = dialog; }
 
 TFormA::~TFormA() {
     // The children outlive this body (QObject deletes them afterwards) and still get their
@@ -154,8 +171,6 @@ TFormA::~TFormA() {
         child->removeEventFilter(this);
     }
     qApp->removeEventFilter(this);
-    if (FormA == this)
-        FormA = nullptr;
     db_.setListener(nullptr);
     history::destroy(*this);
 }
@@ -840,7 +855,6 @@ void TFormA::UpdateMenuStates() {
         if (QAction* a = menuItem(QString::fromLatin1(topics[i].objectName)))
             a->setVisible(!externalfiles::HelpPagePath(QString::fromLatin1(topics[i].page)).isEmpty());
     enableItem(QStringLiteral("AlteSchrift1"), ScriptPicturesPresent(Program().ProgramDir));
-    TodayText = ExpandDateCentury(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     for (const char* n : {"Bearbeiten1", "Einstellungen1", "Auswertungen1", "berprfungen1", "Dienste1", "Fenster1",
                           "Hilfe1", "AbfrageExperte1", "SuchExperte1", "PersonenVergleich1"})
         enableItem(QString::fromLatin1(n), true);

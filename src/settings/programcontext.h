@@ -22,7 +22,7 @@ QVariant CatalogueDefault(const OptionDef& def, const QString& databaseDir = QSt
 // false, 0 or empty).
 const familydb::OptionSource& CatalogueDefaults();
 
-// Sets ProgramDir (and ProgramDrive), TodayText and CurrentYear, installs the catalogue's
+// Sets ProgramDir (and ProgramDrive), TodayText() and CurrentYear, installs the catalogue's
 // defaults as the answers of options nobody set (familydb::setDefaultOptions) and names the
 // folders file choices open in (the user's folder of generated files; never the program
 // folder for what is written); makes the default folders of generated files and of sites.
