@@ -22,13 +22,18 @@ namespace f = fields;
 using rows::number;
 using rows::usable;
 
+// What SetDeleteCommitObserver installed (a test's hook; none in the program).
+DeleteCommitObserver& commitObserver() {
+    static DeleteCommitObserver observer;
+    return observer;
+}
+
 // A transaction over a list of tables known only at run time: rolled back on destruction
 // unless committed.
 class TablesTransaction {
 public:
     // `committed` counts the tables committed so far (the first is the one that matters).
-    TablesTransaction(FamilyDatabase& db, const QList<db::Table*>& tables, int* committed = nullptr)
-        : db_(db), committed_(committed) {
+    explicit TablesTransaction(const QList<db::Table*>& tables, int* committed = nullptr) : committed_(committed) {
         try {
             for (db::Table* t : tables) {
                 t->startTransaction();
@@ -49,8 +54,8 @@ public:
             started_.removeFirst();
             if (committed_)
                 ++*committed_;
-            if (db_.deleteCommitObserver)
-                db_.deleteCommitObserver(t->tableName());
+            if (commitObserver())
+                commitObserver()(t->tableName());
         }
     }
     TablesTransaction(const TablesTransaction&) = delete;
@@ -66,7 +71,6 @@ private:
         }
         started_.clear();
     }
-    FamilyDatabase& db_;
     QList<db::Table*> started_;
     int* committed_ = nullptr;
 };
@@ -208,6 +212,8 @@ void resetCursors(const QList<db::Table*>& tables) {
 
 }  // namespace
 
+void SetDeleteCommitObserver(DeleteCommitObserver observer) { commitObserver() = std::move(observer); }
+
 bool FinishPendingDelete(FamilyDatabase& db) {
     QFile journal(journalPath(db));
     if (!journal.exists())
@@ -245,7 +251,7 @@ bool FinishPendingDelete(FamilyDatabase& db) {
         QList<db::Table*> tables = own;
         for (const auto& t : otherKekule)
             tables << t.get();
-        TablesTransaction tx(db, tables);
+        TablesTransaction tx(tables);
         cutOutsideReferences(db, pn, otherKekule);
         tx.commit();
         for (db::Table* t : own)
@@ -283,7 +289,7 @@ bool DeletePerson(FamilyDatabase& db, int pn) {
 
     int committed = 0;
     try {
-        TablesTransaction tx(db, tables, &committed);
+        TablesTransaction tx(tables, &committed);
         db.ATab->deleteRecord();
         // Children: both parent links, whatever the person's sex.
         clearLinks(db.ATab, f::Vater, f::Vater, pn);

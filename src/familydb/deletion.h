@@ -12,6 +12,8 @@
 
 #include "familydb/familydatabase.h"
 
+#include <functional>
+
 
 namespace familydb {
 
@@ -32,5 +34,10 @@ bool DeletePerson(FamilyDatabase& db, int pn);
 // Kekule numbers are removed as DeletePerson removes them. When the person still exists
 // nothing was committed and the journal is only removed. False when a journal remains.
 bool FinishPendingDelete(FamilyDatabase& db);
+
+// Called after each table of a delete has committed, with the table's name: tests stop the
+// program there to show that a delete survives a crash. Nothing is installed in the program.
+using DeleteCommitObserver = std::function<void(const QString& table)>;
+void SetDeleteCommitObserver(DeleteCommitObserver observer);
 
 }  // namespace familydb

@@ -21,7 +21,6 @@
 #include <QFile>
 
 #include <array>
-#include <functional>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -253,9 +252,6 @@ public:
     // Asks a running Kekall2 to stop at its next step (the user's abort).
     void setKekAbort(bool abort) { kekAbort_ = abort; }
     bool KekAbort() const { return kekAbort_; }
-    // Called after each table of a person's delete has committed, with the table's name
-    // (tests stop the program there to show that a delete survives a crash).
-    std::function<void(const QString& table)> deleteCommitObserver;
 
 private:
     void ReportFiliationLoop(const QStringList& lines);

@@ -172,6 +172,9 @@ TFormA::~TFormA() {
     }
     qApp->removeEventFilter(this);
     db_.setListener(nullptr);
+    // The database outlives the window: it must not keep reading the window's options.
+    if (&db_.options() == einstOptions_.get())
+        db_.setOptions(nullptr);
     history::destroy(*this);
 }
 

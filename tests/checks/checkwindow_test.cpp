@@ -120,7 +120,7 @@ TEST_F(CheckWindowTest, RunFromTheMenuListTheFileAndJumpToThePerson) {
     EXPECT_EQ(w->PageControl1->currentWidget()->objectName(), QStringLiteral("TabSheet3"));
     EXPECT_TRUE(w->Memo1->toPlainText().contains(QStringLiteral("PN= 2 eigener Vater")));
     EXPECT_FALSE(w->Ahn->isChecked());
-    EXPECT_EQ(w->ADat->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));  // the run date
+    EXPECT_EQ(w->ADat->text(), QStringLiteral("15.12.2026"));  // the run date: today, by the fixture's fixed day
     EXPECT_EQ(w->AStat->text(), QStringLiteral("ab"));
     EXPECT_EQ(state().CurrentPN, 4);  // the person shown before the run is shown again
 

@@ -1065,19 +1065,19 @@ TEST_F(DeletionCrashTest, AKilledDeleteIsWholeOrNothingAfterTheNextOpening) {
          },
          false},
         {"killed right after Ahnen.db committed",
-         [](DeletionCrashTest& t) {
-             t.db().deleteCommitObserver = [](const QString& table) {
+         [](DeletionCrashTest&) {
+             SetDeleteCommitObserver([](const QString& table) {
                  if (table == tables::Ahnen)
                      std::_Exit(0);
-             };
+             });
          },
          true},
         {"killed before the Kekule tables committed",
-         [](DeletionCrashTest& t) {
-             t.db().deleteCommitObserver = [](const QString& table) {
+         [](DeletionCrashTest&) {
+             SetDeleteCommitObserver([](const QString& table) {
                  if (table == tables::Verbund)
                      std::_Exit(0);
-             };
+             });
          },
          true},
     };
@@ -1100,7 +1100,7 @@ TEST_F(DeletionCrashTest, AKilledDeleteIsWholeOrNothingAfterTheNextOpening) {
                 std::_Exit(3);  // not reached when the arming point was
             },
             ::testing::ExitedWithCode(0), "");
-        db().deleteCommitObserver = nullptr;
+        SetDeleteCommitObserver(nullptr);
         ASSERT_TRUE(openDatabase()) << qPrintable(failures);
         EXPECT_FALSE(QFile::exists(QDir(state().DatabaseDir).filePath(kDeleteJournal))) << "the journal is finished";
         if (!c.deleted) {
