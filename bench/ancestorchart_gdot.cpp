@@ -47,7 +47,6 @@ int benchMain(int argc, char** argv) {
         return 1;
     }
     settings::PrepareProgramContext();  // the program folder, today, the option defaults
-    TodayText = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     familydb::OptionValues options;
     options.set(reports::options::marriage::Zverh, QStringLiteral("oo"));
     FamilyDatabase database;
@@ -84,7 +83,7 @@ int benchMain(int argc, char** argv) {
         charts::DigraphFrame frame;
         frame.title = QStringLiteral("Ahnentafel ") + builder.personName + QStringLiteral(" (") +
                       QString::number(builder.highestLevel) + QStringLiteral(" Generationen)");
-        frame.stamp = QStringLiteral("Stand: ") + TodayText + QStringLiteral(" - Erstellt durch das Genealogieprogramm Vorlind");
+        frame.stamp = QStringLiteral("Stand: ") + TodayText() + QStringLiteral(" - Erstellt durch das Genealogieprogramm Vorlind");
         QString error;
         if (!charts::WriteDigraphFile(args.at(3), charts::WriteDigraphText(builder.graph, frame), &error)) {
             std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(args.at(3)), qPrintable(error));

@@ -188,7 +188,6 @@ int listBench(int persons) {
 int writeBench(const QString& folder, int pn, const QString& file, int generations) {
     reportbench::GeneratedReportDatabase bench;
     settings::PrepareProgramContext();  // the program folder, today, the option defaults
-    ProtectedBlank = QStringLiteral("\\~");
     bench.database.state().DatabaseDir = QDir(folder).absolutePath() + QLatin1Char('/');
     bench.database.state().LookupDir = bench.database.state().DatabaseDir;
     bench.database.state().KekTableName = familydb::tables::Kekule;

@@ -66,12 +66,12 @@ int benchMain(int argc, char** argv) {
     ScreenUser user;
     user.saveAs = out + QStringLiteral("/Ahnenliste.rtf");
     ui::Interaction* previous = ui::setInteraction(&user);
-    settings::RunStartup(*FEinst);
+    settings::RunStartup(*SettingsDialog());
     splash->close();
     delete splash;
 
     // Twelve generations, so that the run takes long enough to be seen in the status bar.
-    FEinst->setText(QStringLiteral("GenCtr"), QStringLiteral("12"));
+    SettingsDialog()->setText(QStringLiteral("GenCtr"), QStringLiteral("12"));
     const int proband = benchgen::probandWithAncestors(data, 12);
     main->database().Kekall2(proband > 0 ? proband : 1, 12, 1);
     main->DisplayEltern(proband);

@@ -157,7 +157,7 @@ int benchMain(int argc, char** argv) {
 
     // The settings page "Grafiken", set by hand.
     trigger("Einstellungen2");
-    TFEinst* einst = FEinst;
+    TFEinst* einst = SettingsDialog();
     if (!einst) {
         fail(QStringLiteral("the settings dialog"));
         return 1;

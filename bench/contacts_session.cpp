@@ -245,7 +245,7 @@ int benchMain(int argc, char** argv) {
             ok = ShootScreen(outDir + QStringLiteral("place-memo.png")) && ok;
             places->close();
         }
-        FEinst->setChecked(reports::options::mOBeschr, true);
+        SettingsDialog()->setChecked(reports::options::mOBeschr, true);
         if (QAction* report = MenuItem(*main, {QStringLiteral("Auswertungen"), QStringLiteral("Beschreibungen"),
                                                QStringLiteral("als RTF-Dateien")}))
             report->trigger();

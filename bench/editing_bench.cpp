@@ -158,7 +158,7 @@ int benchMain(int argc, char** argv) {
     }
     SilentUser user;
     ui::Interaction* previous = ui::setInteraction(&user);
-    TodayText = QStringLiteral("14.12.2026");
+    const FixedToday today(QStringLiteral("14.12.2026"));
 
     std::printf("Generating %d persons (seed %llu) ...\n", persons, static_cast<unsigned long long>(seed));
     benchgen::FamilyData data = benchgen::generateFamily(persons, seed);

@@ -57,7 +57,7 @@ int benchMain(int argc, char** argv) {
     ScreenUser user;
     user.saveAs = outDir;
     ui::Interaction* previous = ui::setInteraction(&user);
-    settings::RunStartup(*FEinst);
+    settings::RunStartup(*SettingsDialog());
     main->move(0, 0);
     main->show();
 

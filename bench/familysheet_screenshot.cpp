@@ -87,7 +87,7 @@ int benchMain(int argc, char** argv) {
     } user;
     user.file = out + QStringLiteral("/Familienblatt.rtf");
     ui::Interaction* previous = ui::setInteraction(&user);
-    settings::RunStartup(*FEinst);
+    settings::RunStartup(*SettingsDialog());
     splash->close();
     delete splash;
 

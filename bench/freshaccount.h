@@ -55,7 +55,7 @@ struct FreshAccount {
         TFormA* main = CreateProgramWindows(nullptr);
         if (family == Family::Generated)
             createEmptyProgramTables(databaseFolder());
-        settings::RunStartup(*FEinst);
+        settings::RunStartup(*SettingsDialog());
         main->move(0, 0);
         main->show();
         return main;

@@ -207,7 +207,7 @@ int benchMain(int argc, char** argv) {
     auto* splash = new TSplashForm;
     splash->ShowNextStep(2);
     TFormA* main = CreateProgramWindows(splash);
-    settings::RunStartup(*FEinst);
+    settings::RunStartup(*SettingsDialog());
     splash->close();
     delete splash;
     std::printf("database open: %d, persons %d\n", main->database().isDatabaseOpen(),

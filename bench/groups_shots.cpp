@@ -101,7 +101,7 @@ int benchMain(int argc, char** argv) {
     FreshAccount::createEmptyProgramTables(folder);
     ScreenUser user;
     ui::Interaction* previous = ui::setInteraction(&user);
-    settings::RunStartup(*FEinst);
+    settings::RunStartup(*SettingsDialog());
     main->move(0, 0);
     main->show();
 

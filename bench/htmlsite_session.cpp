@@ -52,8 +52,8 @@ namespace {
 namespace f = familydb::fields;
 
 void setOption(const QString& id, const QString& text) {
-    if (FEinst->store().indexOf(id) >= 0)
-        FEinst->setText(id, text);
+    if (SettingsDialog()->store().indexOf(id) >= 0)
+        SettingsDialog()->setText(id, text);
     else
         std::printf("no option %s\n", qPrintable(id));
 }
@@ -134,12 +134,12 @@ int benchMain(int argc, char** argv) {
                                          .left(468));
             people.post();
             people.close();
-            FEinst->setChecked(QStringLiteral("mZwiUeb"), true);
-            FEinst->setChecked(QStringLiteral("mPMemo"), true);
+            SettingsDialog()->setChecked(QStringLiteral("mZwiUeb"), true);
+            SettingsDialog()->setChecked(QStringLiteral("mPMemo"), true);
         }
         // The query window's list button with HTML output.
         OpenHtmlExportClick(*main, 0, 0);
-        TFHTML* w = FHTML;
+        TFHTML* w = TFHTML::openWindow();
         if (!w || !w->isVisible()) {
             std::fprintf(stderr, "the site window did not open\n");
             app.exit(1);
@@ -190,19 +190,19 @@ int benchMain(int argc, char** argv) {
                                              QStringLiteral("HTML-Liste"), QStringLiteral("alle Nachfahren")}))
             item->trigger();
         QString descendantStart;
-        if (FHTML && FHTML->isVisible() && FHTML->runType() == 2) {
-            FHTML->move(300, 80);
-            FHTML->PathEdit->setText(outDir + QStringLiteral("web/"));
-            std::printf("descendants: run type %d value %d, title \"%s\", subfolder \"%s\"\n", FHTML->runType(),
-                        FHTML->runValue(), qPrintable(FHTML->TitEdit->text()), qPrintable(FHTML->UntVEdit->text()));
+        if (TFHTML::openWindow() && TFHTML::openWindow()->isVisible() && TFHTML::openWindow()->runType() == 2) {
+            TFHTML::openWindow()->move(300, 80);
+            TFHTML::openWindow()->PathEdit->setText(outDir + QStringLiteral("web/"));
+            std::printf("descendants: run type %d value %d, title \"%s\", subfolder \"%s\"\n", TFHTML::openWindow()->runType(),
+                        TFHTML::openWindow()->runValue(), qPrintable(TFHTML::openWindow()->TitEdit->text()), qPrintable(TFHTML::openWindow()->UntVEdit->text()));
             ok = ShootScreen(outDir + QStringLiteral("html-descendants-window.png")) && ok;
             opened.clear();
-            FHTML->HtmBtn->click();
+            TFHTML::openWindow()->HtmBtn->click();
             descendantStart = opened;
-            if (FHTML) {
-                std::printf("descendants: %d persons numbered, %s\n", FHTML->lastRun().personsNumbered,
-                            qPrintable(FHTML->lastRun().personTable));
-                for (const QString& line : FHTML->lastRun().logLines())
+            if (TFHTML::openWindow()) {
+                std::printf("descendants: %d persons numbered, %s\n", TFHTML::openWindow()->lastRun().personsNumbered,
+                            qPrintable(TFHTML::openWindow()->lastRun().personTable));
+                for (const QString& line : TFHTML::openWindow()->lastRun().logLines())
                     std::printf("  log: %s\n", qPrintable(line));
             }
         } else {
@@ -220,15 +220,15 @@ int benchMain(int argc, char** argv) {
         if (QAction* item = MenuItem(*main, {QStringLiteral("Auswertungen"), QStringLiteral("Beschreibungen"),
                                              QStringLiteral("als HTML-Dateien")}))
             item->trigger();
-        ok = FHTML && FHTML->isVisible() && FHTML->runType() == 4 && ok;
-        if (FHTML) {
-            FHTML->move(300, 80);
-            std::printf("descriptions: run type %d, title \"%s\", subfolder \"%s\"\n", FHTML->runType(),
-                        qPrintable(FHTML->TitEdit->text()), qPrintable(FHTML->UntVEdit->text()));
+        ok = TFHTML::openWindow() && TFHTML::openWindow()->isVisible() && TFHTML::openWindow()->runType() == 4 && ok;
+        if (TFHTML::openWindow()) {
+            TFHTML::openWindow()->move(300, 80);
+            std::printf("descriptions: run type %d, title \"%s\", subfolder \"%s\"\n", TFHTML::openWindow()->runType(),
+                        qPrintable(TFHTML::openWindow()->TitEdit->text()), qPrintable(TFHTML::openWindow()->UntVEdit->text()));
         }
         ok = ShootScreen(outDir + QStringLiteral("html-descriptions.png")) && ok;
-        if (FHTML)
-            FHTML->close();
+        if (TFHTML::openWindow())
+            TFHTML::openWindow()->close();
         std::printf("%s\n", ok ? "session ok" : "session FAILED");
         main->CloseDBank();
         ui::setInteraction(nullptr);

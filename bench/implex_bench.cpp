@@ -86,7 +86,6 @@ int benchMain(int argc, char** argv) {
     benchgen::writeFamilyDatabase(folder, data, benchgen::WriteMode::RawSqlite);
     FreshAccount::createEmptyProgramTables(folder);
     settings::PrepareProgramContext();  // the program folder, today, the option defaults
-    TodayText = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     familydb::OptionValues options;
     familydb::FamilyDatabase database;
     database.state().DatabaseDir = folder;

@@ -34,7 +34,6 @@ int benchMain(int argc, char** argv) {
     const QString folder = account.databaseFolder();
     FreshAccount::createEmptyProgramTables(folder);
     settings::PrepareProgramContext();  // the program folder, today, the option defaults
-    TodayText = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     familydb::OptionValues options;
     FamilyDatabase database;
     database.state().DatabaseDir = folder;

@@ -65,7 +65,7 @@ int benchMain(int argc, char** argv) {
     // The lookup tables of a new account are made on the user's "Ja".
     ScreenUser user;
     ui::Interaction* previous = ui::setInteraction(&user);
-    settings::RunStartup(*FEinst);
+    settings::RunStartup(*SettingsDialog());
     splash->close();
     delete splash;
 

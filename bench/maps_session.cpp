@@ -143,9 +143,9 @@ int benchMain(int argc, char** argv) {
     User user;
     ui::Interaction* previous = nullptr;
     TFormA* main = account.startProgram(user, &previous);
-    FEinst->setText(QStringLiteral("MapEdit"), mapsDir);
-    FEinst->setValue(QStringLiteral("HintBox"), true);
-    FEinst->setValue(QStringLiteral("mInternet"), true);  // the map service opens in the browser
+    SettingsDialog()->setText(QStringLiteral("MapEdit"), mapsDir);
+    SettingsDialog()->setValue(QStringLiteral("HintBox"), true);
+    SettingsDialog()->setValue(QStringLiteral("mInternet"), true);  // the map service opens in the browser
     const familydb::DatabaseState& state = main->database().state();
 
     // The places of the family get coordinates, as a user's places table has them.

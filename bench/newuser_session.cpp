@@ -134,7 +134,7 @@ int benchMain(int argc, char** argv) {
     ScreenUser user;
     user.saveAs = account.home.path() + QStringLiteral("/Liste_ALS.rtf");
     ui::setInteraction(&user);
-    settings::RunStartup(*FEinst);
+    settings::RunStartup(*SettingsDialog());
     splash->close();
     delete splash;
 

@@ -413,7 +413,7 @@ int benchMain(int argc, char** argv) {
         guard.commit();
     }
     const int kekuleCount = form->database().KekTab->recordCount();
-    FEinst->setChecked(QStringLiteral("mXBild"), false);
+    SettingsDialog()->setChecked(QStringLiteral("mXBild"), false);
 
     auto display = [&](int pn) {
         QElapsedTimer t;
@@ -452,8 +452,8 @@ int benchMain(int argc, char** argv) {
         displayMs.push_back(display(heavy));
     const bool allThere = form->ATab->fieldByName(QStringLiteral("PN")).asInteger() == heavy &&
                           form->StaticText4->property("exists").toBool() && !form->LPEdit->text().isEmpty();
-    FEinst->setChecked(QStringLiteral("mXBild"), true);
-    FEinst->setText(QStringLiteral("JPGEdit"), pictures);
+    SettingsDialog()->setChecked(QStringLiteral("mXBild"), true);
+    SettingsDialog()->setText(QStringLiteral("JPGEdit"), pictures);
     for (int r = 0; r < std::max(1, repeat / 4); ++r)
         pictureMs.push_back(display(heavy));
     const bool pictureShown = form->XBildPanel->isVisible();
@@ -471,7 +471,7 @@ int benchMain(int argc, char** argv) {
     for (int r = 0; r < std::max(1, repeat / 10); ++r)
         largeMs.push_back(display(heavy));
     const bool largeShown = form->XBildPanel->isVisible();
-    FEinst->setChecked(QStringLiteral("mXBild"), false);
+    SettingsDialog()->setChecked(QStringLiteral("mXBild"), false);
 
     // Walking with "next" from the middle of the table.
     const int steps = std::min(2000, persons / 2);
@@ -505,8 +505,8 @@ int benchMain(int argc, char** argv) {
     // The privacy filter with the state archive law, in blocks taking turns with the raw
     // side's blocks (below), so that the machine's load meets both alike; processor time of
     // this thread.
-    FEinst->setChecked(QStringLiteral("oLeb"), true);
-    FEinst->setItemIndex(QStringLiteral("ArchGesBox"), 1);
+    SettingsDialog()->setChecked(QStringLiteral("oLeb"), true);
+    SettingsDialog()->setItemIndex(QStringLiteral("ArchGesBox"), 1);
     int shown = 0, rawShown = 0;
     double privacyMs = 0, rawPrivacyMs = 0, rawRulesMs = 0;
     qint64 sum = 0;
@@ -517,7 +517,7 @@ int benchMain(int argc, char** argv) {
                                             "\"SD\", \"SterDat2\", \"BestDat\", \"BD\", \"Punt\" FROM data WHERE \"PN\" = ?"));
         // The archive law evaluated as the filter does (second dates first, the death or
         // burial date, else the birth or baptism date).
-        const double today = ParseDateValue(TodayText, QStringLiteral(" ")).Value;
+        const double today = ParseDateValue(TodayText(), QStringLiteral(" ")).Value;
         auto column = [&](int c) { return raw::columnText(dates.handle(), c); };
         auto value = [&](int date, int qual, int second, int fallback, int fallbackQual) {
             QString d = DateKeyToDisplay(column(date));
@@ -569,7 +569,7 @@ int benchMain(int argc, char** argv) {
     }
     form->database().GoToPN(heavy);
     form->EnableAnzeigen();
-    FEinst->setChecked(QStringLiteral("oLeb"), false);
+    SettingsDialog()->setChecked(QStringLiteral("oLeb"), false);
     form->CloseDBank();
 
     double rawWalkMs = 0;

@@ -149,7 +149,6 @@ int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int n = argc > 1 ? std::max(100, std::atoi(argv[1])) : 10000;
     settings::PrepareProgramContext();  // the program folder, today, the option defaults
-    ProtectedBlank = QStringLiteral("\\~");
     QTemporaryDir tmp;
     qputenv("XDG_CONFIG_HOME", tmp.path().toUtf8());
 

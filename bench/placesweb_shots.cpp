@@ -126,7 +126,7 @@ int benchMain(int argc, char** argv) {
     FreshAccount::createEmptyProgramTables(folder);
     User user;
     ui::Interaction* previous = ui::setInteraction(&user);
-    settings::RunStartup(*FEinst);
+    settings::RunStartup(*SettingsDialog());
     main->move(0, 0);
     main->show();
 
@@ -134,16 +134,16 @@ int benchMain(int argc, char** argv) {
         bool ok = true;
         // The settings a user makes once: internet allowed, a GeoNames name, Google Maps, and the
         // addresses of the services (here the local server).
-        FEinst->setChecked(QStringLiteral("mInternet"), true);
-        FEinst->setText(QStringLiteral("geonUserID"), QStringLiteral("vorlind_demo"));
-        FEinst->setItemIndex(QStringLiteral("MapBox"), 5);
-        QStringList addresses = FEinst->list(QStringLiteral("IntNetGrid"));
+        SettingsDialog()->setChecked(QStringLiteral("mInternet"), true);
+        SettingsDialog()->setText(QStringLiteral("geonUserID"), QStringLiteral("vorlind_demo"));
+        SettingsDialog()->setItemIndex(QStringLiteral("MapBox"), 5);
+        QStringList addresses = SettingsDialog()->list(QStringLiteral("IntNetGrid"));
         while (addresses.size() < 18)
             addresses << QString();
         addresses[5] = base + QStringLiteral("item/show/");
         addresses[15] = base;
-        FEinst->setList(QStringLiteral("IntNetGrid"), addresses);
-        FEinst->MapBoxChange();
+        SettingsDialog()->setList(QStringLiteral("IntNetGrid"), addresses);
+        SettingsDialog()->MapBoxChange();
         TFOrt* places = programWindows().FOrt;
         // F12 in the birth place of the shown person, as the user opens the places window.
         if (auto* place = main->findChild<QLineEdit*>(QStringLiteral("EditGebOrt"))) {

@@ -79,7 +79,6 @@ int benchMain(int argc, char** argv) {
     const bool quiet = args.removeAll(QStringLiteral("--quiet")) > 0;
     BenchUser user(false, !quiet);
     ui::setInteraction(&user);
-    TodayText = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     QString since = QStringLiteral("01.01.1900");
     const int sinceAt = int(args.indexOf(QStringLiteral("--since")));
     if (sinceAt >= 0 && sinceAt + 1 < args.size()) {

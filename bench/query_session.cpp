@@ -168,7 +168,7 @@ int benchMain(int argc, char** argv) {
 
         // The ancestor template from the proband, then the combined list with ancestor lists.
         main->DisplayEltern(proband);
-        FEinst->autoTemplates()->LstAutoBtnClick();
+        SettingsDialog()->autoTemplates()->LstAutoBtnClick();
         w->Edit3->setText(QStringLiteral("Ergebnis ") + surname);
         w->mSLmAL->setChecked(true);
         w->List2Btn->click();

@@ -336,13 +336,13 @@ int benchMain(int argc, char** argv) {
         // 10. "HT&ML-Ausgabe" on the list page opens the site window on the result table.
         w->PageControl1->setCurrentWidget(w->TabSheet2);
         w->HtmBtn->click();
-        if (!FHTML || !FHTML->isVisible() || FHTML->runType() != 0)
+        if (!TFHTML::openWindow() || !TFHTML::openWindow()->isVisible() || TFHTML::openWindow()->runType() != 0)
             fail("site window from the result");
         else
-            std::printf("site window: run type %d, value %d\n", FHTML->runType(), FHTML->runValue());
+            std::printf("site window: run type %d, value %d\n", TFHTML::openWindow()->runType(), TFHTML::openWindow()->runValue());
         ShootScreen(outDir + QStringLiteral("shots/10-site-window.png"));
-        if (FHTML)
-            FHTML->close();
+        if (TFHTML::openWindow())
+            TFHTML::openWindow()->close();
 
         // 11. The result table in the main window's grid, then the marriages: the grid shows
         // every marriage column again (the result table hid only its own memo).

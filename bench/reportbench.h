@@ -45,7 +45,6 @@ public:
         namespace opt = reports::options;
         namespace mopt = reports::options::marriage;
         settings::PrepareProgramContext();  // the program folder, today, the option defaults
-        ProtectedBlank = QStringLiteral("\\~");
         qputenv("XDG_CONFIG_HOME", tmp.path().toUtf8());
         folder = tmp.path() + QStringLiteral("/db/");
         QDir().mkpath(folder);

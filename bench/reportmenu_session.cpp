@@ -242,15 +242,15 @@ int benchMain(int argc, char** argv) {
         }
         // The templates: the ancestor stems built from the proband, one progenitor for the
         // descendants (the proband's father line at its top).
-        settings::ListTemplates& templates = *FEinst->listTemplates();
-        FEinst->autoTemplates()->LstAutoBtnClick();
+        settings::ListTemplates& templates = *SettingsDialog()->listTemplates();
+        SettingsDialog()->autoTemplates()->LstAutoBtnClick();
         QHash<int, int> fathers;
         for (const benchgen::Person& p : data.persons) fathers.insert(p.pn, p.vater);
         int top = proband;
         for (int guard = 0; guard < 60 && fathers.value(top) > 0; ++guard) top = fathers.value(top);
         main->database().GoToPN(top);
         templates.AddDescendantEntry(templates.FamilyNameByRule());
-        settings::OptionStore& store = FEinst->store();
+        settings::OptionStore& store = SettingsDialog()->store();
         store.setValue(store.require(settings::options::LstEdit2), QStringLiteral("Stammvater.lna"));
         main->DisplayEltern(proband);
         std::printf("templates: %lld ancestor stems, descendant progenitor %d\n",

@@ -129,7 +129,7 @@ int benchMain(int argc, char** argv) {
     }
     {
         const double start = reportbench::cpuNow();
-        const QStringList lines = search::TreeListLines(largest, {}, true);
+        const QStringList lines = search::TreeListLines(largest, {}, true, settings::ChartLineCharsFor(0));
         const double seconds = reportbench::cpuNow() - start;
         std::printf("tree list lines of %lld nodes: %lld lines, %.3f s\n", static_cast<long long>(largest.nodes.size()),
                     static_cast<long long>(lines.size()), seconds);

@@ -92,7 +92,7 @@ int benchMain(int argc, char** argv) {
     user.saveAs = outDir;
     ui::Interaction* previous = ui::setInteraction(&user);
     reports::ReportOutput::FileOpener = [](const QString& path) { std::printf("report written: %s\n", qPrintable(path)); };
-    settings::RunStartup(*FEinst);
+    settings::RunStartup(*SettingsDialog());
     main->move(0, 0);
     main->show();
 

@@ -330,7 +330,7 @@ int benchMain(int argc, char** argv) {
         std::printf("list page: %s / %s\n", qPrintable(w->Label16->text()), qPrintable(w->Label17->text()));
         lastOpened.clear();
         w->HtmBtn->click();
-        TFHTML* site = FHTML;
+        TFHTML* site = TFHTML::openWindow();
         if (!site || !site->isVisible()) {
             fail(QStringLiteral("site window from the query expert"));
             return;

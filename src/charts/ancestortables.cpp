@@ -41,7 +41,7 @@ bool& ReportPageUsed(const reports::ReportOutput& out) {
 namespace {
 
 QString todayText() {
-    return TodayText.isEmpty() ? QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) : TodayText;
+    return TodayText();
 }
 
 }  // namespace
@@ -67,7 +67,9 @@ bool AncestorTables::beginTable(int pn, int generations, double kek) {
     used = true;
     // Word narrows the characters by the font command's scaling; readers that ignore scaling
     // (LibreOffice) keep the 128 columns inside the page through the condensed spacing.
-    font_ = settings::SetChartLineChars(out_.options().number(opt::ATFontGrp)) + QStringLiteral("\\expndtw-12 ");
+    const int chartSetting = out_.options().number(opt::ATFontGrp);
+    line_.setChars(settings::ChartLineCharsFor(chartSetting));
+    font_ = settings::ChartLineFontPrefix(chartSetting) + QStringLiteral("\\expndtw-12 ");
     out_.write(font_);
     line_.ClearAtLineBuffer();
     return slots_.LoadAncestorTable(pn, generations, 0, kek);
@@ -134,7 +136,7 @@ bool AncestorTables::WriteAncestorTable(int generations, int pn, bool withIndexE
             const int right = AncestorColumnStart(generations, n + 1);
             const int limit = n >= 4 ? right : left + 60;
             const int edgeRight = n <= 2 ? right + 1 : right;
-            if (lineOpen[g] && n > 1) line_.put(left, ChartLine::vertical());
+            if (lineOpen[g] && n > 1) line_.put(left, line_.vertical());
             // A narrow column's text runs over the next column's line.
             if (m >= 1 && m <= 5 && right - left < 30) line_.put(right, u' ');
             switch (m) {
@@ -148,14 +150,14 @@ bool AncestorTables::WriteAncestorTable(int generations, int pn, bool withIndexE
             case 1:
                 texts_.FormatAtSlotNameRtf(left + 1, limit, slot);
                 lineOpen[g] = true;
-                if (slot % 2 == 0) line_.put(left, ChartLine::vertical());
+                if (slot % 2 == 0) line_.put(left, line_.vertical());
                 break;
             case 2: texts_.FormatAtSlotReligion(left + 2, limit, slot); break;
             case 3: texts_.FormatAtSlotBirth(left + 1, limit - 1, slot); break;
             case 4:
                 texts_.FormatAtSlotDeath(left + 1, limit - 1, slot);
                 if (slot % 2 == 1) {
-                    if (n > 1) line_.put(left, ChartLine::vertical());
+                    if (n > 1) line_.put(left, line_.vertical());
                     lineOpen[g] = false;
                     if (n == 5) ++running[g];
                 }
@@ -214,7 +216,7 @@ bool AncestorTables::WriteAncestorTable67(int generations, int pn, bool withInde
             switch (b) {
             case 1:
             case 4:
-                line_.put(4, ChartLine::vertical());
+                line_.put(4, line_.vertical());
                 texts_.FormatAtSlotNameRtf(5, 64, s6, &next);
                 line_.put(next, u' ');
                 line_.put(next + 1, u' ');
@@ -222,7 +224,7 @@ bool AncestorTables::WriteAncestorTable67(int generations, int pn, bool withInde
                 break;
             case 2:
             case 0:
-                line_.put(4, ChartLine::vertical());
+                line_.put(4, line_.vertical());
                 // The birth ends where the death text begins.
                 texts_.FormatAtSlotBirth(5, 34, s6);
                 texts_.FormatAtSlotDeath(35, 64, s6);
@@ -241,7 +243,7 @@ bool AncestorTables::WriteAncestorTable67(int generations, int pn, bool withInde
                     texts_.FormatAtSlotMarriage(98, 128, s7 + 1);
                     ++s7;
                 } else {
-                    line_.put(64, ChartLine::vertical());
+                    line_.put(64, line_.vertical());
                     texts_.FormatAtSlotNameRtf(65, 102, s7, &next);
                     line_.put(next, u' ');
                     line_.put(next + 1, u' ');

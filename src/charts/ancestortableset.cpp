@@ -196,7 +196,7 @@ std::vector<PlannedTable> AncestorTableSetPlan::pages() const {
 namespace {
 
 QString todayText() {
-    return TodayText.isEmpty() ? QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) : TodayText;
+    return TodayText();
 }
 
 }  // namespace

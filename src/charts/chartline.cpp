@@ -64,7 +64,10 @@ QString ChartDataText(const QString& text) {
     return out;
 }
 
-QString ChartTextToRtf(const QString& text) { return restoreData(settings::ChartLineToRtf(text)); }
+QString ChartTextToRtf(const QString& text) {
+    static const settings::ChartLineCharSet firstSetting = settings::ChartLineCharsFor(0);
+    return restoreData(settings::ChartLineToRtf(text, firstSetting));
+}
 
 QString ChartTextToPlain(const QString& text) { return restoreData(text); }
 
@@ -98,7 +101,7 @@ QString ChartLine::ToRtf(bool underline, int from, int to, bool cutTrailing) con
     while (cutTrailing && end > 0 && piece.at(end - 1) == u' ')
         --end;
     if (end > 0) piece.truncate(end);
-    QString rtf = restoreData(settings::ChartLineToRtf(piece));
+    QString rtf = restoreData(settings::ChartLineToRtf(piece, chars_));
     return underline ? QStringLiteral("{\\ul ") + rtf + QStringLiteral("}") : rtf;
 }
 
@@ -111,33 +114,24 @@ void ChartLine::WriteChartLine(reports::ReportOutput& out, bool underline, int f
     out.write(rtf);
 }
 
-QChar ChartLine::vertical() { return settings::ChartLineChars.vertical; }
-QChar ChartLine::horizontal() { return settings::ChartLineChars.horizontal; }
-QChar ChartLine::teeRight() { return settings::ChartLineChars.junctionRight; }
-QChar ChartLine::teeLeft() { return settings::ChartLineChars.junctionLeft; }
-QChar ChartLine::cross() { return settings::ChartLineChars.crossing; }
-QChar ChartLine::cornerTopLeft() { return settings::ChartLineChars.cornerDownRight; }
-QChar ChartLine::cornerBottomLeft() { return settings::ChartLineChars.cornerUpRight; }
-QChar ChartLine::cornerTopRight() { return settings::ChartLineChars.cornerDownLeft; }
-QChar ChartLine::cornerBottomRight() { return settings::ChartLineChars.cornerUpLeft; }
 
 void DrawBoxLine(ChartLine& line, int left, int right, int kind, int slot, int n) {
     for (int p = left + 1; p <= right - 1; ++p)
-        line.put(p, ChartLine::horizontal());
+        line.put(p, line.horizontal());
     if (kind == 0 && n >= 2 && n <= 4)
-        line.put(left, slot % 2 == 0 ? ChartLine::cornerTopLeft() : ChartLine::teeRight());
+        line.put(left, slot % 2 == 0 ? line.cornerTopLeft() : line.teeRight());
     else if (kind == 0 && n == 5)
-        line.put(left, slot == 16   ? ChartLine::cornerTopLeft()
-                       : slot == 32 ? ChartLine::cornerBottomLeft()
-                                    : ChartLine::teeRight());
+        line.put(left, slot == 16   ? line.cornerTopLeft()
+                       : slot == 32 ? line.cornerBottomLeft()
+                                    : line.teeRight());
     else if (kind == 5 && n >= 2)
-        line.put(left, ChartLine::cornerBottomLeft());
+        line.put(left, line.cornerBottomLeft());
     else if (kind == 6 && n >= 2)
-        line.put(left, ChartLine::teeRight());
+        line.put(left, line.teeRight());
     if (n == 1 || n == 2) {
-        line.put(right - 1, kind == 0 ? ChartLine::cornerBottomRight() : ChartLine::cornerTopRight());
+        line.put(right - 1, kind == 0 ? line.cornerBottomRight() : line.cornerTopRight());
     } else if ((n == 3 || n == 4) && right < 120) {
-        line.put(right, n == 3 && (kind == 0 || kind == 5) ? ChartLine::cross() : ChartLine::teeLeft());
+        line.put(right, n == 3 && (kind == 0 || kind == 5) ? line.cross() : line.teeLeft());
     }
 }
 

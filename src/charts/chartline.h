@@ -8,6 +8,8 @@
 // "|", "$", "&" or "{" prints as it stands and never becomes a box corner, an emphasis group
 // or broken RTF.
 
+#include "settings/chartlines.h"
+
 #include <QString>
 #include <array>
 
@@ -21,7 +23,7 @@ class AncestorSlotArray;
 // line pieces or marks stand for themselves when the line is written.
 QString ChartDataText(const QString& text);
 // A chart text (data made safe, marks of the formatters) as RTF: marks become groups, data
-// is escaped.
+// is escaped, line characters of the first chart setting become box-drawing characters.
 QString ChartTextToRtf(const QString& text);
 // A chart text with its data characters back as they were (marks kept).
 QString ChartTextToPlain(const QString& text);
@@ -49,18 +51,24 @@ public:
     // by more of the same line keeps them, so the columns after it stay in place.
     void WriteChartLine(reports::ReportOutput& out, bool underline, int from, int to, bool newLine);
 
-    // The line pieces of the current chart characters.
-    static QChar vertical();
-    static QChar horizontal();
-    static QChar teeRight();
-    static QChar teeLeft();
-    static QChar cross();
-    static QChar cornerTopLeft();
-    static QChar cornerBottomLeft();
-    static QChar cornerTopRight();
-    static QChar cornerBottomRight();
+    // The characters the line is drawn with and turned into RTF with: those of the first
+    // chart setting until the writer hands the ones of its run's option.
+    void setChars(const settings::ChartLineCharSet& chars) { chars_ = chars; }
+    const settings::ChartLineCharSet& chars() const { return chars_; }
+
+    // The line pieces of the line's chart characters.
+    QChar vertical() const { return chars_.vertical; }
+    QChar horizontal() const { return chars_.horizontal; }
+    QChar teeRight() const { return chars_.junctionRight; }
+    QChar teeLeft() const { return chars_.junctionLeft; }
+    QChar cross() const { return chars_.crossing; }
+    QChar cornerTopLeft() const { return chars_.cornerDownRight; }
+    QChar cornerBottomLeft() const { return chars_.cornerUpRight; }
+    QChar cornerTopRight() const { return chars_.cornerDownLeft; }
+    QChar cornerBottomRight() const { return chars_.cornerUpLeft; }
 
 private:
+    settings::ChartLineCharSet chars_ = settings::ChartLineCharsFor(0);
     QString line_;
 };
 

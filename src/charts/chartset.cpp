@@ -180,7 +180,7 @@ ChartSetResult RunDescendantChartSet(familydb::FamilyDatabase& db, const familyd
         frame.arial = options.checked(go::pArial);
         frame.rankDirection = options.number(go::pPfeilBlk);
         ApplyChartOptions(frame, options);
-        frame.stamp = QStringLiteral("Stand: ") + TodayText + u' ' + QTime::currentTime().toString(QStringLiteral("HH:mm")) +
+        frame.stamp = QStringLiteral("Stand: ") + TodayText() + u' ' + QTime::currentTime().toString(QStringLiteral("HH:mm")) +
                       QStringLiteral(" - Erstellt durch das Genealogieprogramm Vorlind");
         const QString file = QDir(request.folder)
                                  .filePath((request.prefix + QStringLiteral("tafel") + QString::number(c.stem) +

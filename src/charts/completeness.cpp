@@ -164,7 +164,7 @@ double CompletenessAnalysis::implexShare(int j) const {
 }
 
 void CompletenessAnalysis::WriteAnalysisReport(reports::ReportOutput& out) const {
-    const QString today = TodayText.isEmpty() ? QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) : TodayText;
+    const QString today = TodayText();
     const int n = occupiedGenerations();
     out.writeLine(QStringLiteral("{\\b    Ahnentafel-Analyse: ") + reports::RtfDataText(AnalysisTitle) +
                   QStringLiteral("}\\par "));

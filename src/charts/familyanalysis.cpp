@@ -126,7 +126,7 @@ QString NameInitials(const QString& name) {
     return r;
 }
 
-int CurrentYearFromToday() { return StrToIntOrZero(TodayText.mid(6, 4)); }
+int CurrentYearFromToday() { return StrToIntOrZero(TodayText().mid(6, 4)); }
 
 // ---------------------------------------------------------------- data of persons and unions
 
@@ -232,8 +232,7 @@ QStringList childrenList(familydb::FamilyDatabase& db, const familydb::OptionSou
 
 // The date after the 1-based position `pos` of `line` as a field ("00.00.0000" when none).
 QString dateAfter(const QString& line, qsizetype pos) {
-    ScanLine = line;
-    return ScanDateAt(int(pos));
+    return ScanDateAt(line, int(pos));
 }
 
 // The name at the start of a scanned text: up to the first delimiter, at most 20 characters.
@@ -490,7 +489,7 @@ public:
         double by = DateFieldToYears(birth), dy = DateFieldToYears(death);
         bool living = false;
         if (dy == 0 && by > 1900) {
-            death = TodayText;
+            death = TodayText();
             dy = DateFieldToYears(death);
             living = true;
         }

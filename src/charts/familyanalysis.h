@@ -59,7 +59,7 @@ QString CallName(const QString& givenNames);
 // The initials of a name ("Karl von Stein" -> "K.S.v."), Latin-1 capitals included.
 QString NameInitials(const QString& name);
 
-// The year of today as the window knows it (from TodayText).
+// The year of today as the window knows it (from TodayText()).
 int CurrentYearFromToday();
 
 // The em dash and the dagger of the charts.
@@ -96,7 +96,7 @@ struct FamilyAnalysisResult {
 
 // TFSyn.AnalyseFamily for person pn with the Kekule number k (headless; the window shows the
 // result). With `selection` the time-mark block follows the lines. `currentYear` 0 takes it
-// from TodayText.
+// from TodayText().
 FamilyAnalysisResult AnalyseFamily(familydb::FamilyDatabase& db, const familydb::OptionSource& options, int pn,
                                    double k, const TimeMarkSelection* selection, int currentYear = 0);
 

@@ -334,11 +334,12 @@ private:
 };
 
 // A phrase of the report builders as plain label text: their escapes undone.
-QString phrasePlain(QString t) {
+QString phrasePlain(const reports::phrases::PhraseContext& c, QString t) {
     t.replace(QStringLiteral("\\{"), QStringLiteral("{"));
     t.replace(QStringLiteral("\\}"), QStringLiteral("}"));
     t.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
-    if (ProtectedBlank != QLatin1String(" ")) t.replace(ProtectedBlank, QStringLiteral(" "));
+    const QString blank = c.protectedBlank();
+    if (blank != QLatin1String(" ")) t.replace(blank, QStringLiteral(" "));
     return t;
 }
 
@@ -438,10 +439,10 @@ QString ChartBuilder::labelEventWithPlace(bool death) {
                  range ? QStringLiteral("v") : p.SD, p.SterOrt, p.SO, QString()};
         second = {QString(QChar(0x2021)), DateKeyToDisplay(p.BestDat), p.BD, p.BestOrt, p.BO, QString()};
     }
-    const QString t = phrasePlain(rp::EventPairPhrase(c, first, second, flags)).trimmed();
+    const QString t = phrasePlain(c, rp::EventPairPhrase(c, first, second, flags)).trimmed();
     // A pair without date or place says only its sign (and " ..."): no line for it.
     if (t.isEmpty() || t == first.sign || t == QLatin1String("...") ||
-        t == phrasePlain(rp::EmptyPhrase(first.sign)).trimmed() || t == first.sign + QStringLiteral(" ..."))
+        t == phrasePlain(c, rp::EmptyPhrase(c, first.sign)).trimmed() || t == first.sign + QStringLiteral(" ..."))
         return QString();
     return t;
 }
@@ -458,7 +459,8 @@ QString ChartBuilder::labelDates(int pn) {
     const QString death = places ? labelEventWithPlace(true) : reports::phrases::DeathDateSign(c, true).trimmed();
     QString dates = birth;
     if (!death.isEmpty()) dates += (dates.isEmpty() ? QString() : QStringLiteral("\n")) + death;
-    if (ProtectedBlank != QLatin1String(" ")) dates.replace(ProtectedBlank, QStringLiteral(" "));
+    const QString blank = c.protectedBlank();
+    if (blank != QLatin1String(" ")) dates.replace(blank, QStringLiteral(" "));
     dates.replace(u'~', u'*');
     dates.replace(QChar(0x2020), u'+');
     dates.replace(QChar(0x2021), u'+');
@@ -482,7 +484,7 @@ QStringList ChartBuilder::marriageLabel(int en, int man, int woman) {
     // "mit Ort": the place after a blank, or on a line of its own with "2-zeilig".
     QString place;
     if (labelOptions().places)
-        place = phrasePlain(reports::phrases::PlaceText(phrases(), text(db_.ETab, f::Ort), text(db_.ETab, f::O))).trimmed();
+        place = phrasePlain(phrases(), reports::phrases::PlaceText(phrases(), text(db_.ETab, f::Ort), text(db_.ETab, f::O))).trimmed();
     const auto withPlace = [&](const QString& line) -> QStringList {
         if (place.isEmpty()) return {line};
         if (labelOptions().twoLines) return {line, place};

@@ -371,7 +371,7 @@ RenderResult RunChart(familydb::FamilyDatabase& db, const familydb::OptionSource
     frame.arial = options.checked(go::pArial);
     frame.rankDirection = options.number(go::pPfeilBlk);
     frame.structure = kind == 10;
-    frame.stamp = QStringLiteral("Stand: ") + TodayText + u' ' +
+    frame.stamp = QStringLiteral("Stand: ") + TodayText() + u' ' +
                   QTime::currentTime().toString(QStringLiteral("HH:mm")) +
                   QStringLiteral(" - Erstellt durch das Genealogieprogramm Vorlind");
     QString error;

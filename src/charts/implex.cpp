@@ -476,7 +476,7 @@ void WriteMultipleAncestorReport(familydb::FamilyDatabase& db, reports::ReportOu
     report.writeLine(QStringLiteral("\r\n\\par \\page\\pard"));
     report.writeLine(QStringLiteral("\\pard \\qc\\widctlpar {\\b Abstammungslinien mit Namen}\\par \\pard "));
     w.descentLines(list, int(list.size()), int(all.size()));
-    report.writeLine(QStringLiteral("\\par   ") + TodayText);
+    report.writeLine(QStringLiteral("\\par   ") + TodayText());
 }
 
 bool WriteDescentLine(familydb::FamilyDatabase& db, reports::ReportOutput& report, ui::Interaction& ui, double a,

@@ -116,7 +116,9 @@ QString CalcKinship(familydb::FamilyDatabase& db, const familydb::OptionSource& 
     // A death sign without a date says nothing; the short texts write it "+".
     all.remove(QStringLiteral("†..."));
     all.remove(QStringLiteral(" +..."));
-    if (ProtectedBlank != QLatin1String(" ")) all.replace(ProtectedBlank, QStringLiteral(" "));
+    // The kinship words carry the protected blank of the database's options.
+    const QString blank = familydb::ProtectedBlank(db.options());
+    if (blank != QLatin1String(" ")) all.replace(blank, QStringLiteral(" "));
     return all;
 }
 

@@ -51,7 +51,7 @@ private:
 
 // TFSyn.CalcKinship: the header with both persons, the kinship words (or "nicht verwandt"),
 // the spouse chain and the common ancestors of the lines other than parent and child, with
-// ProtectedBlank as a blank and "†..." removed. `result` receives the search's record.
+// the protected blank as a blank and "†..." removed. `result` receives the search's record.
 QString CalcKinship(familydb::FamilyDatabase& db, const familydb::OptionSource& options, int person1, int person2,
                     reports::charts::KinshipResult* result = nullptr);
 // The text of the preview window: CalcKinship with every "†" written "+".

@@ -253,7 +253,7 @@ void WriteSynopsis(familydb::FamilyDatabase& db, reports::ReportOutput& report, 
     report.writeLine(rtfLine(axis.axisLine()));
     report.writeLine(rtfLine(axis.scaleLine()));
     report.writeLine(QString());
-    report.writeLine(QStringLiteral("\\par ") + ph::Esc(TodayText) + QStringLiteral("\\par "));
+    report.writeLine(QStringLiteral("\\par ") + ph::Esc(TodayText()) + QStringLiteral("\\par "));
 
     if (timeMarks) {
         if (timeMarks->count() == 0) {
@@ -264,7 +264,7 @@ void WriteSynopsis(familydb::FamilyDatabase& db, reports::ReportOutput& report, 
             for (const QString& l : SynopsisTimeMarkRows(*timeMarks, SharedTimeMarks(), axis, &problems))
                 report.writeLine(l.isEmpty() ? QStringLiteral("\\pard \\par ") : rtfLine(l));
             report.writeLine(QString());
-            report.writeLine(QStringLiteral("\\par ") + ph::Esc(TodayText) + QStringLiteral("\\par "));
+            report.writeLine(QStringLiteral("\\par ") + ph::Esc(TodayText()) + QStringLiteral("\\par "));
             if (!problems.isEmpty()) ui.showMessage(2, problems.join(QStringLiteral("\r\n")));
         }
     }

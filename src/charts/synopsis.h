@@ -40,7 +40,7 @@ QStringList SynopsisTimeMarkRows(const TimeMarkSelection& selection, TimeMarkCac
 
 // TFSyn.WriteSynopsis: `generations` (5 in the menu), person pn with the Kekule number k
 // (0: 1). With time marks the chosen groups follow on a new page; no group chosen gives the
-// warning and the synopsis without that page. `currentYear` 0 takes it from TodayText.
+// warning and the synopsis without that page. `currentYear` 0 takes it from TodayText().
 void WriteSynopsis(familydb::FamilyDatabase& db, reports::ReportOutput& report, ui::Interaction& ui, int generations,
                    int pn, const TimeMarkSelection* timeMarks, double k, int currentYear = 0,
                    AnalysisReportFrame::Hooks hooks = {});

@@ -450,12 +450,11 @@ QString TFAhnT::AusgBtnClick() {
     if (name.isEmpty() || !picture.save(folder + name, "JPEG", 95)) {
         ui_->showMessage(2, QStringLiteral("Das Bild ") + folder + (name.isEmpty() ? title + QStringLiteral(".jpg") : name) +
                                 QStringLiteral(" kann nicht geschrieben werden!"));
-        out_->writeLine(reports::RtfDataText(TodayText) + QStringLiteral("\\par "));
+        out_->writeLine(reports::RtfDataText(TodayText()) + QStringLiteral("\\par "));
         return QString();
     }
     out_->writeLine(RtfIncludePicture(folder, name));
-    out_->writeLine(reports::RtfDataText(TodayText.isEmpty() ? QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))
-                                                             : TodayText) +
+    out_->writeLine(reports::RtfDataText(TodayText()) +
                     QStringLiteral("\\par "));
     if (out_->options().checked(opt::MusikBox)) ui_->beep();
     return folder + name;

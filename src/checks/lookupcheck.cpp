@@ -58,7 +58,7 @@ void forEachNamedSourceReference(const QString& text, const std::function<void(c
     }
 }
 
-QString today() { return TodayText.size() >= 10 ? TodayText : QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")); }
+QString today() { return TodayText(); }
 
 // One lookup table of a group: its keys in memory (folded), the reload table beside it, the
 // entries the run adds.

@@ -82,7 +82,7 @@ QString marriageErrorLine(int n, const char* kind, int person, int ordinal, int 
 bool writeCheckFile(const QString& path, const QString& headLine, const QStringList& lines) {
     const QString crlf = QStringLiteral("\r\n");
     const QString today =
-        TodayText.size() >= 10 ? TodayText : QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+        TodayText();
     QString text = headLine + crlf + QStringLiteral("Datum: ") + today + crlf + crlf;
     for (const QString& line : lines) text += line + crlf;
     return WriteFileSafely(path, text.toUtf8());

@@ -64,7 +64,7 @@ private:
         if (l.counter < 0) return;
         if (l.counter == 0) {
             l.kindWord = CheckKindWord(9);
-            const QString today = TodayText.size() >= 10 ? TodayText : QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+            const QString today = TodayText();
             if (!l.create(familydb::withSlash(db_.state().DatabaseDir) + PlausiFileName(9, stamp_),
                           {l.kindWord + QStringLiteral("-Test führte zu folgenden Meldungen:"),
                            QStringLiteral("Status = ") + stamp_ + QStringLiteral("     Datum: ") + today}))

@@ -206,7 +206,7 @@ CorrectionResult walkPersons(familydb::FamilyDatabase& db, int kind, const QStri
     CheckErrorLog& log = checkErrorLog();
     log.start();
     const QString path = familydb::withSlash(db.state().DatabaseDir) + PlausiFileName(kind, stamp);
-    const QString today = TodayText.size() >= 10 ? TodayText : QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    const QString today = TodayText();
     a->cancelRange();
     a->setIndexName(QString());
     {

@@ -434,7 +434,7 @@ public:
     }
 
     static QString today() {
-        return TodayText.size() >= 10 ? TodayText : QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+        return TodayText();
     }
 
 private:

@@ -28,7 +28,7 @@ namespace f = familydb::fields;
 
 namespace {
 
-QString today() { return TodayText.size() >= 10 ? TodayText : QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")); }
+QString today() { return TodayText(); }
 
 bool exactDay(const DateValue& v) { return v.Value > 0 && v.Kind == 1 && v.Missing == 0; }
 

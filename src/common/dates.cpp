@@ -132,6 +132,19 @@ DisplayDateText DateKeyToDisplayText(QStringView stored) {
     return display;
 }
 
+namespace {
+// The day a FixedToday holds; empty: the clock's day.
+QString fixedToday;
+}  // namespace
+
+QString TodayText() {
+    return fixedToday.isEmpty() ? QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) : fixedToday;
+}
+
+FixedToday::FixedToday(const QString& displayDate) : previous_(fixedToday) { fixedToday = displayDate; }
+
+FixedToday::~FixedToday() { fixedToday = previous_; }
+
 QString DateKeyToDisplay(const QString& stored) {
     const DisplayDateText display = DateKeyToDisplayText(stored);
     return display.view() == EmptyDisplayDate ? EmptyDisplayDate : display.view().toString();

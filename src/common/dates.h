@@ -14,8 +14,23 @@
 
 #include <algorithm>
 
-// Today's date in display form (dd.mm.yyyy); set by the main window at start.
-inline QString TodayText;
+// Today's date in display form (dd.mm.yyyy), read from the clock on each call (a run that
+// passes midnight dates what it writes after it with the new day), or the day a FixedToday
+// holds.
+QString TodayText();
+
+// While it lives, TodayText answers this day (tests and benchmarks whose files must not
+// change with the calendar); at its end the day before it (or the clock) answers again.
+class FixedToday {
+public:
+    explicit FixedToday(const QString& displayDate);
+    ~FixedToday();
+    FixedToday(const FixedToday&) = delete;
+    FixedToday& operator=(const FixedToday&) = delete;
+
+private:
+    QString previous_;
+};
 
 // The empty display date and the empty stored date.
 inline const QString EmptyDisplayDate = QStringLiteral("  .  .    ");

@@ -353,10 +353,11 @@ QString FirstOrSecondDateMarked(const QString& firstDate, const QString& firstQu
 }
 
 QString FormatEventDatePlace(const QString& display, const QString& qualifier,
-                             const QString& place, QString& lastPlace, const QString& bcSuffix) {
+                             const QString& place, QString& lastPlace, const QString& bcSuffix,
+                             const QString& blank) {
     const QString worded = FormatQualifiedDate(display, qualifier, true, false, bcSuffix);
     if (place.trimmed().isEmpty())
-        return ProtectBlanks(worded);
+        return ProtectBlanks(worded, blank);
     QString placeText;
     if (place != lastPlace) {
         placeText = place;
@@ -364,13 +365,13 @@ QString FormatEventDatePlace(const QString& display, const QString& qualifier,
     } else {
         placeText = QStringLiteral("ebd.");
     }
-    return ProtectedBlank + placeText + QLatin1Char(' ') + ProtectBlanks(worded.trimmed());
+    return blank + placeText + QLatin1Char(' ') + ProtectBlanks(worded.trimmed(), blank);
 }
 
 QString FormatTwoEvents(const QString& label1, const QString& date1, const QString& qualifier1,
                         const QString& place1, const QString& label2, const QString& date2,
                         const QString& qualifier2, const QString& place2, QString& lastPlace,
-                        const QString& bcSuffix) {
+                        const QString& bcSuffix, const QString& blank) {
     auto dropsLabel = [](const QString& q) {
         const QChar c = QualifierChar(q).toLower();
         return c == QLatin1Char('g') || c == QLatin1Char('l') || c == QLatin1Char('r') ||
@@ -384,23 +385,22 @@ QString FormatTwoEvents(const QString& label1, const QString& date1, const QStri
     const bool has1 = hasDate1 || !place1.trimmed().isEmpty();
     const bool has2 = hasDate2 || !place2.trimmed().isEmpty();
     if (has1 && has2) {
-        QString result = l1 + FormatEventDatePlace(date1, qualifier1, place1, lastPlace, bcSuffix);
+        QString result = l1 + FormatEventDatePlace(date1, qualifier1, place1, lastPlace, bcSuffix, blank);
         result += QStringLiteral("  ") + l2 +
-                  FormatEventDatePlace(date2, qualifier2, place2, lastPlace, bcSuffix);
+                  FormatEventDatePlace(date2, qualifier2, place2, lastPlace, bcSuffix, blank);
         return result;
     }
     if (has1)
-        return l1 + FormatEventDatePlace(date1, qualifier1, place1, lastPlace, bcSuffix);
+        return l1 + FormatEventDatePlace(date1, qualifier1, place1, lastPlace, bcSuffix, blank);
     if (has2)
-        return l2 + FormatEventDatePlace(date2, qualifier2, place2, lastPlace, bcSuffix);
+        return l2 + FormatEventDatePlace(date2, qualifier2, place2, lastPlace, bcSuffix, blank);
     return QString();
 }
 
-QString ScanDateAt(int position, int* offset) {
+QString ScanDateAt(const QString& line, int position, int* offset) {
     QString field = QStringLiteral("00.00.0000");
     if (offset)
         *offset = 0;
-    const QString& line = ScanLine;
     if (line.isEmpty() || position < 0)
         return field;
     // Character at an offset from the position; '\0' outside the line.

@@ -22,9 +22,6 @@ struct DateValue {
     int Missing = 0;
 };
 
-// The line ScanDateAt reads from; callers put the text to scan into it first.
-inline QString ScanLine;
-
 // 31, 29 (February) or 30; months outside 1..12 are taken as the nearest month.
 int DaysInMonthFeb29(int month);
 // Day of year with a February of 29 days; the day is forced into the month.
@@ -75,17 +72,19 @@ QString FirstOrSecondDateLetter(const QString& firstDate, const QString& firstQu
 QString FirstOrSecondDateMarked(const QString& firstDate, const QString& firstQualifier,
                                 const QString& secondDate, const QString& secondQualifier,
                                 int* which = nullptr);
-// ProtectedBlank, the place (or "ebd." when it equals lastPlace), a blank and the worded date
-// with protected blanks; without a place the worded date only. lastPlace is updated.
+// `blank` (the protected blank the options chose), the place (or "ebd." when it equals
+// lastPlace), a blank and the worded date with protected blanks; without a place the worded
+// date only. lastPlace is updated.
 QString FormatEventDatePlace(const QString& display, const QString& qualifier,
-                             const QString& place, QString& lastPlace, const QString& bcSuffix);
+                             const QString& place, QString& lastPlace, const QString& bcSuffix,
+                             const QString& blank);
 // Two events (such as birth and baptism) with their labels, joined by two blanks.
 QString FormatTwoEvents(const QString& label1, const QString& date1, const QString& qualifier1,
                         const QString& place1, const QString& label2, const QString& date2,
                         const QString& qualifier2, const QString& place2, QString& lastPlace,
-                        const QString& bcSuffix);
+                        const QString& bcSuffix, const QString& blank);
 // Reads a date written with points (12.05.1850, 5.1850, 1850) that follows the 1-based
-// position of ScanLine into a field "dd.mm.yyyy" (zeros for missing parts; "00.00.0000" when
+// position of `line` into a field "dd.mm.yyyy" (zeros for missing parts; "00.00.0000" when
 // nothing could be read). offset := the offset from the position of the character after the
-// date (0 for an empty ScanLine).
-QString ScanDateAt(int position, int* offset = nullptr);
+// date (0 for an empty line).
+QString ScanDateAt(const QString& line, int position, int* offset = nullptr);

@@ -499,18 +499,18 @@ bool CopyFileWithUrlRefs(const QString& styleSheetPath, const QString& /*unusedF
 }
 
 bool CopyLinesUntilMarker(const QString& marker, const QString& replacement, QTextStream& input,
-                          QTextStream& output) {
+                          QTextStream& output, QString& line) {
     for (;;) {
-        if (ScanLine.isEmpty()) {
+        if (line.isEmpty()) {
             if (input.atEnd()) return false;
-            ScanLine = input.readLine();
+            line = input.readLine();
         }
-        const qsizetype at = marker.isEmpty() ? -1 : ScanLine.indexOf(marker);
+        const qsizetype at = marker.isEmpty() ? -1 : line.indexOf(marker);
         if (at >= 0) {
-            ScanLine.replace(at, marker.size(), replacement);
+            line.replace(at, marker.size(), replacement);
             return true;
         }
-        output << ScanLine << "\r\n";
-        ScanLine.clear();
+        output << line << "\r\n";
+        line.clear();
     }
 }

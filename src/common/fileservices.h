@@ -126,8 +126,8 @@ bool CopyFileWithUrlRefs(const QString& styleSheetPath, const QString& unusedFol
                          const QString& targetFolder);
 
 // Copies lines of the input into the output until a line holds the marker. That line is not
-// written: its first marker is replaced by the replacement and it stays in ScanLine for the
+// written: its first marker is replaced by the replacement and it stays in `line` for the
 // caller. Returns true when the marker was found; without it the whole input is copied and
-// ScanLine is left empty. The caller empties ScanLine before the first call.
+// `line` is left empty. The caller empties `line` before the first call.
 bool CopyLinesUntilMarker(const QString& marker, const QString& replacement, QTextStream& input,
-                          QTextStream& output);
+                          QTextStream& output, QString& line);

@@ -399,9 +399,7 @@ void SetRtfDateTime(const QString& keyword, QString& text, const QString& todayT
 }
 
 void SetRtfDateTime(const QString& keyword, QString& text) {
-    const QString today = TodayText.size() >= 10
-                              ? TodayText
-                              : QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    const QString today = TodayText();
     SetRtfDateTime(keyword, text, today, QTime::currentTime());
 }
 

@@ -63,7 +63,7 @@ QString BalanceBraces(const QString& text);
 // closed. Escaped braces and backslashes ("\{", "\}", "\\") do not count.
 qsizetype RtfGroupEnd(const QString& s, qsizetype open);
 // The text after the keyword up to the next "}" replaced by "\yr" year "\mo" month "\dy" day
-// "\hr" hour "\min" minute of today (TodayText) and the current time.
+// "\hr" hour "\min" minute of today (TodayText()) and the current time.
 void SetRtfDateTime(const QString& keyword, QString& text);
 // The same with a given display date ("dd.mm.yyyy") and time.
 void SetRtfDateTime(const QString& keyword, QString& text, const QString& todayText,

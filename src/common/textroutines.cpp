@@ -509,16 +509,16 @@ QString TextToField100(const QString& text) { return TextToFieldN(text, 100); }
 
 // ---- Protected blanks -------------------------------------------------------------------------
 
-QString ProtectBlanks(const QString& text) {
-    if (ProtectedBlank == QLatin1String(" "))
+QString ProtectBlanks(const QString& text, const QString& blank) {
+    if (blank == QLatin1String(" "))
         return text;
     QString result = text;
-    result.replace(QLatin1Char(' '), ProtectedBlank);
+    result.replace(QLatin1Char(' '), blank);
     return result;
 }
 
-QString UnprotectBlanks(const QString& text) {
-    if (ProtectedBlank == QLatin1String(" "))
+QString UnprotectBlanks(const QString& text, const QString& blank) {
+    if (blank == QLatin1String(" "))
         return text;
     QString result = text;
     result.replace(QStringLiteral("\\~"), QStringLiteral(" "));

@@ -15,7 +15,6 @@
 
 // The blank put between words that must stay on one line: a plain blank, or the RTF
 // non-breaking space "\~" when the settings ask for it. Set before any report runs.
-inline QString ProtectedBlank = QStringLiteral(" ");
 
 // ---- Letter classes (the Latin-1 letters, as the 8-bit code page has them) ----------------
 // Upper case: A-Z, U+00C0-U+00D6, U+00D8-U+00DE. Lower case: a-z, U+00DF-U+00F6, U+00F8-U+00FF.
@@ -116,7 +115,8 @@ QString TextToField80(const QString& text);
 QString TextToField100(const QString& text);
 
 // ---- Protected blanks ---------------------------------------------------------------------
-// Every blank becomes ProtectedBlank when that is not a plain blank.
-QString ProtectBlanks(const QString& text);
+// Every blank becomes `blank` (the protected blank the options chose) when that is not a
+// plain blank.
+QString ProtectBlanks(const QString& text, const QString& blank);
 // Every "\~" becomes a blank again under the same condition.
-QString UnprotectBlanks(const QString& text);
+QString UnprotectBlanks(const QString& text, const QString& blank);

@@ -372,7 +372,7 @@ int WritePlaceDescriptions(familydb::FamilyDatabase& db, reports::ReportOutput& 
         QString body;
         if (geo)
             body = places::PlacePositionText(field(*orte, QString(o::gLaenge)), field(*orte, QString(o::gBreite)),
-                                             field(*orte, QString(o::FokoId)), true);
+                                             field(*orte, QString(o::FokoId)), true, c.protectedBlank());
         body += QStringLiteral("\\line ") + MemoToRtf(memo.trimmed(), confidential, pictures, MemoInput::EscapedRtf);
         QString rtf = lead + body;
         rtf.replace(QStringLiteral("\\line "), QStringLiteral("\\par "));

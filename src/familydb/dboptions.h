@@ -101,6 +101,7 @@ inline const QString BCGrp = QStringLiteral("BCGrp");            // suffix of ne
 inline const QString mXBild = QStringLiteral("mXBild");          // "Vorzugsbild dauernd anzeigen": the person page shows the preferred picture
 inline const QString dKind = QStringLiteral("dKind");            // "Kinder-Anzeige nachführen": the children list follows the person shown
 inline const QString GenBiasBox = QStringLiteral("GenBiasBox");  // "Bias für Gen.zählung": added to every generation number
+inline const QString mgLeer = QStringLiteral("mgLeer");          // "gesch. Leerz.": phrases keep words together with "\~"
 
 // Options the editing of persons reads.
 inline const QString Forsch = QStringLiteral("Forsch");          // researcher's short sign written into a new person's Forscher
@@ -114,3 +115,14 @@ inline const QString maxGebTauf = QStringLiteral("TFCheck.maxGebTauf");  // long
 inline const QString maxTodBest = QStringLiteral("TFCheck.maxTodBest");  // longest plausible time from death to burial in years
 
 }  // namespace familydb::options
+
+namespace familydb {
+
+// The blank that keeps the words of a phrase together in RTF: "\~" under "gesch. Leerz."
+// (mgLeer), else a plain blank. Read from the options of the run, so that every door writes
+// the same text.
+inline QString ProtectedBlank(const OptionSource& source) {
+    return source.checked(options::mgLeer) ? QStringLiteral("\\~") : QStringLiteral(" ");
+}
+
+}  // namespace familydb

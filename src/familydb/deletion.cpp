@@ -22,6 +22,12 @@ namespace f = fields;
 using rows::number;
 using rows::usable;
 
+// What SetDeleteCommitObserver installed (a test's hook; none in the program).
+DeleteCommitObserver& commitObserver() {
+    static DeleteCommitObserver observer;
+    return observer;
+}
+
 // A transaction over a list of tables known only at run time: rolled back on destruction
 // unless committed.
 class TablesTransaction {
@@ -48,8 +54,8 @@ public:
             started_.removeFirst();
             if (committed_)
                 ++*committed_;
-            if (DeleteCommitObserver)
-                DeleteCommitObserver(t->tableName());
+            if (commitObserver())
+                commitObserver()(t->tableName());
         }
     }
     TablesTransaction(const TablesTransaction&) = delete;
@@ -205,6 +211,8 @@ void resetCursors(const QList<db::Table*>& tables) {
 }
 
 }  // namespace
+
+void SetDeleteCommitObserver(DeleteCommitObserver observer) { commitObserver() = std::move(observer); }
 
 bool FinishPendingDelete(FamilyDatabase& db) {
     QFile journal(journalPath(db));

@@ -14,6 +14,7 @@
 
 #include <functional>
 
+
 namespace familydb {
 
 // Every table is a file of its own and commits on its own. Before the commits the person's
@@ -34,8 +35,9 @@ bool DeletePerson(FamilyDatabase& db, int pn);
 // nothing was committed and the journal is only removed. False when a journal remains.
 bool FinishPendingDelete(FamilyDatabase& db);
 
-// Called after each table of a delete has committed, with the table's name (tests stop the
-// program there to show that a delete survives a crash).
-inline std::function<void(const QString& table)> DeleteCommitObserver;
+// Called after each table of a delete has committed, with the table's name: tests stop the
+// program there to show that a delete survives a crash. Nothing is installed in the program.
+using DeleteCommitObserver = std::function<void(const QString& table)>;
+void SetDeleteCommitObserver(DeleteCommitObserver observer);
 
 }  // namespace familydb

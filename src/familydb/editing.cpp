@@ -142,7 +142,7 @@ void NewPersonDefaults(FamilyDatabase& db, int kind, const QString& referenceSex
     a->setValue(f::Vater, 0);
     a->setValue(f::Mutter, 0);
     a->setValue(f::ActDate, QDateTime::currentDateTime());
-    setIfPresent(a, f::FstDate, TodayText);
+    setIfPresent(a, f::FstDate, TodayText());
     setIfPresent(a, f::Forscher, researcher);
     setIfPresent(a, f::Punt, QStringLiteral("nein"));
     switch (kind) {

@@ -628,7 +628,7 @@ bool FamilyDatabase::archiveLawAllows(const RowText& text, const RowSecondDate& 
     // Before the program's start has set today's date (a run without the main window), the
     // periods count from the clock's date: from no date at all every person would be hidden.
     const QString todayText =
-        TodayText.size() >= 10 ? TodayText : QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+        TodayText();
     if (archiveTodayText_.isNull() || archiveTodayText_ != todayText) {
         archiveToday_ = ParseDateValue(todayText, QStringLiteral(" ")).Value;
         archiveTodayText_ = todayText;

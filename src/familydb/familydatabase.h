@@ -266,7 +266,7 @@ private:
     double kekLimit_ = 9007199254740992.0;
     bool hasSecondDates_ = false;
     ParsedEventDatesT parsedDates_;
-    // Today's date value for the archive law, parsed once per value of TodayText.
+    // Today's date value for the archive law, parsed once per value of TodayText().
     QString archiveTodayText_;
     double archiveToday_ = 0;
     int busyCount_ = 0;

@@ -222,7 +222,7 @@ void FamilyDatabase::Kekall2(int pn, int generations, double k) {
 
     // 8: the loop report.
     if (loopFile_) {
-        loopFile_->write((QStringLiteral("      ") + TodayText + QLatin1Char('\n')).toUtf8());
+        loopFile_->write((QStringLiteral("      ") + TodayText() + QLatin1Char('\n')).toUtf8());
         const bool written = loopFile_->commit();
         const QString path = loopFile_->fileName();
         if (!written) {

@@ -172,8 +172,9 @@ QString PersonShortTextPlaces(FamilyDatabase& db, int pn) {
     QString result = text(a, f::FName) + QStringLiteral(", ") + NameKey(text(a, f::VName)) + QStringLiteral(" *") +
                      birth + QLatin1Char(' ') + text(a, f::GebOrt) + QStringLiteral(" +") + death + QLatin1Char(' ') +
                      text(a, f::SterOrt);
-    if (!ProtectedBlank.isEmpty() && ProtectedBlank != QLatin1String(" "))
-        result.replace(ProtectedBlank, QStringLiteral(" "));
+    const QString blank = ProtectedBlank(db.options());
+    if (blank != QLatin1String(" "))
+        result.replace(blank, QStringLiteral(" "));
     return result;
 }
 

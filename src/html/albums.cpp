@@ -158,7 +158,7 @@ bool writePage(const QString& path, const QStringList& lines) {
 QString today(const AlbumOptions& o) {
     if (!o.today.isEmpty())
         return o.today;
-    return TodayText.isEmpty() ? QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) : TodayText;
+    return TodayText();
 }
 
 QString timeOfDay(const AlbumOptions& o) {

@@ -33,7 +33,7 @@ struct AlbumOptions {
     QString startPageLink;       // the web site's start page while its generator is open (site::AlbumStartPageLink)
     QString overlayFolder;       // where the picture overlay's files lie (empty: grid pages without overlay)
     QString programVersion;      // ProgramVersion
-    QString today;               // TodayText; empty: today's date
+    QString today;               // TodayText(); empty: today's date
     QString time;                // the time of day; empty: now
 };
 

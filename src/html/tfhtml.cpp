@@ -13,6 +13,7 @@
 #include "platform/interaction/interaction.h"
 #include "settings/tfeinst.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -113,10 +114,13 @@ TFHTML::TFHTML(familydb::FamilyDatabase& db, TFEinst& einst, QWidget* parent)
     html::site::siteState().generatorOpen = true;
 }
 
-TFHTML::~TFHTML() {
-    html::site::siteState().generatorOpen = false;
-    if (FHTML == this)
-        FHTML = nullptr;
+TFHTML::~TFHTML() { html::site::siteState().generatorOpen = false; }
+
+TFHTML* TFHTML::openWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* site = dynamic_cast<TFHTML*>(w); site && !site->closed_)
+            return site;
+    return nullptr;
 }
 
 QCheckBox* TFHTML::check(const QString& name, const QString& caption, QWidget* parent) {
@@ -577,8 +581,7 @@ void TFHTML::closeEvent(QCloseEvent* event) {
         return;
     }
     saveDatabaseSettings();
-    if (FHTML == this)
-        FHTML = nullptr;
+    closed_ = true;
     event->accept();
 }
 

@@ -71,6 +71,10 @@ public:
     // letter removed, transliterated.
     static QString SubfolderName(const QString& text);
 
+    // The site window among the application's windows that has not been closed (closing
+    // releases it; the next opener makes it anew), or nullptr.
+    static TFHTML* openWindow();
+
 protected:
     void closeEvent(class QCloseEvent* event) override;
 
@@ -94,6 +98,7 @@ private:
     html::SiteRunResult lastRun_;
     int runType_ = -1;
     int runValue_ = 0;
+    bool closed_ = false;
     QString lastOptionFile_;
     QHash<QString, QCheckBox*> checks_;
     QHash<QString, QLineEdit*> edits_;
@@ -119,5 +124,3 @@ public:
     QMenuBar* MainMenu = nullptr;
 };
 
-// The one window of the program (created by the first opener).
-inline TFHTML* FHTML = nullptr;

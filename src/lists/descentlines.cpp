@@ -339,7 +339,7 @@ struct SiblingTableWriter {
     void row(const PathPair& p) {
         QString line = ListTableRowStart + QStringLiteral("\\qr ") + FloatToIntText(p.descendant) + QStringLiteral("\\cell ");
         line += ancestorCell(p.fatherAncestor, lastFather);
-        line += QStringLiteral("\\qc ") + FloatToIntText(p.first) + ProtectedBlank + u'/' + ProtectedBlank +
+        line += QStringLiteral("\\qc ") + FloatToIntText(p.first) + in.c.protectedBlank() + u'/' + in.c.protectedBlank() +
                 FloatToIntText(p.second) + QStringLiteral("\\cell ");
         line += ancestorCell(p.motherAncestor, lastMother);
         line += QStringLiteral("\\qr ") + QString::number(p.length) + QStringLiteral("\\cell \\row ");

@@ -106,7 +106,7 @@ QString ColumnLayout(const QList<int>& weights, int total) {
     return t + QStringLiteral("\r\n\\pard \r\n");
 }
 
-KekuleSpectrum SpectrumOf(const QList<double>& numbers, int genBias) {
+KekuleSpectrum SpectrumOf(const QList<double>& numbers, int genBias, const QString& blank) {
     KekuleSpectrum s;
     if (numbers.isEmpty()) return s;
     int g = GenerationOf(numbers.first(), genBias);
@@ -120,7 +120,7 @@ KekuleSpectrum SpectrumOf(const QList<double>& numbers, int genBias) {
             bound *= 2;
             fresh = true;
         }
-        s.numbersText += fresh ? QStringLiteral(" {\\b g=") + QString::number(g) + u':' + ProtectedBlank + u'}'
+        s.numbersText += fresh ? QStringLiteral(" {\\b g=") + QString::number(g) + u':' + blank + u'}'
                                : QStringLiteral(", ");
         fresh = false;
         ++slot.count;
@@ -219,14 +219,15 @@ void WriteKekuleSpectrumList(AppendixInput in) {
             if (!c.SetPerson(a.pn)) continue;
             ++count;
             const QList<double> numbers = in.numbers.NumbersOf(a.pn);
-            const KekuleSpectrum s = SpectrumOf(numbers, bias);
+            const QString blank = c.protectedBlank();
+            const KekuleSpectrum s = SpectrumOf(numbers, bias, blank);
             report.writeLine(report.styles.body + reports::phrases::PersonHeadline(c, nullptr) +
                              QStringLiteral(", {\\b z=") + QString::number(numbers.size()) + QStringLiteral(".}"));
             QString line = s.numbersText + QStringLiteral(".{\\b  gb{\\sub s}=") + FixedTwo(s.meanGeneration) + u',' +
-                           ProtectedBlank + QStringLiteral("k=") + QString::number(s.roundedGeneration) + u'}';
+                           blank + QStringLiteral("k=") + QString::number(s.roundedGeneration) + u'}';
             if (s.xPlaces > 0)
-                line += QStringLiteral("{\\b , z{\\sub x}=") + QString::number(s.xPlaces) + u',' + ProtectedBlank +
-                        QStringLiteral("gb{\\sub sx}=") + FixedTwo(s.meanXGeneration) + u',' + ProtectedBlank +
+                line += QStringLiteral("{\\b , z{\\sub x}=") + QString::number(s.xPlaces) + u',' + blank +
+                        QStringLiteral("gb{\\sub sx}=") + FixedTwo(s.meanXGeneration) + u',' + blank +
                         QStringLiteral("k{\\sub x}=") + QString::number(s.roundedXGeneration) + u'}';
             report.writeLine(line + QStringLiteral("\\par "));
             if (s.columns.size() > 1) {

@@ -49,8 +49,9 @@ struct KekuleSpectrum {
     double meanXGeneration = 0; // gsx (when X > 0)
     int roundedXGeneration = 0; // kx
 };
-// The spectrum of the numbers (ascending) with the generation offset.
-KekuleSpectrum SpectrumOf(const QList<double>& numbers, int genBias);
+// The spectrum of the numbers (ascending) with the generation offset; `blank` is the
+// protected blank of the options.
+KekuleSpectrum SpectrumOf(const QList<double>& numbers, int genBias, const QString& blank);
 
 // The parents' mutual relationship share: the sum over the ancestors of the product of their
 // father-side and mother-side sums, and -log2 of it (0 when the sum is 0).

@@ -187,7 +187,7 @@ QString ShortFormEntries::marriageText(const QString& sex, int marriages, int pa
                      notesText;
     const QString kind = r.A.isEmpty() ? QString() : u' ' + r.A;
     const QString numbers =
-        (marriages > 1 || own * other > 1) ? reports::entries::MarriageNumbers(marriages, own, other) : QString();
+        (marriages > 1 || own * other > 1) ? reports::entries::MarriageNumbers(c_, marriages, own, other) : QString();
     const QString a = r.A.toUpper();
     if (partner > 0 && partnerNumber > 0 && c_.SetPerson(partner)) {
         phrase += c_.on(opt::mEmit) ? ((a == QStringLiteral("T") || a == QStringLiteral("S")) ? QStringLiteral(" von ")

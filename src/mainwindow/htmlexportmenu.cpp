@@ -17,26 +17,27 @@
 #include "settings/tfeinst.h"
 
 void OpenHtmlExportClick(TFormA& main, int runType, int value) {
-    if (!main.CheckTablesIdle() || !FEinst)
+    if (!main.CheckTablesIdle() || !main.settingsDialog())
         return;
-    if (!FHTML) {
-        FHTML = new TFHTML(main.database(), *FEinst, &main);
-        FHTML->hooks.resultTablePath = [&main] { return main.database().state().DestFileN; };
-        FHTML->hooks.currentPN = [&main] { return main.database().state().CurrentPN; };
-        FHTML->hooks.kekuleNumber = [&main] { return StrToFloatOrZero(main.KekBox->currentText()); };
-        FHTML->hooks.groups = grouplink::FamilyBookGroups(main);
-        FHTML->hooks.openFile = [](const QString& path) {
+    TFHTML* site = TFHTML::openWindow();
+    if (!site) {
+        site = new TFHTML(main.database(), *main.settingsDialog(), &main);
+        site->hooks.resultTablePath = [&main] { return main.database().state().DestFileN; };
+        site->hooks.currentPN = [&main] { return main.database().state().CurrentPN; };
+        site->hooks.kekuleNumber = [&main] { return StrToFloatOrZero(main.KekBox->currentText()); };
+        site->hooks.groups = grouplink::FamilyBookGroups(main);
+        site->hooks.openFile = [](const QString& path) {
             if (TFormA::OpenFileExternally)
                 TFormA::OpenFileExternally(path);
         };
     }
-    FHTML->OpenHtmlExport(runType, value);
+    site->OpenHtmlExport(runType, value);
 }
 
 int AncestorTemplateVariant() {
-    if (!FEinst)
+    if (!SettingsDialog())
         return 0;
-    const QString name = FEinst->store().text(settings::options::LstEdit).toLower();
+    const QString name = SettingsDialog()->store().text(settings::options::LstEdit).toLower();
     const QString suffix = QFileInfo(name).suffix();
     if (suffix == QLatin1String("lvv"))
         return 0;
@@ -46,19 +47,19 @@ int AncestorTemplateVariant() {
         bool ok = false;
         const int rule = suffix.mid(3).toInt(&ok);
         if (ok)
-            FEinst->setValue(settings::options::FNGrp, rule);
+            SettingsDialog()->setValue(settings::options::FNGrp, rule);
         return 2;
     }
-    return std::clamp(FEinst->store().intValue(settings::options::LVGrp), 0, 2);
+    return std::clamp(SettingsDialog()->store().intValue(settings::options::LVGrp), 0, 2);
 }
 
 int DescendantTemplateVariant(bool byChoice) {
-    if (!FEinst)
+    if (!SettingsDialog())
         return 0;
     if (!byChoice) {
-        const int kind = lists::DescendantTemplateStemKind(FEinst->store().text(settings::options::LstEdit2)).first;
+        const int kind = lists::DescendantTemplateStemKind(SettingsDialog()->store().text(settings::options::LstEdit2)).first;
         if (kind >= 0)
             return kind;
     }
-    return lists::DescendantStemKindOfChoice(FEinst->store().intValue(settings::options::LVGrp2));
+    return lists::DescendantStemKindOfChoice(SettingsDialog()->store().intValue(settings::options::LVGrp2));
 }

@@ -250,22 +250,22 @@ void TFormA::buildSearchMenu() {
 void TFormA::buildSettingsMenu() {
     QMenu* einst = addMenu(nullptr, QStringLiteral("Einstellungen1"), QStringLiteral("&Einstellungen"));
     addItem(einst, QStringLiteral("Einstellungen2"), QStringLiteral("Einstellungen ..."), 0, [this] {
-        if (!FEinst)
+        if (!SettingsDialog())
             return;
-        if (!FEinst->hooks.relationDefinitionsChanged)
-            FEinst->hooks.relationDefinitionsChanged = [this](const QString& p, const QString& e) {
+        if (!SettingsDialog()->hooks.relationDefinitionsChanged)
+            SettingsDialog()->hooks.relationDefinitionsChanged = [this](const QString& p, const QString& e) {
                 InitVerbundMenus(p, e);
             };
-        FEinst->ShowSettingsPage();
+        SettingsDialog()->ShowSettingsPage();
     });
     // The folders of the database, the lookup and reload tables and the media: the page
     // "Verzeichnisse" of the settings, where the program's messages about folders that hold
     // no database send the user.
     addItem(einst, QStringLiteral("VerzeichnissePfade1"), QStringLiteral("Verzeichnisse/Pfade"), 0, [] {
-        if (!FEinst)
+        if (!SettingsDialog())
             return;
-        FEinst->ShowSettingsPage();
-        FEinst->setActivePage(QStringLiteral("TabSheet7"));
+        SettingsDialog()->ShowSettingsPage();
+        SettingsDialog()->setActivePage(QStringLiteral("TabSheet7"));
     });
 }
 

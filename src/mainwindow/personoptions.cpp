@@ -46,7 +46,7 @@ QString BuildEventExample(familydb::FamilyDatabase& db, const familydb::OptionSo
     const ph::DateFlags flags = ph::DateFlagsOf(c);
     const QString phrase = c.number(opt::EinzDplBox) != 1 ? ph::BothEventsPhrase(c, birth, baptism, flags)
                                                           : ph::EventPairPhrase(c, birth, baptism, flags);
-    return dropBraceGroups(UnprotectBlanks(phrase));
+    return dropBraceGroups(UnprotectBlanks(phrase, c.protectedBlank()));
 }
 
 void ApplyAutoEdit(TFormA& main, bool on) {

@@ -244,7 +244,7 @@ void TFormA::ShowPersonPage() {
     }
     UpdateRelativeButtons(*this);
 
-    showText(AltEdit, familydb::PersonAgeText(age, TodayText));
+    showText(AltEdit, familydb::PersonAgeText(age, TodayText()));
     showText(ChanEdit, (changed.isValid() ? ExpandDateCentury(changed.toString(QStringLiteral("dd.MM.yyyy")))
                                          : QString()) +
                       QStringLiteral(" / ") + firstEntered);

@@ -107,7 +107,7 @@ TFGBild& TFGBild::Open(FamilyDatabase& db) {
     return *instance_;
 }
 
-TFGBild::TFGBild(FamilyDatabase& db) : QMainWindow(FormA, Qt::Window), db_(db) {
+TFGBild::TFGBild(FamilyDatabase& db) : QMainWindow(MainWindow(), Qt::Window), db_(db) {
     setObjectName(QStringLiteral("FGBild"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Vollbild"));
@@ -433,7 +433,7 @@ void TFGBild::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange) {
         if (isActiveWindow() && !placed_) {
             placed_ = true;
-            const QWidget* main = FormA;
+            const QWidget* main = MainWindow();
             const int left = main ? main->x() + 50 : 50;
             const int top = main ? main->y() + 10 : 10;
             const QString folder = db_.state().DatabaseDir;

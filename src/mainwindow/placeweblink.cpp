@@ -149,8 +149,8 @@ void groupMigrationMap(TFormA& main, int pn, TFOrt* fort, const QString& title,
         const QList<int> pns = collect();
         persons = !pns.isEmpty();
         return persons ? exchange::PersonMigrationScript(db, places, pns, title,
-                                                         FEinst && FEinst->checked(QStringLiteral("mGMapStd")),
-                                                         FEinst && FEinst->checked(QStringLiteral("mLP")),
+                                                         SettingsDialog() && SettingsDialog()->checked(QStringLiteral("mGMapStd")),
+                                                         SettingsDialog() && SettingsDialog()->checked(QStringLiteral("mLP")),
                                                          [&db](int p) { return personName(db, p); })
                        : exchange::MigrationScript();
     });
@@ -204,7 +204,7 @@ void install(TFormA& main) {
                 db, places, pn, generations,
                 QStringLiteral("Vorfahren-Orte für ") + personName(db, pn) + QStringLiteral(", ") +
                     QString::number(generations) + QStringLiteral(" Gen."),
-                FEinst && FEinst->checked(QStringLiteral("mGMapStd")), settingslink::internetAddress(6));
+                SettingsDialog() && SettingsDialog()->checked(QStringLiteral("mGMapStd")), settingslink::internetAddress(6));
         });
         main.DisplayEltern(pn);
         openPlacesMap(script);
@@ -219,8 +219,8 @@ void install(TFormA& main) {
         const QString name = nameOf(pn);
         const auto script = buildOverPlaces(*fort, [&](db::Table& places) {
             return exchange::PersonMigrationScript(db, places, {pn}, QStringLiteral("Ortswechsel für ") + name,
-                                                   FEinst && FEinst->checked(QStringLiteral("mGMapStd")),
-                                                   FEinst && FEinst->checked(QStringLiteral("mLP")), nameOf);
+                                                   SettingsDialog() && SettingsDialog()->checked(QStringLiteral("mGMapStd")),
+                                                   SettingsDialog() && SettingsDialog()->checked(QStringLiteral("mLP")), nameOf);
         });
         main.DisplayEltern(pn);
         if (!script || script->moved == 0) {
@@ -245,7 +245,7 @@ void install(TFormA& main) {
                 db, places, pn, generations, kind,
                 QStringLiteral("Nachfahren-Orte für ") + personName(db, pn) + QStringLiteral(", ") +
                     QString::number(generations) + QStringLiteral(" Gen."),
-                FEinst && FEinst->checked(QStringLiteral("mGMapStd")), settingslink::internetAddress(6));
+                SettingsDialog() && SettingsDialog()->checked(QStringLiteral("mGMapStd")), settingslink::internetAddress(6));
         });
         main.DisplayEltern(pn);
         openPlacesMap(script);
@@ -297,7 +297,7 @@ void install(TFormA& main) {
                        ? exchange::AncestorPlacesScript()
                        : exchange::PersonsPlacesMap(db, places, persons,
                                                     QStringLiteral("Orte aus ") + QFileInfo(path).fileName().toHtmlEscaped(),
-                                                    FEinst && FEinst->checked(QStringLiteral("mGMapStd")),
+                                                    SettingsDialog() && SettingsDialog()->checked(QStringLiteral("mGMapStd")),
                                                     settingslink::internetAddress(6));
         });
         if (pn > 0)
@@ -317,22 +317,22 @@ void install(TFormA& main) {
                           [path] { return tablePersons(path, true); });
     };
     h.chooseMapService = [](int service) {
-        if (!FEinst)
+        if (!SettingsDialog())
             return;
-        FEinst->setItemIndex(QStringLiteral("MapBox"), service);
-        FEinst->MapBoxChange();
+        SettingsDialog()->setItemIndex(QStringLiteral("MapBox"), service);
+        SettingsDialog()->MapBoxChange();
     };
     h.askGeoNamesUser = [] {
-        if (!FEinst)
+        if (!SettingsDialog())
             return;
-        FEinst->ShowSettingsPage();
-        FEinst->setActivePage(QStringLiteral("TabSheet5"));
-        if (QWidget* edit = FEinst->control(QStringLiteral("geonUserID")))
+        SettingsDialog()->ShowSettingsPage();
+        SettingsDialog()->setActivePage(QStringLiteral("TabSheet5"));
+        if (QWidget* edit = SettingsDialog()->control(QStringLiteral("geonUserID")))
             edit->setFocus();
     };
     h.setGeonameId = [](const QString& id) {
-        if (FEinst)
-            FEinst->setText(QStringLiteral("geonameid"), id);
+        if (SettingsDialog())
+            SettingsDialog()->setText(QStringLiteral("geonameid"), id);
     };
 }
 

@@ -90,14 +90,14 @@ void install(TFormA& main, TFAbfr& window) {
         RunListFromWindow(*m, [&start](lists::ListRun& run, int, double) { start(run); });
     };
     window.hooks.ancestorEntries = [](QStringList& entries) {
-        settings::ListTemplates* templates = FEinst ? FEinst->listTemplates() : nullptr;
+        settings::ListTemplates* templates = SettingsDialog() ? SettingsDialog()->listTemplates() : nullptr;
         if (!templates || !templates->CheckLVDefined())
             return false;
         entries = templates->entries(settings::TemplateKind::Ancestors);
         return true;
     };
     window.hooks.descendantEntries = [](QStringList& entries) {
-        settings::ListTemplates* templates = FEinst ? FEinst->listTemplates() : nullptr;
+        settings::ListTemplates* templates = SettingsDialog() ? SettingsDialog()->listTemplates() : nullptr;
         if (!templates || !templates->CheckLV2Defined())
             return false;
         entries = templates->entries(settings::TemplateKind::Descendants);
@@ -142,9 +142,9 @@ void install(TFormA& main, TFAbfr& window) {
         return places ? places->OrtTab : nullptr;
     };
     // The place list of the database settings is loaded when a database opens.
-    if (FEinst) {
+    if (SettingsDialog()) {
         TFAbfr* w = &window;
-        FEinst->hooks.loadPlaceList = [w, m] {
+        SettingsDialog()->hooks.loadPlaceList = [w, m] {
             w->LoadPlaceList(m->database().state().OrtFileN);
             w->OrteGrpChange();
         };
@@ -215,7 +215,7 @@ TFNom* nameListWindow(TFormA& main) {
         // The surname rule and the separator words of the settings at each building.
         nameList->hooks.surnameRule = [] { return settingslink::einstOptions().number(settings::options::FNGrp); };
         nameList->hooks.findSeparator = [](const QString& name, QString& separator) {
-            return FEinst ? FEinst->FindNameSeparator(name, separator) : 0;
+            return SettingsDialog() ? SettingsDialog()->FindNameSeparator(name, separator) : 0;
         };
     }
     nameList->setDatabase(&main.database());
@@ -403,7 +403,7 @@ void Listen1Click(TFormA& main) {
         listWindow->hooks.report = [m]() -> reports::ReportOutput* { return &m->Report(); };
         listWindow->hooks.programDir = [] { return Program().ProgramDir; };
         listWindow->hooks.tempDir = [] { return familydb::processTempDir(); };
-        listWindow->hooks.todayText = [] { return TodayText; };
+        listWindow->hooks.todayText = [] { return TodayText(); };
     }
     listWindow->setDatabase(&main.database());
     listWindow->FormActivate();

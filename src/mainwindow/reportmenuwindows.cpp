@@ -25,9 +25,9 @@
 #include <optional>
 
 void DescendantStemsClick(TFormA& main, int layout, bool fromTable) {
-    if (!FEinst || !FEinst->listTemplates()) return;
-    settings::ListTemplates& templates = *FEinst->listTemplates();
-    settings::AutoTemplates* autos = FEinst->autoTemplates();
+    if (!SettingsDialog() || !SettingsDialog()->listTemplates()) return;
+    settings::ListTemplates& templates = *SettingsDialog()->listTemplates();
+    settings::AutoTemplates* autos = SettingsDialog()->autoTemplates();
     if (fromTable && !autos) return;
     RunListFromWindow(main, [&](lists::ListRun& run, int, double) {
         if (fromTable)

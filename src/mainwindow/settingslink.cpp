@@ -1,5 +1,5 @@
 // The family database's link to the settings: the settings files are read and written by
-// the settings subsystem through the one settings dialog FEinst, and the main window
+// the settings subsystem through the main window's settings dialog, and the main window
 // answers the settings' hooks.
 
 #include "mainwindow/maplink.h"
@@ -16,6 +16,7 @@
 #include "lookup/tfnlad.h"
 #include "places/tffort.h"
 #include "places/tfort.h"
+#include "search/tfabfr.h"
 #include "platform/db/table.h"
 #include "reports/output/tfahnl.h"
 #include "reports/output/tfdoc.h"
@@ -33,18 +34,44 @@ namespace settingslink {
 
 namespace {
 
-bool known(const QString& id) { return FEinst && FEinst->store().indexOf(id) >= 0; }
+bool known(const TFEinst* einst, const QString& id) { return einst && einst->store().indexOf(id) >= 0; }
+bool known(const QString& id) { return known(SettingsDialog(), id); }
+
+// The options of one main window's settings dialog.
+class EinstOptions : public familydb::OptionSource {
+public:
+    explicit EinstOptions(const TFormA& main) : main_(main) {}
+    bool checked(const QString& id) const override {
+        const TFEinst* e = main_.settingsDialog();
+        return known(e, id) && e->checked(id);
+    }
+    int number(const QString& id) const override {
+        const TFEinst* e = main_.settingsDialog();
+        return known(e, id) ? e->value(id).toInt() : 0;
+    }
+    QString text(const QString& id) const override {
+        const TFEinst* e = main_.settingsDialog();
+        return known(e, id) ? e->text(id) : QString();
+    }
+
+private:
+    const TFormA& main_;
+};
 
 }  // namespace
 
+std::unique_ptr<familydb::OptionSource> makeEinstOptions(const TFormA& main) {
+    return std::make_unique<EinstOptions>(main);
+}
+
 void readSettings(const QString& fileName) {
-    if (FEinst)
-        settings::ReadSettings(*FEinst, fileName);
+    if (SettingsDialog())
+        settings::ReadSettings(*SettingsDialog(), fileName);
 }
 
 void writeSettings(const QString& folder, bool withState) {
-    if (FEinst)
-        settings::WriteSettings(*FEinst, folder, withState);
+    if (SettingsDialog())
+        settings::WriteSettings(*SettingsDialog(), folder, withState);
 }
 
 void writeDBStatus(const familydb::DatabaseState& state) { settings::WriteDBStatus(state); }
@@ -52,78 +79,99 @@ void writeDBStatus(const familydb::DatabaseState& state) { settings::WriteDBStat
 bool readScalingSetting() { return settings::ReadScalingSetting(); }
 
 void setKeepMediaFolders(bool on) {
-    if (FEinst)
-        FEinst->store().databaseState().KeepMediaFolders = on;
+    if (TFEinst* e = SettingsDialog())
+        e->store().databaseState().KeepMediaFolders = on;
 }
 
-bool optionChecked(const QString& name) { return known(name) && FEinst->checked(name); }
+bool optionChecked(const QString& name) {
+    const TFEinst* e = SettingsDialog();
+    return known(e, name) && e->checked(name);
+}
 void setOptionChecked(const QString& name, bool on) {
     if (known(name))
-        FEinst->setChecked(name, on);
+        SettingsDialog()->setChecked(name, on);
 }
 void writeArchiveCounters() {
-    if (FEinst)
-        settings::WriteArchiveCounters(*FEinst);
+    if (SettingsDialog())
+        settings::WriteArchiveCounters(*SettingsDialog());
 }
-int optionInt(const QString& name) { return known(name) ? FEinst->value(name).toInt() : 0; }
-QString optionText(const QString& name) { return known(name) ? FEinst->text(name) : QString(); }
-QStringList optionList(const QString& name) { return known(name) ? FEinst->list(name) : QStringList(); }
+int optionInt(const QString& name) {
+    const TFEinst* e = SettingsDialog();
+    return known(e, name) ? e->value(name).toInt() : 0;
+}
+QString optionText(const QString& name) {
+    const TFEinst* e = SettingsDialog();
+    return known(e, name) ? e->text(name) : QString();
+}
+QStringList optionList(const QString& name) {
+    const TFEinst* e = SettingsDialog();
+    return known(e, name) ? e->list(name) : QStringList();
+}
 void setOptionText(const QString& name, const QString& text) {
     if (known(name))
-        FEinst->setText(name, text);
+        SettingsDialog()->setText(name, text);
 }
 void setOptionValue(const QString& name, const QVariant& value) {
     if (known(name))
-        FEinst->setValue(name, value);
+        SettingsDialog()->setValue(name, value);
 }
-QVariant optionValue(const QString& name) { return known(name) ? FEinst->value(name) : QVariant(); }
-QString optionItemText(const QString& name) { return known(name) ? FEinst->selectedText(name) : QString(); }
+QVariant optionValue(const QString& name) { return known(name) ? SettingsDialog()->value(name) : QVariant(); }
+QString optionItemText(const QString& name) { return known(name) ? SettingsDialog()->selectedText(name) : QString(); }
 
 bool listTemplateChanged() {
-    if (!FEinst)
+    const TFEinst* e = SettingsDialog();
+    if (!e)
         return false;
-    const familydb::DatabaseState& state = FEinst->store().databaseState();
+    const familydb::DatabaseState& state = e->store().databaseState();
     return state.AncestorTemplateChanged || state.DescendantTemplateChanged;
 }
 void clearListTemplateChanged() {
-    if (!FEinst)
+    TFEinst* e = SettingsDialog();
+    if (!e)
         return;
-    familydb::DatabaseState& state = FEinst->store().databaseState();
+    familydb::DatabaseState& state = e->store().databaseState();
     state.AncestorTemplateChanged = false;
     state.DescendantTemplateChanged = false;
 }
 
 void resetReportState() {
-    if (FormA)
-        reportlink::reset(*FormA);
+    if (TFormA* main = MainWindow())
+        reportlink::reset(*main);
 }
 void closeReportFile() {
-    if (FormA)
-        reportlink::closeReport(*FormA);
+    if (TFormA* main = MainWindow())
+        reportlink::closeReport(*main);
 }
 
 QString internetAddress(int row) {
-    const QStringList rows = known(QStringLiteral("IntNetGrid")) ? FEinst->list(QStringLiteral("IntNetGrid")) : QStringList();
+    const QStringList rows = known(QStringLiteral("IntNetGrid")) ? SettingsDialog()->list(QStringLiteral("IntNetGrid")) : QStringList();
     return row >= 1 && row <= rows.size() ? rows.at(row - 1) : settings::DefaultInternetAddress(row);
 }
 
 const familydb::OptionSource& einstOptions() {
-    struct EinstOptions : familydb::OptionSource {
-        bool checked(const QString& id) const override { return optionChecked(id); }
-        int number(const QString& id) const override { return optionInt(id); }
-        QString text(const QString& id) const override { return optionText(id); }
-    };
-    static const EinstOptions options;
-    return options;
+    if (const TFormA* main = MainWindow())
+        return main->einstOptions();
+    // Without the main window no option is set (and nothing here can change that).
+    static const struct : familydb::OptionSource {
+        bool checked(const QString&) const override { return false; }
+        int number(const QString&) const override { return 0; }
+        QString text(const QString&) const override { return QString(); }
+    } none;
+    return none;
 }
 
-bool settingsReached() { return !FEinst || FEinst->settingsReached(); }
+bool settingsReached() {
+    const TFEinst* einst = SettingsDialog();
+    return !einst || einst->settingsReached();
+}
 
-void createSettingsWindow(QWidget* parent) {
-    auto* einst = new TFEinst(parent);
-    TFormA* f = FormA;
-    if (!f)
-        return;
+void createSettingsWindow(TFormA& main) {
+    auto* einst = new TFEinst(&main);
+    main.setSettingsDialog(einst);
+    // The query window keeps its chosen sort fields and controls in the settings.
+    if (programWindows().FAbfr)
+        programWindows().FAbfr->setSettingsDialog(einst);
+    TFormA* f = &main;
     einst->store().bindDatabaseState(f->database().state());
     settings::SettingsHooks& h = einst->hooks;
     h.init = [f] { f->Init(); };
@@ -188,15 +236,15 @@ void createSettingsWindow(QWidget* parent) {
 }
 
 void applyActivationOptions() {
-    if (!FEinst)
+    if (!SettingsDialog())
         return;
-    FEinst->HintBoxClick();
-    FEinst->mEntSpClick();
+    SettingsDialog()->HintBoxClick();
+    SettingsDialog()->mEntSpClick();
 }
 
 void runStartup(TFormA*) {
-    if (FEinst)
-        settings::RunStartup(*FEinst);
+    if (SettingsDialog())
+        settings::RunStartup(*SettingsDialog());
 }
 
 }  // namespace settingslink

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 namespace settingslink {
 
 // Reads the database settings file (database folder + fileName) into the options and globals.
@@ -58,7 +60,7 @@ void applyActivationOptions();
 // Row 1..18 of the internet address table.
 QString internetAddress(int row);
 
-// The options of the settings dialog as the family database reads them.
+// The options of the main window's settings dialog as the family database reads them.
 const familydb::OptionSource& einstOptions();
 
 // The audio option "Meldungen mit Audio-Untermalung".
@@ -71,8 +73,10 @@ class TFormA;
 
 namespace settingslink {
 
-// Creates the settings dialog among the windows of the start.
-void createSettingsWindow(QWidget* parent);
+// Creates the settings dialog among the windows of the start and hands it to the main window.
+void createSettingsWindow(TFormA& main);
+// The option source over a main window's settings dialog (TFormA::einstOptions).
+std::unique_ptr<familydb::OptionSource> makeEinstOptions(const TFormA& main);
 // The start-up sequence after the windows exist: the program settings, the history menus,
 // then the last database (or why none can be opened).
 void runStartup(TFormA* main);

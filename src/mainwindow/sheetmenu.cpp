@@ -168,7 +168,7 @@ void StatistikErstellenClick(TFormA& main, int which) {
         run.statisticsPeriods = StatisticsPeriodRows();
         switch (which) {
         case 0: {
-            const settings::ListTemplates* templates = FEinst ? FEinst->listTemplates() : nullptr;
+            const settings::ListTemplates* templates = SettingsDialog() ? SettingsDialog()->listTemplates() : nullptr;
             const QStringList entries =
                 templates ? templates->entries(settings::TemplateKind::Ancestors) : QStringList();
             lists::RunAncestorStatisticsItem(run, entries, run.report.options().text(settings::options::LstEdit), show);
@@ -182,7 +182,7 @@ void StatistikErstellenClick(TFormA& main, int which) {
 
 void AListNachLVClick(TFormA& main, bool round) {
     RunListFromWindow(main, [round](lists::ListRun& run, int, double) {
-        const settings::ListTemplates* templates = FEinst ? FEinst->listTemplates() : nullptr;
+        const settings::ListTemplates* templates = SettingsDialog() ? SettingsDialog()->listTemplates() : nullptr;
         const QStringList entries = templates ? templates->entries(settings::TemplateKind::Ancestors) : QStringList();
         lists::RunStemTemplateMenuItem(run, round, entries, run.report.options().text(settings::options::LstEdit));
     });

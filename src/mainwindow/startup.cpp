@@ -100,8 +100,8 @@ void connectCheckWindow(TFormA& main, ProgramWindows& windows) {
     check->writeOption = [](const QString& id, const QVariant& value) { settingslink::setOptionValue(id, value); };
     check->documentFolders = [] { return QStringList{settingslink::optionText(QStringLiteral("DocEdit"))}; };
     // The settings reader names the error file shown last; the box then holds it alone.
-    if (FEinst)
-        FEinst->hooks.loadErrorFile = [check](const QString& name) {
+    if (SettingsDialog())
+        SettingsDialog()->hooks.loadErrorFile = [check](const QString& name) {
             check->ComboBox1->clear();
             check->ShowErrorFile(name.isEmpty() ? QStringLiteral("(leer)") : name);
         };
@@ -160,7 +160,7 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
         programDatabase() = std::make_unique<FamilyDatabase>();
     auto* main = new TFormA(*programDatabase());
     ProgramWindows& windows = programWindows();
-    main->database().setOptions(&settingslink::einstOptions());
+    main->database().setOptions(&main->einstOptions());
     // The services the lookup, phrase and places windows offer through their buttons are
     // there before the windows, which enable those buttons when they are made.
     main->installUsageDisplay();
@@ -179,7 +179,7 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     QObject::connect(windows.FDOC, &TFDOC::windowOpened, main, [main] { if (main->WindowList) main->WindowList->AddName(QStringLiteral("Dokument")); });
     QObject::connect(windows.FDOC, &TFDOC::windowClosed, main, [main] { if (main->WindowList) main->WindowList->RemoveName(QStringLiteral("Dokument")); });
     step(20);
-    settingslink::createSettingsWindow(main);
+    settingslink::createSettingsWindow(*main);
     windows.FAhnT = new TFAhnT(main);
     step(40);
     windows.FSyn = new TFSyn(main);
@@ -251,7 +251,7 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
 
 void DestroyProgramWindows() {
     // The tool windows are children of the main window and go with it.
-    delete FormA;
+    delete MainWindow();
     lists::ListImplexTables() = nullptr;
     programDatabase().reset();
     familydb::setDbErrorReporter(nullptr);

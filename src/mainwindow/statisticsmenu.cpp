@@ -17,8 +17,8 @@ namespace {
 // The boundary years of the statistics periods as the settings' grid holds them (a faulty
 // one is warned about by the check and kept as typed).
 QStringList periodBoundaries() {
-    if (FEinst)
-        FEinst->CheckPeriodGrid();
+    if (SettingsDialog())
+        SettingsDialog()->CheckPeriodGrid();
     const QStringList cells = settingslink::optionList(settings::options::PerGrid);
     const int rows = qBound(0, settingslink::optionInt(settings::options::PerCtr), int(std::min<qsizetype>(cells.size(), 8)));
     QStringList years;
@@ -31,9 +31,9 @@ QStringList periodBoundaries() {
 }  // namespace
 
 QStringList StatisticsPeriodRows() {
-    if (!FEinst)
+    if (!SettingsDialog())
         return {};
-    FEinst->CheckPeriodGrid();
+    SettingsDialog()->CheckPeriodGrid();
     const int rows = qBound(0, settingslink::optionInt(settings::options::PerCtr), 8);
     return settingslink::optionList(settings::options::PerGrid).mid(0, rows);
 }

@@ -29,6 +29,7 @@
 #include "settings/programcontext.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/settingslink.h"
+#include "settings/tfeinst.h"
 #include "settings/optionids.h"
 #include "mainwindow/scaling.h"
 #include "common/showmessage.h"
@@ -118,7 +119,7 @@ TFormA::TFormA(FamilyDatabase& database, QWidget* parent)
       CPTab(database.CPTab),
       db_(database) {
     setObjectName(QStringLiteral("FormA"));
-    FormA = this;
+    einstOptions_ = settingslink::makeEinstOptions(*this);
     db_.setListener(this);
     ExtTab = makeTable(this, QStringLiteral("ExtTab"), QString());
     ATab->dataChanged.subscribe(this, [this] { AhnSourceDataChange(); });
@@ -134,6 +135,22 @@ TFormA::TFormA(FamilyDatabase& database, QWidget* parent)
     InstallPictureTools();
     FormCreate();
 }
+
+TFormA* MainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<TFormA*>(w))
+            return main;
+    return nullptr;
+}
+
+TFEinst* SettingsDialog() {
+    const TFormA* main = MainWindow();
+    return main ? main->settingsDialog() : nullptr;
+}
+
+TFEinst* TFormA::settingsDialog() const { return settingsDialog_; }
+
+void TFormA::setSettingsDialog(TFEinst* dialog) { settingsDialog_ = dialog; }
 
 TFormA::~TFormA() {
     // The children outlive this body (QObject deletes them afterwards) and still get their
@@ -153,9 +170,10 @@ TFormA::~TFormA() {
         child->removeEventFilter(this);
     }
     qApp->removeEventFilter(this);
-    if (FormA == this)
-        FormA = nullptr;
     db_.setListener(nullptr);
+    // The database outlives the window: it must not keep reading the window's options.
+    if (&db_.options() == einstOptions_.get())
+        db_.setOptions(nullptr);
     history::destroy(*this);
 }
 
@@ -839,7 +857,6 @@ void TFormA::UpdateMenuStates() {
         if (QAction* a = menuItem(QString::fromLatin1(topics[i].objectName)))
             a->setVisible(!externalfiles::HelpPagePath(QString::fromLatin1(topics[i].page)).isEmpty());
     enableItem(QStringLiteral("AlteSchrift1"), ScriptPicturesPresent(Program().ProgramDir));
-    TodayText = ExpandDateCentury(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     for (const char* n : {"Bearbeiten1", "Einstellungen1", "Auswertungen1", "berprfungen1", "Dienste1", "Fenster1",
                           "Hilfe1", "AbfrageExperte1", "SuchExperte1", "PersonenVergleich1"})
         enableItem(QString::fromLatin1(n), true);

@@ -35,6 +35,7 @@ class DbError;
 }  // namespace db
 
 class TFenstList;
+class TFEinst;
 class MemoPopup;
 class TFEheM;
 namespace ui {
@@ -372,6 +373,12 @@ public:
     void Wegweiser1Click();
     void Phrasen1Click();
     void FNamendb1Click(int tag);
+    // The settings dialog the start made for this window (settingslink.cpp); null before.
+    TFEinst* settingsDialog() const;
+    void setSettingsDialog(TFEinst* dialog);
+    // The settings dialog's options as the family database and the reports read them: an
+    // option the dialog does not know, or any option without the dialog, reads as off.
+    const familydb::OptionSource& einstOptions() const { return *einstOptions_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -471,6 +478,8 @@ private:
     MemoPopup* memoPopup_ = nullptr;
     // F12 in the person's place fields opens the places window (placehooks.cpp).
     QObject* placeHooks_ = InstallPlaceHooks(*this);
+    QPointer<TFEinst> settingsDialog_;
+    std::unique_ptr<familydb::OptionSource> einstOptions_;
 };
 
 using familydb::AncestorLineCode;
@@ -478,5 +487,8 @@ using familydb::AncestorLineCode;
 // Application title shown for the open database ("DB geschlossen" when closed).
 extern QString ApplicationTitle;
 
-// The one main window.
-inline TFormA* FormA = nullptr;
+// The main window among the application's windows (nullptr before it is made and after it
+// is gone); for the windows and hooks that the main window did not hand itself to.
+TFormA* MainWindow();
+// Its settings dialog (nullptr without either).
+TFEinst* SettingsDialog();

@@ -45,10 +45,13 @@ void warn(const QString& text) { ui::interaction().showMessage(int(ui::MessageKi
 externalfiles::OpenContext openContext() {
     externalfiles::OpenContext c;
     c.status = [](const QString& text) {
-        if (FormA)
-            FormA->setStatusPanel(2, text);
+        if (TFormA* main = MainWindow())
+            main->setStatusPanel(2, text);
     };
-    c.pictureList = [](const QString& path) { return FormA && FormA->HandlePictureListFile(path); };
+    c.pictureList = [](const QString& path) {
+        TFormA* main = MainWindow();
+        return main && main->HandlePictureListFile(path);
+    };
     return c;
 }
 

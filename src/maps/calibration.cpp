@@ -97,7 +97,7 @@ void CalibrationLog::open() {
     if (opened_)
         return;
     opened_ = true;
-    lines_ << QStringLiteral("Berechnungsprotokoll vom ") + TodayText + QStringLiteral(" (im Verzeichnis ") + folder_ +
+    lines_ << QStringLiteral("Berechnungsprotokoll vom ") + TodayText() + QStringLiteral(" (im Verzeichnis ") + folder_ +
                   QStringLiteral("):")
            << QString();
 }

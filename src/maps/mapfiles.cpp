@@ -193,7 +193,7 @@ QString MapWindowSettings::defaultMapText() {
     QString user = qEnvironmentVariable("USER");
     if (user.isEmpty())
         user = qEnvironmentVariable("LOGNAME");
-    return QStringLiteral("\u00A9 ") + TodayText.mid(6, 4) + u' ' + user;
+    return QStringLiteral("\u00A9 ") + TodayText().mid(6, 4) + u' ' + user;
 }
 
 MapWindowSettings ReadWindowSettings(const QString& path, const QString& databaseDir) {

@@ -28,7 +28,7 @@ bool WriteMapReport(RasterMap& map, const MapReportSink& sink) {
         ShowMessageKind(QStringLiteral("Datei ") + QDir(folder).filePath(QStringLiteral("AnwKarte.jpg")) +
                             QStringLiteral(" kann nicht geschrieben werden!"),
                         2);
-    sink.write(QStringLiteral("\\par \\par ") + TodayText);
+    sink.write(QStringLiteral("\\par \\par ") + TodayText());
     sink.close();
     return saved;
 }

@@ -316,7 +316,7 @@ void TFKarte::ComputePointFile() {
     }
     calibrationPoints = ReadCalibrationPoints(calibrationFile);
     CalibrationCount = int(calibrationPoints.size());
-    CalibrationLog log(folder + QStringLiteral("BerProt") + TodayText + QStringLiteral(".txt"), folder);
+    CalibrationLog log(folder + QStringLiteral("BerProt") + TodayText() + QStringLiteral(".txt"), folder);
     const QString protocol = QStringLiteral("\r\n\r\nProtokoll-Datei:\r\n") + log.path();
     log.writePoints(calibrationPoints);
     auto finish = [&](const QString& message) {

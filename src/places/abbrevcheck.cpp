@@ -232,7 +232,7 @@ AbbreviationCheckResult FokoAbkCheck(int tag, const AbbreviationCheckSetup& setu
         setup.showStatus(statusText);
 
     DistinctList wrong, occurring, uncovered;
-    ErrorFile errorFile(errorPath, tableName, fieldName, setup.today.isEmpty() ? TodayText : setup.today);
+    ErrorFile errorFile(errorPath, tableName, fieldName, setup.today.isEmpty() ? TodayText() : setup.today);
     int counter = 0;      // the error file's numbering; stopped when the file failed
     int errorCount = 0;   // every error, also those a failed file could not take
     {

@@ -36,7 +36,7 @@ struct AbbreviationCheckSetup {
     // Code lists are written here (created when missing): the folder of generated files of the
     // database's settings (Autogen); empty: the user's folder of generated files.
     QString generatedDir;
-    QString today;         // "dd.mm.yyyy" for the error file's head; empty: TodayText
+    QString today;         // "dd.mm.yyyy" for the error file's head; empty: TodayText()
     // The status text of the window of the table (its second status panel).
     std::function<void(const QString&)> showStatus;
     // Shows a written file to the user (error file and code lists).

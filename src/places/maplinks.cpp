@@ -217,7 +217,8 @@ QString GovPageAddress(const QString& govBase, const QString& id) {
     return govBase + QStringLiteral("?id=") + encoded(id.trimmed());
 }
 
-QString PlacePositionText(const QString& lonText, const QString& latText, const QString& govId, bool rtf) {
+QString PlacePositionText(const QString& lonText, const QString& latText, const QString& govId, bool rtf,
+                          const QString& blank) {
     const double lon = DegreesOrZero(lonText);
     const double lat = DegreesOrZero(latText);
     if (lon == 0 || lat == 0)
@@ -237,7 +238,7 @@ QString PlacePositionText(const QString& lonText, const QString& latText, const 
                    reword(latText) + (lat > 0 ? QStringLiteral(" Nord") : QStringLiteral(" Süd"));
     if (rtf && !govId.trimmed().isEmpty())
         text += QStringLiteral(".  GOV-Id = ") + govId.trimmed();
-    text = ProtectedBlank + text;
+    text = blank + text;
     if (rtf)
         text += QStringLiteral("\r\n\r\n");
     return text;

@@ -73,9 +73,11 @@ bool MapLinkPossible(db::Table& table, const MapLinkSettings& settings);
 // The gazetteer page of a place id (the address with "?id=" and the id encoded).
 QString GovPageAddress(const QString& govBase, const QString& id);
 
-// " Lage: 11°04'39" Ost  49°27'14" Nord" after a protected blank; in RTF output with
-// ".  GOV-Id = " + id when there is one, and an empty line. Empty without both coordinates.
-QString PlacePositionText(const QString& lonText, const QString& latText, const QString& govId, bool rtf);
+// " Lage: 11°04'39" Ost  49°27'14" Nord" after `blank` (the protected blank the options chose);
+// in RTF output with ".  GOV-Id = " + id when there is one, and an empty line. Empty without
+// both coordinates.
+QString PlacePositionText(const QString& lonText, const QString& latText, const QString& govId, bool rtf,
+                          const QString& blank);
 
 // Coordinates typed or pasted from a map service, read as the chosen service writes them;
 // ok false when the text cannot be read. lon and lat are in the degree form.

@@ -150,8 +150,10 @@ void TFOrt::attachGridPopup() {
 QString TFOrt::PlacePositionText(bool rtf) const {
     if (!OrtTab->isActive() || OrtTab->isEmpty() || !OrtTab->hasField(f::gLaenge))
         return QString();
+    static const familydb::OptionValues none;
     return places::PlacePositionText(OrtTab->value(f::gLaenge).toString(), OrtTab->value(f::gBreite).toString(),
-                                     OrtTab->hasField(f::FokoId) ? OrtTab->value(f::FokoId).toString() : QString(), rtf);
+                                     OrtTab->hasField(f::FokoId) ? OrtTab->value(f::FokoId).toString() : QString(), rtf,
+                                     familydb::ProtectedBlank(database_ ? database_->options() : none));
 }
 
 void TFOrt::UpdatePlaceControls() {

@@ -219,6 +219,8 @@ TFAbfr::TFAbfr(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 TFAbfr::~TFAbfr() = default;
 
+void TFAbfr::setSettingsDialog(TFEinst* einst) { einst_ = einst; }
+
 void TFAbfr::setDatabase(familydb::FamilyDatabase* database) {
     db_ = database;
     context_.reset();
@@ -267,8 +269,8 @@ void TFAbfr::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // An event handler: a damaged table read here ends in the error dialog, the window stays.
     familydb::ReportDbErrors([this] {
-        if (FEinst)
-            setChosenSortFields(FEinst->list(kChosenSortList));
+        if (einst_)
+            setChosenSortFields(einst_->list(kChosenSortList));
         restoreStoredControls();
         if (ListBox1->count() == 0 && RGrp1->ItemIndex() < 0) {
             RGrp1->SetItemIndex(0);
@@ -291,12 +293,12 @@ QList<QWidget*> TFAbfr::storedControls() const {
 }
 
 void TFAbfr::restoreStoredControls() {
-    if (!FEinst)
+    if (!einst_)
         return;
     restoringControls_ = true;
     const auto done = qScopeGuard([this] { restoringControls_ = false; });
     for (QWidget* control : storedControls()) {
-        const QVariant v = FEinst->value(storedId(control));
+        const QVariant v = einst_->value(storedId(control));
         if (auto* check = qobject_cast<QCheckBox*>(control))
             check->setChecked(v.toBool());
         else if (auto* spin = qobject_cast<QSpinBox*>(control))
@@ -312,8 +314,8 @@ void TFAbfr::restoreStoredControls() {
 
 void TFAbfr::connectStoredControls() {
     const auto store = [this](QWidget* control, const QVariant& v) {
-        if (FEinst && !restoringControls_)
-            FEinst->setValue(storedId(control), v);
+        if (einst_ && !restoringControls_)
+            einst_->setValue(storedId(control), v);
     };
     for (QWidget* control : storedControls()) {
         if (auto* check = qobject_cast<QCheckBox*>(control))
@@ -487,8 +489,8 @@ void TFAbfr::SortFieldClick(const QString& field) {
     if (field.contains(u'.'))
         return;  // the header lines
     ListBox3->addItem(field);
-    if (FEinst)
-        FEinst->setList(kChosenSortList, chosenSortFields());
+    if (einst_)
+        einst_->setList(kChosenSortList, chosenSortFields());
 }
 
 QStringList TFAbfr::chosenSortFields() const {
@@ -501,8 +503,8 @@ QStringList TFAbfr::chosenSortFields() const {
 void TFAbfr::setChosenSortFields(const QStringList& fields) {
     ListBox3->clear();
     ListBox3->addItems(fields);
-    if (FEinst && FEinst->list(kChosenSortList) != fields)
-        FEinst->setList(kChosenSortList, fields);
+    if (einst_ && einst_->list(kChosenSortList) != fields)
+        einst_->setList(kChosenSortList, fields);
 }
 
 void TFAbfr::SortBtnClick() {

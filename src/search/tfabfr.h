@@ -14,11 +14,13 @@
 #include "search/resulttables.h"
 #include "search/termsearch.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
 
 class QCheckBox;
+class TFEinst;
 class QDragEnterEvent;
 class QDropEvent;
 class QMenu;
@@ -50,6 +52,9 @@ public:
 
     // The open database the searches work on (nullptr: none).
     void setDatabase(familydb::FamilyDatabase* database);
+    // The settings dialog whose store keeps the window's controls and chosen sort fields
+    // (nullptr: none; the controls then keep what they show).
+    void setSettingsDialog(TFEinst* einst);
 
     struct Hooks {
         // The options of the settings and the report window's tables (the result table).
@@ -311,6 +316,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    QPointer<TFEinst> einst_;
     // The option boxes, generation counters, place mode and proband table the database's
     // settings keep (as "TFAbfr.<control>" in the option store): read into the controls when
     // the window is shown, written to the store as the user changes them.

@@ -43,8 +43,8 @@ QString kindTitle(int kind, const QString& ruleName) {
 }
 
 // A phrase built as RTF, as the tree shows it: plain text on one line.
-QString plain(const QString& rtf) {
-    QString s = RtfToPlainText(UnprotectBlanks(rtf));
+QString plain(const ph::PhraseContext& c, const QString& rtf) {
+    QString s = RtfToPlainText(UnprotectBlanks(rtf, c.protectedBlank()));
     s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     s.replace(QChar(0x00A0), u' ');
     while (s.endsWith(u' '))
@@ -71,8 +71,7 @@ QString dateAfterSign(const QString& text, QChar sign) {
         at = text.indexOf(sign, gt);
     if (at < 0)
         return QString();
-    ScanLine = text;
-    const QString date = ScanDateAt(int(at) + 1);
+    const QString date = ScanDateAt(text, int(at) + 1);
     return date.mid(6, 4) == QLatin1String("0000") ? QString() : date;
 }
 
@@ -215,14 +214,14 @@ private:
     QString PersonNameText() {
         const ph::PersonData& p = c_.person();
         if (!p.valid)
-            return p.suppressed ? plain(c_.SuppressedPersonText()) : QString();
+            return p.suppressed ? plain(c_, c_.SuppressedPersonText()) : QString();
         return ph::MarriedNameRule(p.FName) + QStringLiteral(", ") + p.VName;
     }
 
     QString lifePhrases() {
         if (!c_.person().valid)
             return QString();
-        return plain(ph::BirthOrBaptismPhrase(c_)) + u' ' + plain(ph::DeathOrBurialPhrase(c_));
+        return plain(c_, ph::BirthOrBaptismPhrase(c_)) + u' ' + plain(c_, ph::DeathOrBurialPhrase(c_));
     }
 
     static QString field(db::Table& t, const QString& name) {
@@ -242,7 +241,7 @@ private:
         const int other = e->value(man ? f::ENrF : f::ENrM).toInt();
         const QString kind = field(*e, f::MarriageKind).trimmed();
         const QString unionText = field(*e, f::Text);
-        QString phrase = plain(ph::EventPhrase(c_, field(*e, f::Datum), field(*e, f::D), QString(),
+        QString phrase = plain(c_, ph::EventPhrase(c_, field(*e, f::Datum), field(*e, f::D), QString(),
                                                ph::DateFlagsOf(c_), field(*e, f::O), field(*e, f::Ort)));
         const QString with = c_.on(mo::mEmit) ? QStringLiteral(" mit ") : QStringLiteral("  ");
         if (partner < 1) {
@@ -263,11 +262,11 @@ private:
         const QString upper = kind.toUpper();
         QString s;
         if (upper == QLatin1String("U"))
-            s = plain(c_.text(mo::Zunehel)) + numbers + phrase + u'.';
+            s = plain(c_, c_.text(mo::Zunehel)) + numbers + phrase + u'.';
         else if (upper == QLatin1String("T"))
-            s = plain(c_.text(mo::Zschei)) + numbers + phrase + u'.';
+            s = plain(c_, c_.text(mo::Zschei)) + numbers + phrase + u'.';
         else
-            s = plain(c_.text(mo::Zverh)) + numbers + (kind.isEmpty() ? QString() : u' ' + kind) + phrase + u'.';
+            s = plain(c_, c_.text(mo::Zverh)) + numbers + (kind.isEmpty() ? QString() : u' ' + kind) + phrase + u'.';
         return s;
     }
 

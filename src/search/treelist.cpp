@@ -137,13 +137,14 @@ bool WriteTreeList(reports::ReportOutput& out, const TreeBuild& tree, const QLis
         else
             options.restore(lookup::options::mDOC);
     });
-    const QString font = settings::SetChartLineChars(chartFontSet);
+    const QString font = settings::ChartLineFontPrefix(chartFontSet);
+    const settings::ChartLineCharSet chars = settings::ChartLineCharsFor(chartFontSet);
     out.writeLine(QStringLiteral("\\pard \\qc\\widctlpar {\\b Stammbaum-Liste:  }") +
-                  settings::ChartLineToRtf(rootText, textChars(settings::ChartLineChars)) + QStringLiteral("\\par \\par "));
-    out.writeLine(settings::ChartLineToRtf(TreeListSummary(tree), textChars(settings::ChartLineChars)) +
+                  settings::ChartLineToRtf(rootText, textChars(chars)) + QStringLiteral("\\par \\par "));
+    out.writeLine(settings::ChartLineToRtf(TreeListSummary(tree), textChars(chars)) +
                   QStringLiteral("\\par \\par "));
     out.writeLine(QStringLiteral("\\pard \\sl-140\\slmult0 ") + font);
-    for (const QString& line : TreeListLines(tree, expanded, colour))
+    for (const QString& line : TreeListLines(tree, expanded, colour, chars))
         out.writeLine(line);
     out.writeLine(QStringLiteral("\\pard "));
     out.CloseReportFile(true);

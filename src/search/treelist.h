@@ -22,7 +22,7 @@ inline constexpr int kTreeListReportKind = 24;
 // character is put into the colour group of its depth (depth 0 plain, 1 blue, 2 red, 3
 // green, 4 plain again); without colour the characters as they are.
 QString ColourChartBars(const QString& text, QChar branch, bool colour,
-                        const settings::ChartLineCharSet& chars = settings::ChartLineChars);
+                        const settings::ChartLineCharSet& chars);
 
 // The summary line's text: the kind, the generations shown and asked for, the nodes.
 QString TreeListSummary(const TreeBuild& tree);
@@ -30,7 +30,7 @@ QString TreeListSummary(const TreeBuild& tree);
 // The lines of the list below its heading and summary. expanded holds one flag per node of
 // the tree (a missing flag counts as expanded).
 QStringList TreeListLines(const TreeBuild& tree, const QList<bool>& expanded, bool colour,
-                          const settings::ChartLineCharSet& chars = settings::ChartLineChars);
+                          const settings::ChartLineCharSet& chars);
 
 // Writes the whole report into the report file: opened for kind 24 with the title, heading
 // with the root's text, summary, the lines, closed and shown. False when the file was not

@@ -25,9 +25,7 @@ ChartLineCharSet ChartLineCharsFor(int settingIndex) {
     return s;
 }
 
-QString SetChartLineChars(int settingIndex) {
-    if (settingIndex >= 0 && settingIndex <= 2)
-        ChartLineChars = ChartLineCharsFor(settingIndex);
+QString ChartLineFontPrefix(int settingIndex) {
     if (settingIndex == 0 || settingIndex == 1)
         return QStringLiteral("\\f11\\fs16\\charscalex90 ");
     return QStringLiteral("\\f2\\fs14\\charscalex90 ");

@@ -25,16 +25,13 @@ inline constexpr char16_t kChartDash = u'\u2014';
 // The pieces of "Einstellung 1"/"Einstellung 3" (index 0 or 2) and of "Einstellung 2" (1).
 ChartLineCharSet ChartLineCharsFor(int settingIndex);
 
-// The characters in use; set by SetChartLineChars.
-inline ChartLineCharSet ChartLineChars = ChartLineCharsFor(0);
-
-// Sets ChartLineChars for the item index of "RTF-Ahnentafeln" (other indexes leave them as
-// they are) and returns the RTF font prefix the chart's lines begin with; the report writer
-// writes it into its output file.
-QString SetChartLineChars(int settingIndex);
+// The RTF font prefix the chart's lines begin with for the item index of "RTF-Ahnentafeln";
+// the report writer writes it into its output file. The characters of that index are
+// ChartLineCharsFor(index), handed by the writer to the lines it draws.
+QString ChartLineFontPrefix(int settingIndex);
 
 // One chart line as RTF. Text outside the marks is escaped for RTF ("\", "{", "}").
-QString ChartLineToRtf(const QString& line, const ChartLineCharSet& chars = ChartLineChars);
+QString ChartLineToRtf(const QString& line, const ChartLineCharSet& chars);
 
 // Position (from 1) of a separator word, with a blank on each side, in `name`; 0 when none.
 // With `all` every word of `separators` is tried in order, else only `chosen`. `separator`

@@ -75,7 +75,6 @@ void TFEinst::followResearcherName() {
     signedHeaderLine_ = signedNow;
 }
 
-void TFEinst::mgLeerClick() { ProtectedBlank = on("mgLeer") ? QStringLiteral("\\~") : QStringLiteral(" "); }
 
 
 void TFEinst::EStichjTExit() {
@@ -166,7 +165,7 @@ void TFEinst::OnBeispiel() {
 }
 
 void TFEinst::UnschClick() {
-    setText("Label16", FormatQualifiedDate(TodayText, QStringLiteral("v"), on("Unsch"), on("nurJahr"), text("BCGrp")));
+    setText("Label16", FormatQualifiedDate(TodayText(), QStringLiteral("v"), on("Unsch"), on("nurJahr"), text("BCGrp")));
 }
 
 void TFEinst::MapBoxChange() {

@@ -378,7 +378,6 @@ void TFEinst::RegResetBtnClick() {
 
 void TFEinst::ApplyRules() {
     // Values derived from single options.
-    mgLeerClick();
     {
         bool ok = false;
         const int year = text("EStichjT").trimmed().toInt(&ok);

@@ -87,15 +87,15 @@ QString AncestorLine(const QString& familyName, const QString& givenNames, int p
 }
 
 QString DescendantLine(const QString& familyName, const QString& givenNames, const QString& birth,
-                       const QString& death, int pn) {
+                       const QString& death, int pn, const QString& blank) {
     QString rest = NameKeyKeepPrefix(givenNames);
     rest.remove(QChar(0x00B0));
     if (!birth.isEmpty())
         rest += u' ' + birth;
     if (!death.isEmpty())
         rest += u' ' + death;
-    if (!ProtectedBlank.isEmpty() && ProtectedBlank != QLatin1String(" "))
-        rest.replace(ProtectedBlank, QStringLiteral(" "));
+    if (!blank.isEmpty() && blank != QLatin1String(" "))
+        rest.replace(blank, QStringLiteral(" "));
     const QString name = StripNameParticle(NameKey(familyName)) + u' ' + rest;
     return FillNameField(name, DescendantNameWidth) + QStringLiteral(",    [") + QString::number(pn) +
            QStringLiteral("] ");
@@ -370,7 +370,8 @@ bool ListTemplates::AddDescendantEntry(const QString& familyName) {
         birth = work_->birthDateSign();
         death = work_->deathDateSign();
     }
-    const QString line = DescendantLine(familyName, text(db_.ATab, f::VName), birth, death, pn);
+    const QString line = DescendantLine(familyName, text(db_.ATab, f::VName), birth, death, pn,
+                                        familydb::ProtectedBlank(db_.options()));
     if (empty)
         options_.setValue(options_.require(o::LstEdit2),
                           proposedName(StripNameParticle(NameKey(FamilyNameByRule()))));

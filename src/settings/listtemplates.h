@@ -75,9 +75,10 @@ QString KekuleTemplateText(double k);
 // The ancestor line of a person; `first` puts the blank of the template's first entry in
 // front of the family name.
 QString AncestorLine(const QString& familyName, const QString& givenNames, int pn, double kek, bool first);
-// The descendant line of a person (birth and death texts with their signs, empty when unknown).
+// The descendant line of a person (birth and death texts with their signs, empty when unknown;
+// their protected blanks `blank` become plain blanks).
 QString DescendantLine(const QString& familyName, const QString& givenNames, const QString& birth,
-                       const QString& death, int pn);
+                       const QString& death, int pn, const QString& blank);
 // The number between the first "[" and the first "]"; 0 when a bracket is missing.
 int EntryPN(const QString& line);
 // The number after the first "#" up to the next white space or the end; 0 without "#".

@@ -61,8 +61,7 @@ QString TextOrDefault(const familydb::OptionSource& options, const QString& id) 
 void PrepareProgramContext() {
     Program().ProgramDir = familydb::locateProgramDir();
     Program().ProgramDrive = Program().ProgramDir.left(1);
-    TodayText = ExpandDateCentury(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
-    Program().CurrentYear = StrToIntOrZero(TodayText.mid(6, 4));
+    Program().CurrentYear = StrToIntOrZero(TodayText().mid(6, 4));
     familydb::setDefaultOptions(&CatalogueDefaults());
     ui::setFileChoiceFolders(familydb::defaultOutputDir(), Program().ProgramDir);
     // The default folders of what the user makes exist from the start, as the shipped

@@ -27,7 +27,7 @@ const familydb::OptionSource& CatalogueDefaults();
 // that show such an edit and the services that read it without a window both read it here.
 QString TextOrDefault(const familydb::OptionSource& options, const QString& id);
 
-// Sets ProgramDir (and ProgramDrive), TodayText and CurrentYear, installs the catalogue's
+// Sets ProgramDir (and ProgramDrive), CurrentYear, installs the catalogue's
 // defaults as the answers of options nobody set (familydb::setDefaultOptions) and names the
 // folders file choices open in (the user's folder of generated files; never the program
 // folder for what is written); makes the default folders of generated files and of sites.

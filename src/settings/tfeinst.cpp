@@ -34,14 +34,9 @@ TFEinst::TFEinst(QWidget* parent) : QDialog(parent) {
     // not built yet: the buttons stay visible but cannot be pressed.
     for (const char* id : {"AnzeigenBtn", "Button3"})
         setEnabled(QLatin1String(id), false);
-    if (!FEinst)
-        FEinst = this;
 }
 
-TFEinst::~TFEinst() {
-    if (FEinst == this)
-        FEinst = nullptr;
-}
+TFEinst::~TFEinst() = default;
 
 QVariant TFEinst::value(const QString& id) const { return store_.value(idx(id)); }
 
@@ -234,7 +229,6 @@ void TFEinst::registerHandlers() {
     onCode("HintBox", [this] { HintBoxClick(); });
     onCode("mEntSp", [this] { mEntSpClick(); });
     onCode("NumF", [this] { NumFClick(); });
-    onCode("mgLeer", [this] { mgLeerClick(); });
     onLeave("EStichjT", [this] { EStichjTExit(); });
     onLeave("Edit1", [this] { Edit1Exit(); });
     onLeave("PerGrid", [this] { CheckPeriodGrid(); });

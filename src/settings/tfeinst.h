@@ -143,7 +143,8 @@ public:
     static QString MarriageRelationFile();
 
     // ---- chart lines and family-name separators
-    void SetChartLineChars(QString* fontPrefix = nullptr);
+    // The font prefix and a line as RTF for the chart characters "RTF-Ahnentafeln" chooses.
+    QString ChartLineFontPrefix() const;
     QString ChartLineToRtf(const QString& line) const;
     int FindNameSeparator(const QString& name, QString& separator) const;
     void FNSepExit();
@@ -213,7 +214,6 @@ public:
     void mEntSpClick();
     void NumFClick();
     void SetLinkColumnsReadOnly();
-    void mgLeerClick();
     void EStichjTExit();
     void Edit1Exit();
     void mDoScaleMouseUp();
@@ -337,9 +337,6 @@ private:
     // for an application whose file was missing.
     std::vector<std::unique_ptr<settings::IniFile>> savedOptions_;
 };
-
-// The one settings dialog of the program (set by the first TFEinst created).
-inline TFEinst* FEinst = nullptr;
 
 namespace settings {
 

@@ -165,13 +165,13 @@ void TFEinst::DefinitionenVerbPersonenSpeichern1Click() {
 
 // ---- chart lines and family-name separators
 
-void TFEinst::SetChartLineChars(QString* fontPrefix) {
-    const QString prefix = settings::SetChartLineChars(itemIndex(QStringLiteral("ATFontGrp")));
-    if (fontPrefix)
-        *fontPrefix = prefix;
+QString TFEinst::ChartLineFontPrefix() const {
+    return settings::ChartLineFontPrefix(itemIndex(QStringLiteral("ATFontGrp")));
 }
 
-QString TFEinst::ChartLineToRtf(const QString& line) const { return settings::ChartLineToRtf(line, ChartLineChars); }
+QString TFEinst::ChartLineToRtf(const QString& line) const {
+    return settings::ChartLineToRtf(line, ChartLineCharsFor(itemIndex(QStringLiteral("ATFontGrp"))));
+}
 
 int TFEinst::FindNameSeparator(const QString& name, QString& separator) const {
     return settings::FindNameSeparator(name, text(QStringLiteral("FNSep")), items(QStringLiteral("FNSep")),

@@ -75,15 +75,14 @@ class ChartTest : public liststest::ListTest {
 protected:
     void SetUp() override {
         ListTest::SetUp();
-        savedToday_ = TodayText;
-        TodayText = QStringLiteral("01.12.2026");
+        today_.emplace(QStringLiteral("01.12.2026"));
         options.set(reports::options::marriage::Zverh, QStringLiteral("oo"));
         options.set(reports::options::marriage::Zunehel, QStringLiteral("o-o"));
         options.set(reports::options::ATFontGrp, 0);
         options.set(QStringLiteral("mRel"), false);
     }
     void TearDown() override {
-        TodayText = savedToday_;
+        today_.reset();
         ListTest::TearDown();
     }
     // All three families in one database.
@@ -94,7 +93,7 @@ protected:
     QString readRtf(const QString& file) const { return DecodeCp1252(reportstest::readBytes(outDir + file)); }
 
 private:
-    QString savedToday_;
+    std::optional<FixedToday> today_;  // the day every dated head shows
 };
 
 }  // namespace chartstest

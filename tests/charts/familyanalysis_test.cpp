@@ -448,7 +448,7 @@ TEST_F(FamilyAnalysisTest, LivingPersonsAndMissingDates) {
     const QString hans = living.lines.at(2);
     AnalysisLine axis;
     axis.WriteAxisLabels(1920, 2026);
-    const int today = axis.column(DateFieldToYears(TodayText));
+    const int today = axis.column(DateFieldToYears(TodayText()));
     EXPECT_EQ(col(hans, axis.column(1920.5)), u'*');
     EXPECT_EQ(col(hans, std::min(today, 95)), EmDash);  // alive: the line runs to today
     EXPECT_FALSE(hans.contains(Dagger));

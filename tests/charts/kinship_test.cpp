@@ -105,7 +105,7 @@ protected:
         options.set(charts::kinshipoptions::Gen1ctr, 6);
         options.set(charts::kinshipoptions::Gen2ctr, 6);
     }
-    const QString PB = ProtectedBlank;
+    const QString PB = familydb::ProtectedBlank(options);
 };
 
 }  // namespace
@@ -121,7 +121,7 @@ TEST_F(KinshipChartTest, KinshipWordsOfEveryKeyAndRelation) {
         bool restricted = false;
         bool godparents = false;
     };
-    const QString PB = ProtectedBlank;
+    const QString PB = familydb::ProtectedBlank(options);
     const Case cases[] = {
         {"101 the person itself", 1, 1, QStringLiteral("selbst")},
         {"102 son", 1, 10, QStringLiteral("Sohn")},

@@ -219,7 +219,6 @@ TEST_F(SlotTest, MarriagesOfCouplesAndOfTheProband) {
 }
 
 TEST(ChartLineTest, DataTextNeverBecomesLinesMarksOrBrokenRtf) {
-    settings::ChartLineChars = settings::ChartLineCharsFor(0);
     charts::ChartLine line;
     int next = 0;
     line.PutChartText(1, 40, charts::ChartDataText(QStringLiteral("Müller {Co} \\ | $ & [x]")) + u'&', &next);
@@ -228,8 +227,8 @@ TEST(ChartLineTest, DataTextNeverBecomesLinesMarksOrBrokenRtf) {
     EXPECT_TRUE(rtf.contains(QStringLiteral("M\u00fcller \\{Co\\} \\\\ | $ & [x]"))) << rtf.toStdString();
     EXPECT_FALSE(rtf.contains(QStringLiteral("\\u9474"))) << "a data bar is no line";
     // The line's own pieces are drawn.
-    line.put(60, charts::ChartLine::vertical());
-    line.put(61, charts::ChartLine::cornerTopLeft());
+    line.put(60, line.vertical());
+    line.put(61, line.cornerTopLeft());
     EXPECT_TRUE(line.ToRtf(false, 1, 128).contains(QStringLiteral("\\u9474\\'a6\\u9484\\'2b")));
 }
 

@@ -35,8 +35,7 @@ class CheckWindowTest : public testsupport::FamilyDbTest {
 protected:
     void SetUp() override {
         FamilyDbTest::SetUp();
-        savedToday_ = TodayText;
-        TodayText = QStringLiteral("15.12.2026");
+        today_.emplace(QStringLiteral("15.12.2026"));
         createDatabase();
         // 1 and 3 are a couple with their son 4; 2 is his own father.
         addPersons({{1, 0, 0, "m", "Müller", "Johann", "1800.01.01"},
@@ -50,7 +49,7 @@ protected:
         ASSERT_EQ(state().CurrentPN, 4);
     }
     void TearDown() override {
-        TodayText = savedToday_;
+        today_.reset();
         FamilyDbTest::TearDown();
     }
     TFCheck* openChecks() {
@@ -73,7 +72,7 @@ protected:
         QApplication::sendEvent(w->Memo1->viewport(), &press);
         QApplication::processEvents();
     }
-    QString savedToday_;
+    std::optional<FixedToday> today_;  // the day every dated head shows
 };
 
 // The window is as large as its tabs need: on every tab each caption (check boxes, buttons,
@@ -121,7 +120,7 @@ TEST_F(CheckWindowTest, RunFromTheMenuListTheFileAndJumpToThePerson) {
     EXPECT_EQ(w->PageControl1->currentWidget()->objectName(), QStringLiteral("TabSheet3"));
     EXPECT_TRUE(w->Memo1->toPlainText().contains(QStringLiteral("PN= 2 eigener Vater")));
     EXPECT_FALSE(w->Ahn->isChecked());
-    EXPECT_EQ(w->ADat->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));  // the run date
+    EXPECT_EQ(w->ADat->text(), QStringLiteral("15.12.2026"));  // the run date: today, by the fixture's fixed day
     EXPECT_EQ(w->AStat->text(), QStringLiteral("ab"));
     EXPECT_EQ(state().CurrentPN, 4);  // the person shown before the run is shown again
 

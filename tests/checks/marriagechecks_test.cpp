@@ -19,15 +19,10 @@ using testsupport::exportUnion;
 
 class MarriageChecks : public testsupport::HeadlessDbTest {
 protected:
-    void TearDown() override {
-        TodayText = savedToday_;
-        HeadlessDbTest::TearDown();
-    }
-    QString savedToday_ = TodayText;
+    FixedToday today_{QStringLiteral("15.12.2026")};  // the day the check files' heads show
 };
 
 TEST_F(MarriageChecks, NumbersAndOrderFromTheFirstImportedMarriage) {
-    TodayText = QStringLiteral("15.12.2026");
     createDatabase();
     addPersons({{1, 0, 0, "m", "Alt", "Otto"}, {2, 0, 0, "f", "Alt", "Anna"}, {3, 0, 0, "f", "Bär", "Berta"},
                 {4, 0, 0, "m", "Neu", "Paul"}, {5, 0, 0, "f", "Neu", "Eva"}, {6, 0, 0, "f", "Öhler", "Ute"},

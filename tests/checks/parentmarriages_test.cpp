@@ -70,8 +70,7 @@ class ParentMarriages : public testsupport::HeadlessDbTest {
 protected:
     void SetUp() override {
         HeadlessDbTest::SetUp();
-        savedToday_ = TodayText;
-        TodayText = QStringLiteral("15.12.2026");
+        today_.emplace(QStringLiteral("15.12.2026"));
         createDatabase();
         const QString dir = state().DatabaseDir;
         testsupport::appendRows(
@@ -91,7 +90,7 @@ protected:
         ASSERT_TRUE(openDatabase()) << failures.toStdString();
     }
     void TearDown() override {
-        TodayText = savedToday_;
+        today_.reset();
         HeadlessDbTest::TearDown();
     }
     static QVariantMap hidden(QVariantMap person) {
@@ -104,7 +103,7 @@ protected:
     }
     QString listPath() const { return state().DatabaseDir + QStringLiteral("KinderEheFehler.txt"); }
 
-    QString savedToday_;
+    std::optional<FixedToday> today_;  // the day every dated head shows
 };
 
 TEST_F(ParentMarriages, CreatesEachMissingMarriageOnceAndListsIt) {

@@ -70,8 +70,7 @@ class PlausiTest : public testsupport::HeadlessDbTest {
 protected:
     void SetUp() override {
         HeadlessDbTest::SetUp();
-        savedToday_ = TodayText;
-        TodayText = QStringLiteral("15.12.2026");
+        today_.emplace(QStringLiteral("15.12.2026"));
         createDatabase();
         db::Table names;
         familydb::createProgramTable(names, state().LookupDir, t::VNamen);
@@ -87,7 +86,7 @@ protected:
         testsupport::appendRows(state().LookupDir, t::VNamen, rows);
     }
     void TearDown() override {
-        TodayText = savedToday_;
+        today_.reset();
         HeadlessDbTest::TearDown();
     }
 
@@ -109,7 +108,7 @@ protected:
         return checks::RunPlausibility(*database, o);
     }
 
-    QString savedToday_;
+    std::optional<FixedToday> today_;  // the day every dated head shows
 };
 
 }  // namespace checkstest

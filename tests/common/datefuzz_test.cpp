@@ -133,15 +133,14 @@ TEST(DateFuzz, TextFormsAndValuesKeepTheirShape) {
         FirstOrSecondDateLetter(a, q, b, q, true, true, QString(), &which);
         FirstOrSecondDateMarked(a, q, b, q, &which);
         QString last;
-        FormatTwoEvents(QStringLiteral("*"), a, q, b, QStringLiteral("~"), b, q, a, last, QString());
+        FormatTwoEvents(QStringLiteral("*"), a, q, b, QStringLiteral("~"), b, q, a, last, QString(), QStringLiteral("\\~"));
 
-        ScanLine = a + b;
+        const QString line = a + b;
         int offset = -1;
-        const QString scanned = ScanDateAt(source.bounded(int(ScanLine.size()) + 3) - 1, &offset);
+        const QString scanned = ScanDateAt(line, source.bounded(int(line.size()) + 3) - 1, &offset);
         ASSERT_EQ(scanned.size(), 10);
         ASSERT_TRUE(offset >= 0 && offset <= 11);
     }
-    ScanLine.clear();
 }
 
 // A plain calendar for display dates "dd.mm.yyyy" made of two-character day and month parts

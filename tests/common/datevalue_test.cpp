@@ -17,15 +17,6 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-class ProtectedBlankGuard {
-public:
-    ProtectedBlankGuard() : saved_(ProtectedBlank) {}
-    ~ProtectedBlankGuard() { ProtectedBlank = saved_; }
-
-private:
-    QString saved_;
-};
-
 TEST(DateValue, MonthLengthsWithA29DayFebruary) {
     const int lengths[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     for (int m = 1; m <= 12; ++m)
@@ -353,27 +344,25 @@ TEST(FormatQualifiedDate, FirstOrSecondDate) {
 }
 
 TEST(EventTexts, PlaceRepeatsAsEbd) {
-    ProtectedBlankGuard guard;
-    ProtectedBlank = u(" ");
+    QString blank = u(" ");
     QString last;
-    EXPECT_EQ(FormatEventDatePlace(u("12.05.1850"), u(""), u("Berlin"), last, QString()), u(" Berlin 12.05.1850"));
+    EXPECT_EQ(FormatEventDatePlace(u("12.05.1850"), u(""), u("Berlin"), last, QString(), blank), u(" Berlin 12.05.1850"));
     EXPECT_EQ(last, u("Berlin"));
-    EXPECT_EQ(FormatEventDatePlace(u("14.05.1850"), u("c"), u("Berlin"), last, QString()), u(" ebd. ca. 14.05.1850"));
-    EXPECT_EQ(FormatEventDatePlace(u("14.05.1850"), u(""), u("Potsdam"), last, QString()), u(" Potsdam 14.05.1850"));
+    EXPECT_EQ(FormatEventDatePlace(u("14.05.1850"), u("c"), u("Berlin"), last, QString(), blank), u(" ebd. ca. 14.05.1850"));
+    EXPECT_EQ(FormatEventDatePlace(u("14.05.1850"), u(""), u("Potsdam"), last, QString(), blank), u(" Potsdam 14.05.1850"));
     EXPECT_EQ(last, u("Potsdam"));
-    EXPECT_EQ(FormatEventDatePlace(u("14.05.1850"), u("v"), QString(), last, QString()), u(" vor 14.05.1850"));
+    EXPECT_EQ(FormatEventDatePlace(u("14.05.1850"), u("v"), QString(), last, QString(), blank), u(" vor 14.05.1850"));
     EXPECT_EQ(last, u("Potsdam"));
 
-    ProtectedBlank = u("\\~");
+    blank = u("\\~");
     last.clear();
-    EXPECT_EQ(FormatEventDatePlace(u("12.05.1850"), u("c"), u("Bad Tölz"), last, QString()),
+    EXPECT_EQ(FormatEventDatePlace(u("12.05.1850"), u("c"), u("Bad Tölz"), last, QString(), blank),
               u("\\~Bad Tölz ca.\\~12.05.1850"));
-    EXPECT_EQ(FormatEventDatePlace(u("12.05.1850"), u("u"), QString(), last, QString()), u("\\~um\\~12.05.1850"));
+    EXPECT_EQ(FormatEventDatePlace(u("12.05.1850"), u("u"), QString(), last, QString(), blank), u("\\~um\\~12.05.1850"));
 }
 
 TEST(EventTexts, TwoEvents) {
-    ProtectedBlankGuard guard;
-    ProtectedBlank = u(" ");
+    QString blank = u(" ");
     struct Case {
         const char* date1;
         const char* q1;
@@ -395,7 +384,7 @@ TEST(EventTexts, TwoEvents) {
     for (const Case& c : cases) {
         QString last;
         EXPECT_EQ(FormatTwoEvents(u("*"), u(c.date1), u(c.q1), u(c.place1), u("~"), u(c.date2), u(c.q2),
-                                  u(c.place2), last, QString()),
+                                  u(c.place2), last, QString(), blank),
                   u(c.result))
             << c.date1 << " " << c.q1;
     }
@@ -419,14 +408,11 @@ TEST(ScanDateAt, ReadsDatesWithPoints) {
         {" 5.18", 1, "00.00.0000", 7},  // the year is cut short
         {"", 1, "00.00.0000", 0},
     };
-    const QString saved = ScanLine;
     for (const Case& c : cases) {
-        ScanLine = u(c.line);
         int offset = -1;
-        EXPECT_EQ(ScanDateAt(c.position, &offset), u(c.field)) << c.line;
+        EXPECT_EQ(ScanDateAt(u(c.line), c.position, &offset), u(c.field)) << c.line;
         EXPECT_EQ(offset, c.offset) << c.line;
     }
-    ScanLine = saved;
 }
 
 }  // namespace

@@ -478,17 +478,17 @@ TEST(TemplateCopy, CopiesUpToTheMarkerLine) {
     QTextStream input(&in);
     QString out;
     QTextStream output(&out);
-    ScanLine.clear();
-    EXPECT_TRUE(CopyLinesUntilMarker(QStringLiteral("xxx"), QStringLiteral("Y"), input, output));
+    QString line;
+    EXPECT_TRUE(CopyLinesUntilMarker(QStringLiteral("xxx"), QStringLiteral("Y"), input, output, line));
     output.flush();
     EXPECT_EQ(out, QStringLiteral("a\r\n\r\n"));
-    EXPECT_EQ(ScanLine, QStringLiteral("b Y c xxx"));
+    EXPECT_EQ(line, QStringLiteral("b Y c xxx"));
     // The caller takes the line; a marker that never comes copies the rest.
-    ScanLine.clear();
-    EXPECT_FALSE(CopyLinesUntilMarker(QStringLiteral("zzz"), QString(), input, output));
+    line.clear();
+    EXPECT_FALSE(CopyLinesUntilMarker(QStringLiteral("zzz"), QString(), input, output, line));
     output.flush();
     EXPECT_EQ(out, QStringLiteral("a\r\n\r\nd\r\n"));
-    EXPECT_TRUE(ScanLine.isEmpty());
+    EXPECT_TRUE(line.isEmpty());
 }
 
 TEST(Programs, FoundOnTheSearchPathOrReported) {

@@ -10,16 +10,6 @@
 
 namespace {
 
-// Restores the protected blank after a test changed it.
-class ProtectedBlankGuard {
-public:
-    ProtectedBlankGuard() : saved_(ProtectedBlank) {}
-    ~ProtectedBlankGuard() { ProtectedBlank = saved_; }
-
-private:
-    QString saved_;
-};
-
 struct ReplaceCase {
     const char* text;
     const char* oldText;
@@ -373,14 +363,13 @@ TEST(FixedWidthFields, PadAndCut) {
     EXPECT_EQ(TextToField100(QString(120, QLatin1Char('y'))).size(), 100);
 }
 
-TEST(ProtectedBlanks, FollowTheGlobalSetting) {
-    ProtectedBlankGuard guard;
-    ProtectedBlank = QStringLiteral(" ");
-    EXPECT_EQ(ProtectBlanks(QStringLiteral("a b")), QStringLiteral("a b"));
-    EXPECT_EQ(UnprotectBlanks(QStringLiteral("a\\~b")), QStringLiteral("a\\~b"));
-    ProtectedBlank = QStringLiteral("\\~");
-    EXPECT_EQ(ProtectBlanks(QStringLiteral("12. Mai 1850")), QStringLiteral("12.\\~Mai\\~1850"));
-    EXPECT_EQ(UnprotectBlanks(QStringLiteral("12.\\~Mai\\~1850")), QStringLiteral("12. Mai 1850"));
+TEST(ProtectedBlanks, FollowTheBlankGiven) {
+    const QString plain = QStringLiteral(" ");
+    EXPECT_EQ(ProtectBlanks(QStringLiteral("a b"), plain), QStringLiteral("a b"));
+    EXPECT_EQ(UnprotectBlanks(QStringLiteral("a\\~b"), plain), QStringLiteral("a\\~b"));
+    const QString kept = QStringLiteral("\\~");
+    EXPECT_EQ(ProtectBlanks(QStringLiteral("12. Mai 1850"), kept), QStringLiteral("12.\\~Mai\\~1850"));
+    EXPECT_EQ(UnprotectBlanks(QStringLiteral("12.\\~Mai\\~1850"), kept), QStringLiteral("12. Mai 1850"));
 }
 
 }  // namespace

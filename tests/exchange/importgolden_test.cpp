@@ -59,11 +59,10 @@ class ImportGolden : public exchangetest::ImportTest, public ::testing::WithPara
 protected:
     void SetUp() override {
         ImportTest::SetUp();
-        savedToday_ = TodayText;
-        TodayText = QStringLiteral("01.02.2003");
+        today_.emplace(QStringLiteral("01.02.2003"));
     }
     void TearDown() override {
-        TodayText = savedToday_;
+        today_.reset();
         ImportTest::TearDown();
     }
     // Every row of the table, field by field; the change time the run itself stamps (the
@@ -104,7 +103,7 @@ protected:
     }
 
 private:
-    QString savedToday_;
+    std::optional<FixedToday> today_;  // the day every dated head shows
 };
 
 }  // namespace

@@ -14,19 +14,18 @@ namespace {
 class ImportLogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedToday_ = TodayText;
-        TodayText = QStringLiteral("14.12.2026");
+        today_.emplace(QStringLiteral("14.12.2026"));
         savedTitle_ = Program().ProgramTitle;
         Program().ProgramTitle = QStringLiteral("Vorlind");
     }
     void TearDown() override {
-        TodayText = savedToday_;
+        today_.reset();
         Program().ProgramTitle = savedTitle_;
     }
     QTemporaryDir dir;
     testsupport::ScriptedInteraction user;
     testsupport::InteractionGuard guard{user};
-    QString savedToday_;
+    std::optional<FixedToday> today_;  // the day every dated head shows
     QString savedTitle_;
 };
 

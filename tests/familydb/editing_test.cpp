@@ -65,7 +65,7 @@ class EditingTest : public HeadlessDbTest {
 public:
     void SetUp() override {
         HeadlessDbTest::SetUp();
-        TodayText = QStringLiteral("14.12.2026");
+        today_.emplace(QStringLiteral("14.12.2026"));
         database->editing().InsertPending = false;
         database->editing().NewRelativeKind = 0;
         database->editing().NextKekule = database->editing().CurrentKekule = 0;
@@ -145,6 +145,7 @@ public:
         return out;
     }
     std::unique_ptr<PersonEditSession> session;
+    std::optional<FixedToday> today_;
 };
 
 // ---------------------------------------------------------------- new relatives
@@ -258,7 +259,7 @@ TEST_F(EditingTest, NewChildAndSiblingTakeTheirParents) {
     EXPECT_EQ(field(sibling, f::Mutter), 5);
     EXPECT_EQ(text(sibling, f::Forscher), QStringLiteral("VL ab"));
     EXPECT_EQ(text(sibling, f::Punt), QStringLiteral("nein"));
-    EXPECT_EQ(text(sibling, f::FstDate), TodayText);
+    EXPECT_EQ(text(sibling, f::FstDate), TodayText());
 }
 
 TEST_F(EditingTest, ANewChildNeedsAMarriage) {
@@ -1086,18 +1087,18 @@ TEST_F(DeletionCrashTest, AKilledDeleteIsWholeOrNothingAfterTheNextOpening) {
          false},
         {"killed right after Ahnen.db committed",
          [](DeletionCrashTest&) {
-             DeleteCommitObserver = [](const QString& table) {
+             SetDeleteCommitObserver([](const QString& table) {
                  if (table == tables::Ahnen)
                      std::_Exit(0);
-             };
+             });
          },
          true},
         {"killed before the Kekule tables committed",
          [](DeletionCrashTest&) {
-             DeleteCommitObserver = [](const QString& table) {
+             SetDeleteCommitObserver([](const QString& table) {
                  if (table == tables::Verbund)
                      std::_Exit(0);
-             };
+             });
          },
          true},
     };
@@ -1120,7 +1121,7 @@ TEST_F(DeletionCrashTest, AKilledDeleteIsWholeOrNothingAfterTheNextOpening) {
                 std::_Exit(3);  // not reached when the arming point was
             },
             ::testing::ExitedWithCode(0), "");
-        DeleteCommitObserver = nullptr;
+        SetDeleteCommitObserver(nullptr);
         ASSERT_TRUE(openDatabase()) << qPrintable(failures);
         EXPECT_FALSE(QFile::exists(QDir(state().DatabaseDir).filePath(kDeleteJournal))) << "the journal is finished";
         if (!c.deleted) {

@@ -128,7 +128,7 @@ TEST_F(KekuleTest, LoopReportNamesThePathAndWarnsWithItsCount) {
     EXPECT_TRUE(report.startsWith(QStringLiteral("Folgende Filiationsschleifen wurden festgestellt:\n1.) Schleife:\n"
                                                  "PN=1  Kek=1\nPN=2  Kek=2\nPN=3  Kek=4\nPN=1  Kek=8\n")))
         << report.toStdString();
-    EXPECT_TRUE(report.endsWith(QStringLiteral("      ") + TodayText + QLatin1Char('\n')));
+    EXPECT_TRUE(report.endsWith(QStringLiteral("      ") + TodayText() + QLatin1Char('\n')));
     EXPECT_EQ(user.messages(2), QStringList{QStringLiteral("1 Meldungen, siehe Datei\r\n\r\n") + state().DatabaseDir +
                                             QStringLiteral("Filiationsfehler.txt")});
 }

@@ -368,7 +368,7 @@ protected:
             warnings << QStringLiteral("%1 Meldungen, siehe Datei\r\n\r\n").arg(loops) + state().DatabaseDir +
                             QStringLiteral("Filiationsfehler.txt");
             EXPECT_EQ(loopFile(), QStringLiteral("Folgende Filiationsschleifen wurden festgestellt:\n") + report +
-                                      QStringLiteral("      ") + TodayText + QLatin1Char('\n'));
+                                      QStringLiteral("      ") + TodayText() + QLatin1Char('\n'));
         } else {
             EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("Filiationsfehler.txt")));
         }

@@ -312,8 +312,7 @@ protected:
 }  // namespace
 
 TEST_F(PersonCircleReads, StoredRowsGiveTheCircleOfTheCursorWalk) {
-    const QString savedToday = TodayText;
-    TodayText = QStringLiteral("15.12.2026");
+    std::optional<FixedToday> today(std::in_place, QStringLiteral("15.12.2026"));
     struct Case {
         const char* what;
         bool filter, marked;
@@ -334,7 +333,7 @@ TEST_F(PersonCircleReads, StoredRowsGiveTheCircleOfTheCursorWalk) {
         options.set(opt::Edit1, QString::fromLatin1(c.limit));
         expectSameCircle(c.what);
     }
-    TodayText = savedToday;
+    today.reset();
     // The cases tell the filter's settings apart (each one hides someone else).
     options.set(opt::oLeb, true);
     options.set(opt::mPunt, true);

@@ -52,7 +52,7 @@ class PersonPageTest : public HeadlessDbTest {
 protected:
     void SetUp() override {
         HeadlessDbTest::SetUp();
-        TodayText = QStringLiteral("14.12.2026");
+        today_.emplace(QStringLiteral("14.12.2026"));
         Program().PeriodKinds = {QStringLiteral("WOH")};
     }
 
@@ -83,6 +83,7 @@ protected:
     }
 
     FamilyDatabase& db() { return *database; }
+    std::optional<FixedToday> today_;
 };
 
 // ---------------------------------------------------------------- texts

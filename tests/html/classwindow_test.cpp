@@ -46,8 +46,8 @@ protected:
                                 {{{cw::Vorlage, QStringLiteral("Berg")}, {cw::Vorzug, QStringLiteral("Berg")}},
                                  {{cw::Vorlage, QStringLiteral("Müller")}, {cw::Vorzug, QStringLiteral("Müller")}}});
         openDatabase();
-        FEinst->setText(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Berg"));
-        FEinst->setText(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Anna"));
+        SettingsDialog()->setText(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Berg"));
+        SettingsDialog()->setText(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Anna"));
         mainPath = home_->path() + QStringLiteral("web/");
         QDir().mkpath(mainPath);
         for (const QString& name : {QStringLiteral("@Abfrage.db"), QStringLiteral("Kinder.db")}) {
@@ -65,13 +65,13 @@ protected:
         state().DestFileN = state().DatabaseDir + QStringLiteral("@Abfrage.db");
     }
     void TearDown() override {
-        delete FHTML;
+        delete TFHTML::openWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state().DestFileN.clear();
         FamilyDbTest::TearDown();
     }
     void check(const char* name) {
-        QCheckBox* box = FHTML->findChild<QCheckBox*>(QString::fromLatin1(name));
+        QCheckBox* box = TFHTML::openWindow()->findChild<QCheckBox*>(QString::fromLatin1(name));
         ASSERT_NE(box, nullptr) << name;
         box->setChecked(true);
     }
@@ -83,26 +83,26 @@ protected:
 
 TEST_F(ClassWindowTest, TheWindowsClassBoxesAndGroupsMakeTheirPagesAndRefusedGroupsStopTheStart) {
     OpenHtmlExportClick(*form, 0, 0);
-    ASSERT_NE(FHTML, nullptr);
-    ASSERT_TRUE(static_cast<bool>(FHTML->hooks.groups));  // the group window answers the groups
+    ASSERT_NE(TFHTML::openWindow(), nullptr);
+    ASSERT_TRUE(static_cast<bool>(TFHTML::openWindow()->hooks.groups));  // the group window answers the groups
     QString opened;
-    FHTML->hooks.openFile = [&opened](const QString& p) { opened = p; };
-    FHTML->PathEdit->setText(mainPath);
+    TFHTML::openWindow()->hooks.openFile = [&opened](const QString& p) { opened = p; };
+    TFHTML::openWindow()->PathEdit->setText(mainPath);
     check("abfFName");
     check("abfGeb");
     check("mGrupp");
     // Groups the validation refuses: no page is begun.
-    FHTML->hooks.groups = [] { return std::optional<QList<lists::familybook::BookGroup>>(); };
-    FHTML->HtmBtnClick();
+    TFHTML::openWindow()->hooks.groups = [] { return std::optional<QList<lists::familybook::BookGroup>>(); };
+    TFHTML::openWindow()->HtmBtnClick();
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_FALSE(QFile::exists(mainPath + QStringLiteral("Abfrage/welcome.htm")));
     // A usable group.
-    FHTML->hooks.groups = [] {
+    TFHTML::openWindow()->hooks.groups = [] {
         return std::optional<QList<lists::familybook::BookGroup>>(
             QList<lists::familybook::BookGroup>{{QStringLiteral("Kinder & Enkel"), QStringLiteral("k.lst"), false, false,
                                                  {QStringLiteral("Kinder.db")}}});
     };
-    FHTML->HtmBtnClick();
+    TFHTML::openWindow()->HtmBtnClick();
     EXPECT_EQ(opened, mainPath + QStringLiteral("Abfrage/welcome.htm")) << qPrintable(user.messages().join(u'|'));
     const QString html = mainPath + QStringLiteral("Abfrage/html/");
     for (const char* page : {"merkmaleindex.htm", "kninx00frames.htm", "kninx00unten.htm", "k000000.htm",

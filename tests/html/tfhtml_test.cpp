@@ -37,13 +37,13 @@ protected:
                     {2, 0, 0, "f", "Müller", "Anna", "18550101"},
                     {3, 1, 2, "m", "Berg", "Karl", "18800101"}});
         openDatabase();
-        FEinst->setText(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Berg"));
-        FEinst->setText(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Anna"));
+        SettingsDialog()->setText(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Berg"));
+        SettingsDialog()->setText(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Anna"));
         mainPath = home_->path() + QStringLiteral("web/");
         QDir().mkpath(mainPath);
     }
     void TearDown() override {
-        delete FHTML;
+        delete TFHTML::openWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state().DestFileN.clear();
         FamilyDbTest::TearDown();
@@ -63,8 +63,8 @@ protected:
         }
         work.closeListTable();
     }
-    QCheckBox* check(const char* name) const { return FHTML->findChild<QCheckBox*>(QString::fromLatin1(name)); }
-    QSpinBox* spin(const char* name) const { return FHTML->findChild<QSpinBox*>(QString::fromLatin1(name)); }
+    QCheckBox* check(const char* name) const { return TFHTML::openWindow()->findChild<QCheckBox*>(QString::fromLatin1(name)); }
+    QSpinBox* spin(const char* name) const { return TFHTML::openWindow()->findChild<QSpinBox*>(QString::fromLatin1(name)); }
 
     QString mainPath;
 };
@@ -76,20 +76,20 @@ TEST_F(HtmlWindowTest, TheReportMenuOpensTheWindowForADescriptionsSite) {
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
-    ASSERT_NE(FHTML, nullptr);
-    EXPECT_TRUE(FHTML->isVisible());
-    EXPECT_EQ(FHTML->windowTitle(), QStringLiteral("HTML-Seiten erstellen"));
-    EXPECT_EQ(FHTML->runType(), 4);
+    ASSERT_NE(TFHTML::openWindow(), nullptr);
+    EXPECT_TRUE(TFHTML::openWindow()->isVisible());
+    EXPECT_EQ(TFHTML::openWindow()->windowTitle(), QStringLiteral("HTML-Seiten erstellen"));
+    EXPECT_EQ(TFHTML::openWindow()->runType(), 4);
     const QString dbName = QDir(state().DatabaseDir).dirName();
-    EXPECT_TRUE(FHTML->TitEdit->text().startsWith(QStringLiteral("Beschreibungen "))) << qPrintable(FHTML->TitEdit->text());
-    EXPECT_EQ(FHTML->UntVEdit->text(), TFHTML::SubfolderName(QStringLiteral("Beschr") + dbName));
+    EXPECT_TRUE(TFHTML::openWindow()->TitEdit->text().startsWith(QStringLiteral("Beschreibungen "))) << qPrintable(TFHTML::openWindow()->TitEdit->text());
+    EXPECT_EQ(TFHTML::openWindow()->UntVEdit->text(), TFHTML::SubfolderName(QStringLiteral("Beschr") + dbName));
     // At least its designed size, and no control of any page squeezed below what it needs.
-    EXPECT_GE(FHTML->width(), 724);
-    EXPECT_GE(FHTML->height(), 524);
-    for (int page = 0; page < FHTML->PageControl1->count(); ++page) {
-        FHTML->PageControl1->setCurrentIndex(page);
+    EXPECT_GE(TFHTML::openWindow()->width(), 724);
+    EXPECT_GE(TFHTML::openWindow()->height(), 524);
+    for (int page = 0; page < TFHTML::openWindow()->PageControl1->count(); ++page) {
+        TFHTML::openWindow()->PageControl1->setCurrentIndex(page);
         QCoreApplication::processEvents();
-        for (QWidget* w : FHTML->PageControl1->currentWidget()->findChildren<QWidget*>()) {
+        for (QWidget* w : TFHTML::openWindow()->PageControl1->currentWidget()->findChildren<QWidget*>()) {
             if (!w->isVisible() || !(qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QAbstractButton*>(w) ||
                                      qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) ||
                 qobject_cast<QAbstractSpinBox*>(w->parentWidget()))  // a spin box's own edit
@@ -99,9 +99,9 @@ TEST_F(HtmlWindowTest, TheReportMenuOpensTheWindowForADescriptionsSite) {
         }
     }
     for (const char* name : {"HtmBtn", "StdBtn", "ThemaBtn", "ResetBtn", "ResetBtn1", "ResetBtn2", "Button1", "Button12"})
-        EXPECT_NE(FHTML->findChild<QPushButton*>(QString::fromLatin1(name)), nullptr) << name;
-    EXPECT_NE(testsupport::findMenuItem(*FHTML, QStringLiteral("Datei/Einstellungen laden")), nullptr);
-    EXPECT_NE(testsupport::findMenuItem(*FHTML, QStringLiteral("Datei/Einstellungen speichern")), nullptr);
+        EXPECT_NE(TFHTML::openWindow()->findChild<QPushButton*>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_NE(testsupport::findMenuItem(*TFHTML::openWindow(), QStringLiteral("Datei/Einstellungen laden")), nullptr);
+    EXPECT_NE(testsupport::findMenuItem(*TFHTML::openWindow(), QStringLiteral("Datei/Einstellungen speichern")), nullptr);
 }
 
 TEST_F(HtmlWindowTest, TheAncestorListsMenuOpensTheWindowForAKekuleSite) {
@@ -111,11 +111,11 @@ TEST_F(HtmlWindowTest, TheAncestorListsMenuOpensTheWindowForAKekuleSite) {
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
-    ASSERT_NE(FHTML, nullptr);
-    EXPECT_EQ(FHTML->runType(), 1);
-    EXPECT_EQ(FHTML->runValue(), 1);
-    EXPECT_EQ(FHTML->TitEdit->text(), QStringLiteral("Ahnenliste nach Kekule: Berg Karl"));
-    EXPECT_EQ(FHTML->UntVEdit->text(), QStringLiteral("BergKarlKek"));
+    ASSERT_NE(TFHTML::openWindow(), nullptr);
+    EXPECT_EQ(TFHTML::openWindow()->runType(), 1);
+    EXPECT_EQ(TFHTML::openWindow()->runValue(), 1);
+    EXPECT_EQ(TFHTML::openWindow()->TitEdit->text(), QStringLiteral("Ahnenliste nach Kekule: Berg Karl"));
+    EXPECT_EQ(TFHTML::openWindow()->UntVEdit->text(), QStringLiteral("BergKarlKek"));
 }
 
 TEST_F(HtmlWindowTest, StartingARunOfTheQueryResultWritesTheSiteAndOpensItsStartPage) {
@@ -123,19 +123,19 @@ TEST_F(HtmlWindowTest, StartingARunOfTheQueryResultWritesTheSiteAndOpensItsStart
     QString opened;
     const auto previous = TFormA::OpenFileExternally;
     TFormA::OpenFileExternally = [&opened](const QString& path) { opened = path; };
-    FHTML = new TFHTML(form->database(), *FEinst, form);
-    FHTML->hooks.resultTablePath = [this] { return state().DestFileN; };
-    FHTML->hooks.openFile = [](const QString& p) { TFormA::OpenFileExternally(p); };
-    FHTML->OpenHtmlExport(0, 0);
-    EXPECT_EQ(FHTML->UntVEdit->text(), QStringLiteral("Abfrage"));
-    EXPECT_EQ(FHTML->Label16->text(), QStringLiteral("3 Datensätze"));
-    FHTML->PathEdit->setText(mainPath);
-    FEinst->setChecked(QStringLiteral("mBilder"), true);
-    FHTML->HtmBtnClick();
+    static_cast<void>(new TFHTML(form->database(), *SettingsDialog(), form));
+    TFHTML::openWindow()->hooks.resultTablePath = [this] { return state().DestFileN; };
+    TFHTML::openWindow()->hooks.openFile = [](const QString& p) { TFormA::OpenFileExternally(p); };
+    TFHTML::openWindow()->OpenHtmlExport(0, 0);
+    EXPECT_EQ(TFHTML::openWindow()->UntVEdit->text(), QStringLiteral("Abfrage"));
+    EXPECT_EQ(TFHTML::openWindow()->Label16->text(), QStringLiteral("3 Datensätze"));
+    TFHTML::openWindow()->PathEdit->setText(mainPath);
+    SettingsDialog()->setChecked(QStringLiteral("mBilder"), true);
+    TFHTML::openWindow()->HtmBtnClick();
     TFormA::OpenFileExternally = previous;
     EXPECT_EQ(opened, mainPath + QStringLiteral("Abfrage/welcome.htm")) << qPrintable(user.messages().join(u'|'));
     EXPECT_TRUE(QFile::exists(opened));
-    EXPECT_TRUE(FEinst->checked(QStringLiteral("mBilder")));
+    EXPECT_TRUE(SettingsDialog()->checked(QStringLiteral("mBilder")));
     // The window keeps its options in the database folder when it closes.
     EXPECT_TRUE(QFile::exists(state().DatabaseDir + html::HtmlSettingsFileName));
 }
@@ -154,9 +154,9 @@ TEST_F(HtmlWindowTest, TheDescendantMenuMakesTheSiteOfThePersonsDescendants) {
         ASSERT_NE(item, nullptr) << c.path;
         ASSERT_TRUE(item->isEnabled()) << c.path;
         item->trigger();
-        ASSERT_NE(FHTML, nullptr);
-        EXPECT_EQ(FHTML->runType(), 2) << c.path;
-        EXPECT_EQ(FHTML->runValue(), c.value) << c.path;
+        ASSERT_NE(TFHTML::openWindow(), nullptr);
+        EXPECT_EQ(TFHTML::openWindow()->runType(), 2) << c.path;
+        EXPECT_EQ(TFHTML::openWindow()->runValue(), c.value) << c.path;
     }
     for (const char* path : {"Auswertungen/Ahnenlisten/HTML: Spitzenahnen", "Auswertungen/Ahnenlisten/HTML: Stämme nach LV",
                              "Auswertungen/Ahnenlisten/HTML: nach Kekule-Nummern + LV",
@@ -170,10 +170,10 @@ TEST_F(HtmlWindowTest, TheDescendantMenuMakesTheSiteOfThePersonsDescendants) {
     // descendant. The window's start writes the site and opens its start page.
     testsupport::findMenuItem(*form, QStringLiteral("Auswertungen/Nachfahrenlisten/HTML-Liste/alle Nachfahren"))->trigger();
     QString opened;
-    FHTML->hooks.openFile = [&opened](const QString& p) { opened = p; };
-    FHTML->PathEdit->setText(mainPath);
+    TFHTML::openWindow()->hooks.openFile = [&opened](const QString& p) { opened = p; };
+    TFHTML::openWindow()->PathEdit->setText(mainPath);
     user.answerNo();  // keep the help table
-    FHTML->HtmBtnClick();
+    TFHTML::openWindow()->HtmBtnClick();
     ASSERT_FALSE(opened.isEmpty()) << qPrintable(user.messages().join(u'|'));
     QFile start(opened);
     ASSERT_TRUE(start.open(QIODevice::ReadOnly));
@@ -182,18 +182,18 @@ TEST_F(HtmlWindowTest, TheDescendantMenuMakesTheSiteOfThePersonsDescendants) {
 
 TEST_F(HtmlWindowTest, ClosingAThemeSeriesWritesTheThemeIndex) {
     queryResult();
-    FHTML = new TFHTML(form->database(), *FEinst, form);
-    FHTML->hooks.resultTablePath = [this] { return state().DestFileN; };
+    static_cast<void>(new TFHTML(form->database(), *SettingsDialog(), form));
+    TFHTML::openWindow()->hooks.resultTablePath = [this] { return state().DestFileN; };
     QString opened;
-    FHTML->hooks.openFile = [&opened](const QString& p) { opened = p; };
-    FHTML->OpenHtmlExport(0, 0);
-    FHTML->PathEdit->setText(mainPath);
-    FHTML->ThBox->setCurrentIndex(1);
-    FHTML->ObTitEdit->setText(QStringLiteral("Unsere Familien"));
-    FHTML->HtmBtnClick();
-    ASSERT_TRUE(FHTML->ThemaBtn->isVisible()) << qPrintable(user.messages().join(u'|'));
-    EXPECT_FALSE(FHTML->close());  // an open series keeps the window
-    FHTML->ThemaBtnClick();
+    TFHTML::openWindow()->hooks.openFile = [&opened](const QString& p) { opened = p; };
+    TFHTML::openWindow()->OpenHtmlExport(0, 0);
+    TFHTML::openWindow()->PathEdit->setText(mainPath);
+    TFHTML::openWindow()->ThBox->setCurrentIndex(1);
+    TFHTML::openWindow()->ObTitEdit->setText(QStringLiteral("Unsere Familien"));
+    TFHTML::openWindow()->HtmBtnClick();
+    ASSERT_TRUE(TFHTML::openWindow()->ThemaBtn->isVisible()) << qPrintable(user.messages().join(u'|'));
+    EXPECT_FALSE(TFHTML::openWindow()->close());  // an open series keeps the window
+    TFHTML::openWindow()->ThemaBtnClick();
     EXPECT_EQ(opened, QDir(mainPath).filePath(QStringLiteral("index.htm")));
     QFile index(opened);
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
@@ -203,9 +203,9 @@ TEST_F(HtmlWindowTest, ClosingAThemeSeriesWritesTheThemeIndex) {
 }
 
 TEST_F(HtmlWindowTest, SettingsAreKeptPerDatabaseAndOptionFilesNeedTheirMark) {
-    FHTML = new TFHTML(form->database(), *FEinst, form);
-    FHTML->OpenHtmlExport(4, -1);
-    FHTML->StdBtnClick();
+    static_cast<void>(new TFHTML(form->database(), *SettingsDialog(), form));
+    TFHTML::openWindow()->OpenHtmlExport(4, -1);
+    TFHTML::openWindow()->StdBtnClick();
     EXPECT_EQ(spin("HCtr")->value(), 80);
     EXPECT_EQ(spin("ICtr")->value(), 90);
     EXPECT_EQ(spin("BCtr")->value(), 230);
@@ -218,47 +218,47 @@ TEST_F(HtmlWindowTest, SettingsAreKeptPerDatabaseAndOptionFilesNeedTheirMark) {
     check("mAT2")->click();
     EXPECT_FALSE(check("mAT3")->isChecked());
     check("mStat")->setChecked(true);
-    FHTML->PathEdit->setText(mainPath);
+    TFHTML::openWindow()->PathEdit->setText(mainPath);
     // "Einstellungen speichern" puts the mark into the name.
     user.answerFile(state().DatabaseDir + QStringLiteral("Meine.opt"));
-    FHTML->Einstellungenspeichern1Click();
+    TFHTML::openWindow()->Einstellungenspeichern1Click();
     const QString optionFile = state().DatabaseDir + QStringLiteral("Meine_HTM.opt");
     ASSERT_TRUE(QFile::exists(optionFile));
-    FHTML->close();
-    EXPECT_EQ(FHTML, nullptr);  // released; its settings written into the database folder
+    TFHTML::openWindow()->close();
+    EXPECT_EQ(TFHTML::openWindow(), nullptr);  // released; its settings written into the database folder
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    FHTML = new TFHTML(form->database(), *FEinst, form);
+    static_cast<void>(new TFHTML(form->database(), *SettingsDialog(), form));
     EXPECT_TRUE(check("mStat")->isChecked());
     EXPECT_EQ(spin("BCtr")->value(), 230);
-    EXPECT_EQ(FHTML->PathEdit->text(), mainPath);
+    EXPECT_EQ(TFHTML::openWindow()->PathEdit->text(), mainPath);
     // Loading: a file without the mark is refused, one with it is read.
     check("mStat")->setChecked(false);
     QFile::copy(optionFile, state().DatabaseDir + QStringLiteral("Ohne.opt"));
     user.answerFile(state().DatabaseDir + QStringLiteral("Ohne.opt"));
-    FHTML->Einstellungenladen1Click();
+    TFHTML::openWindow()->Einstellungenladen1Click();
     EXPECT_FALSE(check("mStat")->isChecked());
     EXPECT_TRUE(user.messages().last().contains(QStringLiteral("falsche Kennung")));
     user.answerFile(optionFile);
-    FHTML->Einstellungenladen1Click();
+    TFHTML::openWindow()->Einstellungenladen1Click();
     EXPECT_TRUE(check("mStat")->isChecked());
 }
 
 TEST_F(HtmlWindowTest, ThePictureOverviewIsOfferedWhenPicturesArePossibleAndWrittenByTheStart) {
     queryResult();
-    FEinst->setChecked(QStringLiteral("mBild"), false);
-    FEinst->setValue(QStringLiteral("BildGrp"), 0);
-    FEinst->setChecked(QStringLiteral("mQBild"), false);
-    FEinst->setValue(QStringLiteral("AlbumArt"), 0);
-    FHTML = new TFHTML(form->database(), *FEinst, form);
-    FHTML->hooks.resultTablePath = [this] { return state().DestFileN; };
-    FHTML->hooks.openFile = [](const QString&) {};
-    FHTML->OpenHtmlExport(0, 0);
-    QComboBox* structure = FHTML->findChild<QComboBox*>(QStringLiteral("BildAlbGlied"));
+    SettingsDialog()->setChecked(QStringLiteral("mBild"), false);
+    SettingsDialog()->setValue(QStringLiteral("BildGrp"), 0);
+    SettingsDialog()->setChecked(QStringLiteral("mQBild"), false);
+    SettingsDialog()->setValue(QStringLiteral("AlbumArt"), 0);
+    static_cast<void>(new TFHTML(form->database(), *SettingsDialog(), form));
+    TFHTML::openWindow()->hooks.resultTablePath = [this] { return state().DestFileN; };
+    TFHTML::openWindow()->hooks.openFile = [](const QString&) {};
+    TFHTML::openWindow()->OpenHtmlExport(0, 0);
+    QComboBox* structure = TFHTML::openWindow()->findChild<QComboBox*>(QStringLiteral("BildAlbGlied"));
     ASSERT_NE(structure, nullptr);
     EXPECT_FALSE(check("mBildAlb")->isEnabled());
     // Memo pictures make an overview possible; its structure counts with the overview on.
-    FEinst->setChecked(QStringLiteral("mBild"), true);
-    FHTML->OpenHtmlExport(0, 0);
+    SettingsDialog()->setChecked(QStringLiteral("mBild"), true);
+    TFHTML::openWindow()->OpenHtmlExport(0, 0);
     EXPECT_TRUE(check("mBildAlb")->isEnabled());
     check("mBildAlb")->setChecked(false);
     EXPECT_FALSE(structure->isEnabled());
@@ -266,8 +266,8 @@ TEST_F(HtmlWindowTest, ThePictureOverviewIsOfferedWhenPicturesArePossibleAndWrit
     check("mBildAlb")->setChecked(true);
     EXPECT_TRUE(structure->isEnabled());
     EXPECT_TRUE(check("mBildAlbJPGKomm")->isEnabled());
-    FHTML->PathEdit->setText(mainPath);
-    FHTML->HtmBtnClick();
+    TFHTML::openWindow()->PathEdit->setText(mainPath);
+    TFHTML::openWindow()->HtmBtnClick();
     // The persons show no picture: the overview says so, and so is the user told.
     const QString overview = mainPath + QStringLiteral("Abfrage/html/bldinx.htm");
     QFile page(overview);
@@ -285,23 +285,23 @@ TEST_F(HtmlWindowTest, QuellenhinweiseLinksThePersonsSourcesToTheSourceTextPages
     db.ATab->setValue(f::Quellen, QStringLiteral("$ KB01"));
     db.ATab->post();
     // Source notes "einfügen" as "Anmerkungen / Hyperlinks".
-    FEinst->setChecked(QStringLiteral("mDOC"), true);
-    FEinst->setItemIndex(QStringLiteral("QuGrp"), 3);
-    FHTML = new TFHTML(db, *FEinst, form);
-    FHTML->hooks.resultTablePath = [this] { return state().DestFileN; };
-    FHTML->hooks.openFile = [](const QString&) {};
-    FHTML->OpenHtmlExport(0, 0);
+    SettingsDialog()->setChecked(QStringLiteral("mDOC"), true);
+    SettingsDialog()->setItemIndex(QStringLiteral("QuGrp"), 3);
+    static_cast<void>(new TFHTML(db, *SettingsDialog(), form));
+    TFHTML::openWindow()->hooks.resultTablePath = [this] { return state().DestFileN; };
+    TFHTML::openWindow()->hooks.openFile = [](const QString&) {};
+    TFHTML::openWindow()->OpenHtmlExport(0, 0);
     ASSERT_NE(check("mHtmNotes"), nullptr);
     check("mHtmNotes")->setChecked(true);
-    FHTML->PathEdit->setText(mainPath);
-    FHTML->HtmBtnClick();
+    TFHTML::openWindow()->PathEdit->setText(mainPath);
+    TFHTML::openWindow()->HtmBtnClick();
     QFile texts(mainPath + QStringLiteral("Abfrage/html/t000000.htm"));
     ASSERT_TRUE(texts.open(QIODevice::ReadOnly)) << qPrintable(user.messages().join(u'|'));
     EXPECT_TRUE(QString::fromLatin1(texts.readAll()).contains(QStringLiteral("<a name=\"KB01\"></a>")));
     QFile persons(mainPath + QStringLiteral("Abfrage/html/p000000.htm"));
     ASSERT_TRUE(persons.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromLatin1(persons.readAll()).contains(QStringLiteral("<a href=\"t000000.htm#KB01\"")));
-    EXPECT_TRUE(FEinst->checked(QStringLiteral("mDOC")));
+    EXPECT_TRUE(SettingsDialog()->checked(QStringLiteral("mDOC")));
 }
 
 TEST(HtmlWindowNames, SubfoldersBeginWithALetter) {

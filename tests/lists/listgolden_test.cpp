@@ -43,12 +43,11 @@ class ListGolden : public ListTest {
 protected:
     void SetUp() override {
         ListTest::SetUp();
-        savedToday_ = TodayText;
-        TodayText = QStringLiteral("01.02.2003");
+        today_.emplace(QStringLiteral("01.02.2003"));
         savedVersion_ = Program().ProgramVersion;
     }
     void TearDown() override {
-        TodayText = savedToday_;
+        today_.reset();
         Program().ProgramVersion = savedVersion_;
         ListTest::TearDown();
     }
@@ -70,7 +69,7 @@ protected:
     }
 
 private:
-    QString savedToday_;
+    std::optional<FixedToday> today_;  // the day every dated head shows
     QString savedVersion_;
 };
 

@@ -143,7 +143,7 @@ TEST_F(ShortFormTest, MeasuresSpectraAndDescentTablesOfSmallCases) {
                 break;
             case Kind::Spectrum: {
                 QStringList generations;
-                for (const lists::SpectrumSlot& s : lists::SpectrumOf(main.NumbersOf(c.pns.first()), 1).columns)
+                for (const lists::SpectrumSlot& s : lists::SpectrumOf(main.NumbersOf(c.pns.first()), 1, phrasestest::PB).columns)
                     generations << QStringLiteral("%1:%2").arg(s.generation).arg(s.count);
                 got = generations.join(u' ');
                 break;
@@ -168,10 +168,10 @@ TEST_F(ShortFormTest, MeasuresSpectraAndDescentTablesOfSmallCases) {
     }
 
     // The spectrum of one generation: k is that generation; X-line numbers underlined.
-    const lists::KekuleSpectrum one = lists::SpectrumOf(main.NumbersOf(22), 1);
+    const lists::KekuleSpectrum one = lists::SpectrumOf(main.NumbersOf(22), 1, phrasestest::PB);
     EXPECT_EQ(one.roundedGeneration, 4);
     EXPECT_EQ(one.numbersText, QStringLiteral(" {\\b g=4:") + phrasestest::PB + QStringLiteral("}12, {\\ul 14}"));
-    const lists::KekuleSpectrum three = lists::SpectrumOf(main.NumbersOf(23), 1);
+    const lists::KekuleSpectrum three = lists::SpectrumOf(main.NumbersOf(23), 1, phrasestest::PB);
     EXPECT_EQ(lists::FixedTwo(three.meanGeneration), QStringLiteral("6,00"));
     EXPECT_EQ(three.roundedGeneration, 6);
 
@@ -232,7 +232,7 @@ TEST(ShortFormNumbers, AnAncestorReachedByMoreThanFiveHundredPathsIsCutWithALine
     // The path pairs stop after one more than the limit (600 numbers have 179,700 pairs).
     EXPECT_EQ(lists::PathPairsOf(numbers).size(), lists::DescentTableRowLimit + 1);
     // The spectrum still counts every place.
-    EXPECT_EQ(lists::SpectrumOf(numbers, 1).columns.first().count, 600);
+    EXPECT_EQ(lists::SpectrumOf(numbers, 1, phrasestest::PB).columns.first().count, 600);
 }
 
 // The proband's parents are first cousins: with four generations the common great-

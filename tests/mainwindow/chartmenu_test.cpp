@@ -192,7 +192,7 @@ TEST_F(ChartMenuTest, GrafikenAhnentafelDrawsTheChartOfThePersonShown) {
     EXPECT_TRUE(user.messages().first().contains(QStringLiteral("Einstellungen - Grafiken")));
     EXPECT_EQ(opened.size(), 1);
     EXPECT_EQ(QDir(folder(QStringLiteral("out/menu"))).entryList(QDir::Files).size(), 1);
-    if (FEinst) FEinst->hide();
+    if (SettingsDialog()) SettingsDialog()->hide();
 }
 
 // An ancestor of whom only the father is recorded: the chart joins the two by the father's
@@ -236,7 +236,7 @@ TEST_F(ChartMenuTest, AnAncestorWithOneKnownParentIsJoinedToThatParent) {
     // The mother's side keeps its marriage: two persons, their union, the edge to the mother.
     EXPECT_EQ(countTitles(text, QStringLiteral("P\\d+")), 6);
     EXPECT_EQ(countTitles(text, QStringLiteral("E\\d+")), 2);
-    if (FEinst) FEinst->hide();
+    if (SettingsDialog()) SettingsDialog()->hide();
 }
 
 // A generation count typed as text is told to the user, both where the charts ask for it and
@@ -278,7 +278,7 @@ TEST_F(ChartMenuTest, AGenerationCountTypedAsTextIsToldToTheUser) {
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(settingslink::optionInt(settings::options::ATA_maxGen), remembered);
     EXPECT_EQ(QDir(folder(QStringLiteral("out/menu"))).entryList(QDir::Files), QStringList());
-    if (FEinst) FEinst->hide();
+    if (SettingsDialog()) SettingsDialog()->hide();
 }
 
 // "Grafiken" > "Verknüpfungen in Tabelle" asks for the table, then for the chart file, and
@@ -357,7 +357,7 @@ TEST_F(ChartMenuTest, TableAndPlaceChangeChartsAreDrawnFromTheMenuAsHeadless) {
         EXPECT_EQ(menu, chart(request.gdotPath));
     }
     TFormA::OpenFileExternally = savedOpen;
-    if (FEinst) FEinst->hide();
+    if (SettingsDialog()) SettingsDialog()->hide();
 }
 
 // "Lebensorte": "Bildschirm" shows the dated places of the person shown, "Textdatei" writes
@@ -429,5 +429,5 @@ TEST_F(ChartMenuTest, LebensorteShowsWritesAndDrawsThePlacesOfThePersonShown) {
         EXPECT_EQ(menu, chart(request.gdotPath));
     }
     TFormA::OpenFileExternally = savedOpen;
-    if (FEinst) FEinst->hide();
+    if (SettingsDialog()) SettingsDialog()->hide();
 }

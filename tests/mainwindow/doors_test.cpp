@@ -285,7 +285,7 @@ TEST_F(DoorsTest, EveryMenuItemExistsIsEnabledForItsWorkAndReachesIt) {
         // ---- Einstellungen, Auswertungen, Überprüfungen
         {"Einstellungen2", "Einstellungen ...", true, Effect::Window},
         {"VerzeichnissePfade1", "Verzeichnisse/Pfade", true, Effect::Custom,
-         [](DoorsTest&) { return FEinst && FEinst->QWidget::isVisible() && FEinst->value(QStringLiteral("PageCont1")) == QStringLiteral("TabSheet7"); }},
+         [](DoorsTest&) { return SettingsDialog() && SettingsDialog()->QWidget::isVisible() && SettingsDialog()->value(QStringLiteral("PageCont1")) == QStringLiteral("TabSheet7"); }},
         {"StatistikRTFAusgabe1", "Statistik - RTF-Ausgabe", true, Effect::Asks},
         {"NormalForm1", "NormalForm", true, Effect::Asks},
         {"Checks1", "Überprüfungen ...", true, Effect::Window},

@@ -567,26 +567,28 @@ TEST_F(DoorsAgreeTest, Site) {
         QAction* action = form->findChild<QAction*>(QString::fromLatin1(c.item));
         ASSERT_TRUE(action && action->isEnabled());
         action->trigger();
-        ASSERT_NE(FHTML, nullptr);
+        TFHTML* site = TFHTML::openWindow();
+        ASSERT_NE(site, nullptr);
         const QString windowRoot = windowFile(QString::fromLatin1(c.item) + u'/');
         QDir().mkpath(windowRoot);
-        FHTML->PathEdit->setText(windowRoot);
+        site->PathEdit->setText(windowRoot);
         // The window proposes the title and the subfolder of the run; the run without a
         // window is given them with the window's settings at their defaults.
-        const QString theme = FHTML->UntVEdit->text();
-        const QString title = FHTML->TitEdit->text();
+        const QString theme = site->UntVEdit->text();
+        const QString title = site->TitEdit->text();
         user.clearCalls();
         if (c.helpTable)
             user.answerFile(state().DatabaseDir + QStringLiteral("Hilfe.db"));
         if (c.tableGoes)
             user.answerYes();
-        FHTML->HtmBtnClick();
+        site->HtmBtnClick();
         QApplication::processEvents();
-        ASSERT_EQ(FHTML ? FHTML->lastRun().outcome : html::SiteRunResult::Outcome::Written,
+        site = TFHTML::openWindow();
+        ASSERT_EQ(site ? site->lastRun().outcome : html::SiteRunResult::Outcome::Written,
                   html::SiteRunResult::Outcome::Written)
             << user.messages().join(u'|').toStdString();
-        if (FHTML)
-            FHTML->close();
+        if (site)
+            site->close();
         QApplication::processEvents();
         const QMap<QString, QString> window = siteFiles(windowRoot);
         ASSERT_FALSE(window.isEmpty()) << user.messages().join(u'|').toStdString();

@@ -713,20 +713,20 @@ TEST_F(EditingPageTest, LeavingBaptismOrBurialCopiesTheDateOnlyWithTheOption) {
 // ---------------------------------------------------------------- presets per person
 
 TEST_F(EditingPageTest, PresetsConfirmedPerPersonWaitForWeiter) {
-    ASSERT_TRUE(FEinst);
-    FEinst->setChecked(familydb::options::mJedMal, true);
+    ASSERT_TRUE(SettingsDialog());
+    SettingsDialog()->setChecked(familydb::options::mJedMal, true);
     show(4);
     user.answerYes();
     form->findChild<QPushButton*>(QStringLiteral("Vat1Btn"))->click();
     ASSERT_EQ(form->ATab->state(), db::TableState::Insert);
-    EXPECT_TRUE(FEinst->QWidget::isVisible()) << "the settings dialog shows its presets page";
-    auto* weiter = qobject_cast<QPushButton*>(FEinst->control(QStringLiteral("WeiterBtn")));
+    EXPECT_TRUE(SettingsDialog()->QWidget::isVisible()) << "the settings dialog shows its presets page";
+    auto* weiter = qobject_cast<QPushButton*>(SettingsDialog()->control(QStringLiteral("WeiterBtn")));
     ASSERT_TRUE(weiter);
     EXPECT_FALSE(weiter->isHidden());
     EXPECT_EQ(weiter->text(), QStringLiteral("Weiter: Vater"));
     EXPECT_EQ(form->ATab->fieldByName(f::Rel).asString(), QString()) << "nothing is taken over before Weiter";
     edit("EditVName")->setText(QStringLiteral("Ludwig"));
-    FEinst->userClick(QStringLiteral("WeiterBtn"));
+    SettingsDialog()->userClick(QStringLiteral("WeiterBtn"));
     EXPECT_TRUE(weiter->isHidden());
     EXPECT_EQ(form->ATab->fieldByName(f::Rel).asString(), QStringLiteral("rk")) << "built-in mark: religion";
     EXPECT_EQ(edit("EditFName")->text(), QStringLiteral("Berg")) << "built-in mark: a father's family name";
@@ -738,23 +738,23 @@ TEST_F(EditingPageTest, PresetsConfirmedPerPersonWaitForWeiter) {
     user.answerYes();
     form->findChild<QPushButton*>(QStringLiteral("Mut1Btn"))->click();
     ASSERT_EQ(form->ATab->state(), db::TableState::Insert);
-    FEinst->FormDeactivate();
+    SettingsDialog()->FormDeactivate();
     EXPECT_TRUE(weiter->isHidden());
-    FEinst->userClick(QStringLiteral("WeiterBtn"));
+    SettingsDialog()->userClick(QStringLiteral("WeiterBtn"));
     EXPECT_EQ(form->ATab->fieldByName(f::Rel).asString(), QString());
     key(edit("EditVName"), Qt::Key_Escape);
-    FEinst->setChecked(familydb::options::mJedMal, false);
+    SettingsDialog()->setChecked(familydb::options::mJedMal, false);
 }
 
 // ---------------------------------------------------------------- options of the person page
 
 TEST_F(EditingPageTest, OptionsReachThePersonPage) {
-    ASSERT_TRUE(FEinst);
+    ASSERT_TRUE(SettingsDialog());
     // "Automatische Entsperrung bei Eingaben" reaches the grid's table.
     ASSERT_TRUE(form->Grid->DBGrid1->dataSource());
-    FEinst->setChecked(settings::options::mEntSp, false);
+    SettingsDialog()->setChecked(settings::options::mEntSp, false);
     EXPECT_FALSE(form->Grid->DBGrid1->dataSource()->autoEdit());
-    FEinst->setChecked(settings::options::mEntSp, true);
+    SettingsDialog()->setChecked(settings::options::mEntSp, true);
     EXPECT_TRUE(form->Grid->DBGrid1->dataSource()->autoEdit());
 
     // The event example words the shown person's birth and baptism.
@@ -767,10 +767,10 @@ TEST_F(EditingPageTest, OptionsReachThePersonPage) {
     EXPECT_TRUE(example.contains(QStringLiteral("Hamm"))) << qPrintable(example);
     EXPECT_FALSE(example.contains(QLatin1Char('{'))) << qPrintable(example);
     EXPECT_FALSE(example.contains(QLatin1Char('\\'))) << qPrintable(example);
-    FEinst->setText(QStringLiteral("Zgeb"), QStringLiteral("geb."));
-    EXPECT_EQ(FEinst->text(QStringLiteral("Label19")), QStringLiteral("Beispiel:  ") +
+    SettingsDialog()->setText(QStringLiteral("Zgeb"), QStringLiteral("geb."));
+    EXPECT_EQ(SettingsDialog()->text(QStringLiteral("Label19")), QStringLiteral("Beispiel:  ") +
                                                         BuildEventExample(form->database(), form->database().options()));
-    EXPECT_TRUE(FEinst->text(QStringLiteral("Label19")).contains(QStringLiteral("geb.")));
+    EXPECT_TRUE(SettingsDialog()->text(QStringLiteral("Label19")).contains(QStringLiteral("geb.")));
     form->CloseDBank();
     EXPECT_EQ(BuildEventExample(form->database(), form->database().options()), QString()) << "no database, no example";
 }

@@ -552,7 +552,7 @@ TEST_F(MainWindowTest, GermanFormatsDoNotDependOnTheProcessLocale) {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     form->Init();
-    EXPECT_EQ(TodayText, QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_EQ(TodayText(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     EXPECT_EQ(StrToFloatOrZero(QStringLiteral("1,5")), 1.5);
     EXPECT_EQ(DecimalSeparator, QLatin1Char(','));
     // The program keeps its formats to itself: the process locale stays as it was.

@@ -321,7 +321,7 @@ TEST_F(NotesChildrenTest, BildShowsTheMediumInTheProgramsViewer) {
     QImage image(60, 40, QImage::Format_RGB32);
     image.fill(Qt::darkRed);
     ASSERT_TRUE(image.save(pictures + QStringLiteral("hans.jpg")));
-    FEinst->setText(QStringLiteral("JPGEdit"), pictures);
+    SettingsDialog()->setText(QStringLiteral("JPGEdit"), pictures);
     form->MedTab->append();
     form->MedTab->setValue(f::PN, 1);
     form->MedTab->setValue(f::Folge, 1);

@@ -76,7 +76,7 @@ protected:
         openDatabase();
         ASSERT_TRUE(form->isDatabaseOpen());
         user.clearCalls();
-        TodayText = QStringLiteral("14.12.2026");
+        today_.emplace(QStringLiteral("14.12.2026"));
         form->database().Kekall2(9, 10, 1);
     }
 
@@ -86,6 +86,7 @@ protected:
     }
     int shownPN() const { return form->ATab->fieldByName(f::PN).asInteger(); }
     QString line2(const QPlainTextEdit* m) const { return m->toPlainText().section(QLatin1Char('\n'), 1); }
+    std::optional<FixedToday> today_;
 };
 
 TEST_F(PersonPageTest, CousinMarriagePanelsLabelsAndTwoKekuleNumbers) {
@@ -239,8 +240,8 @@ TEST_F(PersonPageTest, PreferredPictureShownOrHidden) {
     appendRows(state().DatabaseDir, tables::Medien, {medium(7, "paul.png"), medium(8, "kaputt.jpg"), medium(9, "fehlt.jpg"),
                                 medium(3, "../db/Ahnen.db"), medium(4, "paul.txt")});
     openDatabase();
-    FEinst->setChecked(QStringLiteral("mXBild"), true);
-    FEinst->setText(QStringLiteral("JPGEdit"), pictures);
+    SettingsDialog()->setChecked(QStringLiteral("mXBild"), true);
+    SettingsDialog()->setText(QStringLiteral("JPGEdit"), pictures);
     struct Case {
         int pn;
         bool shown;
@@ -254,7 +255,7 @@ TEST_F(PersonPageTest, PreferredPictureShownOrHidden) {
         EXPECT_FALSE(form->DisplayRunning) << "the display is never left stuck";
         EXPECT_TRUE(exists(form->StaticText1) || c.pn == 1);
     }
-    FEinst->setChecked(QStringLiteral("mXBild"), false);
+    SettingsDialog()->setChecked(QStringLiteral("mXBild"), false);
     show(7);
     EXPECT_FALSE(form->XBildPanel->isVisibleTo(form)) << "the option switched off";
 }
@@ -316,8 +317,8 @@ TEST_F(PersonPageTest, AWidePreferredPictureTakesAtMostHalfThePage) {
     appendRows(state().DatabaseDir, tables::Medien,
                {{{f::PN, 7}, {f::Folge, 1}, {f::Vorzug, QStringLiteral("X")}, {f::Datei, QStringLiteral("panorama.jpg")}}});
     openDatabase();
-    FEinst->setChecked(QStringLiteral("mXBild"), true);
-    FEinst->setText(QStringLiteral("JPGEdit"), pictures);
+    SettingsDialog()->setChecked(QStringLiteral("mXBild"), true);
+    SettingsDialog()->setText(QStringLiteral("JPGEdit"), pictures);
     form->resize(1000, 800);
     form->show();
     QApplication::processEvents();
@@ -327,7 +328,7 @@ TEST_F(PersonPageTest, AWidePreferredPictureTakesAtMostHalfThePage) {
     ASSERT_TRUE(form->XBildPanel->isVisibleTo(form));
     EXPECT_LE(form->XBildPanel->width(), form->centralWidget()->width() / 2);
     EXPECT_EQ(form->width(), width) << "the picture never widens the window";
-    FEinst->setChecked(QStringLiteral("mXBild"), false);
+    SettingsDialog()->setChecked(QStringLiteral("mXBild"), false);
 }
 
 TEST_F(PersonPageTest, RecordCounterFollowsWhenMovingPauses) {
@@ -366,8 +367,8 @@ TEST_F(PersonPageTest, NewKekuleNumberRecomputesTheTable) {
 
 TEST_F(PersonPageTest, ArchiveLawLamp) {
     openFamily();
-    FEinst->setChecked(QStringLiteral("oLeb"), true);
-    FEinst->setItemIndex(QStringLiteral("ArchGesBox"), 1);
+    SettingsDialog()->setChecked(QStringLiteral("oLeb"), true);
+    SettingsDialog()->setItemIndex(QStringLiteral("ArchGesBox"), 1);
     // What the user sees: a red lamp for a protected person, a green one for a free person,
     // inside its frame, each way.
     auto lamp = [&] { return form->Licht->grab().toImage().pixelColor(7, 7); };
@@ -380,15 +381,15 @@ TEST_F(PersonPageTest, ArchiveLawLamp) {
     EXPECT_EQ(lamp(), QColor(0, 255, 0));
     show(9);
     EXPECT_EQ(lamp(), QColor(255, 0, 0));
-    FEinst->setItemIndex(QStringLiteral("ArchGesBox"), 0);
+    SettingsDialog()->setItemIndex(QStringLiteral("ArchGesBox"), 0);
     show(9);
     EXPECT_FALSE(form->Licht->isVisibleTo(form));
 
     // Choosing a law in the dialog shows the lamp for the person on the page at once.
-    FEinst->userSet(QStringLiteral("ArchGesBox"), 1);
+    SettingsDialog()->userSet(QStringLiteral("ArchGesBox"), 1);
     EXPECT_TRUE(form->Licht->isVisibleTo(form));
     EXPECT_TRUE(form->Licht->property("protected").toBool());
-    FEinst->userSet(QStringLiteral("ArchGesBox"), 0);
+    SettingsDialog()->userSet(QStringLiteral("ArchGesBox"), 0);
     EXPECT_FALSE(form->Licht->isVisibleTo(form));
 }
 

@@ -190,9 +190,9 @@ TEST_F(PlaceWebMapsTest, TheDescendantsPlacesAndTheMovesOfAncestorsAndDescendant
     places->OrtTab->setValue(o::gLaenge, QStringLiteral("13:00:00"));
     places->OrtTab->setValue(o::gBreite, QStringLiteral("51:00:00"));
     places->OrtTab->post();
-    FEinst->setChecked(QStringLiteral("oLeb"), true);
-    FEinst->setChecked(QStringLiteral("mPunt"), true);
-    FEinst->setText(QStringLiteral("Edit1"), QStringLiteral("1950"));
+    SettingsDialog()->setChecked(QStringLiteral("oLeb"), true);
+    SettingsDialog()->setChecked(QStringLiteral("mPunt"), true);
+    SettingsDialog()->setText(QStringLiteral("Edit1"), QStringLiteral("1950"));
 
     // From the places window: 3 generations, every descendant.
     form->DisplayEltern(1);

@@ -64,18 +64,18 @@ TEST_F(PrivacyTest, SuppressedPersonsBirthYearRuleAndArchiveLaws) {
     ASSERT_TRUE(form->isDatabaseOpen());
 
     // Without "Personen unterdrücken" everyone may appear.
-    FEinst->setChecked(QStringLiteral("oLeb"), false);
+    SettingsDialog()->setChecked(QStringLiteral("oLeb"), false);
     for (int i = 0; i < int(std::size(cases)); ++i)
         EXPECT_TRUE(form->database().GoToValPN(i + 1)) << cases[i].name;
     EXPECT_FALSE(form->database().GoToValPN(999)) << "a missing person";
 
-    FEinst->setChecked(QStringLiteral("oLeb"), true);
-    FEinst->setText(QStringLiteral("Edit1"), QStringLiteral("1900"));
+    SettingsDialog()->setChecked(QStringLiteral("oLeb"), true);
+    SettingsDialog()->setText(QStringLiteral("Edit1"), QStringLiteral("1900"));
     for (int i = 0; i < int(std::size(cases)); ++i) {
         const PrivacyCase& c = cases[i];
         SCOPED_TRACE(c.name);
-        FEinst->setItemIndex(QStringLiteral("ArchGesBox"), c.archiveLaw);
-        FEinst->setChecked(QStringLiteral("mPunt"), c.markedOnly);
+        SettingsDialog()->setItemIndex(QStringLiteral("ArchGesBox"), c.archiveLaw);
+        SettingsDialog()->setChecked(QStringLiteral("mPunt"), c.markedOnly);
         EXPECT_EQ(form->database().GoToValPN(i + 1), c.shown);
         EXPECT_EQ(form->ATab->fieldByName(QStringLiteral("PN")).asInteger(), i + 1) << "positioned also when hidden";
     }

@@ -71,10 +71,10 @@ protected:
     // Whether person pn may appear in output under these options ("Personen unterdrücken" on,
     // marked persons not hidden).
     bool shownWith(const FilterOptions& o, int pn) {
-        FEinst->setChecked(QStringLiteral("oLeb"), true);
-        FEinst->setChecked(QStringLiteral("mPunt"), false);
-        FEinst->setText(QStringLiteral("Edit1"), o.birthYearLimit);
-        FEinst->setItemIndex(QStringLiteral("ArchGesBox"), o.archiveLaw);
+        SettingsDialog()->setChecked(QStringLiteral("oLeb"), true);
+        SettingsDialog()->setChecked(QStringLiteral("mPunt"), false);
+        SettingsDialog()->setText(QStringLiteral("Edit1"), o.birthYearLimit);
+        SettingsDialog()->setItemIndex(QStringLiteral("ArchGesBox"), o.archiveLaw);
         return form->database().GoToValPN(pn);
     }
 };

@@ -266,7 +266,7 @@ TEST_F(QueryExpertWindowTest, DescendantsBornAfter1800InNeustadtFromTheWindowAnd
     // "HT&ML-Ausgabe" opens the site window on the result: with a hidden list box the kind
     // with lists, else the settings' descendant list kind in the site's order of values.
     ASSERT_TRUE(w->HtmBtn->isEnabled());
-    ASSERT_NE(FEinst, nullptr);
+    ASSERT_NE(SettingsDialog(), nullptr);
     struct HtmlCase {
         bool withAncestorList;
         int listKind;
@@ -276,14 +276,14 @@ TEST_F(QueryExpertWindowTest, DescendantsBornAfter1800InNeustadtFromTheWindowAnd
     for (const HtmlCase& c : htmlCases) {
         SCOPED_TRACE(c.listKind);
         w->mSLmALHtml->setChecked(c.withAncestorList);
-        FEinst->store().setValue(FEinst->store().require(settings::options::LVGrp2), c.listKind);
+        SettingsDialog()->store().setValue(SettingsDialog()->store().require(settings::options::LVGrp2), c.listKind);
         w->HtmBtn->click();
-        ASSERT_NE(FHTML, nullptr) << user.messages().join(u'|').toStdString();
-        EXPECT_TRUE(FHTML->isVisible());
-        EXPECT_EQ(FHTML->runType(), 0);
-        EXPECT_EQ(FHTML->runValue(), c.siteValue);
+        ASSERT_NE(TFHTML::openWindow(), nullptr) << user.messages().join(u'|').toStdString();
+        EXPECT_TRUE(TFHTML::openWindow()->isVisible());
+        EXPECT_EQ(TFHTML::openWindow()->runType(), 0);
+        EXPECT_EQ(TFHTML::openWindow()->runValue(), c.siteValue);
     }
-    FHTML->close();
+    TFHTML::openWindow()->close();
 }
 
 TEST_F(QueryExpertWindowTest, EveryOutputButtonAndMenuItemOfTheExpertExists) {

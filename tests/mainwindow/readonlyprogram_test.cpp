@@ -176,14 +176,14 @@ TEST_F(ReadOnlyProgramTest, WhatTheUserMakesLandsInHisFoldersAndTheProgramFolder
     QAction* siteItem = form->findChild<QAction*>(QStringLiteral("HTMNachfahren1"));
     ASSERT_NE(siteItem, nullptr);
     siteItem->trigger();
-    ASSERT_NE(FHTML, nullptr);
-    const QString siteFolder = familydb::withSlash(FHTML->PathEdit->text());
+    ASSERT_NE(TFHTML::openWindow(), nullptr);
+    const QString siteFolder = familydb::withSlash(TFHTML::openWindow()->PathEdit->text());
     accepting.answerYes();  // the run's work table is deleted afterwards
-    FHTML->HtmBtnClick();
+    TFHTML::openWindow()->HtmBtnClick();
     EXPECT_TRUE(accepting.messages(2).isEmpty()) << accepting.messages(2).join(u'|').toStdString();
     EXPECT_TRUE(IsInsideFolder(siteFolder, familydb::userDataDir(), FolderItself::Counts, FolderLinks::AsWritten)) << siteFolder.toStdString();
     EXPECT_FALSE(QDir(siteFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()) << siteFolder.toStdString();
-    if (FHTML) FHTML->close();
+    if (TFHTML::openWindow()) TFHTML::openWindow()->close();
 
     // The site and its generated files go to the user's folder by default.
     const html::HtmlSettings site = html::DefaultHtmlSettings(Program().ProgramDir, state().DatabaseDir);

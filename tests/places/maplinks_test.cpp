@@ -91,11 +91,11 @@ TEST(MapServiceLink, CountryCodesOfLink2Map24AndTheButtonCaption) {
 }
 
 TEST(PlacePositionText, TheStoredDegreesAreReworded) {
-    EXPECT_EQ(places::PlacePositionText("-00:30:00", "51:00:00", "X", false),
-              ProtectedBlank + QStringLiteral(" Lage: -00°30'00\" West  51°00'00\" Nord"));
-    EXPECT_EQ(places::PlacePositionText("11:04:39", "-22:54:24", "NURERGJN59MK", true),
-              ProtectedBlank + QStringLiteral(" Lage: 11°04'39\" Ost  -22°54'24\" Süd.  GOV-Id = NURERGJN59MK\r\n\r\n"));
-    EXPECT_EQ(places::PlacePositionText("11:04:39", "", "", false), QString());
+    EXPECT_EQ(places::PlacePositionText("-00:30:00", "51:00:00", "X", false, QStringLiteral(" ")),
+              QStringLiteral("  Lage: -00°30'00\" West  51°00'00\" Nord"));
+    EXPECT_EQ(places::PlacePositionText("11:04:39", "-22:54:24", "NURERGJN59MK", true, QStringLiteral("\\~")),
+              QStringLiteral("\\~ Lage: 11°04'39\" Ost  -22°54'24\" Süd.  GOV-Id = NURERGJN59MK\r\n\r\n"));
+    EXPECT_EQ(places::PlacePositionText("11:04:39", "", "", false, QStringLiteral(" ")), QString());
 }
 
 places::GeoNamesSettings geonames(const char* user = "vl") {

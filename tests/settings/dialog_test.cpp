@@ -527,14 +527,11 @@ INSTANTIATE_TEST_SUITE_P(Dialog, ChartLine, ::testing::ValuesIn(kChartCases));
 TEST_F(DialogTest, ChartSettingChoosesCharactersAndFontPrefix) {
     TFEinst e;
     bindState(e);
-    QString prefix;
     e.setItemIndex("ATFontGrp", 1);
-    e.SetChartLineChars(&prefix);
-    EXPECT_EQ(prefix, "\\f11\\fs16\\charscalex90 ");
+    EXPECT_EQ(e.ChartLineFontPrefix(), "\\f11\\fs16\\charscalex90 ");
     EXPECT_EQ(e.ChartLineToRtf("$|"), "$|");
     e.setItemIndex("ATFontGrp", 2);
-    e.SetChartLineChars(&prefix);
-    EXPECT_EQ(prefix, "\\f2\\fs14\\charscalex90 ");
+    EXPECT_EQ(e.ChartLineFontPrefix(), "\\f2\\fs14\\charscalex90 ");
     EXPECT_EQ(e.ChartLineToRtf("$"), "\\u9500\\'2b");
 }
 

@@ -49,10 +49,13 @@ TEST(ListTemplateLines, AncestorAndDescendantLines) {
          pad("Heyde", 35) + ", Eva°   [3]  #3 "},
         {"a long name is not cut", settings::AncestorLine(longName, "A", 1, 1, false),
          longName + ", A   [1]  #1 "},
-        {"descendant line with dates", settings::DescendantLine("Meier", "Hans°", "*1850", "†1910", 7),
+        {"descendant line with dates", settings::DescendantLine("Meier", "Hans°", "*1850", "†1910", 7, QStringLiteral(" ")),
          pad("Meier Hans *1850 †1910", 55) + ",    [7] "},
-        {"descendant line without dates", settings::DescendantLine("von Berg", "Ida", "", "", 1234),
+        {"descendant line without dates", settings::DescendantLine("von Berg", "Ida", "", "", 1234, QStringLiteral(" ")),
          pad("Berg Ida", 55) + ",    [1234] "},
+        {"protected blanks of the dates become blanks",
+         settings::DescendantLine("Meier", "Hans", "*um\\~1850", "", 7, QStringLiteral("\\~")),
+         pad("Meier Hans *um 1850", 55) + ",    [7] "},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.line, c.expected) << c.what;
@@ -274,7 +277,7 @@ TEST_F(ListTemplateDbTest, EmptyTemplatesWarnAtTheReaders) {
 
 TEST_F(ListTemplateDbTest, DescendantReaderAndStemTitle) {
     templates->setEntries(TemplateKind::Descendants,
-                          {settings::DescendantLine("Berg", "Karl", "*1850", "", 1),
+                          {settings::DescendantLine("Berg", "Karl", "*1850", "", 1, QStringLiteral(" ")),
                            "Acker Anna {Stamm Acker},    [3] ", "ohne Nummer"});
     int index = 0, pn = 0;
     QString name;

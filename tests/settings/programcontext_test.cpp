@@ -75,12 +75,15 @@ TEST_F(SettingsTest, ARunWithoutSettingsReadsTheCatalogueDefaults) {
         EXPECT_EQ(nothingSet.checked(c.id), c.on) << c.id;
         EXPECT_EQ(bare.options().checked(c.id), c.on) << c.id;
     }
+    // The phrases' protected blank follows "gesch. Leerz." without the dialog having run.
+    EXPECT_EQ(familydb::ProtectedBlank(nothingSet), "\\~");
+    EXPECT_EQ(familydb::ProtectedBlank(bare.options()), "\\~");
     EXPECT_EQ(nothingSet.number("TFDExch.ChrSet"), 2);
     EXPECT_EQ(nothingSet.text("Edit1"), "1900");
     EXPECT_EQ(nothingSet.text("Autogen"), familydb::defaultOutputDir());
     EXPECT_EQ(nothingSet.text("Zbest2"), nothingSet.text("Zbest"));  // a default naming another option
     // What the main window's start-up used to set alone.
-    EXPECT_EQ(TodayText, QDate::currentDate().toString("dd.MM.yyyy"));
+    EXPECT_EQ(TodayText(), QDate::currentDate().toString("dd.MM.yyyy"));
     EXPECT_EQ(Program().CurrentYear, QDate::currentDate().year());
     EXPECT_EQ(Program().ProgramDir, familydb::locateProgramDir());
     // The default folders of lists and sites exist for the runs that write into them.

@@ -3,6 +3,7 @@
 #include <QMenu>  // before the list, whose menu pointer needs the full type
 #include "commonwin/fenstlist.h"
 #include "common/textroutines.h"
+#include "settings/storeoptions.h"
 #include "settingsfixture.h"
 
 using namespace settings;
@@ -357,10 +358,12 @@ TEST_F(SettingsTest, DerivedValuesFollowTheirOptions) {
     EXPECT_EQ(e.text("GenBiasBox"), "abc");
     e.userSet("aKekEdit", "");
 
+    // The protected blank is read from the store by every run, not kept by the dialog.
+    const settings::StoreOptions options(e.store());
     e.setChecked("mgLeer", false);
-    EXPECT_EQ(ProtectedBlank, " ");
+    EXPECT_EQ(familydb::ProtectedBlank(options), " ");
     e.setChecked("mgLeer", true);
-    EXPECT_EQ(ProtectedBlank, "\\~");
+    EXPECT_EQ(familydb::ProtectedBlank(options), "\\~");
 
     e.setText("EStichjT", "1925");
     e.userLeave("EStichjT");

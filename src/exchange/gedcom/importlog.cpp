@@ -88,7 +88,7 @@ void ImportLog::writeLine(const QString& line) {
 bool ImportLog::create() {
     content_.clear();
     open_ = true;
-    const QString today = TodayText.isEmpty() ? QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) : TodayText;
+    const QString today = TodayText();
     const QString program = Program().ProgramTitle.isEmpty() ? QStringLiteral("Vorlind") : Program().ProgramTitle;
     const ImportOptions& o = options_;
     writeLine((o.nurListe ? QStringLiteral("Auslistung") : QStringLiteral("Import")) + QStringLiteral(" von ") +

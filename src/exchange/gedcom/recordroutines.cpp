@@ -315,7 +315,7 @@ int AppendImportPersonRow(familydb::FamilyDatabase& db, const std::optional<QStr
     a->setValue(f::Punt, QStringLiteral("nein"));
     if (researcher) a->setValue(f::Forscher, *researcher);
     a->setValue(f::ActDate, changed);
-    a->setValue(f::FstDate, TodayText);
+    a->setValue(f::FstDate, TodayText());
     // Dates the file does not give stay in the padded empty form every post writes.
     QList<QString> dates{f::GebDat, f::TaufDat, f::SterDat, f::BestDat};
     if (db.HasSecondDates()) dates << f::GebDat2 << f::SterDat2;

@@ -53,7 +53,10 @@ public:
     explicit KinshipSearch(familydb::FamilyDatabase& db)
         : persons_(familydb::SecondCursor(db, db.ATab, QStringLiteral("KinshipPersons"))),
           marriages_(familydb::SecondCursor(db, db.ETab, QStringLiteral("KinshipMarriages"))),
-          links_(familydb::SecondCursor(db, db.VbTab, QStringLiteral("KinshipLinks"))) {}
+          links_(familydb::SecondCursor(db, db.VbTab, QStringLiteral("KinshipLinks"))),
+          blank_(familydb::ProtectedBlank(db.options())) {}
+    // The protected blank of the kinship words, by the run's options.
+    const QString& blank() const { return blank_; }
 
     bool usable() const { return persons_ != nullptr; }
     // The cursors the search reads through, for one read over a question.
@@ -265,6 +268,7 @@ private:
     db::Table* persons_;
     db::Table* marriages_;
     db::Table* links_;
+    QString blank_;
     // Read whole by readWhole: a person, spouse or link not there is not in the table.
     bool personsWhole_ = false, marriagesWhole_ = false, linksWhole_ = false;
     QHash<int, QList<Spouse>> spousesAsMan_, spousesAsWife_;
@@ -284,8 +288,8 @@ using kinshipsearch::Person;
 
 namespace {
 
-QString degreeSuffix(int a1, int a2) {
-    return QStringLiteral(" ") + QString::number(a1 + a2 - 2) + QStringLiteral(".") + ProtectedBlank +
+QString degreeSuffix(int a1, int a2, const QString& blank) {
+    return QStringLiteral(" ") + QString::number(a1 + a2 - 2) + QStringLiteral(".") + blank +
            QStringLiteral("Grades (a1=") + QString::number(a1) + QStringLiteral(", a2=") + QString::number(a2) +
            QStringLiteral(")");
 }
@@ -314,7 +318,7 @@ QString GetKinshipSide(double number) {
     return side.isEmpty() ? QString() : QStringLiteral(" ") + side + QStringLiteral("seits");
 }
 
-QString GetBloodKinshipWord(int a1, int a2, bool male, bool restricted, double number) {
+QString GetBloodKinshipWord(int a1, int a2, bool male, bool restricted, double number, const QString& blank) {
     const auto pick = [male](const char* m, const char* w) { return QString::fromUtf8(male ? m : w); };
     switch (KinshipKey(a1, a2)) {
     case 101: return QStringLiteral("selbst");
@@ -332,11 +336,12 @@ QString GetBloodKinshipWord(int a1, int a2, bool male, bool restricted, double n
     case 402: return pick("Großonkel", "Großtante") + GetKinshipSide(number);
     default:
         if (restricted) return QString();
-        return pick("Verwandter", "Verwandte") + degreeSuffix(a1, a2);
+        return pick("Verwandter", "Verwandte") + degreeSuffix(a1, a2, blank);
     }
 }
 
-QString GetInLawKinshipWord(int a1, int a2, bool male, bool restricted, double number, int line) {
+QString GetInLawKinshipWord(int a1, int a2, bool male, bool restricted, double number, int line,
+                            const QString& blank) {
     const auto pick = [male](const char* m, const char* w) { return QString::fromUtf8(male ? m : w); };
     const bool first = line == 1;
     switch (KinshipKey(a1, a2)) {
@@ -352,7 +357,7 @@ QString GetInLawKinshipWord(int a1, int a2, bool male, bool restricted, double n
     case 402: return pick("angeheirateter Großonkel", "angeheiratete Großtante") + GetKinshipSide(number);
     default: {
         if (restricted) return QString();
-        QString word = pick("Verschwägerter", "Verschwägerte") + degreeSuffix(a1, a2);
+        QString word = pick("Verschwägerter", "Verschwägerte") + degreeSuffix(a1, a2, blank);
         const int key = KinshipKey(a1, a2);
         if (key == 301 || key == 303 || key == 401) word += GetKinshipSide(number);
         return word;
@@ -381,7 +386,7 @@ QString kinshipText(KinshipSearch& search, int person1, int person2, int inLawGe
     const CommonAncestor blood = search.findCommonAncestor(person2, bloodGenerations);
     r.keyBlood = blood.key();
     if (r.keyBlood > 0) {
-        words = GetBloodKinshipWord(blood.a1, blood.a2, male, restricted, blood.number);
+        words = GetBloodKinshipWord(blood.a1, blood.a2, male, restricted, blood.number, search.blank());
         r.ancestorBlood = blood.pn;
         if (r.keyBlood == 202 && (p1.father != p2.father || p1.mother != p2.mother))
             words.prepend(QStringLiteral("Halb-"));
@@ -397,7 +402,7 @@ QString kinshipText(KinshipSearch& search, int person1, int person2, int inLawGe
         r.spouse2 = spouse;
         r.keySpouse2 = a.key();
         r.ancestorSpouse2 = a.pn;
-        addWord(words, GetInLawKinshipWord(a.a1, a.a2, male, restricted, a.number, 2));
+        addWord(words, GetInLawKinshipWord(a.a1, a.a2, male, restricted, a.number, 2, search.blank()));
         break;
     }
     // Line 1: the ancestors of a spouse of person 1 met from person 2; nothing further when
@@ -410,7 +415,7 @@ QString kinshipText(KinshipSearch& search, int person1, int person2, int inLawGe
             r.spouse1 = spouse;
             r.keySpouse1 = a.key();
             r.ancestorSpouse1 = a.pn;
-            addWord(words, GetInLawKinshipWord(a.a1, a.a2, male, restricted, a.number, 1));
+            addWord(words, GetInLawKinshipWord(a.a1, a.a2, male, restricted, a.number, 1, search.blank()));
             break;
         }
     }
@@ -469,8 +474,8 @@ QString GetInLawKinshipText(familydb::FamilyDatabase& db, int person1, int perso
         const qsizetype m = partners.indexOf(person2);
         if (m < 0) continue;
         if (linkingSpouse) *linkingSpouse = spouse;
-        const QString ordinal = n == 1 ? QString() : QString::number(n) + QStringLiteral(".") + ProtectedBlank;
-        result = QString::number(m + 1) + QStringLiteral(".") + ProtectedBlank +
+        const QString ordinal = n == 1 ? QString() : QString::number(n) + QStringLiteral(".") + search.blank();
+        result = QString::number(m + 1) + QStringLiteral(".") + search.blank() +
                  (firstIsMan ? QStringLiteral("Ehemann der ") + ordinal + QStringLiteral("Ehefrau")
                              : QStringLiteral("Ehefrau des ") + ordinal + QStringLiteral("Ehemanns"));
     }

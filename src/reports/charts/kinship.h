@@ -37,11 +37,13 @@ struct KinshipResult {
 // ancestor number in person 1's tree (father of k 2k, mother 2k+1); empty below 4.
 QString GetKinshipSide(double number);
 // The blood kinship word of key a1/a2 for a male or female person 2. Keys without a word of
-// their own give "Verwandter"/"Verwandte" with the degree, or nothing when restricted.
-QString GetBloodKinshipWord(int a1, int a2, bool male, bool restricted, double number);
+// their own give "Verwandter"/"Verwandte" with the degree (after `blank`, the protected blank
+// of the options), or nothing when restricted.
+QString GetBloodKinshipWord(int a1, int a2, bool male, bool restricted, double number, const QString& blank);
 // The word of kinship by marriage; line 1: key found between the spouse of person 1 and
 // person 2, line 2: between person 1 and the spouse of person 2.
-QString GetInLawKinshipWord(int a1, int a2, bool male, bool restricted, double number, int line);
+QString GetInLawKinshipWord(int a1, int a2, bool male, bool restricted, double number, int line,
+                            const QString& blank);
 
 // The kinship words of person 2 with respect to person 1: blood line within
 // `bloodGenerations`, lines by marriage within `inLawGenerations`, with the godparent links

@@ -109,7 +109,8 @@ void CloseUpLineBreak(PhraseContext& c, QString& text, int p) {
         const qsizetype end = text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? i + 2 : i + 1;
         text.remove(q + 1, end - (q + 1));
     }
-    if (!c.on(opt::mBild) && (text == ProtectedBlank + kCrLf || text == ProtectedBlank + kCrLf + u' '))
+    const QString blank = c.protectedBlank();
+    if (!c.on(opt::mBild) && (text == blank + kCrLf || text == blank + kCrLf + u' '))
         text.clear();
 }
 

@@ -41,11 +41,11 @@ const QString kLine = QStringLiteral("\r\n\\line ");
 
 // The years of an age phrase (", {\i Alter:}" + protected blank + "65 J. 3 M."): the text
 // after the label and its blank, up to and including the first "J".
-QString ageYears(const QString& agePhrase) {
+QString ageYears(const QString& agePhrase, const QString& blank) {
     qsizetype at = agePhrase.indexOf(u'}');
     if (at < 0) return QString();
     QString rest = agePhrase.mid(at + 1);
-    if (rest.startsWith(ProtectedBlank)) rest.remove(0, ProtectedBlank.size());
+    if (rest.startsWith(blank)) rest.remove(0, blank.size());
     else if (rest.startsWith(u' ')) rest.remove(0, 1);
     const qsizetype j = rest.indexOf(u'J');
     return j < 0 ? rest : rest.left(j + 1);
@@ -179,7 +179,7 @@ QString AncestorEntryShort(PhraseContext& c, int pn, double k, double n) {
         const QString death = phrases::DeathBurialCompact(c, c.previousPlace);
         if (!death.isEmpty()) {
             text += QStringLiteral(", ") + death;
-            const QString years = ageYears(phrases::AgePhrase(c));
+            const QString years = ageYears(phrases::AgePhrase(c), c.protectedBlank());
             if (!years.isEmpty()) text += QStringLiteral(", ") + years + u'.';
         }
         const int marriageCount = sources::CountXMarriages(c, sex);

@@ -184,10 +184,8 @@ QString ageFromText(const QString& text) {
     const qsizetype birth = text.indexOf(u'*');
     const qsizetype death = text.indexOf(u'+');
     if (birth < 0 || death < 0) return QString();
-    ScanLine = text;
-    const QString b = ScanDateAt(int(birth) + 1);
-    const QString d = ScanDateAt(int(death) + 1);
-    ScanLine.clear();
+    const QString b = ScanDateAt(text, int(birth) + 1);
+    const QString d = ScanDateAt(text, int(death) + 1);
     // Only whole dates make an age; "00.00.0000" is what the scan gives for no date.
     if (b.startsWith(QStringLiteral("00")) || d.startsWith(QStringLiteral("00")) || b.mid(3, 2) == QStringLiteral("00") ||
         d.mid(3, 2) == QStringLiteral("00"))
@@ -212,7 +210,7 @@ QString partnerFromText(PhraseContext& c, const QString& raw, const QString& kin
     const qsizetype blank = rtf.indexOf(u' ');
     const QString first = blank < 0 ? rtf : rtf.left(blank);
     if (!first.isEmpty()) rtf = QStringLiteral("{\\b ") + first + QStringLiteral("}") + (blank < 0 ? QString() : rtf.mid(blank));
-    if (!age.isEmpty()) rtf += QStringLiteral(", ") + ProtectBlanks(phrases::Esc(age));
+    if (!age.isEmpty()) rtf += QStringLiteral(", ") + ProtectBlanks(phrases::Esc(age), c.protectedBlank());
     rtf.replace(u'+', c.text(opt::Zgest));
     QString connective = QStringLiteral("  ");
     if (c.on(copt::mEmit))
@@ -369,7 +367,7 @@ QString ConnectedMarriageText(PhraseContext& c, int listKind, bool withLifeDates
     const int woman = familydb::rows::number(e, f::PNF);
     const QString kind = familydb::rows::text(e, f::MarriageKind).trimmed();
     const QString marriageText = familydb::rows::text(e, f::Text);
-    const QString numbers = ProtectedBlank + QString::number(familydb::rows::number(e, f::ENrM)) + QLatin1Char('/') +
+    const QString numbers = c.protectedBlank() + QString::number(familydb::rows::number(e, f::ENrM)) + QLatin1Char('/') +
                             QString::number(familydb::rows::number(e, f::ENrF));
     QString text = marriageDatePhrase(c) + QStringLiteral(" (");
     if (man > 0) text += spouseText(c, man, listKind, withLifeDates, notes);

@@ -198,7 +198,7 @@ QString LifePhasesText(PhraseContext& c, int pn, sources::SourceNotes* notes) {
             QString attached = TextAttachments(c, stripped, 1);
             // A memo that opens with an attachment starts on a line of its own.
             if (stripped.trimmed().startsWith(QLatin1String("~~")) && !attached.isEmpty())
-                attached = ProtectedBlank + QStringLiteral("\r\n") + attached;
+                attached = c.protectedBlank() + QStringLiteral("\r\n") + attached;
             QString memo = MemoToRtf(attached, c.on(lookup::options::mSecret), c.on(opt::mBild), MemoInput::EscapedRtf);
             while (memo.startsWith(u' ')) memo.remove(0, 1);
             if (!htmlNotes && notes) memo = notes->SourceKeysToNotes(memo);

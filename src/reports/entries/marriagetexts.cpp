@@ -85,7 +85,7 @@ bool endsWithFirstEllipsis(const QString& body) {
 QString assemble(PhraseContext& c, const MarriageRecord& r, const QString& sex, int marriageCount, const QString& body) {
     const QString k = upperKind(r);
     const bool marriageGroup = k != QLatin1String("U") && !divorceKind(k);
-    return UnionSign(c, k) + MarriageNumbers(marriageCount, r.ownOrdinal(sex), r.partnerOrdinal(sex)) +
+    return UnionSign(c, k) + MarriageNumbers(c, marriageCount, r.ownOrdinal(sex), r.partnerOrdinal(sex)) +
            (marriageGroup ? kindText(r) : QString()) + body + QStringLiteral(".");
 }
 
@@ -101,14 +101,13 @@ QString fullScannedDate(const QString& scanned) {
 // The age described by a marriage text: the dates after "*" (the one after the first ">" when
 // the first "*" stands before it) and after "+". Empty unless both dates are complete.
 QString ageFromMarriageText(const QString& text) {
-    ScanLine = text;
     qsizetype star = text.indexOf(u'*');
     const qsizetype gt = text.indexOf(u'>');
     if (star >= 0 && gt >= 0 && star < gt) star = text.indexOf(u'*', star + 1);
     const qsizetype plus = text.indexOf(u'+');
     if (star < 0 || plus < 0) return QString();
-    const QString birth = fullScannedDate(ScanDateAt(int(star) + 1));
-    const QString death = fullScannedDate(ScanDateAt(int(plus) + 1));
+    const QString birth = fullScannedDate(ScanDateAt(text, int(star) + 1));
+    const QString death = fullScannedDate(ScanDateAt(text, int(plus) + 1));
     if (birth.isEmpty() || death.isEmpty()) return QString();
     return AgeBetween(Calendar(), birth, death, true).trimmed();
 }
@@ -237,9 +236,9 @@ QString UnionSign(PhraseContext& c, const QString& kind) {
     return c.text(mopt::Zverh);
 }
 
-QString MarriageNumbers(int marriageCount, int ownOrdinal, int partnerOrdinal) {
+QString MarriageNumbers(const PhraseContext& c, int marriageCount, int ownOrdinal, int partnerOrdinal) {
     if (marriageCount > 1 || ownOrdinal * partnerOrdinal > 1)
-        return ProtectedBlank + QString::number(ownOrdinal) + QLatin1Char('/') + QString::number(partnerOrdinal);
+        return c.protectedBlank() + QString::number(ownOrdinal) + QLatin1Char('/') + QString::number(partnerOrdinal);
     return QString();
 }
 
@@ -303,7 +302,7 @@ QString EheEvent4(PhraseContext& c, const QString& sex, int marriageCount, int& 
         text = assemble(c, r, sex, marriageCount, body);
     if (!text.isEmpty() && own != lastOrdinal && !r.A.trimmed().isEmpty() && !(own == 1 && r.partnerOrdinal(sex) == 1))
         text = QStringLiteral("(") + QString::number(own) + QLatin1Char('/') + QString::number(r.partnerOrdinal(sex)) +
-               QStringLiteral(")") + ProtectedBlank + text;
+               QStringLiteral(")") + c.protectedBlank() + text;
     lastOrdinal = own;
     return text;
 }
@@ -334,8 +333,10 @@ QString MarriagePlainText(PhraseContext& c, const QString& sex, int marriageCoun
     // line; a date that is merely unknown leaves the place alone, or nothing.
     const bool noDate = IsEmptyDateText(r.Datum) && !IsWithholdingQualifier(QualifierChar(r.D));
     // The place is data and escaped; the protected blanks the formatting adds stay markup.
-    QString datePlace = FormatEventDatePlace(r.Datum, r.D, phrases::Esc(r.Ort), previousPlace, c.text(opt::BCGrp));
+    QString datePlace = FormatEventDatePlace(r.Datum, r.D, phrases::Esc(r.Ort), previousPlace, c.text(opt::BCGrp),
+                                             c.protectedBlank());
     if (noDate) {
+        const QString blank = c.protectedBlank();
         if (datePlace.endsWith(QLatin1String("...")))
             datePlace.chop(3);
         for (bool trimmed = true; trimmed;) {
@@ -343,8 +344,8 @@ QString MarriagePlainText(PhraseContext& c, const QString& sex, int marriageCoun
             if (datePlace.endsWith(u' ')) {
                 datePlace.chop(1);
                 trimmed = true;
-            } else if (!ProtectedBlank.isEmpty() && datePlace.endsWith(ProtectedBlank)) {
-                datePlace.chop(ProtectedBlank.size());
+            } else if (datePlace.endsWith(blank)) {
+                datePlace.chop(blank.size());
                 trimmed = true;
             }
         }
@@ -360,7 +361,7 @@ QString MarriagePlainText(PhraseContext& c, const QString& sex, int marriageCoun
     if (withheld) return QString();
     const QString k = upperKind(r);
     const QString sign = k == QLatin1String("U") ? QStringLiteral("o-o") : divorceKind(k) ? QStringLiteral("o/o") : QStringLiteral("oo");
-    return sign + MarriageNumbers(marriageCount, r.ownOrdinal(sex), r.partnerOrdinal(sex)) + datePlace;
+    return sign + MarriageNumbers(c, marriageCount, r.ownOrdinal(sex), r.partnerOrdinal(sex)) + datePlace;
 }
 
 QString CoupleMarriagePhrase(PhraseContext& c, int manPN, int womanPN, SourceNotes* notes) {
@@ -386,7 +387,7 @@ QString CoupleMarriagePhrase(PhraseContext& c, int manPN, int womanPN, SourceNot
     const QString body = datePlaceBody(c, r) + marriageSourceNotes(c, r, notes);
     if (endsWithFirstEllipsis(body)) return QString();
     const QString numbers = r.ENrM * r.ENrF >= 2
-                                ? ProtectedBlank + QString::number(r.ENrM) + QLatin1Char('/') + QString::number(r.ENrF)
+                                ? c.protectedBlank() + QString::number(r.ENrM) + QLatin1Char('/') + QString::number(r.ENrF)
                                 : QString();
     const QString k = upperKind(r);
     const bool marriageGroup = k != QLatin1String("U") && !divorceKind(k);

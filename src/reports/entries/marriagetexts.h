@@ -42,7 +42,7 @@ MarriageRecord CurrentMarriage(familydb::FamilyDatabase& db);
 QString UnionSign(phrases::PhraseContext& c, const QString& kind);
 // The marriage numbers: a protected blank, own "/" partner's ordinal when the person has more
 // than one marriage or either ordinal is above 1; else empty.
-QString MarriageNumbers(int marriageCount, int ownOrdinal, int partnerOrdinal);
+QString MarriageNumbers(const phrases::PhraseContext& c, int marriageCount, int ownOrdinal, int partnerOrdinal);
 
 // The full phrase of a person entry. lastPartner is 0 before a person's first marriage and
 // passed on unchanged; a partner named in the record before is not named again.

@@ -81,7 +81,8 @@ QString ageInYears(PhraseContext& c) {
     age = age.mid(colon + 2);
     const qsizetype j = age.indexOf(QLatin1Char('J'));
     if (j >= 0) age.truncate(j + 1);
-    while (age.startsWith(ProtectedBlank) && !ProtectedBlank.isEmpty()) age.remove(0, ProtectedBlank.size());
+    const QString blank = c.protectedBlank();
+    while (age.startsWith(blank)) age.remove(0, blank.size());
     return age.trimmed();
 }
 

@@ -327,8 +327,8 @@ QString FamilyBookMarriageText(PhraseContext& c, const QString& sex, int marriag
     const QString t = r.Text.trimmed();
     if (c.on(mopt::mEText) && c.number(mopt::KindGrp) == 0 && !t.isEmpty())
         body += (t[0].isUpper() ? QStringLiteral(". ") : QStringLiteral(", ")) + textWithNotes(t, notes);
-    const QString kind = r.A.trimmed().isEmpty() ? QString() : ProtectedBlank + phrases::Esc(r.A.trimmed());
-    return entries::MarriageNumbers(marriageCount, r.ownOrdinal(sex), r.partnerOrdinal(sex)) + kind + body;
+    const QString kind = r.A.trimmed().isEmpty() ? QString() : c.protectedBlank() + phrases::Esc(r.A.trimmed());
+    return entries::MarriageNumbers(c, marriageCount, r.ownOrdinal(sex), r.partnerOrdinal(sex)) + kind + body;
 }
 
 QString FamilyBookOtherMarriages(PhraseContext& c, int pn, int exceptEN, int marriageCount, bool fullPhrase,

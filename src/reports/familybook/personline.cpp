@@ -32,7 +32,7 @@ QString dateText(const PhraseContext& c, const QString& first, const QString& fi
     const QString t = FirstOrSecondDateText(DateKeyToDisplay(first), firstQualifier, DateKeyToDisplay(second),
                                             secondQualifier, c.on(opt::Unsch), c.on(opt::nurJahr), QString());
     if (t.trimmed().isEmpty() || t.contains(QStringLiteral("..."))) return QString();
-    return ProtectBlanks(t);
+    return ProtectBlanks(t, c.protectedBlank());
 }
 
 }  // namespace

@@ -915,7 +915,7 @@ void ReportOutput::ClosingRemark(bool atVolumeEnd) {
         writeLine(QStringLiteral("\\par \\pard "));
     const QString program = Program().ProgramTitle.isEmpty() ? QStringLiteral("Vorlind") : Program().ProgramTitle;
     writeLine(QStringLiteral("Erstellt mit ") + RtfDataText(program) + QStringLiteral(" ") + RtfDataText(Program().ProgramVersion) +
-              QStringLiteral(" am ") + RtfDataText(TodayText) + QStringLiteral("\\par aus Datenbank im Verzeichnis ") +
+              QStringLiteral(" am ") + RtfDataText(TodayText()) + QStringLiteral("\\par aus Datenbank im Verzeichnis ") +
               RtfDataText(QDir::toNativeSeparators(db_.state().DatabaseDir)) +
               QStringLiteral("\\par und Nachschlagetabellen in     ") +
               RtfDataText(QDir::toNativeSeparators(db_.state().LookupDir)) + QStringLiteral(".\\par "));

@@ -256,7 +256,7 @@ QString RtfFragmentToPlain(const QString& text, bool escapesToChars) {
     QString t = text;
     if (escapesToChars)
         RtfEscapesToChars(t);
-    t = UnprotectBlanks(t);
+    t.replace(QStringLiteral("\\~"), QStringLiteral(" "));
     t.remove(QStringLiteral("\r\n"));
     RemoveRtfListNumbering(t);
     t.remove(QStringLiteral("SEQ Abb. \\\\* ARABIC "));

@@ -81,8 +81,8 @@ QString PictureParagraph(ReportStyles& styles, const PictureOptions& options, co
 QString PictureFieldOrLink(ReportStyles& styles, const PictureOptions& options, const QString& file,
                            const QString& name);
 
-// A plain-text version of an RTF fragment: lines and paragraphs as CR LF, tabs as TAB, no
-// control words, no braces.
+// A plain-text version of an RTF fragment: lines and paragraphs as CR LF, tabs as TAB, the
+// protected blank "\~" as a blank, no control words, no braces.
 QString RtfFragmentToPlain(const QString& text, bool escapesToChars = false);
 
 }  // namespace reports

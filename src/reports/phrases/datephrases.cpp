@@ -50,7 +50,7 @@ bool IsWordsQualifier(const QString& q) {
 
 bool IsSignDroppingQualifier(const QString& q) { return q.size() == 1 && QStringLiteral("glrx").contains(q.at(0)); }
 
-QString EmptyPhrase(const QString& sign) { return sign + ProtectedBlank + QStringLiteral("..."); }
+QString EmptyPhrase(const PhraseContext& c, const QString& sign) { return sign + c.protectedBlank() + QStringLiteral("..."); }
 
 QString EventPhrase(PhraseContext& c, const QString& givenDate, const QString& qualifier, const QString& secondDate,
                     const DateFlags& flags, const QString& placeQualifier, const QString& place) {
@@ -94,7 +94,7 @@ QString EventPhrase(PhraseContext& c, const QString& givenDate, const QString& q
     if (IsSignDroppingQualifier(q))
         t = textclass::trimmedLeft(t);
     // The date and place are data: escaped before the blanks become protected ones.
-    t = ProtectBlanks(Esc(t));
+    t = ProtectBlanks(Esc(t), c.protectedBlank());
     if (hasPlace)
         t += PlaceIndexEntry(c, PlaceIndexText(c, place));
     return t;
@@ -159,7 +159,7 @@ QString BirthSignDate(PhraseContext& c) {
                                             c.on(opt::Unsch), p.TD);
     if (y == QLatin1String(" ..."))
         return QString();
-    return c.text(opt::Zgeb) + ProtectBlanks(Esc(y));
+    return c.text(opt::Zgeb) + ProtectBlanks(Esc(y), c.protectedBlank());
 }
 
 QString SecondDate(PhraseContext& c, int kind) {

@@ -50,7 +50,7 @@ QString EventPairPhrase(PhraseContext& c, EventData first, EventData second, con
 // Both events when both have a date or place, else the one that has; empty when neither.
 QString BothEventsPhrase(PhraseContext& c, EventData first, EventData second, const DateFlags& flags);
 // What a pair phrase yields when its chosen event has neither date nor place.
-QString EmptyPhrase(const QString& sign);
+QString EmptyPhrase(const PhraseContext& c, const QString& sign);
 // The year of the first usable date, else of the second (" ..." when neither).
 QString FirstOrSecondYearText(const PhraseContext& c, const QString& first, const QString& firstQualifier,
                               const QString& second, bool words, const QString& secondQualifier);

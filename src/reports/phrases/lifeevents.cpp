@@ -38,17 +38,18 @@ EventData burial(const PhraseContext& c) {
     return {c.text(opt::Zbest), DateKeyToDisplay(p.BestDat), p.BD, p.BestOrt, p.BO, QString()};
 }
 
-bool isEmptyPhrase(const QString& t, const QString& sign) {
-    return t == EmptyPhrase(sign) || t == QLatin1String("...");
+bool isEmptyPhrase(const PhraseContext& c, const QString& t, const QString& sign) {
+    return t == EmptyPhrase(c, sign) || t == QLatin1String("...");
 }
 
 // A person born somewhere on an unknown date ("a" qualifier) is worded "aus <place>".
 void applyFromRule(const PhraseContext& c, QString& t) {
     if (c.person().GD != QLatin1String("a"))
         return;
-    QString p = c.text(opt::Zgeb) + ProtectedBlank + QStringLiteral("...");
+    const QString blank = c.protectedBlank();
+    QString p = c.text(opt::Zgeb) + blank + QStringLiteral("...");
     if (c.on(opt::InOrt))
-        p += ProtectedBlank + QStringLiteral("in");
+        p += blank + QStringLiteral("in");
     ReplaceAll(t, p, QStringLiteral("aus"));
 }
 
@@ -79,7 +80,7 @@ QString pairPhrase(PhraseContext& c, const EventData& first, const EventData& se
     } else {
         int which = 3;
         t = EventPairPhrase(c, first, second, flags, &which);
-        if (isEmptyPhrase(t, first.sign))
+        if (isEmptyPhrase(c, t, first.sign))
             t.clear();
         if (!t.isEmpty())
             AddPlaceToEventRegister(c, which == 2 ? firstRegister + 1 : firstRegister,
@@ -97,7 +98,7 @@ QString singlePhrase(PhraseContext& c, const EventData& first, const EventData& 
     if (!c.person().valid)
         return QString();
     QString t = EventPairPhrase(c, first, second, DateFlagsOf(c));
-    if (isEmptyPhrase(t, first.sign))
+    if (isEmptyPhrase(c, t, first.sign))
         t.clear();
     if (fromRule)
         applyFromRule(c, t);
@@ -126,7 +127,7 @@ QString compact(PhraseContext& c, const EventData& a, const QString& signA, cons
     // The places and dates are data: escaped here, so "ebd." still compares like with like.
     return FormatTwoEvents(signA, Esc(shownDate(a.date, a.qualifier)), a.qualifier, Esc(a.place.trimmed()), signB,
                            Esc(shownDate(b.date, b.qualifier)), b.qualifier, Esc(b.place.trimmed()), previousPlace,
-                           c.text(opt::BCGrp));
+                           c.text(opt::BCGrp), c.protectedBlank());
 }
 
 }  // namespace
@@ -181,7 +182,7 @@ QString AgePhrase(PhraseContext& c) {
     const QString age = AgeBetween(Calendar(), b.DateText, e.DateText, true).trimmed();
     if (age.isEmpty())
         return QString();
-    return QStringLiteral(", {\\i Alter:}") + ProtectBlanks(QLatin1Char(' ') + Esc(age));
+    return QStringLiteral(", {\\i Alter:}") + ProtectBlanks(QLatin1Char(' ') + Esc(age), c.protectedBlank());
 }
 
 QString BirthDateSign(PhraseContext& c, bool forLabels) {
@@ -194,7 +195,7 @@ QString BirthDateSign(PhraseContext& c, bool forLabels) {
     const EventData first{QStringLiteral("*"), DateKeyToDisplay(p.GebDat), q, QString(), QString(), QString()};
     const EventData second{QStringLiteral("~"), DateKeyToDisplay(p.TaufDat), p.TD, QString(), QString(), QString()};
     const QString t = EventPairPhrase(c, first, second, flags);
-    return isEmptyPhrase(t, first.sign) ? QString() : t;
+    return isEmptyPhrase(c, t, first.sign) ? QString() : t;
 }
 
 QString DeathDateSign(PhraseContext& c, bool forLabels) {
@@ -208,7 +209,7 @@ QString DeathDateSign(PhraseContext& c, bool forLabels) {
                           range ? QStringLiteral("v") : p.SD, QString(), QString(), QString()};
     const EventData second{kBurialSign, DateKeyToDisplay(p.BestDat), p.BD, QString(), QString(), QString()};
     const QString t = EventPairPhrase(c, first, second, flags);
-    return isEmptyPhrase(t, first.sign) ? QString() : t;
+    return isEmptyPhrase(c, t, first.sign) ? QString() : t;
 }
 
 QString BirthBaptismCompact(PhraseContext& c, QString& previousPlace) {

@@ -101,6 +101,8 @@ public:
     bool on(const QString& id) const { return options.checked(id); }
     int number(const QString& id) const { return options.number(id); }
     QString text(const QString& id) const { return options.text(id); }
+    // The blank that keeps a phrase's words together ("\~" under "gesch. Leerz.").
+    QString protectedBlank() const { return familydb::ProtectedBlank(options); }
 
     // ---- the person
     // Makes pn the current person through the privacy filter and reads its fields (those

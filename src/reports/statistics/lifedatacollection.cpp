@@ -776,8 +776,7 @@ struct LifeDataCollector::Impl {
             s = find();
         }
         if (s <= 0) return 0;
-        ScanLine = text;
-        return ExactDateFieldValue(ScanDateAt(int(s)));
+        return ExactDateFieldValue(ScanDateAt(text, int(s)));
     }
 
     void LoadPartnerDates(int j, const CollectedUnion& u) {
@@ -837,8 +836,7 @@ struct LifeDataCollector::Impl {
             if (star < 0) continue;
             qsizetype at = star + 1;  // 1-based position of the mark
             if (star + 1 < l.size() && (l.at(star + 1) == u'*' || l.at(star + 1) == u'+')) ++at;
-            ScanLine = l;
-            const QString field = ScanDateAt(int(at));
+            const QString field = ScanDateAt(l, int(at));
             double v = DateFieldToYears(field);
             if (v == 0) continue;
             const int p = t.PeriodOfDate(v);

@@ -70,11 +70,11 @@ QString withSlash(QString folder) {
 // One cell of pictures: the main picture of period p and, for life-data diagrams, its
 // companion under it; the centred notice when the period has no picture.
 QString pictureCell(const QString& folder, const QString& relative, const QString& code, int p, bool withCompanion,
-                    bool& missing) {
+                    bool& missing, const QString& blank) {
     const QString main = code + QStringLiteral("A") + QString::number(p) + QStringLiteral(".jpg");
     missing = !QFileInfo(folder + main).isFile();
     if (missing)
-        return QStringLiteral("\\par \\par \\par ") + ProtectBlanks(QStringLiteral("   Keine Daten vorhanden   ")) +
+        return QStringLiteral("\\par \\par \\par ") + ProtectBlanks(QStringLiteral("   Keine Daten vorhanden   "), blank) +
                QStringLiteral("\\cell ");
     QString cell = QStringLiteral("\\keepn\\intbl ") + StatisticsPictureField(folder + main, relative + main, kCellWidth - 2 * 5);
     const QString companion = code + QStringLiteral("B") + QString::number(p) + QStringLiteral(".jpg");
@@ -93,6 +93,7 @@ void writeDiagramSection(ReportOutput& out, const QString& folder, const QString
     if (last < 0)
         return;
     const ReportStyles& st = out.styles;
+    const QString blank = familydb::ProtectedBlank(out.options());
     out.writeLine(st.heading3 + QStringLiteral("\\qc\\widctlpar ") + RtfDataText(QString::fromUtf8(diagram.name)) +
                   st.body + QStringLiteral("\\keepn") + QStringLiteral("\\par "));
     auto caption = [&](int p) {
@@ -110,11 +111,11 @@ void writeDiagramSection(ReportOutput& out, const QString& folder, const QString
         out.writeLine(QStringLiteral("\\keepn\\intbl ") + caption(p) +
                       (second ? caption(p + 1) + QStringLiteral("\\row") : QStringLiteral("\\row")));
         bool missing = false;
-        QString cells = pictureCell(folder, relative, code, p, lifeData, missing);
+        QString cells = pictureCell(folder, relative, code, p, lifeData, missing, blank);
         if (!second) {
             cells += QStringLiteral("\\row ");
         } else {
-            cells += QStringLiteral("\r\n") + pictureCell(folder, relative, code, p + 1, lifeData, missing);
+            cells += QStringLiteral("\r\n") + pictureCell(folder, relative, code, p + 1, lifeData, missing, blank);
             cells += missing ? QStringLiteral("\\row ") : QStringLiteral("\\row");
         }
         out.writeLine(cells);

@@ -59,7 +59,7 @@ protected:
 }  // namespace
 
 TEST(KinshipWords, BloodAndInLawWordsBySexKeyAndSide) {
-    const QString pb = ProtectedBlank;
+    const QString pb = QStringLiteral("\\~");  // the words take the blank they are given
     struct Case {
         int a1, a2;
         bool male, restricted;
@@ -92,8 +92,8 @@ TEST(KinshipWords, BloodAndInLawWordsBySexKeyAndSide) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1/%2 line %3").arg(c.a1).arg(c.a2).arg(c.line).toStdString());
-        const QString w = c.line == 0 ? GetBloodKinshipWord(c.a1, c.a2, c.male, c.restricted, c.number)
-                                      : GetInLawKinshipWord(c.a1, c.a2, c.male, c.restricted, c.number, c.line);
+        const QString w = c.line == 0 ? GetBloodKinshipWord(c.a1, c.a2, c.male, c.restricted, c.number, pb)
+                                      : GetInLawKinshipWord(c.a1, c.a2, c.male, c.restricted, c.number, c.line, pb);
         EXPECT_EQ(w, c.expected);
     }
     EXPECT_EQ(GetKinshipSide(3), QString());

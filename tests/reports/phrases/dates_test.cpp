@@ -156,7 +156,7 @@ TEST_F(DatePhraseTest, PairRulesChooseTheEventWithADate) {
     EXPECT_EQ(BothEventsPhrase(*ctx, ev("*", "12.05.1850", "S", "B"), ev("~", "14.05.1850", "", ""), flags),
               QStringLiteral("*") + P("_..._in_B") + QStringLiteral(", ~") + P("_14.05.1850"));
     // Nothing at all: the empty phrase of the first event, and no pair text.
-    EXPECT_EQ(EventPairPhrase(*ctx, ev("*", "", "", ""), ev("~", "", "", ""), flags, &which), EmptyPhrase(QStringLiteral("*")));
+    EXPECT_EQ(EventPairPhrase(*ctx, ev("*", "", "", ""), ev("~", "", "", ""), flags, &which), EmptyPhrase(*ctx, QStringLiteral("*")));
     EXPECT_EQ(which, 3);
     EXPECT_EQ(BothEventsPhrase(*ctx, ev("*", "", "", ""), ev("~", "", "", ""), flags), QString());
     // A sign-dropping qualifier drops the sign.

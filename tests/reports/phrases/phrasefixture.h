@@ -36,9 +36,8 @@ class PhraseTest : public reportstest::ReportTest {
 protected:
     void SetUp() override {
         ReportTest::SetUp();
-        savedBlank_ = ProtectedBlank;
-        ProtectedBlank = PB;
         createDatabase();
+        options.set(familydb::options::mgLeer, true);  // the phrases keep their words together with PB
         options.set(opt::Zgeb, QStringLiteral("*"));
         options.set(opt::Zget, QStringLiteral("~"));
         options.set(opt::Zgest, QString(QChar(0x2020)));
@@ -56,7 +55,6 @@ protected:
         numberTable_.reset();
         workTable_.reset();
         ctx.reset();
-        ProtectedBlank = savedBlank_;
         ReportTest::TearDown();
     }
 
@@ -150,7 +148,6 @@ protected:
     std::unique_ptr<db::Table> numberTable_, workTable_;
 
 private:
-    QString savedBlank_;
 };
 
 // Braces of RTF balance (escaped braces do not count) and never close an unopened group.
