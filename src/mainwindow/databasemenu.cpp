@@ -86,8 +86,6 @@ void emptyFolder(const QString& folder) { EmptyFolderTree(folder); }
 
 }  // namespace
 
-// Application title shown for the open database ("DB geschlossen" when closed).
-QString ApplicationTitle = QStringLiteral("DB geschlossen");
 
 
 // ---------------------------------------------------------------- opening
@@ -279,7 +277,7 @@ void TFormA::openTables(bool& mainTableFailed) {
     UpdateFormCaption();
     show();
     QApplication::restoreOverrideCursor();
-    ApplicationTitle = shortDatabaseTitle(db_.state().DatabaseDir);
+    applicationTitle_ = shortDatabaseTitle(db_.state().DatabaseDir);
 
     // 37
     UpdateMenuStates();
@@ -344,7 +342,7 @@ void TFormA::CloseDBank() {
     querylink::CloseSearchWindows(db_.state().DatabaseDir);
     FenstMenuClose();
     // 2
-    ApplicationTitle = QStringLiteral("DB geschlossen");
+    applicationTitle_ = QStringLiteral("DB geschlossen");
     Memo1->clear();
     Memo3->clear();
     Memo2->clear();

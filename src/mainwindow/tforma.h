@@ -375,6 +375,8 @@ public:
     void FNamendb1Click(int tag);
     // The settings dialog the start made for this window (settingslink.cpp); null before.
     TFEinst* settingsDialog() const;
+    // The short title of the open database ("DB geschlossen" when none is open).
+    const QString& applicationTitle() const { return applicationTitle_; }
     void setSettingsDialog(TFEinst* dialog);
     // The settings dialog's options as the family database and the reports read them: an
     // option the dialog does not know, or any option without the dialog, reads as off.
@@ -452,6 +454,7 @@ private:
     QMenu* mainMenuDatei_ = nullptr;
 
     QString kekTabEnterName_;
+    QString applicationTitle_ = QStringLiteral("DB geschlossen");
 
     // The page's line edits with the field each shows (and a date's qualifier field), taken
     // from their properties once rather than at every display.
@@ -484,8 +487,6 @@ private:
 
 using familydb::AncestorLineCode;
 
-// Application title shown for the open database ("DB geschlossen" when closed).
-extern QString ApplicationTitle;
 
 // The main window among the application's windows (nullptr before it is made and after it
 // is gone); for the windows and hooks that the main window did not hand itself to.

@@ -73,12 +73,13 @@ QString headWithoutTemplateArguments(const QString& statement) {
     return head;
 }
 
-// Whether a statement at namespace scope declares a mutable inline variable.
+// Whether a statement at namespace scope declares a mutable inline variable, or declares
+// (extern) a mutable variable some source file defines: both are one value for the program.
 bool mutableInlineVariable(QString statement) {
     statement = statement.simplified();
-    static const QRegularExpression templateHead(QStringLiteral(R"(^template\s*<)"));
+    static const QRegularExpression templateHead(QStringLiteral(R"(^(extern\s+)?template\b)"));
     if (templateHead.match(statement).hasMatch()) return false;  // a template's inline things
-    static const QRegularExpression inlineWord(QStringLiteral(R"(^(\[\[[^\]]*\]\]\s*)?inline\b)"));
+    static const QRegularExpression inlineWord(QStringLiteral(R"(^(\[\[[^\]]*\]\]\s*)?(inline|extern)\b)"));
     if (!inlineWord.match(statement).hasMatch()) return false;
     const QString head = headWithoutTemplateArguments(statement);
     static const QRegularExpression word(QStringLiteral(R"(\b(constexpr|constinit|const|namespace)\b)"));
@@ -156,6 +157,10 @@ TEST(ProgramWideVariables, TheScanFindsEveryKindOfMutableInlineVariable) {
         {"a plain variable", "inline QString TodayText;\n", 1},
         {"with an initializer calling a function", "inline QString Blank = QStringLiteral(\" \");\n", 1},
         {"a pointer to a window", "class TFormA;\ninline TFormA* FormA = nullptr;\n", 1},
+        {"declared here, defined in a source file", "extern QString ApplicationTitle;\n", 1},
+        {"a constant declared here", "extern const QString Title;\n", 0},
+        {"a function declared extern", "extern \"C\" int start(int argc);\n", 0},
+        {"an explicit instantiation declared", "extern template class QList<int>;\n", 0},
         {"in a nested namespace", "namespace a {\nnamespace b::c {\ninline int Count = 0;\n}\n}\n", 1},
         {"brace-initialised", "inline std::array<QString, 2> Sizes{QStringLiteral(\"a\"), QStringLiteral(\"b\")};\n", 1},
         {"a function object", "inline std::function<void(const QString& table)> Observer;\n", 1},

@@ -278,13 +278,13 @@ TEST_F(MainWindowTest, CaptionOfOpenAndClosedDatabase) {
     createDatabase();
     openDatabase();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Vorlind 15.0:  ") + state().DatabaseDir + QStringLiteral(" | ") + state().LookupDir);
-    EXPECT_EQ(ApplicationTitle, QStringLiteral("/../db"));
+    EXPECT_EQ(form->applicationTitle(), QStringLiteral("/../db"));
     Program().ProgramTitle = QStringLiteral("Vorlind15.0");
     form->UpdateFormCaption();
     EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Vorlind15.0:  "))) << "no second version number";
     Program().ProgramTitle = QStringLiteral("Vorlind");
     form->CloseDBank();
-    EXPECT_EQ(ApplicationTitle, QStringLiteral("DB geschlossen"));
+    EXPECT_EQ(form->applicationTitle(), QStringLiteral("DB geschlossen"));
 }
 
 // The title bar and the list of recent databases show a folder as it is: whole while it
