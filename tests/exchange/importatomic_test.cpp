@@ -35,6 +35,18 @@ protected:
         addPersons({{1, 0, 0, "m", "Alt", "Otto"}, {2, 0, 0, "f", "Alt", "Anna"}, {3, 1, 2, "m", "Alt", "Paul"}});
         ASSERT_TRUE(openDatabase());
     }
+    // An import of `bytes` written as `name`, made ready to run (not yet started).
+    GedcomImport* prepareImport(const QByteArray& bytes, const char* name) {
+        const QString path = files_.path() + u'/' + QString::fromUtf8(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        importPath = path;
+        run = std::make_unique<GedcomImport>(*database, importOptions);
+        run->setSourceStem(QStringLiteral("Q"));
+        return run.get();
+    }
 };
 
 TEST_F(ImportAtomicTest, CancelInTheSecondPassLeavesEveryTableAsBefore) {
@@ -49,17 +61,9 @@ TEST_F(ImportAtomicTest, CancelInTheSecondPassLeavesEveryTableAsBefore) {
     } cases[] = {{false, 2}, {true, 1}, {true, 4}};
     for (const Case& c : cases) {
         int polls = 0;
-        const QString path = files_.path() + "/Zweit.ged";
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kFile);
-        file.close();
-        importPath = path;
-        run = std::make_unique<GedcomImport>(*database, importOptions);
-        run->setSourceStem(QStringLiteral("Q"));
-        GedcomImport* r = run.get();
+        GedcomImport* r = prepareImport(kFile, "Zweit.ged");
         r->setAbortPoll([&] { return r->context().firstPass != c.secondPass ? false : ++polls >= c.afterPolls; }, 2);
-        EXPECT_FALSE(r->GedComImp(path));
+        EXPECT_FALSE(r->GedComImp(importPath));
         EXPECT_TRUE(r->aborted());
         EXPECT_TRUE(r->summaryText().startsWith("GEDCOM-Import ABGEBROCHEN"));
         EXPECT_EQ(tablesHash(), before) << "second pass " << c.secondPass << " after " << c.afterPolls;
@@ -73,21 +77,13 @@ TEST_F(ImportAtomicTest, CancelInTheSecondPassLeavesEveryTableAsBefore) {
 TEST_F(ImportAtomicTest, AnErrorInTheMiddleLeavesEveryTableAsBefore) {
     seed();
     const QString before = tablesHash();
-    const QString path = files_.path() + "/Fehler.ged";
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(kFile);
-    file.close();
-    importPath = path;
-    run = std::make_unique<GedcomImport>(*database, importOptions);
-    run->setSourceStem(QStringLiteral("Q"));
-    GedcomImport* r = run.get();
+    GedcomImport* r = prepareImport(kFile, "Fehler.ged");
     int polls = 0;
     r->setAbortPoll([&]() -> bool {
         if (!r->context().firstPass && ++polls == 3) throw std::runtime_error("Datenträger voll");
         return false;
     }, 2);
-    EXPECT_THROW(r->GedComImp(path), std::runtime_error);
+    EXPECT_THROW(r->GedComImp(importPath), std::runtime_error);
     EXPECT_EQ(tablesHash(), before);
     EXPECT_EQ(database->LastPN(), 3);
 }
@@ -185,19 +181,11 @@ TEST_F(ImportAtomicTest, ACancelAfterHundredsOfSetsOfFieldsLeavesEveryTableAsBef
     const QString before = tablesHash();
     QList<int> order;
     for (int k = 0; k < 300; ++k) order << k;
-    const QString path = files_.path() + "/Viele.ged";
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(manySetsFile(order));
-    file.close();
-    importPath = path;
-    run = std::make_unique<GedcomImport>(*database, importOptions);
-    run->setSourceStem(QStringLiteral("Q"));
-    GedcomImport* r = run.get();
+    GedcomImport* r = prepareImport(manySetsFile(order), "Viele.ged");
     // Polled every 2 lines: past 1000 polls the second pass has written most persons.
     int polls = 0;
     r->setAbortPoll([&] { return !r->context().firstPass && ++polls >= 1000; }, 2);
-    EXPECT_FALSE(r->GedComImp(path));
+    EXPECT_FALSE(r->GedComImp(importPath));
     EXPECT_TRUE(r->aborted());
     EXPECT_EQ(tablesHash(), before);
     EXPECT_EQ(database->LastPN(), 3);
