@@ -6,6 +6,7 @@
 #include "html/listpages.h"
 #include "html/pageframe.h"
 #include "html/personentries.h"
+#include "html/siteoptions.h"
 #include "html/siteprepare.h"
 #include "html/topancestorpages.h"
 #include "platform/db/table.h"
@@ -75,7 +76,7 @@ SiteListOutcome WriteSiteListPages(familydb::FamilyDatabase& db, const familydb:
             while (r.templates->GetLVitem(index, pn, name, kek))
                 entries.append({name, pn, kek});
         }
-        const int generations = options.number(QStringLiteral("GenCtr")) > 0 ? options.number(QStringLiteral("GenCtr")) : 5;
+        const int generations = options.number(siteopt::GenCtr) > 0 ? options.number(siteopt::GenCtr) : 5;
         if (WriteStemList(run, entries, v % 10, options.checked(QStringLiteral("mPGeschw")), generations) > 0)
             out.indexPages << QStringLiteral("alvindex.htm");
         else
