@@ -125,4 +125,15 @@ inline QString ProtectedBlank(const OptionSource& source) {
     return source.checked(options::mgLeer) ? QStringLiteral("\\~") : QStringLiteral(" ");
 }
 
+// A count that must be positive (generations, a limit of branches): what the run holds, else
+// the answer for options nobody set (the option catalogue's), else 1. A settings file edited
+// by hand to 0 thus reads as the default, not as an empty page.
+inline int PositiveNumber(const OptionSource& source, const QString& id) {
+    if (const int n = source.number(id); n > 0)
+        return n;
+    const OptionSource* defaults = defaultOptions();
+    const int fallback = defaults ? defaults->number(id) : 0;
+    return fallback > 0 ? fallback : 1;
+}
+
 }  // namespace familydb

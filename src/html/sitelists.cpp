@@ -1,5 +1,6 @@
 #include "html/sitelists.h"
 
+#include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "html/compactentries.h"
@@ -76,7 +77,7 @@ SiteListOutcome WriteSiteListPages(familydb::FamilyDatabase& db, const familydb:
             while (r.templates->GetLVitem(index, pn, name, kek))
                 entries.append({name, pn, kek});
         }
-        const int generations = options.number(siteopt::GenCtr) > 0 ? options.number(siteopt::GenCtr) : 5;
+        const int generations = familydb::PositiveNumber(options, siteopt::GenCtr);
         if (WriteStemList(run, entries, v % 10, options.checked(QStringLiteral("mPGeschw")), generations) > 0)
             out.indexPages << QStringLiteral("alvindex.htm");
         else

@@ -20,7 +20,7 @@ TreePageRequest treeCommandRequest(const familydb::OptionSource& options, int ki
     r.kind = kind;
     r.folder = folder.endsWith(u'/') ? folder : folder + u'/';
     r.cssFile = options.text(treeopt::AlbumCss);
-    r.branchLimit = options.number(treeopt::BmCtr) > 0 ? options.number(treeopt::BmCtr) : 2000;
+    r.branchLimit = familydb::PositiveNumber(options, treeopt::BmCtr);
     r.colourLines = options.checked(treeopt::mHtmB_farb);
     return r;
 }

@@ -102,7 +102,7 @@ int TreeSetRun::genCtr() const { return std::max(options_.number(siteopt::GenCtr
 TreePageRequest TreeSetRun::treeRequest(int kind) const {
     TreePageRequest r;
     r.kind = kind;
-    r.branchLimit = options_.number(treeopt::BmCtr) > 0 ? options_.number(treeopt::BmCtr) : 2000;
+    r.branchLimit = familydb::PositiveNumber(options_, treeopt::BmCtr);
     r.folder = frame_.folders().html;
     r.cssFile = req_.window.text(treeopt::CssEdit);
     r.colourLines = options_.checked(treeopt::mHtmB_farb);

@@ -59,4 +59,31 @@ TEST(OptionValues, AnOptionNobodySetReadsTheInstalledDefault) {
     familydb::setDefaultOptions(before);
 }
 
+TEST(OptionValues, ACountReadsPositiveOrTheDefault) {
+    // Edit1 stands in for a count: the stand-in default answers 1900 for it.
+    StandInDefaults defaults;
+    const familydb::OptionSource* before = familydb::setDefaultOptions(&defaults);
+    struct Case {
+        const char* what;
+        QVariant value;  // invalid: not set
+        bool installed;
+        int expected;
+    } cases[] = {
+        {"a positive value", 7, true, 7},
+        {"nothing set", QVariant(), true, 1900},
+        {"0 from a file edited by hand", 0, true, 1900},
+        {"a negative value", -3, true, 1900},
+        {"0 without installed defaults", 0, false, 1},
+        {"a positive value without installed defaults", 12, false, 12},
+    };
+    for (const Case& c : cases) {
+        familydb::setDefaultOptions(c.installed ? &defaults : nullptr);
+        familydb::OptionValues options;
+        if (c.value.isValid())
+            options.set(familydb::options::Edit1, c.value);
+        EXPECT_EQ(familydb::PositiveNumber(options, familydb::options::Edit1), c.expected) << c.what;
+    }
+    familydb::setDefaultOptions(before);
+}
+
 }  // namespace

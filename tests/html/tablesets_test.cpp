@@ -44,6 +44,7 @@ protected:
         options.set(QStringLiteral("oLeb"), true);
         options.set(QStringLiteral("Edit1"), QStringLiteral("1920"));
         options.set(siteopt::GenCtr, 6);
+        options.set(treeopt::BmCtr, 2000);  // the branch limit the settings dialog starts at
         QList<QVariantMap> rows;
         QList<QVariantMap> marriages;
         // Person g (1..7) is the son of g + 1 and 100 + g + 1; 50 (hidden) is a daughter of 2.

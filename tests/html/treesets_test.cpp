@@ -51,6 +51,7 @@ protected:
         options.set(QStringLiteral("oLeb"), true);
         options.set(QStringLiteral("Edit1"), QStringLiteral("1920"));
         options.set(siteopt::GenCtr, 15);
+        options.set(treeopt::BmCtr, 2000);  // the branch limit the settings dialog starts at
         QList<QVariantMap> rows;
         QList<QVariantMap> marriages;
         for (int g = 1; g <= 16; ++g) {
