@@ -390,6 +390,21 @@ TEST_F(XmlImportTest, PersonCitations) {
     EXPECT_EQ(m->value(f::Text).toString(), QStringLiteral("Hochzeitsbild"));
 }
 
+// The stem of new source keys is asked only when a source needs a key: a file without
+// sources imports without the question, one with a source asks once.
+TEST_F(XmlImportTest, KeyStemIsAskedOnlyForAFileWithSources) {
+    sourceStem.reset();
+    ASSERT_TRUE(importXml(xmlFile(kHeinrich + kKaethe + kFritz + kFamily))) << xml->errorText().toStdString();
+    EXPECT_TRUE(user.callsOf(testsupport::CallKind::Input).isEmpty());
+
+    user.clearCalls();
+    user.answerText(QStringLiteral("Kb"));
+    ASSERT_TRUE(importXml(xmlFile(kSource + kHeinrich), QStringLiteral("Quellen.xml"))) << xml->errorText().toStdString();
+    const QList<testsupport::InteractionCall> asked = user.callsOf(testsupport::CallKind::Input);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].caption, QStringLiteral("Quellenkürzel"));
+}
+
 // Union citations without file: the later one stands first.
 TEST_F(XmlImportTest, UnionCitationsWithoutFile) {
     ASSERT_TRUE(importXml(xmlFile(

@@ -251,6 +251,47 @@ TEST_F(RtfSourcesTest, SourceTableModeAsksForTheKeyStem) {
     EXPECT_TRUE(user.callsOf(testsupport::CallKind::Input).isEmpty());
 }
 
+// The stem is asked when the first new source of a file needs a key, once per run: a file
+// without sources, and a file whose sources the table holds already, import without the
+// question. (An unexpected question fails the case.)
+TEST_F(RtfSourcesTest, KeyStemIsAskedOnlyForAFileThatBringsNewSources) {
+    importOptions.nQuTab = true;
+    sourceStem.reset();
+    const QByteArray family = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jürgen /Müller/\n1 SEX M\n1 FAMS @F1@\n"
+                              "0 @I2@ INDI\n1 NAME Zofia /Wiśniewska/\n1 SEX F\n1 FAMS @F1@\n"
+                              "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1870\n0 TRLR\n";
+    const QByteArray record = "0 HEAD\n1 CHAR UTF-8\n0 @S7@ SOUR\n1 TITL Kirchenbuch Trier\n"
+                              "0 @I1@ INDI\n1 NAME Käthe /Roß/\n1 BIRT\n2 DATE 1850\n2 SOUR @S7@\n0 TRLR\n";
+    // Two free citations: one question serves both keys.
+    const QByteArray citations = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Öda /Kühn/\n"
+                                 "1 BIRT\n2 SOUR Taufbuch Lübeck\n1 DEAT\n2 SOUR Sterbebuch Lübeck\n0 TRLR\n";
+    QByteArray again = citations;
+    again.replace("Öda", "Ida");
+    struct Case {
+        const char* what;
+        QByteArray file;
+        const char* answer;   // nullptr: nothing may be asked
+        const char* person;   // the person whose source list is looked at; nullptr: none
+        const char* sources;  // the list it holds
+    };
+    const Case cases[] = {
+        {"no sources", family, nullptr, "Jürgen", ""},
+        {"a source record", record, "Kb", "Käthe", "$ S7"},
+        {"free citations", citations, "Lüb", "Öda", "$ Lüb LübA"},
+        {"the same sources again", again, nullptr, "Ida", "$ Lüb LübA"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        user.clearCalls();
+        if (c.answer) user.answerText(QString::fromUtf8(c.answer));
+        ASSERT_TRUE(importBytes(c.file, QStringLiteral("Datei%1.ged").arg(++n))) << logText().toStdString();
+        EXPECT_EQ(user.callsOf(testsupport::CallKind::Input).size(), c.answer ? 1 : 0);
+        ASSERT_TRUE(person(QString::fromUtf8(c.person)));
+        EXPECT_EQ(field(f::Quellen), QString::fromUtf8(c.sources));
+    }
+}
+
 // The GEDCOM XML import keeps its sources in the same documents through the same writer: a
 // source with a text becomes an entry that persons and unions cite; a source without a text,
 // or one cited with a place in it, stays a key of the source table; a cancelled run deletes

@@ -38,7 +38,7 @@ TEST_F(GedcomImportButton, ImportsTheChosenFileAndShowsTheSummary) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jürgen /Müller/\n1 SEX M\n1 FAMS @F1@\n"
                "0 @I2@ INDI\n1 NAME Zofia /Wiśniewska/\n1 SEX F\n1 FAMS @F1@\n"
-               "0 @I3@ INDI\n1 NAME Anna /Müller/\n1 SEX F\n1 FAMC @F1@\n"
+               "0 @I3@ INDI\n1 NAME Anna /Müller/\n1 SEX F\n1 FAMC @F1@\n1 BIRT\n2 SOUR Taufbuch St. Jakobi\n"
                "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n0 TRLR\n");
     file.close();
 
@@ -47,7 +47,7 @@ TEST_F(GedcomImportButton, ImportsTheChosenFileAndShowsTheSummary) {
     ASSERT_TRUE(w.GedComImpBtn->isEnabled());
     int shown = 0;
     w.afterImport = [&] { ++shown; };
-    // The stem of new source keys, then no table of the imported persons.
+    // The stem of the source's new key, then no table of the imported persons.
     user.answerFile(path).answerText(QStringLiteral("Kirchenbuch")).answerNo();
     w.GedComImpBtn->click();
 
@@ -68,6 +68,8 @@ TEST_F(GedcomImportButton, ImportsTheChosenFileAndShowsTheSummary) {
     ASSERT_TRUE(a->locate(f::VName, {"Anna"}));
     EXPECT_EQ(a->value(f::Vater).toInt(), 1);
     EXPECT_EQ(a->value(f::Mutter).toInt(), 2);
+    // Her source got its key from the answer's first six characters.
+    EXPECT_EQ(a->value(f::Quellen).toString(), QStringLiteral("$ Kirche"));
     EXPECT_EQ(database->ETab->recordCount(), 1);
     const QStringList messages = user.messages();
     ASSERT_FALSE(messages.isEmpty());
@@ -99,7 +101,7 @@ TEST_F(GedcomImportButton, ASecondImportShowsNothingOfTheFirst) {
     write(second, "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Zofia /Wiśniewska/\n1 SEX F\n0 TRLR\n");
     TFDExch w;
     w.setDatabase(database.get());
-    user.answerFile(first).answerText(QStringLiteral("Q")).answerNo();
+    user.answerFile(first).answerNo();
     w.GedComImpBtn->click();
     EXPECT_TRUE(w.Memo2->toPlainText().contains(QStringLiteral("Eva Forscherin")));
 
@@ -111,7 +113,7 @@ TEST_F(GedcomImportButton, ASecondImportShowsNothingOfTheFirst) {
     ASSERT_TRUE(openDatabase());
     w.setDatabase(database.get());
     w.SBar1Panel0->setText(QStringLiteral("GEDCOM: Daten werden eingetragen: 1"));
-    user.answerFile(second).answerText(QStringLiteral("Q")).answerNo();
+    user.answerFile(second).answerNo();
     w.GedComImpBtn->click();
     EXPECT_EQ(database->ATab->recordCount(), 1);
     EXPECT_EQ(w.Memo2->toPlainText(), QStringLiteral("Forscher nicht angegeben"));
@@ -156,7 +158,7 @@ TEST_F(GedcomImportButton, MarriageErrorsAreShownAndNumberingIsOffered) {
         };
         const int marriagesBefore = database->ETab->recordCount();
         user.clearCalls();
-        user.answerFile(path).answerText(QStringLiteral("Q"));
+        user.answerFile(path);
         if (c.mode == 0) user.answerYes();
         user.answerNo();
         w.GedComImpBtn->click();
@@ -198,8 +200,7 @@ TEST_F(GedcomImportButton, ASmallImportShowsOnlyQuestionsWarningsAndTheSummary) 
         bool numbered;
         QStringList boxes;
     };
-    const QStringList start{QStringLiteral("chooseOpenFile: GEDCOM-Datei laden"), QStringLiteral("inputText: Quellenkürzel"),
-                            summary};
+    const QStringList start{QStringLiteral("chooseOpenFile: GEDCOM-Datei laden"), summary};
     for (const Case& c : {Case{-1, false, start + QStringList{QStringLiteral("showMessage: 1 Ehen-Fehler, siehe Datei"), table}},
                           Case{0, true, start + QStringList{QStringLiteral("askYesNo: 1 Ehen-Fehler, siehe Datei"), table}}}) {
         SCOPED_TRACE(c.mode);
@@ -211,8 +212,9 @@ TEST_F(GedcomImportButton, ASmallImportShowsOnlyQuestionsWarningsAndTheSummary) 
             return 1;
         };
         user.clearCalls();
-        // The file, the stem of new source keys, [number the marriages,] no table of the persons.
-        user.answerFile(path).answerText(QStringLiteral("Q"));
+        // The file (it brings no sources: no key stem is asked), [number the marriages,] no
+        // table of the persons.
+        user.answerFile(path);
         if (c.numbered) user.answerYes();
         user.answerNo();
         w.GedComImpBtn->click();
@@ -310,7 +312,7 @@ TEST_F(GedcomTagPage, AssignedTagsArriveAfterWeiter) {
         EXPECT_EQ(w.UscGrid->item(1, 2)->text(), "");
         w.BitBtn1->click();
     };
-    user.answerFile(writeFile()).answerText(QStringLiteral("Q")).answerNo();  // no table of the imported persons
+    user.answerFile(writeFile()).answerNo();  // no table of the imported persons
     w.GedComImpBtn->click();
 
     EXPECT_TRUE(pageShown);

@@ -49,7 +49,7 @@ TEST_F(GedcomXmlImportButton, ImportsTheChosenFileAndShowsTheSummary) {
     ASSERT_TRUE(w.GCxmlImpBtn->isEnabled());
     int shown = 0;
     w.afterImport = [&] { ++shown; };
-    user.answerFile(path).answerText(QStringLiteral("Q")).answerNo();  // key stem; no table of the imported persons
+    user.answerFile(path).answerNo();  // no table of the imported persons
     w.GCxmlImpBtn->click();
 
     EXPECT_EQ(w.lastGedcomFile, path);
@@ -102,7 +102,7 @@ TEST_F(GedcomXmlImportButton, AnOpenReportIsClosedAfterTheImport) {
     w.GCxmlImpBtn->click();
     EXPECT_TRUE(report->isOpen()) << "nothing was imported";
 
-    user.answerFile(good).answerText(QStringLiteral("Q")).answerNo();  // key stem; no table of the imported persons
+    user.answerFile(good).answerNo();  // no table of the imported persons
     w.GCxmlImpBtn->click();
     EXPECT_EQ(database->ATab->recordCount(), 1);
     EXPECT_FALSE(report->isOpen());
@@ -110,7 +110,7 @@ TEST_F(GedcomXmlImportButton, AnOpenReportIsClosedAfterTheImport) {
                     .endsWith(QString(20, u'}')));
 
     // Without an open report the import runs as before.
-    user.answerFile(good).answerText(QStringLiteral("Q")).answerNo();
+    user.answerFile(good).answerNo();
     w.GCxmlImpBtn->click();
     EXPECT_FALSE(report->isOpen());
 }

@@ -90,7 +90,7 @@ TEST_F(ImportTableOffer, EveryImporterListsExactlyTheNumbersItGave) {
         TFDExch w;
         w.setDatabase(database.get());
         user.clearCalls();
-        user.answerFile(path).answerText(QStringLiteral("Q")).answerYes().answerFile(table);
+        user.answerFile(path).answerYes().answerFile(table);
         (w.*c.button)->click();
 
         EXPECT_EQ(user.questions(), QStringList{kQuestion});
@@ -219,7 +219,7 @@ TEST_F(PlaceTableOffer, YesListsTheKeptPlaceTableNoWritesNoReport) {
         w.setDatabase(database.get());
         w.reportOutput = [this] { return report.get(); };
         user.clearCalls();
-        user.answerFile(path).answerText(QStringLiteral("Q")).answerNo().answer(yes);
+        user.answerFile(path).answerNo().answer(yes);
         if (yes) user.answerFile(outDir + "Orte.rtf");
         w.GedComImpBtn->click();
         EXPECT_EQ(user.questions(), (QStringList{kQuestion, question}));

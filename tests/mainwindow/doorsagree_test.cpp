@@ -325,8 +325,8 @@ TEST_F(DoorsAgreeTest, GedcomImport) {
     TFDExch* exchange = programWindows().FDExch;
     ASSERT_NE(exchange, nullptr);
     user.clearCalls();
-    // Key stem; the place records not listed, no table of the imported persons.
-    user.answerFile(windowFile(QStringLiteral("Kuehn.ged"))).answerText(QStringLiteral("Q")).answerNo().answerNo();
+    // The place records not listed, no table of the imported persons.
+    user.answerFile(windowFile(QStringLiteral("Kuehn.ged"))).answerNo().answerNo();
     exchange->GedComImpBtn->click();
     QApplication::processEvents();
     ASSERT_TRUE(user.messages().join(u'|').contains(QStringLiteral("GEDCOM-Import abgeschlossen")))

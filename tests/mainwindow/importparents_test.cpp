@@ -41,7 +41,7 @@ TEST_F(ImportParents, TheWindowsImportCreatesTheParentsMarriage) {
     form->menuItem("Datenaustausch1")->trigger();
     TFDExch* exchange = programWindows().FDExch;
     ASSERT_NE(exchange, nullptr);
-    user.answerFile(path).answerText(QStringLiteral("Q")).answerNo();  // key stem; no table of the imported persons
+    user.answerFile(path).answerNo();  // no table of the imported persons
     exchange->GedComImpBtn->click();
     ASSERT_TRUE(user.messages().join(u'|').contains("GEDCOM-Import abgeschlossen")) << user.messages().join(u'|').toStdString();
 
@@ -77,7 +77,7 @@ TEST_F(ImportParents, ANewDatabaseStartsWithAClearExchangeWindow) {
     form->menuItem("Datenaustausch1")->trigger();
     TFDExch* exchange = programWindows().FDExch;
     ASSERT_NE(exchange, nullptr);
-    user.answerFile(first).answerText(QStringLiteral("Q")).answerNo();
+    user.answerFile(first).answerNo();
     exchange->GedComImpBtn->click();
     ASSERT_TRUE(exchange->Memo2->toPlainText().contains(QStringLiteral("Eva Forscherin")));
     exchange->SBar1Panel0->setText(QStringLiteral("Elterliche Ehen werden geprüft"));
@@ -99,7 +99,7 @@ TEST_F(ImportParents, ANewDatabaseStartsWithAClearExchangeWindow) {
         seen << exchange->Memo2->toPlainText() + u'|' + exchange->SBar1Panel0->text();
         if (windowView) windowView(text, maximum, position);
     });
-    user.answerFile(second).answerText(QStringLiteral("Q")).answerNo();
+    user.answerFile(second).answerNo();
     exchange->GedComImpBtn->click();
     ui::setProgressView(std::move(windowView));
     // The window as the run's first step finds it: empty; later only the run's own steps.

@@ -57,9 +57,8 @@ public:
         abortPoll_ = std::move(poll);
         pollEvery_ = lines < 1 ? 1 : lines;
     }
-    // The stem of new source keys (the window asks the user for it).
-    // The stem of new source keys; a run given none asks the user for it when its sources go
-    // into the source table.
+    // The stem of new source keys; a run given none asks the user for it when the first new
+    // source goes into the source table (a file without sources is not asked).
     void setSourceStem(const QString& stem) {
         sourceStem_ = stem;
         sourceStemGiven_ = true;
@@ -215,7 +214,7 @@ private:
     QString safeText(const QString& text);
     QString mediaName(const QString& value);
     void TakeOverSourceRecords();
-    QString storeSource(const QString& fullText, const QString& keyStem);
+    QString storeSource(const QString& fullText, const QString& keyStem = QString());
     void citeForPerson(const QString& key);
     void citeForUnion(const QString& key);
     void SetPersonSources(const QString& list);

@@ -491,7 +491,7 @@ void GedcomImport::eventSourceLine(int keyword, int parent, const QString& rest)
         if (rtfCitation(parent, citationHasPointer_ ? xref : QString(), citationHasPointer_ ? QString() : rest))
             return;
         citationKey_ = citationHasPointer_ ? keyBySource_.value(xref) : QString();
-        if (!citationHasPointer_ && !rest.trimmed().isEmpty()) citationKey_ = storeSource(rest.trimmed(), sourceStem_);
+        if (!citationHasPointer_ && !rest.trimmed().isEmpty()) citationKey_ = storeSource(rest.trimmed());
         if (person) citeForPerson(citationKey_);
         else citeForUnion(citationKey_);
         return;

@@ -145,7 +145,7 @@ void GedcomImport::personLevel1() {
             citationKey_ = keyBySource_.value(xref);
             if (!citationKey_.isEmpty()) citeForPerson(citationKey_);
         } else if (!v.isEmpty()) {
-            citationKey_ = storeSource(v, sourceStem_);
+            citationKey_ = storeSource(v);
             citeForPerson(citationKey_);
         }
         break;
@@ -346,7 +346,7 @@ void GedcomImport::familyLevel1() {
             citationKey_ = keyBySource_.value(xref);
             if (!citationKey_.isEmpty()) citeForUnion(citationKey_);
         } else if (!value().isEmpty()) {
-            citationKey_ = storeSource(value(), sourceStem_);
+            citationKey_ = storeSource(value());
             citeForUnion(citationKey_);
         }
         break;

@@ -139,7 +139,7 @@ void GedcomImport::TakeOverSourceRecords() {
 // A source text as a key of the source table: the key of the row that holds the same text,
 // else a new row under a new key.
 QString GedcomImport::storeSource(const QString& fullText, const QString& keyStem) {
-    const SourceKeyStore::Result r = sourceKeys_->store(safeText(fullText), keyStem, sourceStem_);
+    const SourceKeyStore::Result r = sourceKeys_->store(safeText(fullText), keyStem);
     if (r.key.isEmpty()) {
         ShowMessageKind(QStringLiteral("Abbruch: MakeId Overflow\r\nZuviele Quellendatensätze!"), 2);
         ctx_.abortFlag = true;
@@ -199,10 +199,9 @@ void GedcomImport::citeForUnion(const QString& key) {
 // ---------------------------------------------------------------- RTF source documents
 
 bool GedcomImport::StartSourceStore() {
-    if (options_.nQuTab) {
-        if (!sourceStemGiven_) sourceStem_ = AskSourceKeyStem(ui::interaction());
-        return true;
-    }
+    if (options_.nQuTab && !sourceStemGiven_) sourceKeys_->askStemOf(ui::interaction());
+    else sourceKeys_->setStem(sourceStem_);
+    if (options_.nQuTab) return true;
     if (!documentOutput_) {
         ownOutput_ = std::make_unique<reports::ReportOutput>(db_, db_.options(), ui::interaction());
         documentOutput_ = ownOutput_.get();

@@ -70,12 +70,17 @@ QString SourceKeyStore::newKey(const QString& stem) {
     return key;
 }
 
-SourceKeyStore::Result SourceKeyStore::store(const QString& text, const QString& keyStem, const QString& defaultStem) {
+SourceKeyStore::Result SourceKeyStore::store(const QString& text, const QString& keyStem) {
     Result r;
     r.key = findByText(text);
     if (!r.key.isEmpty()) return r;
+    // The first new row of the run: now the run needs its stem.
+    if (askUser_) {
+        stem_ = AskSourceKeyStem(*askUser_);
+        askUser_ = nullptr;
+    }
     QString stem = keyStem.trimmed();
-    if (stem.isEmpty() || !stem.at(0).isLetter()) stem = defaultStem;
+    if (stem.isEmpty() || !stem.at(0).isLetter()) stem = stem_;
     r.key = newKey(stem);
     if (r.key.isEmpty()) return r;
     const qsizetype nl = text.indexOf(u'\r');

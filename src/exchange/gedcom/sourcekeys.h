@@ -35,13 +35,22 @@ public:
     // by letters (A, B ... Z, BA ...). Empty when the letters of a stem run out.
     QString newKey(const QString& stem);
 
+    // The run's stem, for texts that bring no stem of their own: given by the caller, or asked
+    // of the user (AskSourceKeyStem) when the first new row needs a key, so that a file
+    // bringing no source that is not in the table yet is not asked at all.
+    void setStem(const QString& stem) {
+        stem_ = stem;
+        askUser_ = nullptr;
+    }
+    void askStemOf(ui::Interaction& user) { askUser_ = &user; }
+
     struct Result {
         QString key;             // empty: no key could be built (too many sources)
         bool duplicate = false;  // the row could not be posted (the key existed after all)
     };
     // The text as a key: the key of the row with the same text, else a new row. A stem that
-    // is empty or does not begin with a letter is replaced by `defaultStem`.
-    Result store(const QString& text, const QString& keyStem, const QString& defaultStem);
+    // is empty or does not begin with a letter is replaced by the run's stem.
+    Result store(const QString& text, const QString& keyStem = QString());
 
     // New rows written since the store was made.
     int stored() const { return stored_; }
@@ -51,6 +60,8 @@ private:
     QHash<QString, QString> keyByText_;
     QSet<QString> keys_;                // upper case
     QHash<QString, long> keyCounters_;  // per stem: the letters to try next
+    QString stem_ = QStringLiteral("Q");
+    ui::Interaction* askUser_ = nullptr;  // set: the stem is still to be asked
     int stored_ = 0;
 };
 

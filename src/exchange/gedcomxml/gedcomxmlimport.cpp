@@ -367,10 +367,9 @@ void GedcomXmlImport::DoSourceRec(const XmlNode& rec) {
 }
 
 bool GedcomXmlImport::BeginSourceTakeOver() {
-    if (options_.nQuTab) {
-        if (!sourceStemGiven_) sourceStem_ = gedcom::AskSourceKeyStem(ui::interaction());
-        return true;
-    }
+    if (options_.nQuTab && !sourceStemGiven_) sourceKeys_->askStemOf(ui::interaction());
+    else sourceKeys_->setStem(sourceStem_);
+    if (options_.nQuTab) return true;
     if (!documentOutput_) {
         ownOutput_ = std::make_unique<reports::ReportOutput>(db_, db_.options(), ui::interaction());
         documentOutput_ = ownOutput_.get();
@@ -446,7 +445,7 @@ void GedcomXmlImport::TakeOverSourceRecords() {
         if (full.isEmpty()) full = ident;
         QStringList refused;
         const gedcom::SourceKeyStore::Result r =
-            sourceKeys_->store(gedcom::DisarmAttachments(full, &refused), ident.left(6), sourceStem_);
+            sourceKeys_->store(gedcom::DisarmAttachments(full, &refused), ident.left(6));
         if (r.key.isEmpty()) {
             message(ident, QStringLiteral("Zu viele Quellendatensätze, Quelle ohne Kürzel"));
             continue;

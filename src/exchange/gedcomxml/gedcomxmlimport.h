@@ -55,7 +55,8 @@ public:
     // Asked after every record whether the user cancelled; true stops the run.
     void setAbortPoll(std::function<bool()> poll) { abortPoll_ = std::move(poll); }
     // The stem of new source keys whose record Id gives none.
-    // A run given none asks the user for it when its sources go into the source table.
+    // A run given none asks the user for it when the first new source goes into the source
+    // table (a file without sources is not asked).
     void setSourceStem(const QString& stem) {
         sourceStem_ = stem;
         sourceStemGiven_ = true;
