@@ -651,12 +651,14 @@ TEST_F(FamilyBookTest, DefaultSettingsWriteTheFamiliesOfEveryPlaceUnderOneHeadin
     fb::FamilyBookSettings s(state().DatabaseDir, Program().ProgramDir);
     ASSERT_EQ(s.places[0], fb::FamilyBookSettings::PlacePrompt());
     ASSERT_TRUE(s.checked(fk::genM3));
-    // The file is named by the heading, except by the shipped prompt "Überschrift".
+    // The file and the book's heading are named by the heading, except by the shipped prompt
+    // "Überschrift": that leaves the book's kind alone.
     const struct {
         const char* heading;
         const char* printed;
         const char* proposed;
-    } cases[] = {{"Überschrift", "Familienbuch Überschrift", "Familienbuch_FBU.rtf"},
+    } cases[] = {{"Überschrift", "Familienbuch", "Familienbuch_FBU.rtf"},
+                 {" Überschrift ", "Familienbuch", "Familienbuch_FBU.rtf"},
                  {"Familienbuch Adorf", "Familienbuch Adorf", "FamilienbuchAdorf_FBU.rtf"},
                  {"", "Familienbuch", "Familienbuch_FBU.rtf"}};
     int n = 0;
@@ -674,6 +676,7 @@ TEST_F(FamilyBookTest, DefaultSettingsWriteTheFamiliesOfEveryPlaceUnderOneHeadin
         for (int en : {1, 2, 3}) EXPECT_GT(blocks.value(en), 0) << en;
         const QString text = plain();
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.printed))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Überschrift"))) << text.left(600).toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("Familienbuch Familienbuch")));
         EXPECT_FALSE(text.contains(QStringLiteral("hier Ort eintragen")));
         // The house chronicle belongs to the house book.

@@ -109,7 +109,10 @@ void FamilyBookGenerator::step(const QString& t, int maximum) {
     if (run_.control.cancelRequested && run_.control.cancelRequested()) throw RunCancelled{};
 }
 
-bool FamilyBookGenerator::GenerateFamilyBook(const QString& title) {
+bool FamilyBookGenerator::GenerateFamilyBook(const QString& heading) {
+    // The shipped heading is a prompt for the user's own: left as it is, the book is headed
+    // by its kind alone ("Familienbuch"), not "Familienbuch Überschrift".
+    const QString title = heading.trimmed() == FamilyBookSettings::HeadingPrompt() ? QString() : heading;
     familydb::FamilyDatabase& db = run_.db;
     reports::ReportOutput& report = run_.report;
     reports::ReportOptions& o = report.options();

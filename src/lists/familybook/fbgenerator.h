@@ -58,9 +58,10 @@ public:
     FamilyBookGenerator(const FamilyBookGenerator&) = delete;
     FamilyBookGenerator& operator=(const FamilyBookGenerator&) = delete;
 
-    // Writes the whole book under `title` into the open report and closes it. False when
-    // nothing was written (groups not usable); errors propagate after everything is undone.
-    bool GenerateFamilyBook(const QString& title);
+    // Writes the whole book under `heading` into the open report and closes it (the shipped
+    // heading, a prompt, counts as none). False when nothing was written (groups not
+    // usable); errors propagate after everything is undone.
+    bool GenerateFamilyBook(const QString& heading);
 
     // What the last run numbered and registered (for the window's labels and for tests).
     const QList<Block>& blocks() const { return blocks_; }
