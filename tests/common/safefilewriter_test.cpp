@@ -120,6 +120,7 @@ TEST_F(SafeWriting, AFailedWriteKeepsTheOldFileAndSaysWhyInGerman) {
         {EIO, true, "Ein-/Ausgabefehler (Datenträger nicht erreichbar?)"},
         {ENOSPC, false, "Datenträger voll"},
         {ENOSPC, true, "Datenträger voll"},
+        {EFBIG, false, "Datei zu groß"},
     };
     struct SeamReset {
         ~SeamReset() { SafeFileWriter::setWriteFaultForTesting(nullptr); }
@@ -154,8 +155,8 @@ TEST_F(SafeWriting, AFailedWriteKeepsTheOldFileAndSaysWhyInGerman) {
 }
 
 // A write the system really refuses (the file-size limit of the process, which the system
-// enforces on every write as on a full disk): the cause is the system's, not an unknown error,
-// and the old file stays.
+// enforces on every write as on a full disk): the cause is the system's, said in German, and
+// the old file stays.
 TEST_F(SafeWriting, AWriteTheSystemRefusesGivesTheSystemsCause) {
     put(target, "alt");
     rlimit before{};
@@ -169,7 +170,7 @@ TEST_F(SafeWriting, AWriteTheSystemRefusesGivesTheSystemsCause) {
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(written);
-    EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(why, QStringLiteral("Datei zu groß"));
     EXPECT_EQ(contents(target), QByteArray("alt"));
     EXPECT_EQ(folderEntries(), QStringList{"Liste.txt"});
 }

@@ -771,6 +771,7 @@ QString osErrorText(int error) {
     case EIO: return QStringLiteral("Ein-/Ausgabefehler (Datenträger nicht erreichbar?)");
     case ENOENT: return QStringLiteral("nicht vorhanden");
     case ENOSPC: return QStringLiteral("Datenträger voll");
+    case EFBIG: return QStringLiteral("Datei zu groß");
     case ENXIO:
     case ENODEV: return QStringLiteral("Gerät nicht erreichbar");
     default: return QString::fromLocal8Bit(std::strerror(error));
