@@ -203,9 +203,9 @@ void GrafikenClick(TFormA& main, int tag) {
         ui.showMessage(2, QStringLiteral("Sie müssen zuerst auf der Registerkarte\r\n     \"Einstellungen - Grafiken\"\r\n"
                                          "Pfad und Name des Programms \r\n       ") +
                               name + QStringLiteral("\r\neintragen.\r\n\r\nDie Grafik kann so nicht erstellt werden!"));
-        if (SettingsDialog()) {
-            SettingsDialog()->ShowSettingsPage();
-            SettingsDialog()->setActivePage(QStringLiteral("TabSheet18"));  // "&Grafiken"
+        if (main.settingsDialog()) {
+            main.settingsDialog()->ShowSettingsPage();
+            main.settingsDialog()->setActivePage(QStringLiteral("TabSheet18"));  // "&Grafiken"
         }
         return;
     }
@@ -240,7 +240,7 @@ void GrafikenClick(TFormA& main, int tag) {
     // The chart set draws one chart per stem of the descendant list template.
     charts::ChartSetRequest set;
     if (kind == 12) {
-        settings::ListTemplates* templates = SettingsDialog() ? SettingsDialog()->listTemplates() : nullptr;
+        settings::ListTemplates* templates = main.settingsDialog() ? main.settingsDialog()->listTemplates() : nullptr;
         if (templates && !templates->entries(settings::TemplateKind::Descendants).isEmpty()) {
             int index = 0, founder = 0;
             QString name;

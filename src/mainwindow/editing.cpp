@@ -458,7 +458,7 @@ private:
         session_.researcher = o.text(familydb::options::Forsch);
         session_.limits = familydb::PlausibilityLimits::fromOptions(o);
         session_.presetsEachTime = o.checked(familydb::options::mJedMal);
-        session_.presetMarks = SettingsDialog() ? SettingsDialog()->list(QStringLiteral("StringGrid1")) : QStringList();
+        session_.presetMarks = m_.settingsDialog() ? m_.settingsDialog()->list(QStringLiteral("StringGrid1")) : QStringList();
     }
 
     // ---- commands
@@ -480,11 +480,11 @@ private:
 
     void enterInsert(int kind) {
         fillEditsFromRecord();
-        if (session_.presetsEachTime && SettingsDialog()) {
+        if (session_.presetsEachTime && m_.settingsDialog()) {
             // The presets wait for the user's "Weiter" on the settings page; typing goes on
             // meanwhile.
             const int pn = m_.ATab->fieldByName(f::PN).asInteger();
-            SettingsDialog()->ShowPresetsForRelative(kind, [this, pn] { ApplyConfirmedPresets(pn); });
+            m_.settingsDialog()->ShowPresetsForRelative(kind, [this, pn] { ApplyConfirmedPresets(pn); });
         }
         m_.PNEdit->setText(QStringLiteral("*") + m_.ATab->fieldByName(f::PN).asString());
         for (QLineEdit* e : {m_.AltEdit, m_.LPEdit, m_.ChanEdit})
@@ -505,7 +505,7 @@ private:
         db::Table* a = m_.ATab;
         if (!editing() || a->state() != db::TableState::Insert || a->fieldByName(f::PN).asInteger() != pn)
             return;
-        session_.presetMarks = SettingsDialog() ? SettingsDialog()->list(QStringLiteral("StringGrid1")) : QStringList();
+        session_.presetMarks = m_.settingsDialog() ? m_.settingsDialog()->list(QStringLiteral("StringGrid1")) : QStringList();
         writeTypedFields();
         if (session_.ApplyPresetsNow())
             fillEditsFromRecord(false);

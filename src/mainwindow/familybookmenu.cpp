@@ -44,9 +44,9 @@ void Familienbuch1Click(TFormA& main) {
             // guard gives the user's options back however the run ends.
             std::unique_ptr<settings::TemporaryOptions> personOptions;
             const QString optionFile = settings.text(lists::familybook::keys::OptFN);
-            if (settings.checked(lists::familybook::keys::mOpt) && SettingsDialog()) {
+            if (settings.checked(lists::familybook::keys::mOpt) && main.settingsDialog()) {
                 if (QFileInfo(optionFile).isFile())
-                    personOptions = std::make_unique<settings::TemporaryOptions>(*SettingsDialog(), optionFile);
+                    personOptions = std::make_unique<settings::TemporaryOptions>(*main.settingsDialog(), optionFile);
                 else
                     ui::interaction().showMessage(2, optionFile + QStringLiteral(" existiert nicht!"));
             }

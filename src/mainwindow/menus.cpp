@@ -250,22 +250,22 @@ void TFormA::buildSearchMenu() {
 void TFormA::buildSettingsMenu() {
     QMenu* einst = addMenu(nullptr, QStringLiteral("Einstellungen1"), QStringLiteral("&Einstellungen"));
     addItem(einst, QStringLiteral("Einstellungen2"), QStringLiteral("Einstellungen ..."), 0, [this] {
-        if (!SettingsDialog())
+        if (!settingsDialog())
             return;
-        if (!SettingsDialog()->hooks.relationDefinitionsChanged)
-            SettingsDialog()->hooks.relationDefinitionsChanged = [this](const QString& p, const QString& e) {
+        if (!settingsDialog()->hooks.relationDefinitionsChanged)
+            settingsDialog()->hooks.relationDefinitionsChanged = [this](const QString& p, const QString& e) {
                 InitVerbundMenus(p, e);
             };
-        SettingsDialog()->ShowSettingsPage();
+        settingsDialog()->ShowSettingsPage();
     });
     // The folders of the database, the lookup and reload tables and the media: the page
     // "Verzeichnisse" of the settings, where the program's messages about folders that hold
     // no database send the user.
-    addItem(einst, QStringLiteral("VerzeichnissePfade1"), QStringLiteral("Verzeichnisse/Pfade"), 0, [] {
-        if (!SettingsDialog())
+    addItem(einst, QStringLiteral("VerzeichnissePfade1"), QStringLiteral("Verzeichnisse/Pfade"), 0, [this] {
+        if (!settingsDialog())
             return;
-        SettingsDialog()->ShowSettingsPage();
-        SettingsDialog()->setActivePage(QStringLiteral("TabSheet7"));
+        settingsDialog()->ShowSettingsPage();
+        settingsDialog()->setActivePage(QStringLiteral("TabSheet7"));
     });
 }
 

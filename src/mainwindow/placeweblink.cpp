@@ -149,8 +149,8 @@ void groupMigrationMap(TFormA& main, int pn, TFOrt* fort, const QString& title,
         const QList<int> pns = collect();
         persons = !pns.isEmpty();
         return persons ? exchange::PersonMigrationScript(db, places, pns, title,
-                                                         SettingsDialog() && SettingsDialog()->checked(QStringLiteral("mGMapStd")),
-                                                         SettingsDialog() && SettingsDialog()->checked(QStringLiteral("mLP")),
+                                                         main.settingsDialog() && main.settingsDialog()->checked(QStringLiteral("mGMapStd")),
+                                                         main.settingsDialog() && main.settingsDialog()->checked(QStringLiteral("mLP")),
                                                          [&db](int p) { return personName(db, p); })
                        : exchange::MigrationScript();
     });
@@ -204,7 +204,7 @@ void install(TFormA& main) {
                 db, places, pn, generations,
                 QStringLiteral("Vorfahren-Orte für ") + personName(db, pn) + QStringLiteral(", ") +
                     QString::number(generations) + QStringLiteral(" Gen."),
-                SettingsDialog() && SettingsDialog()->checked(QStringLiteral("mGMapStd")), settingslink::internetAddress(6));
+                main.settingsDialog() && main.settingsDialog()->checked(QStringLiteral("mGMapStd")), settingslink::internetAddress(6));
         });
         main.DisplayEltern(pn);
         openPlacesMap(script);
@@ -219,8 +219,8 @@ void install(TFormA& main) {
         const QString name = nameOf(pn);
         const auto script = buildOverPlaces(*fort, [&](db::Table& places) {
             return exchange::PersonMigrationScript(db, places, {pn}, QStringLiteral("Ortswechsel für ") + name,
-                                                   SettingsDialog() && SettingsDialog()->checked(QStringLiteral("mGMapStd")),
-                                                   SettingsDialog() && SettingsDialog()->checked(QStringLiteral("mLP")), nameOf);
+                                                   main.settingsDialog() && main.settingsDialog()->checked(QStringLiteral("mGMapStd")),
+                                                   main.settingsDialog() && main.settingsDialog()->checked(QStringLiteral("mLP")), nameOf);
         });
         main.DisplayEltern(pn);
         if (!script || script->moved == 0) {
@@ -245,7 +245,7 @@ void install(TFormA& main) {
                 db, places, pn, generations, kind,
                 QStringLiteral("Nachfahren-Orte für ") + personName(db, pn) + QStringLiteral(", ") +
                     QString::number(generations) + QStringLiteral(" Gen."),
-                SettingsDialog() && SettingsDialog()->checked(QStringLiteral("mGMapStd")), settingslink::internetAddress(6));
+                main.settingsDialog() && main.settingsDialog()->checked(QStringLiteral("mGMapStd")), settingslink::internetAddress(6));
         });
         main.DisplayEltern(pn);
         openPlacesMap(script);
@@ -297,7 +297,7 @@ void install(TFormA& main) {
                        ? exchange::AncestorPlacesScript()
                        : exchange::PersonsPlacesMap(db, places, persons,
                                                     QStringLiteral("Orte aus ") + QFileInfo(path).fileName().toHtmlEscaped(),
-                                                    SettingsDialog() && SettingsDialog()->checked(QStringLiteral("mGMapStd")),
+                                                    main.settingsDialog() && main.settingsDialog()->checked(QStringLiteral("mGMapStd")),
                                                     settingslink::internetAddress(6));
         });
         if (pn > 0)
@@ -316,23 +316,23 @@ void install(TFormA& main) {
         groupMigrationMap(main, pn, fort, QStringLiteral("Ortswechsel für ") + QFileInfo(path).fileName().toHtmlEscaped(),
                           [path] { return tablePersons(path, true); });
     };
-    h.chooseMapService = [](int service) {
-        if (!SettingsDialog())
+    h.chooseMapService = [&main](int service) {
+        if (!main.settingsDialog())
             return;
-        SettingsDialog()->setItemIndex(QStringLiteral("MapBox"), service);
-        SettingsDialog()->MapBoxChange();
+        main.settingsDialog()->setItemIndex(QStringLiteral("MapBox"), service);
+        main.settingsDialog()->MapBoxChange();
     };
-    h.askGeoNamesUser = [] {
-        if (!SettingsDialog())
+    h.askGeoNamesUser = [&main] {
+        if (!main.settingsDialog())
             return;
-        SettingsDialog()->ShowSettingsPage();
-        SettingsDialog()->setActivePage(QStringLiteral("TabSheet5"));
-        if (QWidget* edit = SettingsDialog()->control(QStringLiteral("geonUserID")))
+        main.settingsDialog()->ShowSettingsPage();
+        main.settingsDialog()->setActivePage(QStringLiteral("TabSheet5"));
+        if (QWidget* edit = main.settingsDialog()->control(QStringLiteral("geonUserID")))
             edit->setFocus();
     };
-    h.setGeonameId = [](const QString& id) {
-        if (SettingsDialog())
-            SettingsDialog()->setText(QStringLiteral("geonameid"), id);
+    h.setGeonameId = [&main](const QString& id) {
+        if (main.settingsDialog())
+            main.settingsDialog()->setText(QStringLiteral("geonameid"), id);
     };
 }
 

@@ -29,8 +29,8 @@ void install(TFormA& main) {
             else m->WindowList->RemoveName(name);
         };
     }
-    if (SettingsDialog())
-        SettingsDialog()->hooks.previewPerson = [m] {
+    if (main.settingsDialog())
+        main.settingsDialog()->hooks.previewPerson = [m] {
             if (TFAhnL* w = programWindows().FAhnL) w->PreviewPersonText(m->database(), m->Report());
         };
 }

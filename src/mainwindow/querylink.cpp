@@ -89,15 +89,15 @@ void install(TFormA& main, TFAbfr& window) {
     window.hooks.runList = [m](const std::function<void(lists::ListRun&)>& start) {
         RunListFromWindow(*m, [&start](lists::ListRun& run, int, double) { start(run); });
     };
-    window.hooks.ancestorEntries = [](QStringList& entries) {
-        settings::ListTemplates* templates = SettingsDialog() ? SettingsDialog()->listTemplates() : nullptr;
+    window.hooks.ancestorEntries = [m](QStringList& entries) {
+        settings::ListTemplates* templates = m->settingsDialog() ? m->settingsDialog()->listTemplates() : nullptr;
         if (!templates || !templates->CheckLVDefined())
             return false;
         entries = templates->entries(settings::TemplateKind::Ancestors);
         return true;
     };
-    window.hooks.descendantEntries = [](QStringList& entries) {
-        settings::ListTemplates* templates = SettingsDialog() ? SettingsDialog()->listTemplates() : nullptr;
+    window.hooks.descendantEntries = [m](QStringList& entries) {
+        settings::ListTemplates* templates = m->settingsDialog() ? m->settingsDialog()->listTemplates() : nullptr;
         if (!templates || !templates->CheckLV2Defined())
             return false;
         entries = templates->entries(settings::TemplateKind::Descendants);
@@ -142,9 +142,9 @@ void install(TFormA& main, TFAbfr& window) {
         return places ? places->OrtTab : nullptr;
     };
     // The place list of the database settings is loaded when a database opens.
-    if (SettingsDialog()) {
+    if (m->settingsDialog()) {
         TFAbfr* w = &window;
-        SettingsDialog()->hooks.loadPlaceList = [w, m] {
+        m->settingsDialog()->hooks.loadPlaceList = [w, m] {
             w->LoadPlaceList(m->database().state().OrtFileN);
             w->OrteGrpChange();
         };
@@ -214,8 +214,8 @@ TFNom* nameListWindow(TFormA& main) {
         };
         // The surname rule and the separator words of the settings at each building.
         nameList->hooks.surnameRule = [] { return settingslink::einstOptions().number(settings::options::FNGrp); };
-        nameList->hooks.findSeparator = [](const QString& name, QString& separator) {
-            return SettingsDialog() ? SettingsDialog()->FindNameSeparator(name, separator) : 0;
+        nameList->hooks.findSeparator = [m](const QString& name, QString& separator) {
+            return m->settingsDialog() ? m->settingsDialog()->FindNameSeparator(name, separator) : 0;
         };
     }
     nameList->setDatabase(&main.database());

@@ -25,9 +25,9 @@
 #include <optional>
 
 void DescendantStemsClick(TFormA& main, int layout, bool fromTable) {
-    if (!SettingsDialog() || !SettingsDialog()->listTemplates()) return;
-    settings::ListTemplates& templates = *SettingsDialog()->listTemplates();
-    settings::AutoTemplates* autos = SettingsDialog()->autoTemplates();
+    if (!main.settingsDialog() || !main.settingsDialog()->listTemplates()) return;
+    settings::ListTemplates& templates = *main.settingsDialog()->listTemplates();
+    settings::AutoTemplates* autos = main.settingsDialog()->autoTemplates();
     if (fromTable && !autos) return;
     RunListFromWindow(main, [&](lists::ListRun& run, int, double) {
         if (fromTable)

@@ -164,11 +164,11 @@ void StatistikErstellenClick(TFormA& main, int which) {
             window->raise();
         }
     };
-    RunListFromWindow(main, [which, show](lists::ListRun& run, int pn, double) {
+    RunListFromWindow(main, [&main, which, show](lists::ListRun& run, int pn, double) {
         run.statisticsPeriods = StatisticsPeriodRows();
         switch (which) {
         case 0: {
-            const settings::ListTemplates* templates = SettingsDialog() ? SettingsDialog()->listTemplates() : nullptr;
+            const settings::ListTemplates* templates = main.settingsDialog() ? main.settingsDialog()->listTemplates() : nullptr;
             const QStringList entries =
                 templates ? templates->entries(settings::TemplateKind::Ancestors) : QStringList();
             lists::RunAncestorStatisticsItem(run, entries, run.report.options().text(settings::options::LstEdit), show);
@@ -181,8 +181,8 @@ void StatistikErstellenClick(TFormA& main, int which) {
 }
 
 void AListNachLVClick(TFormA& main, bool round) {
-    RunListFromWindow(main, [round](lists::ListRun& run, int, double) {
-        const settings::ListTemplates* templates = SettingsDialog() ? SettingsDialog()->listTemplates() : nullptr;
+    RunListFromWindow(main, [&main, round](lists::ListRun& run, int, double) {
+        const settings::ListTemplates* templates = main.settingsDialog() ? main.settingsDialog()->listTemplates() : nullptr;
         const QStringList entries = templates ? templates->entries(settings::TemplateKind::Ancestors) : QStringList();
         lists::RunStemTemplateMenuItem(run, round, entries, run.report.options().text(settings::options::LstEdit));
     });

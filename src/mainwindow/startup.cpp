@@ -100,8 +100,8 @@ void connectCheckWindow(TFormA& main, ProgramWindows& windows) {
     check->writeOption = [](const QString& id, const QVariant& value) { settingslink::setOptionValue(id, value); };
     check->documentFolders = [] { return QStringList{settingslink::optionText(QStringLiteral("DocEdit"))}; };
     // The settings reader names the error file shown last; the box then holds it alone.
-    if (SettingsDialog())
-        SettingsDialog()->hooks.loadErrorFile = [check](const QString& name) {
+    if (main.settingsDialog())
+        main.settingsDialog()->hooks.loadErrorFile = [check](const QString& name) {
             check->ComboBox1->clear();
             check->ShowErrorFile(name.isEmpty() ? QStringLiteral("(leer)") : name);
         };
