@@ -17,6 +17,7 @@
 #include "reports/output/reportoptions.h"
 #include "support/familydbfixture.h"
 #include "support/testpaths.h"
+#include "support/shippedprogram.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -30,6 +31,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QUrl>
+#include <optional>
 
 namespace {
 
@@ -38,14 +40,11 @@ class ReportMenuTest : public testsupport::FamilyDbTest {
 protected:
     void SetUp() override {
         FamilyDbTest::SetUp();
-        savedProgramDir_ = Program().ProgramDir;
-        Program().ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
-        previous_ = commonwin::setDocumentOpener([](const QUrl&) { return true; });
+        shipped_.emplace();
         QDir().mkpath(folder(QStringLiteral("out")));
     }
     void TearDown() override {
-        commonwin::setDocumentOpener(previous_);
-        Program().ProgramDir = savedProgramDir_;
+        shipped_.reset();
         FamilyDbTest::TearDown();
     }
     void show(int pn) {
@@ -55,8 +54,7 @@ protected:
     }
 
 private:
-    QString savedProgramDir_;
-    commonwin::DocumentOpener previous_;
+    std::optional<testsupport::ShippedProgram> shipped_;
 };
 
 class AncestorListMenuTest : public ReportMenuTest {

@@ -21,6 +21,7 @@
 #include "support/familydbfixture.h"
 #include "support/testpaths.h"
 #include "support/outsidetools.h"
+#include "support/shippedprogram.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -32,6 +33,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
+#include <optional>
 
 namespace {
 
@@ -39,9 +41,7 @@ class ChartMenuTest : public testsupport::FamilyDbTest {
 protected:
     void SetUp() override {
         FamilyDbTest::SetUp();
-        savedProgramDir_ = Program().ProgramDir;
-        Program().ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
-        previous_ = commonwin::setDocumentOpener([](const QUrl&) { return true; });
+        shipped_.emplace();
         createDatabase();
         data = benchgen::generateFamily(1500, 7);
         for (const QString& name : benchgen::familyTableNames())
@@ -53,8 +53,7 @@ protected:
         QDir().mkpath(folder(QStringLiteral("out/headless")));
     }
     void TearDown() override {
-        commonwin::setDocumentOpener(previous_);
-        Program().ProgramDir = savedProgramDir_;
+        shipped_.reset();
         FamilyDbTest::TearDown();
     }
     void show(int pn) {
@@ -79,8 +78,7 @@ protected:
     benchgen::FamilyData data;
 
 private:
-    QString savedProgramDir_;
-    commonwin::DocumentOpener previous_;
+    std::optional<testsupport::ShippedProgram> shipped_;
 };
 
 }  // namespace

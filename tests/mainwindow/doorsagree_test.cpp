@@ -44,6 +44,7 @@
 #include "support/keepsite.h"
 #include "support/qtprinters.h"
 #include "support/testpaths.h"
+#include "support/shippedprogram.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,6 +60,7 @@
 #include <QUrl>
 
 #include <utility>
+#include <optional>
 
 namespace {
 
@@ -108,9 +110,7 @@ class DoorsAgreeTest : public testsupport::FamilyDbTest {
 protected:
     void SetUp() override {
         FamilyDbTest::SetUp();
-        savedProgramDir_ = Program().ProgramDir;
-        Program().ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
-        previous_ = commonwin::setDocumentOpener([](const QUrl&) { return true; });
+        shipped_.emplace();
         createDatabase();
         testsupport::createDoorFamily(state().DatabaseDir);
         // The same family for the run without a window, in a folder of its own.
@@ -125,8 +125,7 @@ protected:
         ASSERT_EQ(state().CurrentPN, kShown);
     }
     void TearDown() override {
-        commonwin::setDocumentOpener(previous_);
-        Program().ProgramDir = savedProgramDir_;
+        shipped_.reset();
         FamilyDbTest::TearDown();
     }
     QString windowFile(const QString& name) { return folder(QStringLiteral("fenster")) + name; }
@@ -218,8 +217,7 @@ protected:
     }
 
 private:
-    QString savedProgramDir_;
-    commonwin::DocumentOpener previous_;
+    std::optional<testsupport::ShippedProgram> shipped_;
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "places/tfort.h"
 #include "support/familydbfixture.h"
 #include "support/testpaths.h"
+#include "support/shippedprogram.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QUrl>
+#include <optional>
 
 namespace {
 
@@ -30,9 +32,7 @@ class FamilyBookMenuTest : public testsupport::FamilyDbTest {
 protected:
     void SetUp() override {
         FamilyDbTest::SetUp();
-        savedProgramDir_ = Program().ProgramDir;
-        Program().ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
-        previous_ = commonwin::setDocumentOpener([](const QUrl&) { return true; });
+        shipped_.emplace();
         createDatabase();
         data = benchgen::generateFamily(800, 5);
         for (const QString& name : benchgen::familyTableNames())
@@ -43,8 +43,7 @@ protected:
         QDir().mkpath(folder(QStringLiteral("out")));
     }
     void TearDown() override {
-        commonwin::setDocumentOpener(previous_);
-        Program().ProgramDir = savedProgramDir_;
+        shipped_.reset();
         FamilyDbTest::TearDown();
     }
     QWidget* bookWindow() const {
@@ -56,8 +55,7 @@ protected:
     benchgen::FamilyData data;
 
 private:
-    QString savedProgramDir_;
-    commonwin::DocumentOpener previous_;
+    std::optional<testsupport::ShippedProgram> shipped_;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "mainwindow/tforma.h"
 #include "support/familydbfixture.h"
 #include "support/testpaths.h"
+#include "support/shippedprogram.h"
 
 #include <QAction>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QUrl>
+#include <optional>
 
 namespace {
 
@@ -25,9 +27,7 @@ class HtmlTreeMenuTest : public testsupport::FamilyDbTest {
 protected:
     void SetUp() override {
         FamilyDbTest::SetUp();
-        savedProgramDir_ = Program().ProgramDir;
-        Program().ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
-        previous_ = commonwin::setDocumentOpener([](const QUrl&) { return true; });
+        shipped_.emplace();
         createDatabase();
         data = benchgen::generateFamily(1500, 7);
         for (const QString& name : benchgen::familyTableNames())
@@ -37,8 +37,7 @@ protected:
             benchgen::writeFamilyTable(state().DatabaseDir, name, data, benchgen::WriteMode::TableLayer);
     }
     void TearDown() override {
-        commonwin::setDocumentOpener(previous_);
-        Program().ProgramDir = savedProgramDir_;
+        shipped_.reset();
         FamilyDbTest::TearDown();
     }
     void show(int pn) {
@@ -57,8 +56,7 @@ protected:
     benchgen::FamilyData data;
 
 private:
-    QString savedProgramDir_;
-    commonwin::DocumentOpener previous_;
+    std::optional<testsupport::ShippedProgram> shipped_;
 };
 
 TEST_F(HtmlTreeMenuTest, TheTableItemWritesThePageTheHeadlessCommandWrites) {

@@ -15,6 +15,7 @@
 #include "support/familydbfixture.h"
 #include "support/testpaths.h"
 #include "support/outsidetools.h"
+#include "support/shippedprogram.h"
 
 #include <QAction>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
+#include <optional>
 
 namespace {
 
@@ -32,9 +34,7 @@ class KinshipMenuTest : public testsupport::FamilyDbTest {
 protected:
     void SetUp() override {
         FamilyDbTest::SetUp();
-        savedProgramDir_ = Program().ProgramDir;
-        Program().ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
-        previous_ = commonwin::setDocumentOpener([](const QUrl&) { return true; });
+        shipped_.emplace();
         createDatabase();
         data = benchgen::generateFamily(1500, 7);
         for (const QString& name : benchgen::familyTableNames())
@@ -48,8 +48,7 @@ protected:
     }
     void TearDown() override {
         TFormA::OpenFileExternally = savedOpen_;
-        commonwin::setDocumentOpener(previous_);
-        Program().ProgramDir = savedProgramDir_;
+        shipped_.reset();
         FamilyDbTest::TearDown();
     }
     void show(int pn) {
@@ -82,8 +81,7 @@ protected:
     QStringList opened;
 
 private:
-    QString savedProgramDir_;
-    commonwin::DocumentOpener previous_;
+    std::optional<testsupport::ShippedProgram> shipped_;
     std::function<void(const QString&)> savedOpen_;
 };
 

@@ -20,6 +20,7 @@
 #include "support/familydbfixture.h"
 #include "support/headlessdb.h"
 #include "support/testpaths.h"
+#include "support/shippedprogram.h"
 #include "settings/programcontext.h"
 
 #include <QAction>
@@ -30,6 +31,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QUrl>
+#include <optional>
 
 namespace {
 
@@ -81,9 +83,7 @@ class ListMenuRunTest : public testsupport::FamilyDbTest {
 protected:
     void SetUp() override {
         FamilyDbTest::SetUp();
-        savedProgramDir_ = Program().ProgramDir;
-        Program().ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
-        previous_ = commonwin::setDocumentOpener([](const QUrl&) { return true; });
+        shipped_.emplace();
         createDatabase();
         QList<QVariantMap> persons = kPersons;
         for (QVariantMap& p : persons) {
@@ -103,8 +103,7 @@ protected:
         QDir().mkpath(folder(QStringLiteral("out_ohne")));
     }
     void TearDown() override {
-        commonwin::setDocumentOpener(previous_);
-        Program().ProgramDir = savedProgramDir_;
+        shipped_.reset();
         FamilyDbTest::TearDown();
     }
     // Karl shown, his second marriage chosen in the marriage grid.
@@ -186,8 +185,7 @@ protected:
     }
 
 private:
-    QString savedProgramDir_;
-    commonwin::DocumentOpener previous_;
+    std::optional<testsupport::ShippedProgram> shipped_;
 };
 
 }  // namespace

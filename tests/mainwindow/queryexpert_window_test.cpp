@@ -26,6 +26,7 @@
 #include "support/familydbfixture.h"
 #include "support/headlessdb.h"
 #include "support/testpaths.h"
+#include "support/shippedprogram.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,6 +57,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QUrl>
+#include <optional>
 
 namespace {
 
@@ -86,9 +88,7 @@ class QueryExpertWindowTest : public testsupport::FamilyDbTest {
 protected:
     void SetUp() override {
         FamilyDbTest::SetUp();
-        savedProgramDir_ = Program().ProgramDir;
-        Program().ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
-        previous_ = commonwin::setDocumentOpener([](const QUrl&) { return true; });
+        shipped_.emplace();
         createDatabase();
         QList<QVariantMap> rows;
         for (const Row& r : kRows)
@@ -111,8 +111,7 @@ protected:
         QDir().mkpath(folder(QStringLiteral("out")));
     }
     void TearDown() override {
-        commonwin::setDocumentOpener(previous_);
-        Program().ProgramDir = savedProgramDir_;
+        shipped_.reset();
         FamilyDbTest::TearDown();
     }
     QString db(const char* name) { return state().DatabaseDir + QString::fromLatin1(name); }
@@ -159,8 +158,7 @@ protected:
     }
 
 private:
-    QString savedProgramDir_;
-    commonwin::DocumentOpener previous_;
+    std::optional<testsupport::ShippedProgram> shipped_;
 };
 
 // The fixture's own answers.

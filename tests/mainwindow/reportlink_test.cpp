@@ -20,6 +20,7 @@
 #include "reports/output/reportoutput.h"
 #include "settings/optionids.h"
 #include "support/familydbfixture.h"
+#include "support/shippedprogram.h"
 
 #include <QFileInfo>
 #include <QDir>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QUrl>
+#include <optional>
 
 namespace {
 
@@ -34,24 +36,20 @@ class ReportLinkTest : public testsupport::FamilyDbTest {
 protected:
     void SetUp() override {
         FamilyDbTest::SetUp();
-        savedProgramDir_ = Program().ProgramDir;
-        Program().ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
-        QDir().mkpath(folder(QStringLiteral("out")));
-        previous_ = commonwin::setDocumentOpener([this](const QUrl& url) {
+        shipped_.emplace([this](const QUrl& url) {
             opened << url;
             return true;
         });
+        QDir().mkpath(folder(QStringLiteral("out")));
     }
     void TearDown() override {
-        commonwin::setDocumentOpener(previous_);
-        Program().ProgramDir = savedProgramDir_;
+        shipped_.reset();
         FamilyDbTest::TearDown();
     }
     QList<QUrl> opened;
 
 private:
-    QString savedProgramDir_;
-    commonwin::DocumentOpener previous_;
+    std::optional<testsupport::ShippedProgram> shipped_;
 };
 
 TEST_F(ReportLinkTest, TheCloseButtonShowsWhileAReportIsOpenAndClosesIt) {

@@ -16,6 +16,7 @@
 #include "support/familydbfixture.h"
 #include "support/libreoffice.h"
 #include "support/testpaths.h"
+#include "support/shippedprogram.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -33,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QUrl>
+#include <optional>
 
 namespace {
 
@@ -40,9 +42,7 @@ class SheetMenuTest : public testsupport::FamilyDbTest {
 protected:
     void SetUp() override {
         FamilyDbTest::SetUp();
-        savedProgramDir_ = Program().ProgramDir;
-        Program().ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
-        previous_ = commonwin::setDocumentOpener([](const QUrl&) { return true; });
+        shipped_.emplace();
         createDatabase();
         data = benchgen::generateFamily(1500, 7);
         for (const QString& name : benchgen::familyTableNames())
@@ -53,8 +53,7 @@ protected:
         QDir().mkpath(folder(QStringLiteral("out")));
     }
     void TearDown() override {
-        commonwin::setDocumentOpener(previous_);
-        Program().ProgramDir = savedProgramDir_;
+        shipped_.reset();
         FamilyDbTest::TearDown();
     }
     void show(int pn) {
@@ -80,8 +79,7 @@ protected:
     benchgen::FamilyData data;
 
 private:
-    QString savedProgramDir_;
-    commonwin::DocumentOpener previous_;
+    std::optional<testsupport::ShippedProgram> shipped_;
 };
 
 }  // namespace
