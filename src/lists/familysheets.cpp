@@ -140,7 +140,7 @@ QString FamilySheets::FamilySheetText(int pn) {
         if (notes) godparents = notes->SourceKeysToNotes(godparents);
         t += QStringLiteral("{\\i \r\n\\line Paten: }") + godparents;
     } else {
-        t += QLatin1Char('.');
+        t += ph::FullStop(t);
     }
     c.SetPerson(pn);
     const QString death = ph::DeathPhraseWithCause(c).trimmed();

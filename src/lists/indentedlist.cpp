@@ -166,7 +166,7 @@ QString IndentedDescendantList::personEntry(int pn, int level) {
     if (!god.isEmpty())
         t += QStringLiteral("\r\n\\line {\\i Paten: }") + god;
     else
-        t += QLatin1Char('.');
+        t += reports::phrases::FullStop(t);
     ctx_->SetPerson(pn);
     const QString death = reports::phrases::DeathPhraseWithCause(*ctx_).trimmed();
     if (!death.isEmpty()) t += QStringLiteral("\r\n\\line ") + death;

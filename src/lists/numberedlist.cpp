@@ -444,7 +444,7 @@ QString NumberedDescendantList::DescendantEntry(int gen, int lfd, int pn, bool s
         entry += (flowing ? QStringLiteral(", {\\i Paten: }") : QStringLiteral("{\\i \r\n\\line Paten: }")) +
                  reports::phrases::Esc(godparents);
     } else {
-        entry += QLatin1Char('.');
+        entry += reports::phrases::FullStop(entry);
     }
     ctx_->SetPerson(pn);
     QString death = reports::phrases::DeathPhraseWithCause(*ctx_);

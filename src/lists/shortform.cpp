@@ -137,7 +137,7 @@ QString ShortFormEntries::ShortFormEntry(int pn, int entry, double k) {
         head += kLine + QStringLiteral("{\\i Paten: }") + notes_.SourceKeysToNotes(godparents);
     } else {
         while (head.endsWith(u' ')) head.chop(1);
-        head += u'.';
+        head += reports::phrases::FullStop(head);
     }
     c_.SetPerson(pn);
     const QString death = reports::phrases::DeathPhraseWithCause(c_).trimmed();

@@ -133,7 +133,7 @@ QString ancestorEntry(PhraseContext& c, int pn, bool referToOtherEntry, int list
         if (!god.isEmpty())
             text += (flowing ? QStringLiteral(", ") : kLine) + QStringLiteral("{\\i Paten: }") + god;
         else
-            text += u'.';
+            text += phrases::FullStop(text);
 
         AppendDeathAndClose(c, text, flowing, kBlockEnd);
 

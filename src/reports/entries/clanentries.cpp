@@ -115,7 +115,7 @@ QString clanEntry(PhraseContext& c, int pn, int number, bool flowing, sources::S
     if (!god.isEmpty())
         text += (flowing ? QStringLiteral(", {\\i Paten: }") : QStringLiteral("{\\i ") + kLine + QStringLiteral("Paten: }")) + god;
     else
-        text += u'.';
+        text += phrases::FullStop(text);
     AppendDeathAndClose(c, text, flowing, kIndent);
     const QString parents = FatherMotherLines(c, father, mother, 0);
     if (!parents.isEmpty()) text += parents + kIndent;

@@ -86,7 +86,7 @@ QString assemble(PhraseContext& c, const MarriageRecord& r, const QString& sex, 
     const QString k = upperKind(r);
     const bool marriageGroup = k != QLatin1String("U") && !divorceKind(k);
     return UnionSign(c, k) + MarriageNumbers(c, marriageCount, r.ownOrdinal(sex), r.partnerOrdinal(sex)) +
-           (marriageGroup ? kindText(r) : QString()) + body + QStringLiteral(".");
+           (marriageGroup ? kindText(r) : QString()) + body + phrases::FullStop(body);
 }
 
 // A full date "dd.mm.yyyy" read by ScanDateAt, or empty for a partial or missing one.
@@ -297,7 +297,7 @@ QString EheEvent4(PhraseContext& c, const QString& sex, int marriageCount, int& 
     QString text;
     const qsizetype kindIndex = k.isEmpty() ? -1 : Program().UnionKinds.indexOf(k);
     if (kindIndex >= 0 && kindIndex < Program().UnionKindNames.size())
-        text = Program().UnionKindNames[kindIndex] + QStringLiteral(": ") + body + QStringLiteral(".");
+        text = Program().UnionKindNames[kindIndex] + QStringLiteral(": ") + body + phrases::FullStop(body);
     else
         text = assemble(c, r, sex, marriageCount, body);
     if (!text.isEmpty() && own != lastOrdinal && !r.A.trimmed().isEmpty() && !(own == 1 && r.partnerOrdinal(sex) == 1))

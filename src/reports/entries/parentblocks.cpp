@@ -203,10 +203,10 @@ QString FatherMotherLines(PhraseContext& c, int fatherPN, int motherPN, int mode
         c.SetPerson(parent);
         const QString parents = mode == 1 ? sources::PartnerParentsInline(c, lk::ClanList, c.notes) : QString();
         c.SetPerson(parent);
-        if (!reference.isEmpty())
-            text += reference + phrases::PersonNameVariantsIndexed(c) + parents + end;
-        else
-            text += phrases::PersonHeadline(c, c.notes) + parents + end;
+        const QString line = reference.isEmpty() ? phrases::PersonHeadline(c, c.notes) + parents
+                                                 : reference + phrases::PersonNameVariantsIndexed(c) + parents;
+        // A headline ending with its religion's point ("ev.") ends the line with that one.
+        text += line + (phrases::FullStop(line).isEmpty() ? end.mid(1) : end);
     }
     RemoveTrailing(text, kLine);
     return text;

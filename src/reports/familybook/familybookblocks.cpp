@@ -253,7 +253,7 @@ void appendLifeEvents(PhraseContext& c, QString& line, bool trimBeforeDeath) {
     const QString birth = phrases::BirthBaptismPhrase(c);
     if (!birth.isEmpty()) {
         chopPunctuation(line);
-        line += QStringLiteral(", ") + birth + QStringLiteral(".");
+        line += QStringLiteral(", ") + birth + phrases::FullStop(birth);
     }
     const QString death = phrases::DeathPhraseWithCause(c);
     if (!death.isEmpty()) {
@@ -387,7 +387,7 @@ QString FamilyBookChildList(PhraseContext& c, int fatherPN, int motherPN, Source
                 // a death is followed by ", " before the occupation.
                 QString sep = separator;
                 if (!birth.isEmpty()) {
-                    t += sep + birth + QStringLiteral(". ");
+                    t += sep + birth + phrases::FullStop(birth) + QStringLiteral(" ");
                     sep.clear();
                 }
                 if (!death.isEmpty()) {

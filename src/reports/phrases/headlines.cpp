@@ -104,4 +104,8 @@ QString PersonHeadlineWithOccupation(PhraseContext& c, sources::SourceNotes* not
 }
 QString PersonHeadlinePlain(PhraseContext& c) { return headline(c, nullptr, Kind::Plain); }
 
+QString FullStop(const QString& sentence) {
+    return sentence.endsWith(u'.') && !sentence.endsWith(QLatin1String("..")) ? QString() : QStringLiteral(".");
+}
+
 }  // namespace reports::phrases

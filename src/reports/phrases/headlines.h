@@ -27,4 +27,9 @@ QString PersonHeadlineWithOccupation(PhraseContext& c, sources::SourceNotes* not
 // Surname and given names with all variants, religion and occupation; no notes.
 QString PersonHeadlinePlain(PhraseContext& c);
 
+// The full stop that ends a sentence: "." unless the sentence already ends with the point of
+// an abbreviation (a headline's "ev.", a place "Königsberg i. Pr."), so that no ".." is
+// printed; an ellipsis ("...", a withheld date) still gets its stop.
+QString FullStop(const QString& sentence);
+
 }  // namespace reports::phrases

@@ -140,6 +140,25 @@ TEST_F(AncestorEntryTest, FirstEntryInBothLayoutsAndItsWorkTableRow) {
     EXPECT_EQ(entry(1, true), head + QStringLiteral(", ") + birth + QStringLiteral(". ") + death + QStringLiteral(".") + kLine);
 }
 
+// A birth place ending with an abbreviation's point ends the sentence with it, in both
+// layouts; the death line that follows keeps its own stop.
+TEST_F(AncestorEntryTest, APlaceEndingWithItsPointEndsTheBirthSentenceOnce) {
+    ancestors();
+    db::Table* a = database->ATab;
+    ASSERT_TRUE(a->findKey({1}));
+    a->edit();
+    a->setValue(f::GebOrt, QStringLiteral("Hof i. Bay."));
+    a->post();
+    listTables();
+    const QString head = kPrefix + QStringLiteral("00  {\\b 1}\\tab {\\b Kern} Max");
+    const QString birth = QStringLiteral("*") + P("_01.02.1920_in_Hof_i._Bay.");
+    const QString death = kDagger + P("_03.04.1990_in_Berg");
+    EXPECT_EQ(entry(1).toStdString(), (head + kLine + birth + kLine + death + QStringLiteral(".") + kLine).toStdString());
+    listTables();
+    EXPECT_EQ(entry(1, true).toStdString(),
+              (head + QStringLiteral(", ") + birth + QStringLiteral(" ") + death + QStringLiteral(".") + kLine).toStdString());
+}
+
 TEST_F(AncestorEntryTest, GodparentFieldFollowsTheBirthOnItsOwnLineOrAfterAComma) {
     ancestors();
     options.set(mopt::mPatF, true);

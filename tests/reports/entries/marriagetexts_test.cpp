@@ -126,6 +126,51 @@ TEST_F(MarriageTextTest, PartnerFromTheMarriageTextWithBadInput) {
     EXPECT_EQ(EheEvent(*ctx, QStringLiteral("m"), 1, last, 5, 1, true, nullptr), P("oo_1905. Müller Berta."));
 }
 
+// A partner's religion ends the sentence with the headline's point: an abbreviation ("ev.")
+// keeps its own point, one without gets one, and no sentence ends in "..". The marriage
+// text typed with its full stop ends the sentence once too.
+TEST_F(MarriageTextTest, APointEndingThePartnerEndsTheSentenceOnce) {
+    family();
+    options.set(mopt::mEBeruf, true);
+    options.set(opt::mRel, true);
+    const auto setPersonField = [this](int pn, const QString& field, const QString& value) {
+        db::Table* a = database->ATab;
+        ASSERT_TRUE(a->findKey({pn}));
+        a->edit();
+        a->setValue(field, value);
+        a->post();
+    };
+    const struct {
+        const char* religion;
+        const char* end;  // how the partner's name ends the sentence
+    } cases[] = {{"ev.", ", ev."}, {"rk", ", rk."}, {"", "."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.religion);
+        for (int pn : {2, 8, 11}) setPersonField(pn, f::Rel, QString::fromUtf8(c.religion));
+        const QString end = QString::fromUtf8(c.end);
+        // The entry phrase, seen from the husband.
+        onMarriage(1, 1);
+        int last = 0;
+        EXPECT_EQ(EheEvent(*ctx, QStringLiteral("m"), 2, last, 1, 1, true, nullptr).toStdString(),
+                  (P("oo_1/3 K_12.05.1875_in_Neustadt mit {\\b Weber} Anna") + end).toStdString());
+        // A child's marriage.
+        onMarriage(4, 5);
+        EXPECT_EQ(ChildMarriageText(*ctx, QStringLiteral("f"), 2, 1, nullptr).toStdString(),
+                  (P("oo_1/1_1897 mit {\\b Lang} Peter") + end).toStdString());
+        // The supplements' form with the kind's name.
+        onMarriage(10, 7);
+        int lastOrdinal = -1;
+        EXPECT_EQ(EheEvent4(*ctx, QStringLiteral("f"), 1, lastOrdinal, 10, 1, true, nullptr).toStdString(),
+                  (QStringLiteral("Verlobung: ") + P("_01.01.1870 mit {\\b Stein} Max") + end).toStdString());
+    }
+    // A partner missing from the database, named by a marriage text that ends with its point.
+    setMarriageField(4, f::Text, QStringLiteral("Müller Berta, verw. Schulz."));
+    onMarriage(5, 4);
+    int last = 0;
+    EXPECT_EQ(EheEvent(*ctx, QStringLiteral("m"), 1, last, 5, 1, true, nullptr).toStdString(),
+              P("oo_1905. Müller Berta, verw. Schulz.").toStdString());
+}
+
 TEST_F(MarriageTextTest, SupplementsFormNamesKindsAndPrefixesOrdinals) {
     family();
     // A woman's engagement, church wedding (own ordinals 1, 1) and divorce (own ordinal 2).

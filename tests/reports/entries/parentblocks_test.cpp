@@ -165,6 +165,29 @@ TEST_F(ParentBlocksTest, FatherMotherLinesByModeAndLayout) {
     }
 }
 
+// A parent's headline that ends with its religion's point ends the line with it: "ev." and
+// "rk." (the headline's own point), never "ev..".
+TEST_F(ParentBlocksTest, FatherMotherLinesEndOnTheReligionsPoint) {
+    family();
+    options.set(opt::mRel, true);
+    for (const auto& [pn, religion] : {std::pair{1, "ev."}, std::pair{2, "rk"}}) {
+        db::Table* a = database->ATab;
+        ASSERT_TRUE(a->findKey({pn}));
+        a->edit();
+        a->setValue(f::Rel, QString::fromUtf8(religion));
+        a->post();
+    }
+    options.set(mopt::LayoutGrp, 0);
+    EXPECT_EQ(FatherMotherLines(*ctx, 1, 2, 0).toStdString(),
+              (QStringLiteral("{\\i Vater: }") + Karl + QStringLiteral(", ev.") + L + QStringLiteral("{\\i Mutter: }") + Anna +
+               QStringLiteral(", rk."))
+                  .toStdString());
+    options.set(mopt::LayoutGrp, 1);
+    EXPECT_EQ(FatherMotherLines(*ctx, 1, 2, 1).toStdString(),
+              (QStringLiteral("{\\i Er:  }") + Karl + QStringLiteral(", ev.     {\\i Sie: }") + Anna + QStringLiteral(", rk."))
+                  .toStdString());
+}
+
 TEST_F(ParentBlocksTest, FatherMotherLinesReferToTheClanListNumber) {
     family();
     listTables({{{f::PN, 1}, {f::Kek, 0.0}, {f::Num, 7}}}, {});
