@@ -375,7 +375,7 @@ QString PersonEntries::FurtherKekuleNumbersHtml(int pn, bool force, double leave
     if (!on("mKekNrn") || !(force || leaveOut >= 1))
         return QString();
     ctx_->countLookup();
-    const QList<double> numbers = db_.FillKekBox(pn);
+    const QList<double> numbers = kekuleNumbers(pn);
     QString s;
     int listed = 0;
     for (double k : numbers) {
@@ -390,6 +390,25 @@ QString PersonEntries::FurtherKekuleNumbersHtml(int pn, bool force, double leave
         ++listed;
     }
     return listed > 0 ? s + kBr : QString();
+}
+
+QList<double> PersonEntries::kekuleNumbers(int pn) {
+    QList<double> numbers;
+    if (!db_.KekTab || !db_.KekTab->isActive())
+        return numbers;
+    // The numbers FillKekBox lists, read through a cursor of this object: its range stays
+    // (taking it off would walk to the table's first row), and the main window's Kekule
+    // table keeps its order and row.
+    db::Table* k = ctx_->RunTable(db_.KekTab->tableName(), f::InxPN);
+    if (!k)
+        return db_.FillKekBox(pn);
+    try {
+        k->setRange({pn}, {pn});
+        for (; !k->eof(); k->next())
+            numbers << k->fieldByName(f::Kekule).asFloat();
+    } catch (const std::exception&) {
+    }
+    return numbers;
 }
 
 QString PersonEntries::ResolvePersonReferences(const QString& textIn) {
@@ -451,10 +470,18 @@ QString PersonEntries::ParentsHtml(int father, int mother) {
 QList<PersonEntries::MarriageRow> PersonEntries::marriages(int pn, const QString& sex) {
     QList<MarriageRow> rows;
     const bool man = sex == QLatin1String("m");
+    const qint64 key = qint64(pn) * 2 + (man ? 1 : 0);
+    if (keepMarriages_) {
+        const auto kept = keptMarriages_.constFind(key);
+        if (kept != keptMarriages_.cend())
+            return *kept;
+    }
     db::Table* e = cursor(t::Ehen, man ? QStringLiteral("PNM;ENrM") : QStringLiteral("PNF;ENrF"));
     if (!e)
         return rows;
     ctx_->countLookup();
+    // The cursor is this object's own: its range stays until the next person's replaces it
+    // (taking it off would walk the whole table to its first row).
     e->setRange({pn}, {pn});
     for (; !e->eof(); e->next()) {
         MarriageRow m;
@@ -473,7 +500,8 @@ QList<PersonEntries::MarriageRow> PersonEntries::marriages(int pn, const QString
         m.memo = e->value(f::Memo).toString();
         rows << m;
     }
-    e->cancelRange();
+    if (keepMarriages_)
+        keptMarriages_.insert(key, rows);
     return rows;
 }
 
@@ -1042,7 +1070,6 @@ QList<PersonEntries::ConnectedRow> PersonEntries::connectedRows(const QString& k
         for (; !v->eof(); v->next())
             links.append({v->value(column).toInt(), v->value(f::EN).toInt()});
     }
-    v->cancelRange();
     struct Sorted {
         ConnectedRow row;
         QString surname, given;
@@ -1129,7 +1156,6 @@ QString PersonEntries::ConnectedPersonsBlockHtml(int pn) {
             if (v->value(f::EN).toInt() == 0 && !kinds.contains(kind))
                 kinds << kind;
         }
-        v->cancelRange();
         for (const QString& kind : kinds) {
             if (kind == familydb::kGodparentKind && ((pass == 1 && leaveGodparents) || (pass == 3 && leaveGodchildren)))
                 continue;
@@ -1152,7 +1178,6 @@ QString PersonEntries::ConnectedPersonsBlockHtml(int pn) {
                 if (!kinds.contains(kind) && !(leaveWitnesses && kind == QLatin1String("TRZ")))
                     kinds << kind;
             }
-            v->cancelRange();
             for (const QString& kind : kinds)
                 marriagePart += connectedList(kind, false, m.en, 0, QString());
         }
@@ -1223,7 +1248,30 @@ QString PersonEntries::textBlockHtml(const QString& rtf) {
 QString PersonEntries::PersonBlockHtml(int pn) { return block(pn, false); }
 QString PersonEntries::PersonBlockFlowingHtml(int pn) { return block(pn, true); }
 
+// While a block is written, the persons it reads and the marriages it lists are kept: the
+// person itself between its parts, a partner or child named again, a child's marriages
+// counted and then listed cost no second look-up. A block writes nothing, and what it kept
+// goes with its end, so the next block reads the tables as they are then.
+class PersonEntries::BlockScope {
+public:
+    explicit BlockScope(PersonEntries& e) : e_(e), persons_(*e.ctx_) {
+        e_.keptMarriages_.clear();
+        e_.keepMarriages_ = true;
+    }
+    ~BlockScope() {
+        e_.keepMarriages_ = false;
+        e_.keptMarriages_.clear();
+    }
+    BlockScope(const BlockScope&) = delete;
+    BlockScope& operator=(const BlockScope&) = delete;
+
+private:
+    PersonEntries& e_;
+    reports::phrases::KeptPersons persons_;
+};
+
 QString PersonEntries::block(int pn, bool flowing) {
+    const BlockScope scope(*this);
     if (!person(pn, PersonFields::All))
         return QString();
     const PersonData self = p();

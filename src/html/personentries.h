@@ -13,6 +13,8 @@
 #include "familydb/dboptions.h"
 #include "reports/phrases/phrasecontext.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <map>
@@ -143,7 +145,10 @@ private:
         int en = 0, pnm = 0, pnf = 0, enrM = 0, enrF = 0;
         QString kind, selected, date, d, place, o, text, memo;
     };
+    class BlockScope;
     QString block(int pn, bool flowing);
+    // The person's Kekule numbers as FillKekBox gives them.
+    QList<double> kekuleNumbers(int pn);
     // An RTF block of the builders as a block of the page: tab lines as a table, source keys
     // as note links.
     QString textBlockHtml(const QString& rtf);
@@ -211,6 +216,9 @@ private:
     std::unique_ptr<reports::phrases::PhraseContext> parts_;
     std::unique_ptr<reports::sources::SourceNotes> ownNotes_;
     const TreeRegisters* trees_ = nullptr;
+    // The marriages read while a block is written (BlockScope), by person and side.
+    bool keepMarriages_ = false;
+    QHash<qint64, QList<MarriageRow>> keptMarriages_;
 };
 
 // The short ancestor table "Ahnentafel" under a person block: the person, parents,
