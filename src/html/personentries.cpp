@@ -151,6 +151,31 @@ db::Table* CachedReadCursor(ReadCursors& cursors, const QString& folder, const Q
     return raw;
 }
 
+int PersonEntries::pageOf(int pn) {
+    if (pn < 1 || !links_.work)
+        return -1;
+    const auto kept = pages_.constFind(pn);
+    if (kept != pages_.cend())
+        return *kept;
+    int page = 0;
+    if (!PersonPageOf(links_, pn, page))
+        page = -1;
+    if (pages_.size() >= kMaxKeptPages)
+        pages_.clear();
+    pages_.insert(pn, page);
+    return page;
+}
+
+QString PersonEntries::personLink(int pn) {
+    const int page = pageOf(pn);
+    return page < 0 ? QString() : PersonLinkOnPage(links_, pn, page, false);
+}
+
+QString PersonEntries::markedPersonLink(int pn) {
+    const int page = pageOf(pn);
+    return page < 0 ? QString() : PersonLinkOnPage(links_, pn, page, true);
+}
+
 db::Table* PersonEntries::cursor(const QString& table, const QString& index) {
     return CachedReadCursor(cursors_, db_.state().DatabaseDir, table, index);
 }
@@ -215,7 +240,7 @@ QString PersonEntries::PersonNameDetailsHtml(int pn) {
 QString PersonEntries::LinkedName(int pn) {
     if (!person(pn, PersonFields::Name))
         return pn >= 1 && p().suppressed ? SuppressedHtml() : QString();
-    const QString link = MarkedPersonLink(links_, pn);
+    const QString link = markedPersonLink(pn);
     if (link.isEmpty())
         return PersonNameHtml(pn);
     return link + PersonNameHtml(pn) + QStringLiteral("</a>");
@@ -424,7 +449,7 @@ QString PersonEntries::ResolvePersonReferences(const QString& textIn) {
         const int pn = s.mid(at + 3, end - at - 3).toInt();
         s.remove(at, end - at);
         // Only a person the privacy filter lets through and who has a page is linked.
-        const QString link = pn >= 1 && person(pn, PersonFields::Visibility) ? MarkedPersonLink(links_, pn) : QString();
+        const QString link = pn >= 1 && person(pn, PersonFields::Visibility) ? markedPersonLink(pn) : QString();
         if (!link.isEmpty()) {
             s.insert(at, link);
             int close = s.size();
@@ -458,7 +483,7 @@ QString PersonEntries::ParentsHtml(int father, int mother) {
                 s += label + SuppressedHtml() + kBr;
             return;
         }
-        s += label + (PersonLink(links_, pn).isEmpty() ? PersonNameDetailsHtml(pn) : LinkedName(pn)) + kBr;
+        s += label + (personLink(pn).isEmpty() ? PersonNameDetailsHtml(pn) : LinkedName(pn)) + kBr;
     };
     one(father, QStringLiteral("<i class=\"spec\">Vater: </i>"));
     one(mother, QStringLiteral("<i class=\"spec\">Mutter: </i>"));
@@ -710,13 +735,13 @@ QString PersonEntries::DatabaseChildrenHtml(int father, int mother, int& count) 
         s += kItemOpen;
         const QString ordinal = count > 1 ? QString::number(i) + QStringLiteral(")&nbsp;") : QString();
         if (person(child, PersonFields::Name)) {
-            s += ordinal + (PersonLink(links_, child).isEmpty() ? PersonNameDetailsHtml(child)
+            s += ordinal + (personLink(child).isEmpty() ? PersonNameDetailsHtml(child)
                                                                 : LinkedName(child) + ReligionOccupationSuffix(child)) +
                  kBr;
             const QString sex = p().Geschl.left(1).toLower();
             const int box = number("KindBox");
             // A child with a page of its own keeps the short line: the details stand there.
-            if (box <= 2 || !PersonLink(links_, child).isEmpty()) {
+            if (box <= 2 || !personLink(child).isEmpty()) {
                 QString life = BirthLineHtml(child);
                 const QString death = DeathLineHtml(child);
                 if (!death.isEmpty() && !death.contains(kEllipsis))
@@ -812,7 +837,7 @@ QString PersonEntries::ChildMarriagesHtml(int child, int n, const QString& sex) 
                 body += separator + EscapeText(t).replace(u'+', QStringLiteral("&dagger;"));
         } else if (person(partner, PersonFields::Visibility)) {
             // The partner goes through the privacy filter like every other person of the site.
-            body += separator + (PersonLink(links_, partner).isEmpty()
+            body += separator + (personLink(partner).isEmpty()
                                      ? PersonNameDetailsHtml(partner)
                                      : LinkedName(partner) + ReligionOccupationSuffix(partner));
         } else {
@@ -902,7 +927,7 @@ QString PersonEntries::MemoChildrenHtml(const QString& memo, int ownerPn, int& c
         QString restHtml = EscapeText(rest).replace(u'+', QStringLiteral("&dagger;"));
         if (!rest.isEmpty())
             restHtml = QStringLiteral("&nbsp;&nbsp;&nbsp;") + restHtml;
-        const QString link = ref >= 1 && person(ref, PersonFields::Visibility) ? MarkedPersonLink(links_, ref) : QString();
+        const QString link = ref >= 1 && person(ref, PersonFields::Visibility) ? markedPersonLink(ref) : QString();
         const int hp = headHtml.indexOf(QStringLiteral(".)"));
         if (!link.isEmpty() && hp >= 0) {
             headHtml.insert(std::min<int>(hp + 3, headHtml.size()), link);
@@ -968,11 +993,11 @@ QString PersonEntries::connectedLine(int cp, int owner, bool withParents, const 
     Q_UNUSED(owner);
     if (!person(cp, PersonFields::Name))
         return cp >= 1 && p().suppressed ? SuppressedHtml() : QString();
-    const QString link = MarkedPersonLink(links_, cp);
+    const QString link = markedPersonLink(cp);
     const int q = p().Vater >= 1 ? p().Vater : p().Mutter;
     QString parentPart;
-    if (q >= 1 && person(q, PersonFields::Visibility) && !PersonLink(links_, q).isEmpty() && (link.isEmpty() || withParents))
-        parentPart = QStringLiteral(" &lt;") + MarkedPersonLink(links_, q) + PersonNameHtml(q) + QStringLiteral("</a>&gt;");
+    if (q >= 1 && person(q, PersonFields::Visibility) && !personLink(q).isEmpty() && (link.isEmpty() || withParents))
+        parentPart = QStringLiteral(" &lt;") + markedPersonLink(q) + PersonNameHtml(q) + QStringLiteral("</a>&gt;");
     QString s = link.isEmpty() && parentPart.isEmpty() ? PersonNameDetailsHtml(cp) : LinkedName(cp);
     const QString birth = BirthLineHtml(cp);
     if (!birth.isEmpty())

@@ -194,6 +194,13 @@ private:
     // `count` their number and, when there are any, `name` the name of pn.
     QList<int> godRelatives(int pn, bool children, int& count, QString& name);
     db::Table* cursor(const QString& table, const QString& index);
+    // The person page of pn (-1: none). The numbering has filled the work table before the
+    // entries are made and nothing writes it while they live, so the pages found are kept
+    // (at most kMaxKeptPages; then they are let go and kept anew).
+    int pageOf(int pn);
+    // PersonLink and MarkedPersonLink through pageOf.
+    QString personLink(int pn);
+    QString markedPersonLink(int pn);
     bool on(const char* id) const;
     int number(const char* id) const;
     QString text(const char* id) const;
@@ -217,6 +224,8 @@ private:
     std::unique_ptr<reports::sources::SourceNotes> ownNotes_;
     const TreeRegisters* trees_ = nullptr;
     // The marriages read while a block is written (BlockScope), by person and side.
+    QHash<int, int> pages_;
+    static constexpr qsizetype kMaxKeptPages = 1 << 16;
     bool keepMarriages_ = false;
     QHash<qint64, QList<MarriageRow>> keptMarriages_;
 };

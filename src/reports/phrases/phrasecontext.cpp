@@ -51,10 +51,13 @@ bool PhraseContext::SetPerson(int pn, PersonFields need) {
     if (keepDepth_ > 0 && pn > 0) {
         const auto kept = keptPersons_.find(pn);
         const auto groups = static_cast<quint8>(need);
-        if (kept != keptPersons_.end() && (kept->second.fields & groups) == groups) {
+        // Ahnen.db is put on the person as a search would (callers read the record it
+        // stands on); a key found before in the same read costs no statement, and the
+        // fields are not read again.
+        if (kept != keptPersons_.end() && (kept->second.fields & groups) == groups && database.ATab &&
+            database.GoToPN(pn)) {
             person_ = kept->second;
-            // Ahnen.db stays where it stands: what the record gives was read before.
-            readSerial_ = 0;
+            readSerial_ = database.ATab->state() == db::TableState::Browse ? database.ATab->positionSerial() : 0;
             return true;
         }
     }
