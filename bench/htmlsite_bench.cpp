@@ -18,7 +18,9 @@
 // VORLIND_SITE_OPTIONS (comma-separated) switches more options on for a look at real files:
 // "privacy" (persons born from 1920 on hidden), "onefile" (one person a page), "frames",
 // "folding" (long texts foldable, with intermediate headings), "sources" (the persons' sources
-// shown and listed in the source list).
+// shown and listed in the source list), "relatives" (connected persons with their parents,
+// godparents, godchildren, witnesses, marriage memos, partnerships, marriage texts, Kekule
+// persons marked, the extended child entries with memo and pictures, partners' life lines).
 // --trees adds the proband's tree and table sets (of PN, else of the youngest person of the folder),
 // the sets by a table of the proband and his parents and the charts; ",frames" writes the site
 // with frames (--trees=PN,frames).
@@ -205,6 +207,12 @@ SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString
     if (more.contains(QStringLiteral("sources")))
         for (const char* id : {"mDOC", "mQuell", "mQList"})
             einst.setChecked(QString::fromLatin1(id), true);
+    if (more.contains(QStringLiteral("relatives"))) {
+        for (const char* id : {"mVerbP", "mVPElt", "mPatT", "mPatK", "mTRZ", "mEMemo", "mPart", "mEText", "mKekm", "mPMemo"})
+            einst.setChecked(QString::fromLatin1(id), true);
+        einst.setItemIndex(QStringLiteral("KindBox"), 5);
+        einst.setItemIndex(QStringLiteral("PartBox"), 1);
+    }
     // The statements and transactions of each family of pages the run announces.
     struct Phase {
         QString name;
