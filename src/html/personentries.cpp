@@ -496,7 +496,7 @@ QList<PersonEntries::MarriageRow> PersonEntries::marriages(int pn, const QString
     QList<MarriageRow> rows;
     const bool man = sex == QLatin1String("m");
     const qint64 key = qint64(pn) * 2 + (man ? 1 : 0);
-    if (keepMarriages_) {
+    if (keepBlockReads_) {
         const auto kept = keptMarriages_.constFind(key);
         if (kept != keptMarriages_.cend())
             return *kept;
@@ -525,7 +525,7 @@ QList<PersonEntries::MarriageRow> PersonEntries::marriages(int pn, const QString
         m.memo = e->value(f::Memo).toString();
         rows << m;
     }
-    if (keepMarriages_)
+    if (keepBlockReads_)
         keptMarriages_.insert(key, rows);
     return rows;
 }
@@ -1072,28 +1072,57 @@ QString PersonEntries::GodchildrenHtml(int pn, int& count) {
     return s;
 }
 
+bool PersonEntries::relationRows(RelationSide side, int key, QList<RelationRow>& rows) {
+    const qint64 id = qint64(key) * 3 + int(side);
+    if (keepBlockReads_) {
+        const auto kept = keptRelations_.constFind(id);
+        if (kept != keptRelations_.cend()) {
+            rows = *kept;
+            return true;
+        }
+    }
+    const QString index = side == RelationSide::ByPerson    ? QStringLiteral("PN;Art")
+                          : side == RelationSide::ToPerson ? QStringLiteral("PNV;Art")
+                                                           : QStringLiteral("EN;Art");
+    db::Table* v = cursor(t::Verbund, index);
+    if (!v)
+        return false;
+    rows.clear();
+    // The cursor is this object's own: its range stays until the next one replaces it.
+    v->setRange({key}, {key});
+    for (; !v->eof(); v->next())
+        rows.append({v->value(f::PN).toInt(), v->value(f::PNV).toInt(), v->value(f::EN).toInt(),
+                     v->value(f::Art).toString()});
+    if (keepBlockReads_)
+        keptRelations_.insert(id, rows);
+    return true;
+}
+
 QList<PersonEntries::ConnectedRow> PersonEntries::connectedRows(const QString& kind, bool reverse, int en, int pn) {
     ctx_->countLookup();
     QList<ConnectedRow> rows;
     if (pn <= 0 && en <= 0)
         return rows;
-    const QString index = pn > 0 ? (reverse ? QStringLiteral("PNV;Art") : QStringLiteral("PN;Art")) : QStringLiteral("EN;Art");
-    db::Table* v = cursor(t::Verbund, index);
+    // The relation's rows of the person (or the marriage) in the order of the index by
+    // number and kind: those of the kind are the rows a range on number and kind gives.
+    QList<RelationRow> related;
+    const RelationSide side = pn > 0 ? (reverse ? RelationSide::ToPerson : RelationSide::ByPerson) : RelationSide::ByMarriage;
     db::Table* a = cursor(t::Ahnen, f::PN);
-    if (!v || !a)
+    if (!relationRows(side, pn > 0 ? pn : en, related) || !a)
         return rows;
     struct Link {
         int person, en;
     };
     QList<Link> links;
-    v->setRange({pn > 0 ? pn : en, kind}, {pn > 0 ? pn : en, kind});
-    v->first();
-    if (!v->eof()) {
-        // A reverse link to a person names the person in PN; the column is decided once by the
-        // first row, as the work table's fill does.
-        const QString column = reverse && v->value(f::EN).toInt() == 0 ? f::PN : f::PNV;
-        for (; !v->eof(); v->next())
-            links.append({v->value(column).toInt(), v->value(f::EN).toInt()});
+    // A reverse link to a person names the person in PN; the column is decided once by the
+    // first row, as the work table's fill does.
+    int column = -1;  // 0: PN, 1: PNV
+    for (const RelationRow& r : related) {
+        if (r.art != kind)
+            continue;
+        if (column < 0)
+            column = reverse && r.en == 0 ? 0 : 1;
+        links.append({column == 0 ? r.pn : r.pnv, r.en});
     }
     struct Sorted {
         ConnectedRow row;
@@ -1170,17 +1199,14 @@ QString PersonEntries::ConnectedPersonsBlockHtml(int pn) {
     const bool leaveGodchildren = on("mPatK");
     const bool leaveWitnesses = on("mTRZ");
     for (int pass : {1, 3}) {
-        db::Table* v = cursor(t::Verbund, pass == 1 ? QStringLiteral("PN;Art") : QStringLiteral("PNV;Art"));
-        if (!v)
+        QList<RelationRow> related;
+        if (!relationRows(pass == 1 ? RelationSide::ByPerson : RelationSide::ToPerson, pn, related))
             continue;
         QStringList kinds;
         ctx_->countLookup();
-        v->setRange({pn}, {pn});
-        for (; !v->eof(); v->next()) {
-            const QString kind = v->value(f::Art).toString();
-            if (v->value(f::EN).toInt() == 0 && !kinds.contains(kind))
-                kinds << kind;
-        }
+        for (const RelationRow& r : related)
+            if (r.en == 0 && !kinds.contains(r.art))
+                kinds << r.art;
         for (const QString& kind : kinds) {
             if (kind == familydb::kGodparentKind && ((pass == 1 && leaveGodparents) || (pass == 3 && leaveGodchildren)))
                 continue;
@@ -1191,18 +1217,16 @@ QString PersonEntries::ConnectedPersonsBlockHtml(int pn) {
     }
     // The persons connected to the person's marriages.
     QString marriagePart;
-    if (db::Table* v = cursor(t::Verbund, QStringLiteral("EN;Art"))) {
+    if (cursor(t::Verbund, QStringLiteral("EN;Art"))) {
         for (const MarriageRow& m : marriages(pn, sex)) {
-            if (m.en < 1)
+            QList<RelationRow> related;
+            if (m.en < 1 || !relationRows(RelationSide::ByMarriage, m.en, related))
                 continue;
             QStringList kinds;
             ctx_->countLookup();
-            v->setRange({m.en}, {m.en});
-            for (; !v->eof(); v->next()) {
-                const QString kind = v->value(f::Art).toString();
-                if (!kinds.contains(kind) && !(leaveWitnesses && kind == QLatin1String("TRZ")))
-                    kinds << kind;
-            }
+            for (const RelationRow& r : related)
+                if (!kinds.contains(r.art) && !(leaveWitnesses && r.art == QLatin1String("TRZ")))
+                    kinds << r.art;
             for (const QString& kind : kinds)
                 marriagePart += connectedList(kind, false, m.en, 0, QString());
         }
@@ -1281,11 +1305,13 @@ class PersonEntries::BlockScope {
 public:
     explicit BlockScope(PersonEntries& e) : e_(e), persons_(*e.ctx_) {
         e_.keptMarriages_.clear();
-        e_.keepMarriages_ = true;
+        e_.keptRelations_.clear();
+        e_.keepBlockReads_ = true;
     }
     ~BlockScope() {
-        e_.keepMarriages_ = false;
+        e_.keepBlockReads_ = false;
         e_.keptMarriages_.clear();
+        e_.keptRelations_.clear();
     }
     BlockScope(const BlockScope&) = delete;
     BlockScope& operator=(const BlockScope&) = delete;

@@ -190,6 +190,15 @@ private:
         int en;
     };
     QList<ConnectedRow> connectedRows(const QString& kind, bool reverse, int en, int pn);
+    // The rows of the relation table of a person (by PN, or `ToPerson` by PNV) or of a
+    // marriage (by EN), in the order of the index by that number and kind; kept while a
+    // block is written. False when the table cannot be read.
+    enum class RelationSide { ByPerson, ToPerson, ByMarriage };
+    struct RelationRow {
+        int pn, pnv, en;
+        QString art;
+    };
+    bool relationRows(RelationSide side, int key, QList<RelationRow>& rows);
     // The godparents of pn, or with `children` the godchildren, in the order of their rows;
     // `count` their number and, when there are any, `name` the name of pn.
     QList<int> godRelatives(int pn, bool children, int& count, QString& name);
@@ -223,11 +232,14 @@ private:
     std::unique_ptr<reports::phrases::PhraseContext> parts_;
     std::unique_ptr<reports::sources::SourceNotes> ownNotes_;
     const TreeRegisters* trees_ = nullptr;
-    // The marriages read while a block is written (BlockScope), by person and side.
+    // The person pages pageOf found, by person (-1: none).
     QHash<int, int> pages_;
     static constexpr qsizetype kMaxKeptPages = 1 << 16;
-    bool keepMarriages_ = false;
+    // The marriages and relation rows read while a block is written (BlockScope), by person
+    // and side.
+    bool keepBlockReads_ = false;
     QHash<qint64, QList<MarriageRow>> keptMarriages_;
+    QHash<qint64, QList<RelationRow>> keptRelations_;
 };
 
 // The short ancestor table "Ahnentafel" under a person block: the person, parents,
