@@ -99,6 +99,24 @@ SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString
         return facts;
     const QString resultPath = folder + QStringLiteral("@SiteBench.db");
     facts.persons = sitebench::WriteSiteResultTable(database, resultPath);
+    // The options of VORLIND_SITE_OPTIONS that the settings dialog holds: the person blocks
+    // measured below read them as well.
+    const QStringList more = qEnvironmentVariable("VORLIND_SITE_OPTIONS").split(u',', Qt::SkipEmptyParts);
+    if (more.contains(QStringLiteral("privacy"))) {
+        einst.setChecked(QStringLiteral("oLeb"), true);
+        einst.setText(QStringLiteral("Edit1"), QStringLiteral("1920"));
+    }
+    if (more.contains(QStringLiteral("folding")))
+        einst.setChecked(QStringLiteral("mZwiUeb"), true);
+    if (more.contains(QStringLiteral("sources")))
+        for (const char* id : {"mDOC", "mQuell", "mQList"})
+            einst.setChecked(QString::fromLatin1(id), true);
+    if (more.contains(QStringLiteral("relatives"))) {
+        for (const char* id : {"mVerbP", "mVPElt", "mPatT", "mPatK", "mTRZ", "mEMemo", "mPart", "mEText", "mKekm", "mPMemo"})
+            einst.setChecked(QString::fromLatin1(id), true);
+        einst.setItemIndex(QStringLiteral("KindBox"), 5);
+        einst.setItemIndex(QStringLiteral("PartBox"), 1);
+    }
     // The look-ups of a person block, over persons as the pages take them.
     {
         html::SiteNumbering numbering(database, false);
@@ -191,28 +209,12 @@ SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString
         for (const char* id : {"ATbaumTab", "NFbaumTab", "ALgrafTab", "ATgrafTab"})
             request.window.texts[QString::fromLatin1(id)] = setTable;
     }
-    const QStringList more = qEnvironmentVariable("VORLIND_SITE_OPTIONS").split(u',', Qt::SkipEmptyParts);
-    if (more.contains(QStringLiteral("privacy"))) {
-        einst.setChecked(QStringLiteral("oLeb"), true);
-        einst.setText(QStringLiteral("Edit1"), QStringLiteral("1920"));
-    }
     if (more.contains(QStringLiteral("onefile")))
         request.window.checks[QStringLiteral("m1PersFile")] = true;
     if (more.contains(QStringLiteral("frames")))
         request.window.checks[QStringLiteral("mFrames")] = true;
-    if (more.contains(QStringLiteral("folding"))) {
+    if (more.contains(QStringLiteral("folding")))
         request.window.checks[QStringLiteral("mTxteinaus")] = true;
-        einst.setChecked(QStringLiteral("mZwiUeb"), true);
-    }
-    if (more.contains(QStringLiteral("sources")))
-        for (const char* id : {"mDOC", "mQuell", "mQList"})
-            einst.setChecked(QString::fromLatin1(id), true);
-    if (more.contains(QStringLiteral("relatives"))) {
-        for (const char* id : {"mVerbP", "mVPElt", "mPatT", "mPatK", "mTRZ", "mEMemo", "mPart", "mEText", "mKekm", "mPMemo"})
-            einst.setChecked(QString::fromLatin1(id), true);
-        einst.setItemIndex(QStringLiteral("KindBox"), 5);
-        einst.setItemIndex(QStringLiteral("PartBox"), 1);
-    }
     // The statements and transactions of each family of pages the run announces.
     struct Phase {
         QString name;
