@@ -120,9 +120,10 @@ public:
     // Keeps the persons read from now on until as many calls with false (nested calls are
     // counted; KeptPersons is the guard): a person asked for again is taken as it was read,
     // with the privacy filter's answer, without reading its fields again, also when the
-    // table has stood on others since (the table is put back on it). For one entry that names the same relatives again and again; nothing
-    // may write Ahnen.db meanwhile. A hidden or missing person is never kept; at most
-    // kMaxKeptPersons are (then those kept are let go and keeping starts anew).
+    // table has stood on others since (the table is put back on it). For one entry that
+    // names the same relatives again and again; nothing may write Ahnen.db meanwhile. A
+    // hidden or missing person is never kept; at most kMaxKeptPersons are (then those kept
+    // are let go and keeping starts anew).
     void keepPersons(bool keep);
     static constexpr std::size_t kMaxKeptPersons = 4096;
     // The text printed instead of a hidden person: the placeholder of the settings, or with
