@@ -18,7 +18,9 @@
 // VORLIND_SITE_OPTIONS (comma-separated) switches more options on for a look at real files:
 // "privacy" (persons born from 1920 on hidden), "onefile" (one person a page), "frames",
 // "folding" (long texts foldable, with intermediate headings), "sources" (the persons' sources
-// shown and listed in the source list).
+// shown and listed in the source list), "relatives" (connected persons with their parents,
+// godparents, godchildren, witnesses, marriage memos, partnerships, marriage texts, Kekule
+// persons marked, the extended child entries with memo and pictures, partners' life lines).
 // --trees adds the proband's tree and table sets (of PN, else of the youngest person of the folder),
 // the sets by a table of the proband and his parents and the charts; ",frames" writes the site
 // with frames (--trees=PN,frames).
@@ -97,6 +99,24 @@ SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString
         return facts;
     const QString resultPath = folder + QStringLiteral("@SiteBench.db");
     facts.persons = sitebench::WriteSiteResultTable(database, resultPath);
+    // The options of VORLIND_SITE_OPTIONS that the settings dialog holds: the person blocks
+    // measured below read them as well.
+    const QStringList more = qEnvironmentVariable("VORLIND_SITE_OPTIONS").split(u',', Qt::SkipEmptyParts);
+    if (more.contains(QStringLiteral("privacy"))) {
+        einst.setChecked(QStringLiteral("oLeb"), true);
+        einst.setText(QStringLiteral("Edit1"), QStringLiteral("1920"));
+    }
+    if (more.contains(QStringLiteral("folding")))
+        einst.setChecked(QStringLiteral("mZwiUeb"), true);
+    if (more.contains(QStringLiteral("sources")))
+        for (const char* id : {"mDOC", "mQuell", "mQList"})
+            einst.setChecked(QString::fromLatin1(id), true);
+    if (more.contains(QStringLiteral("relatives"))) {
+        for (const char* id : {"mVerbP", "mVPElt", "mPatT", "mPatK", "mTRZ", "mEMemo", "mPart", "mEText", "mKekm", "mPMemo"})
+            einst.setChecked(QString::fromLatin1(id), true);
+        einst.setItemIndex(QStringLiteral("KindBox"), 5);
+        einst.setItemIndex(QStringLiteral("PartBox"), 1);
+    }
     // The look-ups of a person block, over persons as the pages take them.
     {
         html::SiteNumbering numbering(database, false);
@@ -189,22 +209,12 @@ SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString
         for (const char* id : {"ATbaumTab", "NFbaumTab", "ALgrafTab", "ATgrafTab"})
             request.window.texts[QString::fromLatin1(id)] = setTable;
     }
-    const QStringList more = qEnvironmentVariable("VORLIND_SITE_OPTIONS").split(u',', Qt::SkipEmptyParts);
-    if (more.contains(QStringLiteral("privacy"))) {
-        einst.setChecked(QStringLiteral("oLeb"), true);
-        einst.setText(QStringLiteral("Edit1"), QStringLiteral("1920"));
-    }
     if (more.contains(QStringLiteral("onefile")))
         request.window.checks[QStringLiteral("m1PersFile")] = true;
     if (more.contains(QStringLiteral("frames")))
         request.window.checks[QStringLiteral("mFrames")] = true;
-    if (more.contains(QStringLiteral("folding"))) {
+    if (more.contains(QStringLiteral("folding")))
         request.window.checks[QStringLiteral("mTxteinaus")] = true;
-        einst.setChecked(QStringLiteral("mZwiUeb"), true);
-    }
-    if (more.contains(QStringLiteral("sources")))
-        for (const char* id : {"mDOC", "mQuell", "mQList"})
-            einst.setChecked(QString::fromLatin1(id), true);
     // The statements and transactions of each family of pages the run announces.
     struct Phase {
         QString name;

@@ -142,15 +142,6 @@ bool SiteFoldersAreOwn(const SiteFolders& folders) {
 namespace {
 
 // The page number and anchor of a person: false without a row.
-bool personPage(const SiteLinkTables& t, int pn, int& page) {
-    if (!t.work || !t.work->isActive() || pn <= 0)
-        return false;
-    if (!t.work->findKey({pn}))
-        return false;
-    page = t.work->value(f::Lfd).toInt();
-    return true;
-}
-
 QString personHref(int page, int pn) {
     return PageFileName(QStringLiteral("p"), page) + QStringLiteral("#P") + QString::number(pn);
 }
@@ -159,7 +150,25 @@ QString markCall(int pn) {
     return QStringLiteral(" onclick=\"javascript:vlnt_markiere('P") + QString::number(pn) + QStringLiteral("')\"");
 }
 
+bool personPage(const SiteLinkTables& t, int pn, int& page) { return PersonPageOf(t, pn, page); }
+
 }  // namespace
+
+bool PersonPageOf(const SiteLinkTables& t, int pn, int& page) {
+    if (!t.work || !t.work->isActive() || pn <= 0)
+        return false;
+    if (!t.work->findKey({pn}))
+        return false;
+    page = t.work->value(f::Lfd).toInt();
+    return true;
+}
+
+QString PersonLinkOnPage(const SiteLinkTables& t, int pn, int page, bool marked) {
+    QString link = QStringLiteral("<a href=\"") + personHref(page, pn) + u'"';
+    if (marked && t.markTargets)
+        link += markCall(pn);
+    return link + u'>';
+}
 
 QString IndexEntryLink(const SiteLinkTables& t, const QString& name) {
     if (!t.names || !t.names->isActive() || name.isEmpty() || !t.names->findKey({name}))
@@ -174,15 +183,14 @@ QString PersonLink(const SiteLinkTables& t, int pn) {
     int page = 0;
     if (!personPage(t, pn, page))
         return QString();
-    return QStringLiteral("<a href=\"") + personHref(page, pn) + QStringLiteral("\">");
+    return PersonLinkOnPage(t, pn, page, false);
 }
 
 QString MarkedPersonLink(const SiteLinkTables& t, int pn) {
     int page = 0;
     if (!personPage(t, pn, page))
         return QString();
-    return QStringLiteral("<a href=\"") + personHref(page, pn) + u'"' + (t.markTargets ? markCall(pn) : QString()) +
-           u'>';
+    return PersonLinkOnPage(t, pn, page, true);
 }
 
 QString PersonDataLink(const SiteLinkTables& t, int pn) {

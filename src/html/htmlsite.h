@@ -74,6 +74,10 @@ QString IndexEntryLink(const SiteLinkTables& t, const QString& name);
 QString PersonLink(const SiteLinkTables& t, int pn);
 // As PersonLink, with the jump-mark script call when targets are marked.
 QString MarkedPersonLink(const SiteLinkTables& t, int pn);
+// The person page of pn in `page`; false when pn has none.
+bool PersonPageOf(const SiteLinkTables& t, int pn, int& page);
+// PersonLink (`marked`: MarkedPersonLink) of pn on its person page `page`.
+QString PersonLinkOnPage(const SiteLinkTables& t, int pn, int page, bool marked);
 // A script string literal with a link to the person's data, for pages one folder below the
 // html folder; "\"\"" without a page.
 QString PersonDataLink(const SiteLinkTables& t, int pn);

@@ -151,6 +151,31 @@ db::Table* CachedReadCursor(ReadCursors& cursors, const QString& folder, const Q
     return raw;
 }
 
+int PersonEntries::pageOf(int pn) {
+    if (pn < 1 || !links_.work)
+        return -1;
+    const auto kept = pages_.constFind(pn);
+    if (kept != pages_.cend())
+        return *kept;
+    int page = 0;
+    if (!PersonPageOf(links_, pn, page))
+        page = -1;
+    if (pages_.size() >= kMaxKeptPages)
+        pages_.clear();
+    pages_.insert(pn, page);
+    return page;
+}
+
+QString PersonEntries::personLink(int pn) {
+    const int page = pageOf(pn);
+    return page < 0 ? QString() : PersonLinkOnPage(links_, pn, page, false);
+}
+
+QString PersonEntries::markedPersonLink(int pn) {
+    const int page = pageOf(pn);
+    return page < 0 ? QString() : PersonLinkOnPage(links_, pn, page, true);
+}
+
 db::Table* PersonEntries::cursor(const QString& table, const QString& index) {
     return CachedReadCursor(cursors_, db_.state().DatabaseDir, table, index);
 }
@@ -215,7 +240,7 @@ QString PersonEntries::PersonNameDetailsHtml(int pn) {
 QString PersonEntries::LinkedName(int pn) {
     if (!person(pn, PersonFields::Name))
         return pn >= 1 && p().suppressed ? SuppressedHtml() : QString();
-    const QString link = MarkedPersonLink(links_, pn);
+    const QString link = markedPersonLink(pn);
     if (link.isEmpty())
         return PersonNameHtml(pn);
     return link + PersonNameHtml(pn) + QStringLiteral("</a>");
@@ -375,7 +400,7 @@ QString PersonEntries::FurtherKekuleNumbersHtml(int pn, bool force, double leave
     if (!on("mKekNrn") || !(force || leaveOut >= 1))
         return QString();
     ctx_->countLookup();
-    const QList<double> numbers = db_.FillKekBox(pn);
+    const QList<double> numbers = kekuleNumbers(pn);
     QString s;
     int listed = 0;
     for (double k : numbers) {
@@ -392,6 +417,25 @@ QString PersonEntries::FurtherKekuleNumbersHtml(int pn, bool force, double leave
     return listed > 0 ? s + kBr : QString();
 }
 
+QList<double> PersonEntries::kekuleNumbers(int pn) {
+    QList<double> numbers;
+    if (!db_.KekTab || !db_.KekTab->isActive())
+        return numbers;
+    // The numbers FillKekBox lists, read through a cursor of this object: its range stays
+    // (taking it off would walk to the table's first row), and the main window's Kekule
+    // table keeps its order and row.
+    db::Table* k = ctx_->RunTable(db_.KekTab->tableName(), f::InxPN);
+    if (!k)
+        return db_.FillKekBox(pn);
+    try {
+        k->setRange({pn}, {pn});
+        for (; !k->eof(); k->next())
+            numbers << k->fieldByName(f::Kekule).asFloat();
+    } catch (const std::exception&) {
+    }
+    return numbers;
+}
+
 QString PersonEntries::ResolvePersonReferences(const QString& textIn) {
     QString s = textIn;
     int from = 0;
@@ -405,7 +449,7 @@ QString PersonEntries::ResolvePersonReferences(const QString& textIn) {
         const int pn = s.mid(at + 3, end - at - 3).toInt();
         s.remove(at, end - at);
         // Only a person the privacy filter lets through and who has a page is linked.
-        const QString link = pn >= 1 && person(pn, PersonFields::Visibility) ? MarkedPersonLink(links_, pn) : QString();
+        const QString link = pn >= 1 && person(pn, PersonFields::Visibility) ? markedPersonLink(pn) : QString();
         if (!link.isEmpty()) {
             s.insert(at, link);
             int close = s.size();
@@ -439,7 +483,7 @@ QString PersonEntries::ParentsHtml(int father, int mother) {
                 s += label + SuppressedHtml() + kBr;
             return;
         }
-        s += label + (PersonLink(links_, pn).isEmpty() ? PersonNameDetailsHtml(pn) : LinkedName(pn)) + kBr;
+        s += label + (personLink(pn).isEmpty() ? PersonNameDetailsHtml(pn) : LinkedName(pn)) + kBr;
     };
     one(father, QStringLiteral("<i class=\"spec\">Vater: </i>"));
     one(mother, QStringLiteral("<i class=\"spec\">Mutter: </i>"));
@@ -451,10 +495,18 @@ QString PersonEntries::ParentsHtml(int father, int mother) {
 QList<PersonEntries::MarriageRow> PersonEntries::marriages(int pn, const QString& sex) {
     QList<MarriageRow> rows;
     const bool man = sex == QLatin1String("m");
+    const qint64 key = qint64(pn) * 2 + (man ? 1 : 0);
+    if (keepBlockReads_) {
+        const auto kept = keptMarriages_.constFind(key);
+        if (kept != keptMarriages_.cend())
+            return *kept;
+    }
     db::Table* e = cursor(t::Ehen, man ? QStringLiteral("PNM;ENrM") : QStringLiteral("PNF;ENrF"));
     if (!e)
         return rows;
     ctx_->countLookup();
+    // The cursor is this object's own: its range stays until the next person's replaces it
+    // (taking it off would walk the whole table to its first row).
     e->setRange({pn}, {pn});
     for (; !e->eof(); e->next()) {
         MarriageRow m;
@@ -473,7 +525,8 @@ QList<PersonEntries::MarriageRow> PersonEntries::marriages(int pn, const QString
         m.memo = e->value(f::Memo).toString();
         rows << m;
     }
-    e->cancelRange();
+    if (keepBlockReads_)
+        keptMarriages_.insert(key, rows);
     return rows;
 }
 
@@ -682,13 +735,13 @@ QString PersonEntries::DatabaseChildrenHtml(int father, int mother, int& count) 
         s += kItemOpen;
         const QString ordinal = count > 1 ? QString::number(i) + QStringLiteral(")&nbsp;") : QString();
         if (person(child, PersonFields::Name)) {
-            s += ordinal + (PersonLink(links_, child).isEmpty() ? PersonNameDetailsHtml(child)
+            s += ordinal + (personLink(child).isEmpty() ? PersonNameDetailsHtml(child)
                                                                 : LinkedName(child) + ReligionOccupationSuffix(child)) +
                  kBr;
             const QString sex = p().Geschl.left(1).toLower();
             const int box = number("KindBox");
             // A child with a page of its own keeps the short line: the details stand there.
-            if (box <= 2 || !PersonLink(links_, child).isEmpty()) {
+            if (box <= 2 || !personLink(child).isEmpty()) {
                 QString life = BirthLineHtml(child);
                 const QString death = DeathLineHtml(child);
                 if (!death.isEmpty() && !death.contains(kEllipsis))
@@ -784,7 +837,7 @@ QString PersonEntries::ChildMarriagesHtml(int child, int n, const QString& sex) 
                 body += separator + EscapeText(t).replace(u'+', QStringLiteral("&dagger;"));
         } else if (person(partner, PersonFields::Visibility)) {
             // The partner goes through the privacy filter like every other person of the site.
-            body += separator + (PersonLink(links_, partner).isEmpty()
+            body += separator + (personLink(partner).isEmpty()
                                      ? PersonNameDetailsHtml(partner)
                                      : LinkedName(partner) + ReligionOccupationSuffix(partner));
         } else {
@@ -874,7 +927,7 @@ QString PersonEntries::MemoChildrenHtml(const QString& memo, int ownerPn, int& c
         QString restHtml = EscapeText(rest).replace(u'+', QStringLiteral("&dagger;"));
         if (!rest.isEmpty())
             restHtml = QStringLiteral("&nbsp;&nbsp;&nbsp;") + restHtml;
-        const QString link = ref >= 1 && person(ref, PersonFields::Visibility) ? MarkedPersonLink(links_, ref) : QString();
+        const QString link = ref >= 1 && person(ref, PersonFields::Visibility) ? markedPersonLink(ref) : QString();
         const int hp = headHtml.indexOf(QStringLiteral(".)"));
         if (!link.isEmpty() && hp >= 0) {
             headHtml.insert(std::min<int>(hp + 3, headHtml.size()), link);
@@ -940,11 +993,11 @@ QString PersonEntries::connectedLine(int cp, int owner, bool withParents, const 
     Q_UNUSED(owner);
     if (!person(cp, PersonFields::Name))
         return cp >= 1 && p().suppressed ? SuppressedHtml() : QString();
-    const QString link = MarkedPersonLink(links_, cp);
+    const QString link = markedPersonLink(cp);
     const int q = p().Vater >= 1 ? p().Vater : p().Mutter;
     QString parentPart;
-    if (q >= 1 && person(q, PersonFields::Visibility) && !PersonLink(links_, q).isEmpty() && (link.isEmpty() || withParents))
-        parentPart = QStringLiteral(" &lt;") + MarkedPersonLink(links_, q) + PersonNameHtml(q) + QStringLiteral("</a>&gt;");
+    if (q >= 1 && person(q, PersonFields::Visibility) && !personLink(q).isEmpty() && (link.isEmpty() || withParents))
+        parentPart = QStringLiteral(" &lt;") + markedPersonLink(q) + PersonNameHtml(q) + QStringLiteral("</a>&gt;");
     QString s = link.isEmpty() && parentPart.isEmpty() ? PersonNameDetailsHtml(cp) : LinkedName(cp);
     const QString birth = BirthLineHtml(cp);
     if (!birth.isEmpty())
@@ -1019,30 +1072,58 @@ QString PersonEntries::GodchildrenHtml(int pn, int& count) {
     return s;
 }
 
+bool PersonEntries::relationRows(RelationSide side, int key, QList<RelationRow>& rows) {
+    const qint64 id = qint64(key) * 3 + int(side);
+    if (keepBlockReads_) {
+        const auto kept = keptRelations_.constFind(id);
+        if (kept != keptRelations_.cend()) {
+            rows = *kept;
+            return true;
+        }
+    }
+    const QString index = side == RelationSide::ByPerson    ? QStringLiteral("PN;Art")
+                          : side == RelationSide::ToPerson ? QStringLiteral("PNV;Art")
+                                                           : QStringLiteral("EN;Art");
+    db::Table* v = cursor(t::Verbund, index);
+    if (!v)
+        return false;
+    rows.clear();
+    // The cursor is this object's own: its range stays until the next one replaces it.
+    v->setRange({key}, {key});
+    for (; !v->eof(); v->next())
+        rows.append({v->value(f::PN).toInt(), v->value(f::PNV).toInt(), v->value(f::EN).toInt(),
+                     v->value(f::Art).toString()});
+    if (keepBlockReads_)
+        keptRelations_.insert(id, rows);
+    return true;
+}
+
 QList<PersonEntries::ConnectedRow> PersonEntries::connectedRows(const QString& kind, bool reverse, int en, int pn) {
     ctx_->countLookup();
     QList<ConnectedRow> rows;
     if (pn <= 0 && en <= 0)
         return rows;
-    const QString index = pn > 0 ? (reverse ? QStringLiteral("PNV;Art") : QStringLiteral("PN;Art")) : QStringLiteral("EN;Art");
-    db::Table* v = cursor(t::Verbund, index);
+    // The relation's rows of the person (or the marriage) in the order of the index by
+    // number and kind: those of the kind are the rows a range on number and kind gives.
+    QList<RelationRow> related;
+    const RelationSide side = pn > 0 ? (reverse ? RelationSide::ToPerson : RelationSide::ByPerson) : RelationSide::ByMarriage;
     db::Table* a = cursor(t::Ahnen, f::PN);
-    if (!v || !a)
+    if (!relationRows(side, pn > 0 ? pn : en, related) || !a)
         return rows;
     struct Link {
         int person, en;
     };
     QList<Link> links;
-    v->setRange({pn > 0 ? pn : en, kind}, {pn > 0 ? pn : en, kind});
-    v->first();
-    if (!v->eof()) {
-        // A reverse link to a person names the person in PN; the column is decided once by the
-        // first row, as the work table's fill does.
-        const QString column = reverse && v->value(f::EN).toInt() == 0 ? f::PN : f::PNV;
-        for (; !v->eof(); v->next())
-            links.append({v->value(column).toInt(), v->value(f::EN).toInt()});
+    // A reverse link to a person names the person in PN; the column is decided once by the
+    // first row, as the work table's fill does.
+    int column = -1;  // 0: PN, 1: PNV
+    for (const RelationRow& r : related) {
+        if (r.art != kind)
+            continue;
+        if (column < 0)
+            column = reverse && r.en == 0 ? 0 : 1;
+        links.append({column == 0 ? r.pn : r.pnv, r.en});
     }
-    v->cancelRange();
     struct Sorted {
         ConnectedRow row;
         QString surname, given;
@@ -1118,18 +1199,14 @@ QString PersonEntries::ConnectedPersonsBlockHtml(int pn) {
     const bool leaveGodchildren = on("mPatK");
     const bool leaveWitnesses = on("mTRZ");
     for (int pass : {1, 3}) {
-        db::Table* v = cursor(t::Verbund, pass == 1 ? QStringLiteral("PN;Art") : QStringLiteral("PNV;Art"));
-        if (!v)
+        QList<RelationRow> related;
+        if (!relationRows(pass == 1 ? RelationSide::ByPerson : RelationSide::ToPerson, pn, related))
             continue;
         QStringList kinds;
         ctx_->countLookup();
-        v->setRange({pn}, {pn});
-        for (; !v->eof(); v->next()) {
-            const QString kind = v->value(f::Art).toString();
-            if (v->value(f::EN).toInt() == 0 && !kinds.contains(kind))
-                kinds << kind;
-        }
-        v->cancelRange();
+        for (const RelationRow& r : related)
+            if (r.en == 0 && !kinds.contains(r.art))
+                kinds << r.art;
         for (const QString& kind : kinds) {
             if (kind == familydb::kGodparentKind && ((pass == 1 && leaveGodparents) || (pass == 3 && leaveGodchildren)))
                 continue;
@@ -1140,19 +1217,16 @@ QString PersonEntries::ConnectedPersonsBlockHtml(int pn) {
     }
     // The persons connected to the person's marriages.
     QString marriagePart;
-    if (db::Table* v = cursor(t::Verbund, QStringLiteral("EN;Art"))) {
+    if (cursor(t::Verbund, QStringLiteral("EN;Art"))) {
         for (const MarriageRow& m : marriages(pn, sex)) {
-            if (m.en < 1)
+            QList<RelationRow> related;
+            if (m.en < 1 || !relationRows(RelationSide::ByMarriage, m.en, related))
                 continue;
             QStringList kinds;
             ctx_->countLookup();
-            v->setRange({m.en}, {m.en});
-            for (; !v->eof(); v->next()) {
-                const QString kind = v->value(f::Art).toString();
-                if (!kinds.contains(kind) && !(leaveWitnesses && kind == QLatin1String("TRZ")))
-                    kinds << kind;
-            }
-            v->cancelRange();
+            for (const RelationRow& r : related)
+                if (!kinds.contains(r.art) && !(leaveWitnesses && r.art == QLatin1String("TRZ")))
+                    kinds << r.art;
             for (const QString& kind : kinds)
                 marriagePart += connectedList(kind, false, m.en, 0, QString());
         }
@@ -1223,7 +1297,32 @@ QString PersonEntries::textBlockHtml(const QString& rtf) {
 QString PersonEntries::PersonBlockHtml(int pn) { return block(pn, false); }
 QString PersonEntries::PersonBlockFlowingHtml(int pn) { return block(pn, true); }
 
+// While a block is written, the persons it reads and the marriages it lists are kept: the
+// person itself between its parts, a partner or child named again, a child's marriages
+// counted and then listed cost no second look-up. A block writes nothing, and what it kept
+// goes with its end, so the next block reads the tables as they are then.
+class PersonEntries::BlockScope {
+public:
+    explicit BlockScope(PersonEntries& e) : e_(e), persons_(*e.ctx_) {
+        e_.keptMarriages_.clear();
+        e_.keptRelations_.clear();
+        e_.keepBlockReads_ = true;
+    }
+    ~BlockScope() {
+        e_.keepBlockReads_ = false;
+        e_.keptMarriages_.clear();
+        e_.keptRelations_.clear();
+    }
+    BlockScope(const BlockScope&) = delete;
+    BlockScope& operator=(const BlockScope&) = delete;
+
+private:
+    PersonEntries& e_;
+    reports::phrases::KeptPersons persons_;
+};
+
 QString PersonEntries::block(int pn, bool flowing) {
+    const BlockScope scope(*this);
     if (!person(pn, PersonFields::All))
         return QString();
     const PersonData self = p();

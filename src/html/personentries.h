@@ -13,6 +13,8 @@
 #include "familydb/dboptions.h"
 #include "reports/phrases/phrasecontext.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <map>
@@ -143,7 +145,10 @@ private:
         int en = 0, pnm = 0, pnf = 0, enrM = 0, enrF = 0;
         QString kind, selected, date, d, place, o, text, memo;
     };
+    class BlockScope;
     QString block(int pn, bool flowing);
+    // The person's Kekule numbers as FillKekBox gives them.
+    QList<double> kekuleNumbers(int pn);
     // An RTF block of the builders as a block of the page: tab lines as a table, source keys
     // as note links.
     QString textBlockHtml(const QString& rtf);
@@ -185,10 +190,26 @@ private:
         int en;
     };
     QList<ConnectedRow> connectedRows(const QString& kind, bool reverse, int en, int pn);
+    // The rows of the relation table of a person (by PN, or `ToPerson` by PNV) or of a
+    // marriage (by EN), in the order of the index by that number and kind; kept while a
+    // block is written. False when the table cannot be read.
+    enum class RelationSide { ByPerson, ToPerson, ByMarriage };
+    struct RelationRow {
+        int pn, pnv, en;
+        QString art;
+    };
+    bool relationRows(RelationSide side, int key, QList<RelationRow>& rows);
     // The godparents of pn, or with `children` the godchildren, in the order of their rows;
     // `count` their number and, when there are any, `name` the name of pn.
     QList<int> godRelatives(int pn, bool children, int& count, QString& name);
     db::Table* cursor(const QString& table, const QString& index);
+    // The person page of pn (-1: none). The numbering has filled the work table before the
+    // entries are made and nothing writes it while they live, so the pages found are kept
+    // (at most kMaxKeptPages; then they are let go and kept anew).
+    int pageOf(int pn);
+    // PersonLink and MarkedPersonLink through pageOf.
+    QString personLink(int pn);
+    QString markedPersonLink(int pn);
     bool on(const char* id) const;
     int number(const char* id) const;
     QString text(const char* id) const;
@@ -211,6 +232,14 @@ private:
     std::unique_ptr<reports::phrases::PhraseContext> parts_;
     std::unique_ptr<reports::sources::SourceNotes> ownNotes_;
     const TreeRegisters* trees_ = nullptr;
+    // The person pages pageOf found, by person (-1: none).
+    QHash<int, int> pages_;
+    static constexpr qsizetype kMaxKeptPages = 1 << 16;
+    // The marriages and relation rows read while a block is written (BlockScope), by person
+    // and side.
+    bool keepBlockReads_ = false;
+    QHash<qint64, QList<MarriageRow>> keptMarriages_;
+    QHash<qint64, QList<RelationRow>> keptRelations_;
 };
 
 // The short ancestor table "Ahnentafel" under a person block: the person, parents,

@@ -643,6 +643,13 @@ QString EmphasisMarksToHtml(const QString& text) {
 }
 
 QString EscapedWithEmphasis(const QString& text) {
+    // Most names carry neither a mark nor a stand-in: they are only escaped.
+    const bool marked = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == 0xA7 || u == 0xB0 || (u >= kStandIns[0] && u <= kStandIns[3]);
+    });
+    if (!marked)
+        return EscapeText(text);
     QString t = text;
     for (char16_t c : kStandIns)
         t.remove(QChar(c));

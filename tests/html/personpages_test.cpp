@@ -483,6 +483,89 @@ TEST_F(PersonPagesTest, PersonBlocksLeaveTheConnectedPersonsWorkTableAsItWas) {
     EXPECT_EQ(rows, QList<int>{5});
 }
 
+// A block keeps the persons and marriages it has read until its end, and the entries keep
+// the pages they have looked up. What a block shows of a relative is what the tables hold
+// when the block is written: a wife renamed, another one hidden by the privacy filter and a
+// marriage given a place between two blocks of one set of entries show in the next block as
+// a fresh set of entries shows them, in the husband's block and in a child's.
+TEST_F(PersonPagesTest, EveryBlockShowsItsRelativesAsTheyStandWhenItIsWritten) {
+    numberAll();
+    auto e = entries();
+    const QString placeholder = QStringLiteral("(Person unterdr&#252;ckt)");
+    const QString husband = e->PersonBlockHtml(1);
+    const QString child = e->PersonBlockHtml(7);
+    for (const QString& block : {husband, child}) {
+        ASSERT_TRUE(block.contains(QStringLiteral("Luise"))) << qPrintable(block);
+        ASSERT_FALSE(block.contains(placeholder)) << qPrintable(block);
+    }
+    ASSERT_TRUE(husband.contains(QStringLiteral("Maria")));
+    ASSERT_FALSE(husband.contains(QStringLiteral("D&#252;ren")));
+    {
+        db::Table people;
+        people.setDatabaseName(state().DatabaseDir);
+        people.setTableName(t::Ahnen);
+        people.open();
+        ASSERT_TRUE(people.findKey({2}));
+        people.edit();
+        people.setValue(f::VName, QStringLiteral("Marianne"));
+        people.post();
+        ASSERT_TRUE(people.findKey({3}));
+        people.edit();
+        people.setValue(f::GebDat, storedDate(QStringLiteral("19500505")));
+        people.post();
+        db::Table marriages;
+        marriages.setDatabaseName(state().DatabaseDir);
+        marriages.setTableName(t::Ehen);
+        marriages.open();
+        ASSERT_TRUE(marriages.findKey({1}));
+        marriages.edit();
+        marriages.setValue(f::Ort, QStringLiteral("D\u00fcren"));
+        marriages.post();
+    }
+    const QString husbandAfter = e->PersonBlockHtml(1);
+    const QString childAfter = e->PersonBlockHtml(7);
+    EXPECT_TRUE(husbandAfter.contains(QStringLiteral("Marianne"))) << qPrintable(husbandAfter);
+    EXPECT_TRUE(husbandAfter.contains(QStringLiteral("D&#252;ren"))) << qPrintable(husbandAfter);
+    for (const QString& block : {husbandAfter, childAfter}) {
+        EXPECT_FALSE(block.contains(QStringLiteral("Luise"))) << qPrintable(block);
+        EXPECT_FALSE(block.contains(QStringLiteral("1950"))) << qPrintable(block);
+        EXPECT_FALSE(block.contains(QStringLiteral("#P3\""))) << qPrintable(block);
+        EXPECT_TRUE(block.contains(placeholder)) << qPrintable(block);
+    }
+    EXPECT_EQ(husbandAfter, entries()->PersonBlockHtml(1));
+    EXPECT_EQ(childAfter, entries()->PersonBlockHtml(7));
+}
+
+// A person the block has read already and names again is stood on again: the words of the
+// relations others have to the block's man follow his sex also after the block has stood on
+// a woman (the person of the relation before).
+TEST_F(PersonPagesTest, TheRelationsToAManKeepHisWordsAfterAWomanWasNamed) {
+    reports::entries::RelationKinds kinds;
+    kinds.person.append({QStringLiteral("AAA"), QStringLiteral("Aufsicht"), QStringLiteral("Aufseher"),
+                         QStringLiteral("Aufseherin"), QStringLiteral("Aufseher"), QStringLiteral("Beaufsichtigter"),
+                         QStringLiteral("Beaufsichtigte")});
+    kinds.person.append({QStringLiteral("VOR"), QStringLiteral("Vormundschaft"), QStringLiteral("Vormund"),
+                         QStringLiteral("Vormundin"), QStringLiteral("Vormünder"), QStringLiteral("Zögling"),
+                         QStringLiteral("Zöglingin")});
+    database->CloseDBank();
+    testsupport::appendRows(state().DatabaseDir, t::Verbund,
+                            {{{f::PN, 6}, {f::PNV, 4}, {f::EN, 0}, {f::Art, "AAA"}},
+                             {{f::PN, 10}, {f::PNV, 4}, {f::EN, 0}, {f::Art, "VOR"}}});
+    ASSERT_TRUE(openDatabase());
+    numberAll();
+    auto e = entries();
+    e->setRelationKinds(kinds);
+    const QString block = e->PersonBlockHtml(4);
+    EXPECT_TRUE(block.contains(QStringLiteral(">Beaufsichtigter: </i>"))) << qPrintable(block);
+    EXPECT_TRUE(block.contains(QStringLiteral(">Z&#246;gling: </i>"))) << qPrintable(block);
+    EXPECT_FALSE(block.contains(QStringLiteral("glingin"))) << qPrintable(block);
+    auto alone = entries();
+    alone->setRelationKinds(kinds);
+    const QString connected = alone->ConnectedPersonsBlockHtml(4);
+    EXPECT_TRUE(connected.contains(QStringLiteral("#P10\""))) << qPrintable(connected);
+    EXPECT_TRUE(block.contains(connected)) << qPrintable(block);
+}
+
 TEST_F(PersonPagesTest, AUnionWithoutPartnerShowsItsTextAndItsMemoChildren) {
     numberAll();
     const QString block = entries()->PersonBlockHtml(5);

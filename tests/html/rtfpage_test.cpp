@@ -234,6 +234,10 @@ TEST(SiteTextHelpers, EmphasisTabsAndUmlauts) {
         {"Georg Müller°", "Georg<i> M&#252;ller</i>"},
         // Stand-ins of the tags in the data never become tags.
         {"Hans\xef\xb7\x90\xef\xb7\x91 Berg°", "Hans<i> Berg</i>"},
+        {"Hans\xef\xb7\x93 Berg", "Hans Berg"},
+        // Without a mark the text is only escaped.
+        {"Müller & <Söhne> \"Jo\"", "M&#252;ller &amp; &lt;S&#246;hne&gt; &quot;Jo&quot;"},
+        {"", ""},
     };
     for (const auto& c : escaped)
         EXPECT_EQ(EscapedWithEmphasis(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;

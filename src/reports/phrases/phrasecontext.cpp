@@ -48,6 +48,19 @@ bool PhraseContext::readsKept() const { return childReads_ && childReads_->keeps
 
 bool PhraseContext::SetPerson(int pn, PersonFields need) {
     countLookup();
+    if (keepDepth_ > 0 && pn > 0) {
+        const auto kept = keptPersons_.find(pn);
+        const auto groups = static_cast<quint8>(need);
+        // Ahnen.db is put on the person as a search would (callers read the record it
+        // stands on); a key found before in the same read costs no statement, and the
+        // fields are not read again.
+        if (kept != keptPersons_.end() && (kept->second.fields & groups) == groups && database.ATab &&
+            database.GoToPN(pn)) {
+            person_ = kept->second;
+            readSerial_ = database.ATab->state() == db::TableState::Browse ? database.ATab->positionSerial() : 0;
+            return true;
+        }
+    }
     return takePerson(pn, pn > 0 && database.ATab && database.GoToValPN(pn), need);
 }
 
@@ -74,8 +87,9 @@ bool PhraseContext::takePerson(int pn, bool allowed, PersonFields need) {
             readGroups(groups & ~person_.fields);
         return true;
     }
-    const bool keep = childReads_ && childReads_->keepsRows();
-    if (keep && keptSerial_ != childReads_->keepSerial()) {
+    const bool listKeep = childReads_ && childReads_->keepsRows();
+    const bool keep = listKeep || keepDepth_ > 0;
+    if (listKeep && keptSerial_ != childReads_->keepSerial()) {
         keptPersons_.clear();
         keptSerial_ = childReads_->keepSerial();
     } else if (!keep && !keptPersons_.empty()) {
@@ -90,11 +104,22 @@ bool PhraseContext::takePerson(int pn, bool allowed, PersonFields need) {
         }
     } else {
         readCurrent(pn, allowed && found, groups);
-        if (keep && allowed && found) keptPersons_.emplace(pn, person_);
+        if (keep && allowed && found) {
+            if (keepDepth_ > 0 && keptPersons_.size() >= kMaxKeptPersons) keptPersons_.clear();
+            keptPersons_.emplace(pn, person_);
+        }
     }
     person_.suppressed = found && !allowed;
     readSerial_ = person_.valid && database.ATab->state() == db::TableState::Browse ? database.ATab->positionSerial() : 0;
     return person_.valid;
+}
+
+void PhraseContext::keepPersons(bool keep) {
+    if (keep) {
+        ++keepDepth_;
+        return;
+    }
+    if (keepDepth_ > 0 && --keepDepth_ == 0 && !(childReads_ && childReads_->keepsRows())) keptPersons_.clear();
 }
 
 bool PhraseContext::TakeCurrentPerson() {

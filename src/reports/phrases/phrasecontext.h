@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -116,6 +117,15 @@ public:
     // read without another search (SetPerson when it stands elsewhere).
     bool SetPersonStoodOn(int pn);
     const PersonData& person() const { return person_; }
+    // Keeps the persons read from now on until as many calls with false (nested calls are
+    // counted; KeptPersons is the guard): a person asked for again is taken as it was read,
+    // with the privacy filter's answer, without reading its fields again, also when the
+    // table has stood on others since (the table is put back on it). For one entry that
+    // names the same relatives again and again; nothing may write Ahnen.db meanwhile. A
+    // hidden or missing person is never kept; at most kMaxKeptPersons are (then those kept
+    // are let go and keeping starts anew).
+    void keepPersons(bool keep);
+    static constexpr std::size_t kMaxKeptPersons = 4096;
     // The text printed instead of a hidden person: the placeholder of the settings, or with
     // "nur Personenname" the name in parentheses with a bold surname.
     QString SuppressedPersonText() const;
@@ -224,6 +234,19 @@ private:
     // (A node map: a record of some forty texts is not moved when the map grows.)
     std::unordered_map<int, PersonData> keptPersons_;
     quint64 keptSerial_ = 0;
+    int keepDepth_ = 0;  // keepPersons(true) calls not yet ended
+};
+
+// Keeps the persons a context reads for the guard's scope (PhraseContext::keepPersons).
+class KeptPersons {
+public:
+    explicit KeptPersons(PhraseContext& context) : context_(context) { context_.keepPersons(true); }
+    ~KeptPersons() { context_.keepPersons(false); }
+    KeptPersons(const KeptPersons&) = delete;
+    KeptPersons& operator=(const KeptPersons&) = delete;
+
+private:
+    PhraseContext& context_;
 };
 
 // Data text for RTF: "\", "{" and "}" escaped.
