@@ -1023,7 +1023,9 @@ QList<int> PersonEntries::godRelatives(int pn, bool children, int& count, QStrin
             persons << r.pn;
     count = int(persons.size());
     if (!persons.isEmpty())
-        name = person(pn, PersonFields::Visibility) ? PersonNameHtml(pn) : QString();
+        // The heading names the person with the colon that parts it from the godparents'
+        // lines, as the reports do: "Pate von Müller Otto: Frei Hans".
+        name = person(pn, PersonFields::Name) ? html::RtfToHtml(reports::phrases::PersonNameText(*ctx_)) : QString();
     return persons;
 }
 
@@ -1036,7 +1038,7 @@ QString PersonEntries::GodparentsHtml(int pn, bool asItems, int& count) {
     if (count == 1) {
         const bool female = person(persons[0], PersonFields::Name) && p().Geschl.startsWith(u'f');
         s = female ? QStringLiteral("<i class=\"spec\">Patin: </i>")
-                   : QStringLiteral("<i class=\"spec\">Pate von ") + name + QStringLiteral("</i> ");
+                   : QStringLiteral("<i class=\"spec\">Pate von ") + name + QStringLiteral("</i>");
         s += connectedLine(persons[0], pn, on("mVPElt"), QString()) + kBr;
     } else {
         s = QStringLiteral("<i class=\"spec\">Paten von ") + name + QStringLiteral("</i>") + kBr;
@@ -1058,7 +1060,7 @@ QString PersonEntries::GodchildrenHtml(int pn, int& count) {
         return QString();
     QString s;
     if (count == 1) {
-        s = kItemOpen + QStringLiteral("<i class=\"spec\">Patenkind von ") + name + QStringLiteral("</i> ") +
+        s = kItemOpen + QStringLiteral("<i class=\"spec\">Patenkind von ") + name + QStringLiteral("</i>") +
             connectedLine(persons[0], pn, on("mVPElt"), QString()) + u'.' + kItemClose;
     } else {
         s = kItemOpen + QStringLiteral("<i class=\"spec\">Patenkinder von ") + name + QStringLiteral("</i>") + kBr;

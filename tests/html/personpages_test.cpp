@@ -566,6 +566,30 @@ TEST_F(PersonPagesTest, TheRelationsToAManKeepHisWordsAfterAWomanWasNamed) {
     EXPECT_TRUE(block.contains(connected)) << qPrintable(block);
 }
 
+// A single godparent's or godchild's heading names the person with its colon, so the heading
+// and the line after it do not run together into one name ("Pate von Berg Karl Huber Paul").
+TEST_F(PersonPagesTest, ASingleGodparentsHeadingPartsTheNameFromTheLine) {
+    database->CloseDBank();
+    // Karl's godfather is Paul; Fritz (whose godparents the fixture has) is Paul's godfather.
+    testsupport::appendRows(state().DatabaseDir, t::Verbund,
+                            {{{f::PN, 4}, {f::PNV, 10}, {f::EN, 0}, {f::Art, "PAT"}},
+                             {{f::PN, 10}, {f::PNV, 5}, {f::EN, 0}, {f::Art, "PAT"}}});
+    ASSERT_TRUE(openDatabase());
+    numberAll();
+    auto e = entries();
+    int godparents = 0, godchildren = 0;
+    const QString godparent = e->GodparentsHtml(4, false, godparents);
+    const QString godchild = e->GodchildrenHtml(5, godchildren);
+    EXPECT_EQ(godparents, 1);
+    EXPECT_EQ(godchildren, 1);
+    EXPECT_TRUE(godparent.startsWith(QStringLiteral("<i class=\"spec\">Pate von Berg Karl: </i>")))
+        << qPrintable(godparent);
+    EXPECT_TRUE(godparent.contains(QStringLiteral("#P10\""))) << qPrintable(godparent);
+    EXPECT_TRUE(godchild.contains(QStringLiteral("<i class=\"spec\">Patenkind von Berg Fritz: </i>")))
+        << qPrintable(godchild) << qPrintable(godparent);
+    EXPECT_TRUE(godchild.contains(QStringLiteral("#P10\""))) << qPrintable(godchild);
+}
+
 TEST_F(PersonPagesTest, AUnionWithoutPartnerShowsItsTextAndItsMemoChildren) {
     numberAll();
     const QString block = entries()->PersonBlockHtml(5);
