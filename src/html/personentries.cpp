@@ -28,6 +28,7 @@
 #include "reports/entries/supplements.h"
 #include "reports/output/reportoutput.h"
 #include "reports/phrases/datephrases.h"
+#include "reports/phrases/headlines.h"
 #include "reports/phrases/namephrases.h"
 #include "reports/sources/eventsigns.h"
 #include "reports/sources/htmlsources.h"
@@ -350,7 +351,8 @@ QString PersonEntries::DeathBlockHtml(int pn) {
 QString PersonEntries::ReligionOccupationHtml(int pn) {
     if (!person(pn, PersonFields::Name) || !on("mRel") || p().Rel.trimmed().isEmpty())
         return QString();
-    return EscapeText(p().Rel.trimmed()) + u'.';
+    const QString rel = p().Rel.trimmed();
+    return EscapeText(rel) + reports::phrases::FullStop(rel);
 }
 
 QString PersonEntries::ReligionOccupationSuffix(int pn) {
@@ -610,7 +612,8 @@ QString PersonEntries::marriageLine(const MarriageRow& m, int pn, const QString&
     }
     previousOrdinal = own;
     db_.GoToPN(pn);
-    return QStringLiteral("<b class=\"ehe\">") + marriageSign(m, n, own, other) + QStringLiteral("</b>") + body + u'.';
+    return QStringLiteral("<b class=\"ehe\">") + marriageSign(m, n, own, other) + QStringLiteral("</b>") + body +
+           reports::phrases::FullStop(body);
 }
 
 QString PersonEntries::WitnessesHtml(int en, int& count) {
@@ -845,7 +848,7 @@ QString PersonEntries::ChildMarriagesHtml(int child, int n, const QString& sex) 
         }
         if (body.endsWith(kEllipsis))
             continue;
-        s += kItemOpen + marriageSign(m, n, own, other) + body + u'.' + kItemClose;
+        s += kItemOpen + marriageSign(m, n, own, other) + body + reports::phrases::FullStop(body) + kItemClose;
     }
     person(child, PersonFields::Visibility);
     db_.GoToPN(child);

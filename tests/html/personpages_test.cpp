@@ -590,6 +590,24 @@ TEST_F(PersonPagesTest, ASingleGodparentsHeadingPartsTheNameFromTheLine) {
     EXPECT_TRUE(godchild.contains(QStringLiteral("#P10\""))) << qPrintable(godchild);
 }
 
+// A religion ends with its point, stored or added ("rk" reads "rk."); the sentence of a child's
+// marriage ending with the partner's religion gets no second one.
+TEST_F(PersonPagesTest, AReligionsPointEndsTheMarriageSentenceOnce) {
+    database->CloseDBank();
+    ASSERT_TRUE(testsupport::updatePerson(state().DatabaseDir, 3, {{f::Rel, QStringLiteral("rk")}}));
+    ASSERT_TRUE(testsupport::updatePerson(state().DatabaseDir, 6, {{f::Rel, QStringLiteral("ev.")}}));
+    ASSERT_TRUE(openDatabase());
+    numberAll();
+    options.set(QStringLiteral("KindBox"), 2);  // the children with their marriages
+    auto e = entries();
+    EXPECT_EQ(e->ReligionOccupationHtml(3), QStringLiteral("rk."));
+    EXPECT_EQ(e->ReligionOccupationHtml(6), QStringLiteral("ev."));
+    // Karl, a child of Anton, is married to Greta ("ev.").
+    const QString block = e->PersonBlockHtml(1);
+    EXPECT_TRUE(block.contains(QStringLiteral("</a>, ev.</div>"))) << qPrintable(block);
+    EXPECT_FALSE(block.contains(QStringLiteral("ev.."))) << qPrintable(block);
+}
+
 TEST_F(PersonPagesTest, AUnionWithoutPartnerShowsItsTextAndItsMemoChildren) {
     numberAll();
     const QString block = entries()->PersonBlockHtml(5);
