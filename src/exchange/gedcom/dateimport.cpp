@@ -191,7 +191,10 @@ ParsedDate ParseGedcomDate(const QString& value, bool display, const DateMessage
     static const QRegularExpression era(QStringLiteral("\\s+(B\\.\\s?C\\.(\\s?E\\.)?|BCE|BC)(?![A-Za-z])"),
                                         QRegularExpression::CaseInsensitiveOption);
     bool bc = false;
-    if (const QRegularExpressionMatch m = era.match(s); m.hasMatch()) {
+    // Every form of the mark holds "BC" or "B.": other dates skip the pattern.
+    const bool eraPossible = s.contains(QLatin1String("BC"), Qt::CaseInsensitive) ||
+                             s.contains(QLatin1String("B."), Qt::CaseInsensitive);
+    if (const QRegularExpressionMatch m = eraPossible ? era.match(s) : QRegularExpressionMatch(); m.hasMatch()) {
         bc = true;
         s.remove(m.capturedStart(0), m.capturedLength(0));
     }
@@ -401,11 +404,15 @@ QString PrepareDateCalendar(QString& text) {
 
 QString HyphenSpanAsPeriod(const QString& value) {
     QString v = value.trimmed();
+    // The patterns below run only where they can match: most dates lead with no "BET" and
+    // hold no hyphen, and are given back as they are.
+    const bool betLead = v.startsWith(QLatin1String("BET"), Qt::CaseInsensitive);
     // "BET." as other programs abbreviate it: the period would hide the word.
     static const QRegularExpression dottedBet(QStringLiteral("^BET\\.\\s*"), QRegularExpression::CaseInsensitiveOption);
-    v.replace(dottedBet, QStringLiteral("BET "));
+    if (betLead) v.replace(dottedBet, QStringLiteral("BET "));
+    if (!v.contains(u'-')) return v;
     static const QRegularExpression bet(QStringLiteral("^BET\\s+"), QRegularExpression::CaseInsensitiveOption);
-    const QString span = QString(v).remove(bet);
+    const QString span = betLead ? QString(v).remove(bet) : v;
     // Two dates that each end in a year, joined by a hyphen; "1900-01-02" ends in no year
     // after its hyphens, and a date with its own period or qualifier words stays as it is.
     static const QRegularExpression hyphen(

@@ -493,7 +493,9 @@ bool GedcomImport::GedcomImportPass2() {
     }
     closePerson();
     closeUnion();
-    // A person the second pass did not reach (the file ended early) still gets its sex.
+    // The rows of persons the second pass did not reach (the file ended early).
+    if (!ctx_.abortFlag) writeLaterRows();
+    // A person the second pass did not reach still gets its sex.
     for (auto it = firstPassSex_.cbegin(); !ctx_.abortFlag && it != firstPassSex_.cend(); ++it) {
         if (it->written || !db_.ATab->findKey({it.key()})) continue;
         db_.ATab->edit();
@@ -509,6 +511,7 @@ void GedcomImport::FinishGedcomImport() {
     notesRead_ = notes_ ? notes_->recordCount() : 0;
     placesRead_ = places_ ? places_->recordCount() : 0;
     if (ctx_.abortFlag) {
+        rowsLater_.clear();
         batch_.reset();
         rollBackImport();
         return;
@@ -624,7 +627,7 @@ void GedcomImport::HandleLevel0Line() {
         if (ctx_.firstPass) {
             if (family_.open) startFamilyPass1();
             family_.open = false;
-            ctx_.currentPerson = AppendImportedPerson(xref);
+            ctx_.currentPerson = AppendImportedPerson(xref, true);
         } else {
             ctx_.currentPerson = GoToImportedPerson(xref);
             lifePhasesOfPerson_ = 0;
@@ -636,7 +639,8 @@ void GedcomImport::HandleLevel0Line() {
             ctx_.personEvents = {};
         }
         ctx_.currentPersonSex = u'u';
-        if (ctx_.currentPerson > 0) {
+        // A row not written yet holds the sex "u".
+        if (ctx_.currentPerson > 0 && !rowsLater_.contains(ctx_.currentPerson)) {
             const QString sex = db_.ATab->value(f::Geschl).toString();
             ctx_.currentPersonSex = sex.isEmpty() ? u'u' : sex.at(0);
         }
@@ -769,13 +773,20 @@ void GedcomImport::closeRecordPass1() {
 
 // ---------------------------------------------------------------- persons
 
-int GedcomImport::AppendImportedPerson(const QString& xref) {
+int GedcomImport::AppendImportedPerson(const QString& xref, bool rowLater) {
     db::Table* a = db_.ATab;
     // One time for the whole import: its persons were all changed by it (and reading the
     // clock and the time zone per person costs more than the rest of the row).
     if (!importTime_.isValid()) importTime_ = QDateTime::currentDateTime();
-    const int pn = AppendImportPersonRow(db_, options_.SignBox ? std::optional<QString>(xref) : std::nullopt,
-                                         researcher_, importTime_);
+    int pn = 0;
+    if (rowLater) {
+        pn = db_.LastPN() + 1;
+        db_.setLastPN(pn);
+        rowsLater_.insert(pn, xref);
+    } else {
+        pn = AppendImportPersonRow(db_, options_.SignBox ? std::optional<QString>(xref) : std::nullopt, researcher_,
+                                   importTime_);
+    }
     ++personsCreated_;
     if (shift_ < 0) shift_ = pn - 1;
     const QString& key = xref;  // told apart whole: long keys of other programs share their first characters
@@ -792,8 +803,39 @@ int GedcomImport::AppendImportedPerson(const QString& xref) {
         pnOfXref_.insert(key, pn);
     }
     // The post left the cursor on the new row.
-    if (a->value(f::PN).toInt() != pn) a->findKey({pn});
+    if (!rowLater && a->value(f::PN).toInt() != pn) a->findKey({pn});
     return pn;
+}
+
+bool GedcomImport::startLaterRow(int pn) {
+    const auto later = rowsLater_.constFind(pn);
+    if (later == rowsLater_.constEnd()) return false;
+    StartImportPersonRow(db_, pn, options_.SignBox ? std::optional<QString>(later.value()) : std::nullopt, researcher_,
+                         importTime_);
+    rowsLater_.erase(later);
+    return true;
+}
+
+void GedcomImport::writeLaterRow(int pn) {
+    if (!startLaterRow(pn)) return;
+    try {
+        db_.ATab->post();
+    } catch (...) {
+        db_.ATab->cancel();
+        throw;
+    }
+}
+
+void GedcomImport::writeLaterRows() {
+    // In the order of their numbers, as the first pass would have written them.
+    QList<int> pns = rowsLater_.keys();
+    std::sort(pns.begin(), pns.end());
+    for (const int pn : pns) writeLaterRow(pn);
+}
+
+bool GedcomImport::personEditing() const {
+    const db::TableState state = db_.ATab->state();
+    return state == db::TableState::Edit || state == db::TableState::Insert;
 }
 
 int GedcomImport::personForXref(const QString& xref) {
@@ -837,13 +879,17 @@ int GedcomImport::GoToImportedPerson(const QString& xref) {
         pn = personForXref(xref);
     }
     if (pn <= 0) return 0;
-    // The persons come in the order they were created: mostly the next row.
     db::Table* a = db_.ATab;
-    if (a->value(f::PN).toInt() != pn) {
-        a->next();
-        if ((a->eof() || a->value(f::PN).toInt() != pn) && !a->findKey({pn})) return 0;
+    // Mostly the row is written now, once, with all the record holds; a family read before
+    // the record may have written it already.
+    if (!startLaterRow(pn)) {
+        // The persons come in the order they were created: mostly the next row.
+        if (a->value(f::PN).toInt() != pn) {
+            a->next();
+            if ((a->eof() || a->value(f::PN).toInt() != pn) && !a->findKey({pn})) return 0;
+        }
+        db_.ATab->edit();
     }
-    db_.ATab->edit();
     // The sex read in the first pass.
     if (const auto sex = firstPassSex_.find(pn); sex != firstPassSex_.end()) {
         db_.ATab->setValue(f::Geschl, QString(sex->sex));
@@ -859,7 +905,7 @@ int GedcomImport::GoToImportedPerson(const QString& xref) {
 void GedcomImport::closePerson() {
     if (!personOpen_) return;
     db::Table* a = db_.ATab;
-    if (a->state() != db::TableState::Edit) {
+    if (!personEditing()) {
         personOpen_ = false;
         return;
     }
@@ -1107,6 +1153,7 @@ void GedcomImport::FlushFamily() {
     }
     for (const QString& child : children) {
         const int pn = personForXref(child);
+        if (pn > 0) writeLaterRow(pn);
         if (pn <= 0 || !db_.ATab->findKey({pn})) continue;
         db_.ATab->edit();
         if (unionHusband_ != 0 && unionHusband_ != pn) db_.ATab->setValue(f::Vater, unionHusband_);
@@ -1259,7 +1306,7 @@ QString GedcomImport::cutAddress(const QString& place, int fieldSize, const QStr
 void GedcomImport::FlushPersonPlaces() {
     if (ctx_.pendingPlacesPerson == 0) return;
     db::Table* a = db_.ATab;
-    if (personOpen_ && ctx_.pendingPlacesPerson == ctx_.currentPerson && a->state() == db::TableState::Edit) {
+    if (personOpen_ && ctx_.pendingPlacesPerson == ctx_.currentPerson && personEditing()) {
         struct Event {
             GedcomImportContext::PendingPlace& pending;
             const QString& field;

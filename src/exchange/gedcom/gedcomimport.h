@@ -144,7 +144,9 @@ public:
     const GedcomImportContext& context() const { return ctx_; }
 
     // ---- record routines, open for the level handlers of the next steps
-    int AppendImportedPerson(const QString& xref);
+    // A new person for `xref`. With `rowLater` only its number is drawn: the row is written
+    // when the second pass has read the record (or earlier, when a family needs it).
+    int AppendImportedPerson(const QString& xref, bool rowLater = false);
     int GoToImportedPerson(const QString& xref);
     void FlushFamily();
     // Write the pending places of the person, the union and the life phase into their rows.
@@ -350,6 +352,18 @@ private:
         bool written = false;
     };
     QHash<int, FirstPassSex> firstPassSex_;
+    // The persons of the first pass whose rows are not written yet, with their
+    // cross-references: the second pass writes each row once, complete, instead of
+    // inserting it in the first pass and rewriting it in the second.
+    QHash<int, QString> rowsLater_;
+    // Starts the row of such a person on the person table (inserting); false when it was
+    // written already.
+    bool startLaterRow(int pn);
+    // Writes the row of such a person as the first pass left it, before anything else
+    // reads or changes it.
+    void writeLaterRow(int pn);
+    void writeLaterRows();
+    bool personEditing() const;
     QDateTime importTime_;       // the change time of every person the run creates
     QString firstNameValue_;     // the value of the person's first NAME line
     QString fname2BeforeName_;   // FName2 before that line was read

@@ -400,6 +400,7 @@ void GedcomImport::familyChild() {
         return;
     }
     db::Table* a = db_.ATab;
+    writeLaterRow(pn);
     if (!a->findKey({pn})) return;
     const bool active = ctx_.familyActive || options_.FamGrp == FamilyMode::OwnUnionRows;
     if (active && unionOpen_) {
