@@ -80,7 +80,7 @@ bool DateWordToQualifier(const QString& word, QString& qualifierField, QString* 
         if (!word.contains(QStringView(kWords[i].text))) continue;
         qualifierField = QString::fromLatin1(kWords[i].field);
         if (rest && (i == kFrom || i == kBet)) {
-            const qsizetype at = rest->indexOf(i == kFrom ? QLatin1String("TO") : QLatin1String("AND"));
+            const qsizetype at = rest->indexOf(QStringView(i == kFrom ? u"TO" : u"AND"));
             if (at >= 0) rest->truncate(at);
         }
         return true;
@@ -205,8 +205,8 @@ ParsedDate ParseGedcomDate(const QString& value, bool display, const DateMessage
     static const QString kShort = QStringLiteral("VNCEU");
     static const QString kInsert = QStringLiteral("OAARM");
     if (s.size() >= 2 && s[1] == u' ' && kShort.contains(s[0])) s.insert(1, kInsert[kShort.indexOf(s[0])]);
-    if (const qsizetype r = s.indexOf(QLatin1String(" R ")); r >= 0) s.remove(r + 1, 1);
-    if (const qsizetype ch = s.indexOf(QLatin1String(" CH ")); ch >= 0) s.remove(ch + 1, 2);
+    if (const qsizetype r = s.indexOf(QStringView(u" R ")); r >= 0) s.remove(r + 1, 1);
+    if (const qsizetype ch = s.indexOf(QStringView(u" CH ")); ch >= 0) s.remove(ch + 1, 2);
     while (!s.isEmpty() && !isDateChar(s.back())) s.chop(1);
     if (s.size() < 3) return refuse(2, QStringLiteral("Datumslänge: ") + originalLength());
 
@@ -299,9 +299,9 @@ DatePeriod SplitDatePeriod(const QString& text) {
         p.first = (c >= 0 ? s.mid(from, c - from) : s.mid(from)).trimmed();
         p.second = c >= 0 ? s.mid(c + close.size()).trimmed() : QString();
     };
-    if (s.contains(QLatin1String("FROM ")) || s.contains(QLatin1String("TO ")))
+    if (s.contains(QStringView(u"FROM ")) || s.contains(QStringView(u"TO ")))
         between(QStringLiteral("FROM "), QStringLiteral("TO "));
-    else if (s.contains(QLatin1String("BET ")) || s.contains(QLatin1String("AND ")))
+    else if (s.contains(QStringView(u"BET ")) || s.contains(QStringView(u"AND ")))
         between(QStringLiteral("BET "), QStringLiteral("AND "));
     else
         p.first = s.trimmed();
@@ -324,20 +324,24 @@ int FindDatePeriod(const QString& text, DatePeriod* period) {
     return 0;
 }
 
-PeriodDate ImportDateWithPeriod(const QString& value, bool display, const QString& memoPrefix, db::Table* table,
-                                const QString& bcSuffix, const DateMessage& message) {
+namespace {
+
+// `wordPeriod` false: the dates are read (and refused) as with it, but the period is not
+// put into words (the caller asks only whether the value can be read).
+PeriodDate readDateWithPeriod(const QString& value, bool display, const QString& memoPrefix, db::Table* table,
+                              const QString& bcSuffix, const DateMessage& message, bool wordPeriod) {
     PeriodDate r;
     if (value.trimmed().isEmpty()) return r;
     const QString upper = value.toUpper();
-    const bool betAnd = upper.contains(QLatin1String("BET ")) || upper.contains(QLatin1String("AND "));
-    const bool fromTo = upper.contains(QLatin1String("FROM ")) || upper.contains(QLatin1String("TO "));
+    const bool betAnd = upper.contains(QStringView(u"BET ")) || upper.contains(QStringView(u"AND "));
+    const bool fromTo = upper.contains(QStringView(u"FROM ")) || upper.contains(QStringView(u"TO "));
     if (!betAnd && !fromTo) {
         r.date = ParseGedcomDate(value, display, message);
         return r;
     }
     const DatePeriod p = SplitDatePeriod(value);
     if (fromTo && !betAnd) {
-        const qsizetype to = upper.indexOf(QLatin1String("TO "));
+        const qsizetype to = upper.indexOf(QStringView(u"TO "));
         r.date = ParseGedcomDate(to >= 0 ? value.left(to) : value, display, message);
     } else {
         r.date = ParseGedcomDate(value, display, message);
@@ -345,12 +349,14 @@ PeriodDate ImportDateWithPeriod(const QString& value, bool display, const QStrin
     const auto worded = [&](const QString& d) {
         if (d.isEmpty()) return QString();
         const ParsedDate pd = ParseGedcomDate(d, true, message);
+        if (!wordPeriod) return QString();
         return FormatQualifiedDate(pd.date, pd.qualifier == u' ' ? QString() : QString(pd.qualifier), true, false,
                                    bcSuffix);
     };
     // The start counts without its qualifier word: the wording says "von" or "zwischen".
     const QString first = worded(p.first);
     const QString second = worded(p.second);
+    if (!wordPeriod) return r;
     r.periodText = fromTo && !betAnd ? QStringLiteral(" von") + first + QStringLiteral(" bis") + second
                                      : QStringLiteral(" zwischen") + first + QStringLiteral(" und") + second;
     if (table) {
@@ -363,10 +369,17 @@ PeriodDate ImportDateWithPeriod(const QString& value, bool display, const QStrin
     return r;
 }
 
+}  // namespace
+
+PeriodDate ImportDateWithPeriod(const QString& value, bool display, const QString& memoPrefix, db::Table* table,
+                                const QString& bcSuffix, const DateMessage& message) {
+    return readDateWithPeriod(value, display, memoPrefix, table, bcSuffix, message, true);
+}
+
 QString PrepareDateCalendar(QString& text) {
     QString calendar;
     bool convert = true;
-    const qsizetype at = text.indexOf(QLatin1String("@#D"));
+    const qsizetype at = text.indexOf(QStringView(u"@#D"));
     if (at >= 0) {
         const qsizetype end = text.indexOf(u'@', at + 3);
         const QString escape = end > at ? text.mid(at, end - at + 1) : text.mid(at);
@@ -438,13 +451,14 @@ QString DatePhraseOf(const QString& value) {
 bool UnreadableDate(const QString& value) {
     if (value.trimmed().isEmpty()) return false;
     bool refused = false;
-    ImportDateWithPeriod(value, false, QString(), nullptr, QString(), [&refused](int, const QString&) { refused = true; });
+    readDateWithPeriod(value, false, QString(), nullptr, QString(), [&refused](int, const QString&) { refused = true; },
+                       false);
     return refused;
 }
 
 PreparedDateLine PrepareDateLine(const QString& line, int level, int keyword) {
     PreparedDateLine r{line, level, keyword, QString()};
-    if (line.contains(QLatin1String("NOT MARRIED"))) {
+    if (line.contains(QStringView(u"NOT MARRIED"))) {
         r.line = QStringLiteral("1 NOTE Unverheiratet");
         r.level = 1;
         r.keyword = kw::NOTE;
