@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <utility>
 
 namespace exchange::gedcom {
@@ -26,6 +27,24 @@ const Word kWords[DateWordCount] = {
     {u"ABT", "um"}, {u"CIR", "ca"}, {u"ERR", "er"}, {u"CAL", "er"}, {u"EST", "s "}, {u"VOR", "vo"},
     {u"NCH", "na"}, {u"AFT", "na"}, {u"BEF", "vo"}, {u"FROM", "na"}, {u"BET", "na"}, {u"NACH", "na"},
     {u"SCH", "s "}, {u"UM", "um"}, {u"CA", "ca"}, {u"NA", "na"}, {u"VO", "vo"}, {u"IN", "in"}, {u"ER", "er"}};
+
+// Whether `word` holds `text`, code unit for code unit. The words of a date are a few
+// letters long: a plain comparison at each place costs less than the library's search.
+bool holds(QStringView word, QStringView text) {
+    if (text.size() > word.size()) return false;
+    for (qsizetype at = 0; at + text.size() <= word.size(); ++at)
+        if (std::equal(text.begin(), text.end(), word.begin() + at)) return true;
+    return false;
+}
+
+// Whether a date may carry the era mark: every form of it holds "BC" or "B." (either case).
+bool mayHoldEra(QStringView text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        const QChar a = text[i], b = text[i + 1];
+        if ((a == u'B' || a == u'b') && (b == u'C' || b == u'c' || b == u'.')) return true;
+    }
+    return false;
+}
 
 constexpr int kFrom = 26;
 constexpr int kBet = 27;
@@ -77,7 +96,7 @@ QString DateWordText(int number) {
 
 bool DateWordToQualifier(const QString& word, QString& qualifierField, QString* rest) {
     for (int i = 17; i < DateWordCount; ++i) {
-        if (!word.contains(QStringView(kWords[i].text))) continue;
+        if (!holds(word, kWords[i].text)) continue;
         qualifierField = QString::fromLatin1(kWords[i].field);
         if (rest && (i == kFrom || i == kBet)) {
             const qsizetype at = rest->indexOf(QStringView(i == kFrom ? u"TO" : u"AND"));
@@ -90,7 +109,7 @@ bool DateWordToQualifier(const QString& word, QString& qualifierField, QString* 
 
 bool MonthToNumber(const QString& word, QString& monthField) {
     for (int i = 0; i <= 16; ++i) {
-        if (word.contains(QStringView(kWords[i].text))) {
+        if (holds(word, kWords[i].text)) {
             monthField = QString::fromLatin1(kWords[i].field);
             return true;
         }
@@ -179,24 +198,26 @@ ParsedDate ParseGedcomDate(const QString& value, bool display, const DateMessage
     QString s = value.trimmed();
     // A dual year names one year by the count from 1 January: "11 FEB 1731/32" is 1732.
     // It is no period, and its "/" must not split the date.
-    const QRegularExpressionMatch dual = s.contains(u'/') ? dualYearPattern().match(s) : QRegularExpressionMatch();
-    if (dual.hasMatch()) {
-        const int year = dualYear(dual.captured(1), dual.captured(2));
-        if (year < 0)
-            return refuse(1, QStringLiteral("Doppeljahr ungültig: ") + dual.captured(0));
-        if (year > 0) s.replace(dual.capturedStart(0), dual.capturedLength(0), QString::number(year));
+    // (The patterns run only where their marks are: most dates have neither.)
+    if (s.contains(u'/')) {
+        const QRegularExpressionMatch dual = dualYearPattern().match(s);
+        if (dual.hasMatch()) {
+            const int year = dualYear(dual.captured(1), dual.captured(2));
+            if (year < 0)
+                return refuse(1, QStringLiteral("Doppeljahr ungültig: ") + dual.captured(0));
+            if (year > 0) s.replace(dual.capturedStart(0), dual.capturedLength(0), QString::number(year));
+        }
     }
     // The era mark goes before the short year is padded: "25 B.C." and "25 BC" are the year
     // 25 before Christ, not a day without a year. Other programs write "BC" and "BCE" too.
     static const QRegularExpression era(QStringLiteral("\\s+(B\\.\\s?C\\.(\\s?E\\.)?|BCE|BC)(?![A-Za-z])"),
                                         QRegularExpression::CaseInsensitiveOption);
     bool bc = false;
-    // Every form of the mark holds "BC" or "B.": other dates skip the pattern.
-    const bool eraPossible = s.contains(QLatin1String("BC"), Qt::CaseInsensitive) ||
-                             s.contains(QLatin1String("B."), Qt::CaseInsensitive);
-    if (const QRegularExpressionMatch m = eraPossible ? era.match(s) : QRegularExpressionMatch(); m.hasMatch()) {
-        bc = true;
-        s.remove(m.capturedStart(0), m.capturedLength(0));
+    if (mayHoldEra(s)) {
+        if (const QRegularExpressionMatch m = era.match(s); m.hasMatch()) {
+            bc = true;
+            s.remove(m.capturedStart(0), m.capturedLength(0));
+        }
     }
     s = PadShortYear(s);
     if (s.isEmpty()) return blank;
@@ -405,7 +426,7 @@ QString PrepareDateCalendar(QString& text) {
         phrase = close > open ? text.mid(open, close - open + 1) : text.mid(open);
         text.remove(open, phrase.size());
     }
-    text.remove(QLatin1String("INT"));
+    if (text.contains(QStringView(u"INT"))) text.remove(QLatin1String("INT"));
     if (!convert) {
         calendar = text.trimmed() + QStringLiteral(", ") + calendar;
         text.clear();
