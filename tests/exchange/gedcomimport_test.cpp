@@ -174,6 +174,19 @@ TEST_F(ImportTest, PersonsAreAppendedBehindTheHighestNumberWithTheirNames) {
     EXPECT_EQ(l->value(f::Vorzug).toString(), "");
 }
 
+// The submitter record names the researcher of the persons read after it: a file that
+// gives it between its persons leaves the ones before it without one (each row is written
+// in the second pass, with the researcher its record met in the first).
+TEST_F(ImportTest, TheSubmitterNamesTheResearcherOfThePersonsAfterIt) {
+    ASSERT_TRUE(importBytes(ged("0 @I1@ INDI\n1 NAME Jörg /Vorher/\n1 SEX M\n"
+                                "0 @U1@ SUBM\n1 NAME Eva Forscherin\n"
+                                "0 @I2@ INDI\n1 NAME Käthe /Nachher/\n1 SEX F\n")));
+    ASSERT_TRUE(person("Jörg"));
+    EXPECT_EQ(field(f::Forscher), "");
+    ASSERT_TRUE(person("Käthe"));
+    EXPECT_EQ(field(f::Forscher), "Eva Forscherin");
+}
+
 TEST_F(ImportTest, UmlautsAndLettersOutsideCp1252ArriveUnchanged) {
     // German and Polish names, in UTF-8 and in the Windows code page the header names.
     ASSERT_TRUE(importBytes(ged("0 @I1@ INDI\n1 NAME Jürgen Björn /Größer/\n"

@@ -470,8 +470,10 @@ bool GedcomImport::GedcomImportPass2() {
             families_->setValue(wf::PNM, pnm);
             families_->setValue(wf::PNF, pnf);
             families_->post();
+            workTablePartners_.insert(ident, ParentPair{pnm, pnf});
         }
     }
+    foreseeParents();
     if (!StartSourceStore()) {
         ctx_.abortFlag = true;
         return false;
@@ -495,6 +497,8 @@ bool GedcomImport::GedcomImportPass2() {
     closeUnion();
     // The rows of persons the second pass did not reach (the file ended early).
     if (!ctx_.abortFlag) writeLaterRows();
+    if (!ctx_.abortFlag) correctForeseenParents();
+    foreseenParents_.clear();
     // A person the second pass did not reach still gets its sex.
     for (auto it = firstPassSex_.cbegin(); !ctx_.abortFlag && it != firstPassSex_.cend(); ++it) {
         if (it->written || !db_.ATab->findKey({it.key()})) continue;
@@ -512,6 +516,8 @@ void GedcomImport::FinishGedcomImport() {
     placesRead_ = places_ ? places_->recordCount() : 0;
     if (ctx_.abortFlag) {
         rowsLater_.clear();
+        parentsAhead_.clear();
+        foreseenParents_.clear();
         batch_.reset();
         rollBackImport();
         return;
@@ -646,8 +652,12 @@ void GedcomImport::HandleLevel0Line() {
         }
         break;
     case kw::FAM:
-        if (ctx_.firstPass) startFamilyPass1();
-        else startFamilyPass2();
+        if (ctx_.firstPass) {
+            startFamilyPass1();
+            familiesAhead_.emplaceBack().ident = reader_->xref();
+        } else {
+            startFamilyPass2();
+        }
         break;
     case kw::TRLR:
     case kw::TRAI: ctx_.endFlag = true; break;
@@ -782,7 +792,7 @@ int GedcomImport::AppendImportedPerson(const QString& xref, bool rowLater) {
     if (rowLater) {
         pn = db_.LastPN() + 1;
         db_.setLastPN(pn);
-        rowsLater_.insert(pn, xref);
+        rowsLater_.insert(pn, LaterRow{xref, researcher_});
     } else {
         pn = AppendImportPersonRow(db_, options_.SignBox ? std::optional<QString>(xref) : std::nullopt, researcher_,
                                    importTime_);
@@ -810,8 +820,8 @@ int GedcomImport::AppendImportedPerson(const QString& xref, bool rowLater) {
 bool GedcomImport::startLaterRow(int pn) {
     const auto later = rowsLater_.constFind(pn);
     if (later == rowsLater_.constEnd()) return false;
-    StartImportPersonRow(db_, pn, options_.SignBox ? std::optional<QString>(later.value()) : std::nullopt, researcher_,
-                         importTime_);
+    StartImportPersonRow(db_, pn, options_.SignBox ? std::optional<QString>(later->xref) : std::nullopt,
+                         later->researcher, importTime_);
     rowsLater_.erase(later);
     return true;
 }
@@ -836,6 +846,53 @@ void GedcomImport::writeLaterRows() {
 bool GedcomImport::personEditing() const {
     const db::TableState state = db_.ATab->state();
     return state == db::TableState::Edit || state == db::TableState::Insert;
+}
+
+void GedcomImport::foreseeParents() {
+    foreseenParents_.clear();
+    parentsAhead_.clear();
+    const bool ownRows = options_.FamGrp == FamilyMode::OwnUnionRows;
+    for (const FamilyAhead& family : familiesAhead_) {
+        // The partners the second pass gives the family's union: in the mode with own union
+        // rows those of the family work table (a made-up father included).
+        int husband = partnerForXref(family.husb, true), wife = partnerForXref(family.wife, false);
+        if (ownRows) {
+            const ParentPair partners = workTablePartners_.value(family.ident);
+            husband = partners.vater;
+            wife = partners.mutter;
+        }
+        for (const QString& child : family.children) {
+            const int pn = personForXref(child);
+            if (pn <= 0) continue;
+            ParentPair& p = foreseenParents_[pn];
+            // The rule of the family links: a first parent stays, a made-up father gives way
+            // to a real one.
+            const auto take = [&](int& now, int parent) {
+                if (parent == 0 || parent == pn) return;
+                if (now == 0 || (fictitiousFathers_.contains(now) && !fictitiousFathers_.contains(parent))) now = parent;
+            };
+            take(p.vater, husband);
+            take(p.mutter, wife);
+        }
+    }
+    familiesAhead_.clear();
+    workTablePartners_.clear();
+}
+
+void GedcomImport::correctForeseenParents() {
+    db::Table* a = db_.ATab;
+    QList<int> pns = parentsAhead_.keys();
+    std::sort(pns.begin(), pns.end());
+    for (const int pn : pns) {
+        const ParentsAhead& p = parentsAhead_.value(pn);
+        if (p.decided.vater == p.stored.vater && p.decided.mutter == p.stored.mutter) continue;
+        if (!a->findKey({pn})) continue;
+        a->edit();
+        a->setValue(f::Vater, p.decided.vater);
+        a->setValue(f::Mutter, p.decided.mutter);
+        a->post();
+    }
+    parentsAhead_.clear();
 }
 
 int GedcomImport::personForXref(const QString& xref) {
@@ -915,7 +972,17 @@ void GedcomImport::closePerson() {
         personOpen_ = false;
         if (!furtherNames_.isEmpty()) personMemo_ = DropRepeatedFurtherNames(personMemo_, furtherNames_);
         a->setValue(f::Memo, personMemo_);
+        const int pn = a->value(f::PN).toInt();
+        const auto foreseen = a->state() == db::TableState::Insert ? foreseenParents_.constFind(pn)
+                                                                    : foreseenParents_.constEnd();
+        const ParentPair none{a->value(f::Vater).toInt(), a->value(f::Mutter).toInt()};
+        const bool setAhead = foreseen != foreseenParents_.constEnd() && none.vater == 0 && none.mutter == 0;
+        if (setAhead) {
+            a->setValue(f::Vater, foreseen->vater);
+            a->setValue(f::Mutter, foreseen->mutter);
+        }
         a->post();
+        if (setAhead) parentsAhead_.insert(pn, ParentsAhead{none, *foreseen});
     } catch (...) {
         personOpen_ = false;
         a->cancel();
@@ -1154,6 +1221,11 @@ void GedcomImport::FlushFamily() {
     for (const QString& child : children) {
         const int pn = personForXref(child);
         if (pn > 0) writeLaterRow(pn);
+        if (const auto ahead = parentsAhead_.find(pn); pn > 0 && ahead != parentsAhead_.end()) {
+            if (unionHusband_ != 0 && unionHusband_ != pn) ahead->decided.vater = unionHusband_;
+            if (unionWife_ != 0 && unionWife_ != pn) ahead->decided.mutter = unionWife_;
+            continue;
+        }
         if (pn <= 0 || !db_.ATab->findKey({pn})) continue;
         db_.ATab->edit();
         if (unionHusband_ != 0 && unionHusband_ != pn) db_.ATab->setValue(f::Vater, unionHusband_);

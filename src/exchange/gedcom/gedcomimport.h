@@ -355,7 +355,13 @@ private:
     // The persons of the first pass whose rows are not written yet, with their
     // cross-references: the second pass writes each row once, complete, instead of
     // inserting it in the first pass and rewriting it in the second.
-    QHash<int, QString> rowsLater_;
+    struct LaterRow {
+        QString xref;
+        // The researcher as the file had named him when the record was read: a submitter
+        // record further on names him for the persons after it only.
+        QString researcher;
+    };
+    QHash<int, LaterRow> rowsLater_;
     // Starts the row of such a person on the person table (inserting); false when it was
     // written already.
     bool startLaterRow(int pn);
@@ -364,6 +370,29 @@ private:
     void writeLaterRow(int pn);
     void writeLaterRows();
     bool personEditing() const;
+    // The parents of the children, foreseen from the families of the first pass, go into a
+    // child's row when the second pass writes it, so that its families mostly find them
+    // there and write nothing more. What the families decide stays as it was: they decide
+    // on the parents the row would hold without the foresight (kept here, per child whose
+    // row holds foreseen ones), and the end of the second pass writes any row whose
+    // foreseen parents differ from those.
+    struct FamilyAhead {
+        QString ident, husb, wife;
+        QStringList children;
+    };
+    QList<FamilyAhead> familiesAhead_;  // pass 1: the FAM records in the file's order
+    struct ParentPair {
+        int vater = 0, mutter = 0;
+    };
+    QHash<int, ParentPair> foreseenParents_;  // child PN -> the parents its families give
+    struct ParentsAhead {
+        ParentPair decided;  // what the families decided so far
+        ParentPair stored;   // what the row holds
+    };
+    QHash<int, ParentsAhead> parentsAhead_;
+    QHash<QString, ParentPair> workTablePartners_;  // family reference -> PNM and PNF (own union rows)
+    void foreseeParents();
+    void correctForeseenParents();
     QDateTime importTime_;       // the change time of every person the run creates
     QString firstNameValue_;     // the value of the person's first NAME line
     QString fname2BeforeName_;   // FName2 before that line was read
