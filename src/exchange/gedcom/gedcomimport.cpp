@@ -822,6 +822,8 @@ bool GedcomImport::startLaterRow(int pn) {
     if (later == rowsLater_.constEnd()) return false;
     StartImportPersonRow(db_, pn, options_.SignBox ? std::optional<QString>(later->xref) : std::nullopt,
                          later->researcher, importTime_);
+    startedRowPn_ = pn;
+    startedRow_ = later.value();
     rowsLater_.erase(later);
     return true;
 }
@@ -976,7 +978,8 @@ void GedcomImport::closePerson() {
         const auto foreseen = a->state() == db::TableState::Insert ? foreseenParents_.constFind(pn)
                                                                     : foreseenParents_.constEnd();
         const ParentPair none{a->value(f::Vater).toInt(), a->value(f::Mutter).toInt()};
-        const bool setAhead = foreseen != foreseenParents_.constEnd() && none.vater == 0 && none.mutter == 0;
+        const bool setAhead = foreseen != foreseenParents_.constEnd() && (foreseen->vater != 0 || foreseen->mutter != 0) &&
+                              none.vater == 0 && none.mutter == 0;
         if (setAhead) {
             a->setValue(f::Vater, foreseen->vater);
             a->setValue(f::Mutter, foreseen->mutter);
@@ -985,7 +988,13 @@ void GedcomImport::closePerson() {
         if (setAhead) parentsAhead_.insert(pn, ParentsAhead{none, *foreseen});
     } catch (...) {
         personOpen_ = false;
+        const bool inserting = a->state() == db::TableState::Insert;
         a->cancel();
+        // The complete row could not be stored: the person keeps the row of the first pass.
+        if (inserting && startedRowPn_ > 0 && !rowsLater_.contains(startedRowPn_)) {
+            rowsLater_.insert(startedRowPn_, startedRow_);
+            writeLaterRow(startedRowPn_);
+        }
         throw;
     }
 }

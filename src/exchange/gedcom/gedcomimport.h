@@ -362,6 +362,10 @@ private:
         QString researcher;
     };
     QHash<int, LaterRow> rowsLater_;
+    // The row the second pass started last, kept until it is posted: a person whose complete
+    // row cannot be stored keeps the row the first pass gave it.
+    int startedRowPn_ = 0;
+    LaterRow startedRow_;
     // Starts the row of such a person on the person table (inserting); false when it was
     // written already.
     bool startLaterRow(int pn);
