@@ -578,6 +578,22 @@ TEST_P(FamilyModes, TheFamiliesMayComeBeforeTheirPersons) {
     EXPECT_TRUE(karl.contains(QStringLiteral("Geschl=m|"))) << karl.toStdString();
 }
 
+// In the mode that reads the partners from the persons' FAMS lines a family's HUSB line that
+// no FAMS line backs gives its children no father, though the first pass saw it: the row
+// written with the parents foreseen from the family is put right at the end.
+TEST_F(ImportTest, ParentsForeseenFromAFamilyAreThoseItsUnionGets) {
+    importOptions.FamGrp = FamilyMode::FamsChil;
+    ASSERT_TRUE(importBytes(ged("0 @I1@ INDI\n1 NAME Hans /Vater/\n1 SEX M\n"
+                                "0 @I2@ INDI\n1 NAME Anna /Mutter/\n1 SEX F\n1 FAMS @F1@\n"
+                                "0 @I3@ INDI\n1 NAME Jörg /Kind/\n1 SEX M\n1 FAMC @F1@\n"
+                                "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n")));
+    ASSERT_TRUE(person("Anna"));
+    const int mother = number(f::PN);
+    ASSERT_TRUE(person("Jörg"));
+    EXPECT_EQ(number(f::Vater), 0);
+    EXPECT_EQ(number(f::Mutter), mother);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, FamilyModes,
                          ::testing::Values(ModeCase{FamilyMode::FamsChil, "FamsChil"},
                                            ModeCase{FamilyMode::HusbWifeChil, "HusbWifeChil"},
