@@ -6,6 +6,7 @@
 #include "exchange/gedcom/worktables.h"
 #include "support/qtprinters.h"
 
+#include <QMap>
 #include <QRegularExpression>
 
 namespace exchangetest {
@@ -171,6 +172,19 @@ TEST_F(ImportTest, PersonsAreAppendedBehindTheHighestNumberWithTheirNames) {
     l->next();
     EXPECT_EQ(l->value(f::Folge).toInt(), 12);
     EXPECT_EQ(l->value(f::Vorzug).toString(), "");
+}
+
+// The submitter record names the researcher of the persons read after it: a file that
+// gives it between its persons leaves the ones before it without one (each row is written
+// in the second pass, with the researcher its record met in the first).
+TEST_F(ImportTest, TheSubmitterNamesTheResearcherOfThePersonsAfterIt) {
+    ASSERT_TRUE(importBytes(ged("0 @I1@ INDI\n1 NAME Jörg /Vorher/\n1 SEX M\n"
+                                "0 @U1@ SUBM\n1 NAME Eva Forscherin\n"
+                                "0 @I2@ INDI\n1 NAME Käthe /Nachher/\n1 SEX F\n")));
+    ASSERT_TRUE(person("Jörg"));
+    EXPECT_EQ(field(f::Forscher), "");
+    ASSERT_TRUE(person("Käthe"));
+    EXPECT_EQ(field(f::Forscher), "Eva Forscherin");
 }
 
 TEST_F(ImportTest, UmlautsAndLettersOutsideCp1252ArriveUnchanged) {
@@ -507,6 +521,77 @@ TEST_P(FamilyModes, ARealParentReplacesTheMadeUpFatherOfAFamilyWithoutPartners) 
         EXPECT_EQ(number(f::Mutter), mother);
         EXPECT_FALSE(field(f::Memo).contains("Weiterer Vater")) << field(f::Memo).toStdString();
     }
+}
+
+// The person rows numbered from `fromPn` to `toPn`, each under its given and family names,
+// field by field; parents by their names, so that two imports of one family compare.
+QMap<QString, QString> personRowsByName(db::Table* a, int fromPn, int toPn) {
+    QMap<int, QString> names;
+    a->cancelRange();
+    for (a->first(); !a->eof(); a->next()) {
+        const int pn = a->value(f::PN).toInt();
+        if (pn >= fromPn && pn <= toPn)
+            names.insert(pn, a->value(f::VName).toString() + u' ' + a->value(f::FName).toString());
+    }
+    QMap<QString, QString> rows;
+    for (a->first(); !a->eof(); a->next()) {
+        const int pn = a->value(f::PN).toInt();
+        if (pn < fromPn || pn > toPn) continue;
+        QString row;
+        for (int i = 0; i < a->fieldCount(); ++i) {
+            const QString name = a->field(i).fieldName();
+            if (name == f::PN || name == f::ActDate) continue;
+            QString value = a->field(i).value().toString();
+            if (name == f::Vater || name == f::Mutter) value = names.value(value.toInt(), value);
+            row += name + u'=' + value + u'|';
+        }
+        QString key = names.value(pn);
+        while (rows.contains(key)) key += u'+';
+        rows.insert(key, row);
+    }
+    return rows;
+}
+
+// The families may come before their persons in a file: the rows are the same as with the
+// persons first (a person is written once, when the second pass reads it, unless a family
+// names it before; then that family writes it first).
+TEST_P(FamilyModes, TheFamiliesMayComeBeforeTheirPersons) {
+    importOptions.FamGrp = GetParam().mode;
+    const QByteArray all(kFamilies);
+    const qsizetype firstFamily = all.indexOf("0 @F1@ FAM");
+    ASSERT_GT(firstFamily, 0);
+    const QByteArray personsFirst = all;
+    const QByteArray familiesFirst = all.mid(firstFamily) + all.left(firstFamily);
+    ASSERT_TRUE(importBytes(ged(personsFirst.constData()), "PersonenZuerst.ged"));
+    const int middle = database->LastPN();
+    ASSERT_TRUE(importBytes(ged(familiesFirst.constData()), "FamilienZuerst.ged"));
+    const QMap<QString, QString> a = personRowsByName(database->ATab, 1, middle);
+    const QMap<QString, QString> b = personRowsByName(database->ATab, middle + 1, database->LastPN());
+    // Six persons and the father made up for the family without partners.
+    EXPECT_EQ(a.size(), 7);
+    EXPECT_EQ(a, b);
+    // The child named by the first family before its own record has its parents, its sex
+    // and its names.
+    const QString karl = b.value(QStringLiteral("Karl Vater"));
+    EXPECT_TRUE(karl.contains(QStringLiteral("Vater=Hans Vater|"))) << karl.toStdString();
+    EXPECT_TRUE(karl.contains(QStringLiteral("Mutter=Anna Erste|"))) << karl.toStdString();
+    EXPECT_TRUE(karl.contains(QStringLiteral("Geschl=m|"))) << karl.toStdString();
+}
+
+// In the mode that reads the partners from the persons' FAMS lines a family's HUSB line that
+// no FAMS line backs gives its children no father, though the first pass saw it: the row
+// written with the parents foreseen from the family is put right at the end.
+TEST_F(ImportTest, ParentsForeseenFromAFamilyAreThoseItsUnionGets) {
+    importOptions.FamGrp = FamilyMode::FamsChil;
+    ASSERT_TRUE(importBytes(ged("0 @I1@ INDI\n1 NAME Hans /Vater/\n1 SEX M\n"
+                                "0 @I2@ INDI\n1 NAME Anna /Mutter/\n1 SEX F\n1 FAMS @F1@\n"
+                                "0 @I3@ INDI\n1 NAME Jörg /Kind/\n1 SEX M\n1 FAMC @F1@\n"
+                                "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n")));
+    ASSERT_TRUE(person("Anna"));
+    const int mother = number(f::PN);
+    ASSERT_TRUE(person("Jörg"));
+    EXPECT_EQ(number(f::Vater), 0);
+    EXPECT_EQ(number(f::Mutter), mother);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FamilyModes,

@@ -114,6 +114,33 @@ TEST_F(ImportTest, ASecondEventOfAKindKeepsTheFirstAndNotesTheRest) {
     EXPECT_TRUE(field(f::Memo).split("\r\n").contains("Weiterer Geburtsort: Kent")) << field(f::Memo).toStdString();
 }
 
+// A date the fields cannot hold is read once: its refusal is logged once, under the line,
+// and the value is kept whole as the date's phrase, for a person's events and a marriage.
+TEST_F(ImportTest, AnUnreadableDateIsLoggedOnceAndKeptAsItsPhrase) {
+    ASSERT_TRUE(importBytes(ged("0 @I1@ INDI\n1 NAME Jörg /Weiß/\n1 SEX M\n1 FAMS @F1@\n"
+                                "1 BIRT\n2 DATE ABOUT 1850\n"
+                                "1 DEAT\n2 DATE 3 MAR 1901\n"
+                                "1 BURI\n2 DATE 1076 or 1088\n"
+                                "0 @I2@ INDI\n1 NAME Käthe /Groß/\n1 SEX F\n1 FAMS @F1@\n"
+                                "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 12 X 1875\n")));
+    const QString log = logText();
+    EXPECT_EQ(log.count(QStringLiteral("Feldlänge")), 2) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("ABOUT 1850")), 1) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("12 X 1875")), 1) << log.toStdString();
+    ASSERT_TRUE(person("Jörg"));
+    EXPECT_EQ(field(f::SterDat), "1901.03.03");
+    const QString memo = field(f::Memo);
+    EXPECT_TRUE(memo.contains("Notiz zum Geburtsdatum: (ABOUT 1850)")) << memo.toStdString();
+    EXPECT_TRUE(memo.contains("Notiz zum Bestattungsdatum: (1076 or 1088)")) << memo.toStdString();
+    EXPECT_FALSE(memo.contains("Todessdatum")) << memo.toStdString();
+    db::Table* e = database->ETab;
+    e->cancelRange();
+    ASSERT_EQ(e->recordCount(), 1);
+    e->first();
+    const QString marriageMemo = e->value(f::Memo).toString();
+    EXPECT_TRUE(marriageMemo.contains("(12 X 1875)")) << marriageMemo.toStdString();
+}
+
 TEST_F(ImportTest, MarriageDatesTypesAndFamilyEventsInTheMarriageMemo) {
     importOptions.FamGrp = FamilyMode::FamsChil;
     ASSERT_TRUE(importBytes(ged("0 @I1@ INDI\n1 NAME Otto /Brandt/\n1 SEX M\n1 FAMS @F1@\n"

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <utility>
 
 namespace exchange::gedcom {
@@ -26,6 +27,24 @@ const Word kWords[DateWordCount] = {
     {u"ABT", "um"}, {u"CIR", "ca"}, {u"ERR", "er"}, {u"CAL", "er"}, {u"EST", "s "}, {u"VOR", "vo"},
     {u"NCH", "na"}, {u"AFT", "na"}, {u"BEF", "vo"}, {u"FROM", "na"}, {u"BET", "na"}, {u"NACH", "na"},
     {u"SCH", "s "}, {u"UM", "um"}, {u"CA", "ca"}, {u"NA", "na"}, {u"VO", "vo"}, {u"IN", "in"}, {u"ER", "er"}};
+
+// Whether `word` holds `text`, code unit for code unit. The words of a date are a few
+// letters long: a plain comparison at each place costs less than the library's search.
+bool holds(QStringView word, QStringView text) {
+    if (text.size() > word.size()) return false;
+    for (qsizetype at = 0; at + text.size() <= word.size(); ++at)
+        if (std::equal(text.begin(), text.end(), word.begin() + at)) return true;
+    return false;
+}
+
+// Whether a date may carry the era mark: every form of it holds "BC" or "B." (either case).
+bool mayHoldEra(QStringView text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        const QChar a = text[i], b = text[i + 1];
+        if ((a == u'B' || a == u'b') && (b == u'C' || b == u'c' || b == u'.')) return true;
+    }
+    return false;
+}
 
 constexpr int kFrom = 26;
 constexpr int kBet = 27;
@@ -77,10 +96,10 @@ QString DateWordText(int number) {
 
 bool DateWordToQualifier(const QString& word, QString& qualifierField, QString* rest) {
     for (int i = 17; i < DateWordCount; ++i) {
-        if (!word.contains(QStringView(kWords[i].text))) continue;
+        if (!holds(word, kWords[i].text)) continue;
         qualifierField = QString::fromLatin1(kWords[i].field);
         if (rest && (i == kFrom || i == kBet)) {
-            const qsizetype at = rest->indexOf(i == kFrom ? QLatin1String("TO") : QLatin1String("AND"));
+            const qsizetype at = rest->indexOf(QStringView(i == kFrom ? u"TO" : u"AND"));
             if (at >= 0) rest->truncate(at);
         }
         return true;
@@ -90,7 +109,7 @@ bool DateWordToQualifier(const QString& word, QString& qualifierField, QString* 
 
 bool MonthToNumber(const QString& word, QString& monthField) {
     for (int i = 0; i <= 16; ++i) {
-        if (word.contains(QStringView(kWords[i].text))) {
+        if (holds(word, kWords[i].text)) {
             monthField = QString::fromLatin1(kWords[i].field);
             return true;
         }
@@ -179,21 +198,26 @@ ParsedDate ParseGedcomDate(const QString& value, bool display, const DateMessage
     QString s = value.trimmed();
     // A dual year names one year by the count from 1 January: "11 FEB 1731/32" is 1732.
     // It is no period, and its "/" must not split the date.
-    const QRegularExpressionMatch dual = s.contains(u'/') ? dualYearPattern().match(s) : QRegularExpressionMatch();
-    if (dual.hasMatch()) {
-        const int year = dualYear(dual.captured(1), dual.captured(2));
-        if (year < 0)
-            return refuse(1, QStringLiteral("Doppeljahr ungültig: ") + dual.captured(0));
-        if (year > 0) s.replace(dual.capturedStart(0), dual.capturedLength(0), QString::number(year));
+    // (The patterns run only where their marks are: most dates have neither.)
+    if (s.contains(u'/')) {
+        const QRegularExpressionMatch dual = dualYearPattern().match(s);
+        if (dual.hasMatch()) {
+            const int year = dualYear(dual.captured(1), dual.captured(2));
+            if (year < 0)
+                return refuse(1, QStringLiteral("Doppeljahr ungültig: ") + dual.captured(0));
+            if (year > 0) s.replace(dual.capturedStart(0), dual.capturedLength(0), QString::number(year));
+        }
     }
     // The era mark goes before the short year is padded: "25 B.C." and "25 BC" are the year
     // 25 before Christ, not a day without a year. Other programs write "BC" and "BCE" too.
     static const QRegularExpression era(QStringLiteral("\\s+(B\\.\\s?C\\.(\\s?E\\.)?|BCE|BC)(?![A-Za-z])"),
                                         QRegularExpression::CaseInsensitiveOption);
     bool bc = false;
-    if (const QRegularExpressionMatch m = era.match(s); m.hasMatch()) {
-        bc = true;
-        s.remove(m.capturedStart(0), m.capturedLength(0));
+    if (mayHoldEra(s)) {
+        if (const QRegularExpressionMatch m = era.match(s); m.hasMatch()) {
+            bc = true;
+            s.remove(m.capturedStart(0), m.capturedLength(0));
+        }
     }
     s = PadShortYear(s);
     if (s.isEmpty()) return blank;
@@ -202,8 +226,8 @@ ParsedDate ParseGedcomDate(const QString& value, bool display, const DateMessage
     static const QString kShort = QStringLiteral("VNCEU");
     static const QString kInsert = QStringLiteral("OAARM");
     if (s.size() >= 2 && s[1] == u' ' && kShort.contains(s[0])) s.insert(1, kInsert[kShort.indexOf(s[0])]);
-    if (const qsizetype r = s.indexOf(QLatin1String(" R ")); r >= 0) s.remove(r + 1, 1);
-    if (const qsizetype ch = s.indexOf(QLatin1String(" CH ")); ch >= 0) s.remove(ch + 1, 2);
+    if (const qsizetype r = s.indexOf(QStringView(u" R ")); r >= 0) s.remove(r + 1, 1);
+    if (const qsizetype ch = s.indexOf(QStringView(u" CH ")); ch >= 0) s.remove(ch + 1, 2);
     while (!s.isEmpty() && !isDateChar(s.back())) s.chop(1);
     if (s.size() < 3) return refuse(2, QStringLiteral("Datumslänge: ") + originalLength());
 
@@ -296,9 +320,9 @@ DatePeriod SplitDatePeriod(const QString& text) {
         p.first = (c >= 0 ? s.mid(from, c - from) : s.mid(from)).trimmed();
         p.second = c >= 0 ? s.mid(c + close.size()).trimmed() : QString();
     };
-    if (s.contains(QLatin1String("FROM ")) || s.contains(QLatin1String("TO ")))
+    if (s.contains(QStringView(u"FROM ")) || s.contains(QStringView(u"TO ")))
         between(QStringLiteral("FROM "), QStringLiteral("TO "));
-    else if (s.contains(QLatin1String("BET ")) || s.contains(QLatin1String("AND ")))
+    else if (s.contains(QStringView(u"BET ")) || s.contains(QStringView(u"AND ")))
         between(QStringLiteral("BET "), QStringLiteral("AND "));
     else
         p.first = s.trimmed();
@@ -321,20 +345,24 @@ int FindDatePeriod(const QString& text, DatePeriod* period) {
     return 0;
 }
 
-PeriodDate ImportDateWithPeriod(const QString& value, bool display, const QString& memoPrefix, db::Table* table,
-                                const QString& bcSuffix, const DateMessage& message) {
+namespace {
+
+// `wordPeriod` false: the dates are read (and refused) as with it, but the period is not
+// put into words (the caller asks only whether the value can be read).
+PeriodDate readDateWithPeriod(const QString& value, bool display, const QString& memoPrefix, db::Table* table,
+                              const QString& bcSuffix, const DateMessage& message, bool wordPeriod) {
     PeriodDate r;
     if (value.trimmed().isEmpty()) return r;
     const QString upper = value.toUpper();
-    const bool betAnd = upper.contains(QLatin1String("BET ")) || upper.contains(QLatin1String("AND "));
-    const bool fromTo = upper.contains(QLatin1String("FROM ")) || upper.contains(QLatin1String("TO "));
+    const bool betAnd = upper.contains(QStringView(u"BET ")) || upper.contains(QStringView(u"AND "));
+    const bool fromTo = upper.contains(QStringView(u"FROM ")) || upper.contains(QStringView(u"TO "));
     if (!betAnd && !fromTo) {
         r.date = ParseGedcomDate(value, display, message);
         return r;
     }
     const DatePeriod p = SplitDatePeriod(value);
     if (fromTo && !betAnd) {
-        const qsizetype to = upper.indexOf(QLatin1String("TO "));
+        const qsizetype to = upper.indexOf(QStringView(u"TO "));
         r.date = ParseGedcomDate(to >= 0 ? value.left(to) : value, display, message);
     } else {
         r.date = ParseGedcomDate(value, display, message);
@@ -342,12 +370,14 @@ PeriodDate ImportDateWithPeriod(const QString& value, bool display, const QStrin
     const auto worded = [&](const QString& d) {
         if (d.isEmpty()) return QString();
         const ParsedDate pd = ParseGedcomDate(d, true, message);
+        if (!wordPeriod) return QString();
         return FormatQualifiedDate(pd.date, pd.qualifier == u' ' ? QString() : QString(pd.qualifier), true, false,
                                    bcSuffix);
     };
     // The start counts without its qualifier word: the wording says "von" or "zwischen".
     const QString first = worded(p.first);
     const QString second = worded(p.second);
+    if (!wordPeriod) return r;
     r.periodText = fromTo && !betAnd ? QStringLiteral(" von") + first + QStringLiteral(" bis") + second
                                      : QStringLiteral(" zwischen") + first + QStringLiteral(" und") + second;
     if (table) {
@@ -360,10 +390,17 @@ PeriodDate ImportDateWithPeriod(const QString& value, bool display, const QStrin
     return r;
 }
 
+}  // namespace
+
+PeriodDate ImportDateWithPeriod(const QString& value, bool display, const QString& memoPrefix, db::Table* table,
+                                const QString& bcSuffix, const DateMessage& message) {
+    return readDateWithPeriod(value, display, memoPrefix, table, bcSuffix, message, true);
+}
+
 QString PrepareDateCalendar(QString& text) {
     QString calendar;
     bool convert = true;
-    const qsizetype at = text.indexOf(QLatin1String("@#D"));
+    const qsizetype at = text.indexOf(QStringView(u"@#D"));
     if (at >= 0) {
         const qsizetype end = text.indexOf(u'@', at + 3);
         const QString escape = end > at ? text.mid(at, end - at + 1) : text.mid(at);
@@ -389,7 +426,7 @@ QString PrepareDateCalendar(QString& text) {
         phrase = close > open ? text.mid(open, close - open + 1) : text.mid(open);
         text.remove(open, phrase.size());
     }
-    text.remove(QLatin1String("INT"));
+    if (text.contains(QStringView(u"INT"))) text.remove(QLatin1String("INT"));
     if (!convert) {
         calendar = text.trimmed() + QStringLiteral(", ") + calendar;
         text.clear();
@@ -401,11 +438,15 @@ QString PrepareDateCalendar(QString& text) {
 
 QString HyphenSpanAsPeriod(const QString& value) {
     QString v = value.trimmed();
+    // The patterns below run only where they can match: most dates lead with no "BET" and
+    // hold no hyphen, and are given back as they are.
+    const bool betLead = v.startsWith(QLatin1String("BET"), Qt::CaseInsensitive);
     // "BET." as other programs abbreviate it: the period would hide the word.
     static const QRegularExpression dottedBet(QStringLiteral("^BET\\.\\s*"), QRegularExpression::CaseInsensitiveOption);
-    v.replace(dottedBet, QStringLiteral("BET "));
+    if (betLead) v.replace(dottedBet, QStringLiteral("BET "));
+    if (!v.contains(u'-')) return v;
     static const QRegularExpression bet(QStringLiteral("^BET\\s+"), QRegularExpression::CaseInsensitiveOption);
-    const QString span = QString(v).remove(bet);
+    const QString span = betLead ? QString(v).remove(bet) : v;
     // Two dates that each end in a year, joined by a hyphen; "1900-01-02" ends in no year
     // after its hyphens, and a date with its own period or qualifier words stays as it is.
     static const QRegularExpression hyphen(
@@ -431,13 +472,14 @@ QString DatePhraseOf(const QString& value) {
 bool UnreadableDate(const QString& value) {
     if (value.trimmed().isEmpty()) return false;
     bool refused = false;
-    ImportDateWithPeriod(value, false, QString(), nullptr, QString(), [&refused](int, const QString&) { refused = true; });
+    readDateWithPeriod(value, false, QString(), nullptr, QString(), [&refused](int, const QString&) { refused = true; },
+                       false);
     return refused;
 }
 
 PreparedDateLine PrepareDateLine(const QString& line, int level, int keyword) {
     PreparedDateLine r{line, level, keyword, QString()};
-    if (line.contains(QLatin1String("NOT MARRIED"))) {
+    if (line.contains(QStringView(u"NOT MARRIED"))) {
         r.line = QStringLiteral("1 NOTE Unverheiratet");
         r.level = 1;
         r.keyword = kw::NOTE;

@@ -470,8 +470,10 @@ bool GedcomImport::GedcomImportPass2() {
             families_->setValue(wf::PNM, pnm);
             families_->setValue(wf::PNF, pnf);
             families_->post();
+            workTablePartners_.insert(ident, ParentPair{pnm, pnf});
         }
     }
+    foreseeParents();
     if (!StartSourceStore()) {
         ctx_.abortFlag = true;
         return false;
@@ -493,7 +495,11 @@ bool GedcomImport::GedcomImportPass2() {
     }
     closePerson();
     closeUnion();
-    // A person the second pass did not reach (the file ended early) still gets its sex.
+    // The rows of persons the second pass did not reach (the file ended early).
+    if (!ctx_.abortFlag) writeLaterRows();
+    if (!ctx_.abortFlag) correctForeseenParents();
+    foreseenParents_.clear();
+    // A person the second pass did not reach still gets its sex.
     for (auto it = firstPassSex_.cbegin(); !ctx_.abortFlag && it != firstPassSex_.cend(); ++it) {
         if (it->written || !db_.ATab->findKey({it.key()})) continue;
         db_.ATab->edit();
@@ -509,6 +515,9 @@ void GedcomImport::FinishGedcomImport() {
     notesRead_ = notes_ ? notes_->recordCount() : 0;
     placesRead_ = places_ ? places_->recordCount() : 0;
     if (ctx_.abortFlag) {
+        rowsLater_.clear();
+        parentsAhead_.clear();
+        foreseenParents_.clear();
         batch_.reset();
         rollBackImport();
         return;
@@ -624,7 +633,7 @@ void GedcomImport::HandleLevel0Line() {
         if (ctx_.firstPass) {
             if (family_.open) startFamilyPass1();
             family_.open = false;
-            ctx_.currentPerson = AppendImportedPerson(xref);
+            ctx_.currentPerson = AppendImportedPerson(xref, true);
         } else {
             ctx_.currentPerson = GoToImportedPerson(xref);
             lifePhasesOfPerson_ = 0;
@@ -636,14 +645,19 @@ void GedcomImport::HandleLevel0Line() {
             ctx_.personEvents = {};
         }
         ctx_.currentPersonSex = u'u';
-        if (ctx_.currentPerson > 0) {
+        // A row not written yet holds the sex "u".
+        if (ctx_.currentPerson > 0 && !rowsLater_.contains(ctx_.currentPerson)) {
             const QString sex = db_.ATab->value(f::Geschl).toString();
             ctx_.currentPersonSex = sex.isEmpty() ? u'u' : sex.at(0);
         }
         break;
     case kw::FAM:
-        if (ctx_.firstPass) startFamilyPass1();
-        else startFamilyPass2();
+        if (ctx_.firstPass) {
+            startFamilyPass1();
+            familiesAhead_.emplaceBack().ident = reader_->xref();
+        } else {
+            startFamilyPass2();
+        }
         break;
     case kw::TRLR:
     case kw::TRAI: ctx_.endFlag = true; break;
@@ -769,13 +783,20 @@ void GedcomImport::closeRecordPass1() {
 
 // ---------------------------------------------------------------- persons
 
-int GedcomImport::AppendImportedPerson(const QString& xref) {
+int GedcomImport::AppendImportedPerson(const QString& xref, bool rowLater) {
     db::Table* a = db_.ATab;
     // One time for the whole import: its persons were all changed by it (and reading the
     // clock and the time zone per person costs more than the rest of the row).
     if (!importTime_.isValid()) importTime_ = QDateTime::currentDateTime();
-    const int pn = AppendImportPersonRow(db_, options_.SignBox ? std::optional<QString>(xref) : std::nullopt,
-                                         researcher_, importTime_);
+    int pn = 0;
+    if (rowLater) {
+        pn = db_.LastPN() + 1;
+        db_.setLastPN(pn);
+        rowsLater_.insert(pn, LaterRow{xref, researcher_});
+    } else {
+        pn = AppendImportPersonRow(db_, options_.SignBox ? std::optional<QString>(xref) : std::nullopt, researcher_,
+                                   importTime_);
+    }
     ++personsCreated_;
     if (shift_ < 0) shift_ = pn - 1;
     const QString& key = xref;  // told apart whole: long keys of other programs share their first characters
@@ -792,8 +813,88 @@ int GedcomImport::AppendImportedPerson(const QString& xref) {
         pnOfXref_.insert(key, pn);
     }
     // The post left the cursor on the new row.
-    if (a->value(f::PN).toInt() != pn) a->findKey({pn});
+    if (!rowLater && a->value(f::PN).toInt() != pn) a->findKey({pn});
     return pn;
+}
+
+bool GedcomImport::startLaterRow(int pn) {
+    const auto later = rowsLater_.constFind(pn);
+    if (later == rowsLater_.constEnd()) return false;
+    StartImportPersonRow(db_, pn, options_.SignBox ? std::optional<QString>(later->xref) : std::nullopt,
+                         later->researcher, importTime_);
+    startedRowPn_ = pn;
+    startedRow_ = later.value();
+    rowsLater_.erase(later);
+    return true;
+}
+
+void GedcomImport::writeLaterRow(int pn) {
+    if (!startLaterRow(pn)) return;
+    try {
+        db_.ATab->post();
+    } catch (...) {
+        db_.ATab->cancel();
+        throw;
+    }
+}
+
+void GedcomImport::writeLaterRows() {
+    // In the order of their numbers, as the first pass would have written them.
+    QList<int> pns = rowsLater_.keys();
+    std::sort(pns.begin(), pns.end());
+    for (const int pn : pns) writeLaterRow(pn);
+}
+
+bool GedcomImport::personEditing() const {
+    const db::TableState state = db_.ATab->state();
+    return state == db::TableState::Edit || state == db::TableState::Insert;
+}
+
+void GedcomImport::foreseeParents() {
+    foreseenParents_.clear();
+    parentsAhead_.clear();
+    const bool ownRows = options_.FamGrp == FamilyMode::OwnUnionRows;
+    for (const FamilyAhead& family : familiesAhead_) {
+        // The partners the second pass gives the family's union: in the mode with own union
+        // rows those of the family work table (a made-up father included).
+        int husband = partnerForXref(family.husb, true), wife = partnerForXref(family.wife, false);
+        if (ownRows) {
+            const ParentPair partners = workTablePartners_.value(family.ident);
+            husband = partners.vater;
+            wife = partners.mutter;
+        }
+        for (const QString& child : family.children) {
+            const int pn = personForXref(child);
+            if (pn <= 0) continue;
+            ParentPair& p = foreseenParents_[pn];
+            // The rule of the family links: a first parent stays, a made-up father gives way
+            // to a real one.
+            const auto take = [&](int& now, int parent) {
+                if (parent == 0 || parent == pn) return;
+                if (now == 0 || (fictitiousFathers_.contains(now) && !fictitiousFathers_.contains(parent))) now = parent;
+            };
+            take(p.vater, husband);
+            take(p.mutter, wife);
+        }
+    }
+    familiesAhead_.clear();
+    workTablePartners_.clear();
+}
+
+void GedcomImport::correctForeseenParents() {
+    db::Table* a = db_.ATab;
+    QList<int> pns = parentsAhead_.keys();
+    std::sort(pns.begin(), pns.end());
+    for (const int pn : pns) {
+        const ParentsAhead& p = parentsAhead_.value(pn);
+        if (p.decided.vater == p.stored.vater && p.decided.mutter == p.stored.mutter) continue;
+        if (!a->findKey({pn})) continue;
+        a->edit();
+        a->setValue(f::Vater, p.decided.vater);
+        a->setValue(f::Mutter, p.decided.mutter);
+        a->post();
+    }
+    parentsAhead_.clear();
 }
 
 int GedcomImport::personForXref(const QString& xref) {
@@ -837,13 +938,17 @@ int GedcomImport::GoToImportedPerson(const QString& xref) {
         pn = personForXref(xref);
     }
     if (pn <= 0) return 0;
-    // The persons come in the order they were created: mostly the next row.
     db::Table* a = db_.ATab;
-    if (a->value(f::PN).toInt() != pn) {
-        a->next();
-        if ((a->eof() || a->value(f::PN).toInt() != pn) && !a->findKey({pn})) return 0;
+    // Mostly the row is written now, once, with all the record holds; a family read before
+    // the record may have written it already.
+    if (!startLaterRow(pn)) {
+        // The persons come in the order they were created: mostly the next row.
+        if (a->value(f::PN).toInt() != pn) {
+            a->next();
+            if ((a->eof() || a->value(f::PN).toInt() != pn) && !a->findKey({pn})) return 0;
+        }
+        db_.ATab->edit();
     }
-    db_.ATab->edit();
     // The sex read in the first pass.
     if (const auto sex = firstPassSex_.find(pn); sex != firstPassSex_.end()) {
         db_.ATab->setValue(f::Geschl, QString(sex->sex));
@@ -859,7 +964,7 @@ int GedcomImport::GoToImportedPerson(const QString& xref) {
 void GedcomImport::closePerson() {
     if (!personOpen_) return;
     db::Table* a = db_.ATab;
-    if (a->state() != db::TableState::Edit) {
+    if (!personEditing()) {
         personOpen_ = false;
         return;
     }
@@ -869,10 +974,27 @@ void GedcomImport::closePerson() {
         personOpen_ = false;
         if (!furtherNames_.isEmpty()) personMemo_ = DropRepeatedFurtherNames(personMemo_, furtherNames_);
         a->setValue(f::Memo, personMemo_);
+        const int pn = a->value(f::PN).toInt();
+        const auto foreseen = a->state() == db::TableState::Insert ? foreseenParents_.constFind(pn)
+                                                                    : foreseenParents_.constEnd();
+        const ParentPair none{a->value(f::Vater).toInt(), a->value(f::Mutter).toInt()};
+        const bool setAhead = foreseen != foreseenParents_.constEnd() && (foreseen->vater != 0 || foreseen->mutter != 0) &&
+                              none.vater == 0 && none.mutter == 0;
+        if (setAhead) {
+            a->setValue(f::Vater, foreseen->vater);
+            a->setValue(f::Mutter, foreseen->mutter);
+        }
         a->post();
+        if (setAhead) parentsAhead_.insert(pn, ParentsAhead{none, *foreseen});
     } catch (...) {
         personOpen_ = false;
+        const bool inserting = a->state() == db::TableState::Insert;
         a->cancel();
+        // The complete row could not be stored: the person keeps the row of the first pass.
+        if (inserting && startedRowPn_ > 0 && !rowsLater_.contains(startedRowPn_)) {
+            rowsLater_.insert(startedRowPn_, startedRow_);
+            writeLaterRow(startedRowPn_);
+        }
         throw;
     }
 }
@@ -1107,6 +1229,12 @@ void GedcomImport::FlushFamily() {
     }
     for (const QString& child : children) {
         const int pn = personForXref(child);
+        if (pn > 0) writeLaterRow(pn);
+        if (const auto ahead = parentsAhead_.find(pn); pn > 0 && ahead != parentsAhead_.end()) {
+            if (unionHusband_ != 0 && unionHusband_ != pn) ahead->decided.vater = unionHusband_;
+            if (unionWife_ != 0 && unionWife_ != pn) ahead->decided.mutter = unionWife_;
+            continue;
+        }
         if (pn <= 0 || !db_.ATab->findKey({pn})) continue;
         db_.ATab->edit();
         if (unionHusband_ != 0 && unionHusband_ != pn) db_.ATab->setValue(f::Vater, unionHusband_);
@@ -1259,7 +1387,7 @@ QString GedcomImport::cutAddress(const QString& place, int fieldSize, const QStr
 void GedcomImport::FlushPersonPlaces() {
     if (ctx_.pendingPlacesPerson == 0) return;
     db::Table* a = db_.ATab;
-    if (personOpen_ && ctx_.pendingPlacesPerson == ctx_.currentPerson && a->state() == db::TableState::Edit) {
+    if (personOpen_ && ctx_.pendingPlacesPerson == ctx_.currentPerson && personEditing()) {
         struct Event {
             GedcomImportContext::PendingPlace& pending;
             const QString& field;

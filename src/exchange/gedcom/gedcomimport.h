@@ -143,7 +143,9 @@ public:
     const GedcomImportContext& context() const { return ctx_; }
 
     // ---- record routines, open for the level handlers of the next steps
-    int AppendImportedPerson(const QString& xref);
+    // A new person for `xref`. With `rowLater` only its number is drawn: the row is written
+    // when the second pass has read the record (or earlier, when a family needs it).
+    int AppendImportedPerson(const QString& xref, bool rowLater = false);
     int GoToImportedPerson(const QString& xref);
     void FlushFamily();
     // Write the pending places of the person, the union and the life phase into their rows.
@@ -349,6 +351,51 @@ private:
         bool written = false;
     };
     QHash<int, FirstPassSex> firstPassSex_;
+    // The persons of the first pass whose rows are not written yet, with their
+    // cross-references: the second pass writes each row once, complete, instead of
+    // inserting it in the first pass and rewriting it in the second.
+    struct LaterRow {
+        QString xref;
+        // The researcher as the file had named him when the record was read: a submitter
+        // record further on names him for the persons after it only.
+        QString researcher;
+    };
+    QHash<int, LaterRow> rowsLater_;
+    // The row the second pass started last, kept until it is posted: a person whose complete
+    // row cannot be stored keeps the row the first pass gave it.
+    int startedRowPn_ = 0;
+    LaterRow startedRow_;
+    // Starts the row of such a person on the person table (inserting); false when it was
+    // written already.
+    bool startLaterRow(int pn);
+    // Writes the row of such a person as the first pass left it, before anything else
+    // reads or changes it.
+    void writeLaterRow(int pn);
+    void writeLaterRows();
+    bool personEditing() const;
+    // The parents of the children, foreseen from the families of the first pass, go into a
+    // child's row when the second pass writes it, so that its families mostly find them
+    // there and write nothing more. What the families decide stays as it was: they decide
+    // on the parents the row would hold without the foresight (kept here, per child whose
+    // row holds foreseen ones), and the end of the second pass writes any row whose
+    // foreseen parents differ from those.
+    struct FamilyAhead {
+        QString ident, husb, wife;
+        QStringList children;
+    };
+    QList<FamilyAhead> familiesAhead_;  // pass 1: the FAM records in the file's order
+    struct ParentPair {
+        int vater = 0, mutter = 0;
+    };
+    QHash<int, ParentPair> foreseenParents_;  // child PN -> the parents its families give
+    struct ParentsAhead {
+        ParentPair decided;  // what the families decided so far
+        ParentPair stored;   // what the row holds
+    };
+    QHash<int, ParentsAhead> parentsAhead_;
+    QHash<QString, ParentPair> workTablePartners_;  // family reference -> PNM and PNF (own union rows)
+    void foreseeParents();
+    void correctForeseenParents();
     QDateTime importTime_;       // the change time of every person the run creates
     QString firstNameValue_;     // the value of the person's first NAME line
     QString fname2BeforeName_;   // FName2 before that line was read

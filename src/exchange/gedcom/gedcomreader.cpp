@@ -237,7 +237,9 @@ bool GedcomReader::nextPhysicalLine(const char*& data, qsizetype& size) {
 void GedcomReader::unescapeValue() {
     QString& line = ctx_.lineText;
     if (valueStart_ < 0 || valueStart_ >= line.size()) return;
-    qsizetype at = line.indexOf(QLatin1String("@@"), valueStart_);
+    // Most values hold no "@" at all: the one-character search answers them quickly.
+    if (line.indexOf(u'@', valueStart_) < 0) return;
+    qsizetype at = line.indexOf(QStringView(u"@@"), valueStart_);
     if (at < 0) return;
     qsizetype to = at;
     for (qsizetype from = at; from < line.size(); ++from) {

@@ -300,6 +300,22 @@ void GedcomImport::eventDate(int parent) {
     const DateMessage message = [this](int pointer, const QString& text) { logLine(pointer, text); };
     const QString bc = bcSuffix();
     db::Table* a = db_.ATab;
+    // The value read once: whether the date fields can hold it is whether the reading
+    // refused anything, and the refusals go to the log where the date is taken.
+    struct ReadDate {
+        PeriodDate date;
+        QList<std::pair<int, QString>> refusals;
+        bool unreadable() const { return !refusals.isEmpty(); }
+    };
+    const auto readOnce = [&](bool display) {
+        ReadDate r;
+        r.date = ImportDateWithPeriod(value, display, QString(), nullptr, bc,
+                                      [&r](int pointer, const QString& text) { r.refusals.append({pointer, text}); });
+        return r;
+    };
+    const auto logRefusals = [this](const ReadDate& r) {
+        for (const auto& [pointer, text] : r.refusals) logLine(pointer, text);
+    };
 
     struct PersonDate {
         const QString& date;
@@ -325,17 +341,19 @@ void GedcomImport::eventDate(int parent) {
     default: break;
     }
     if (pd) {
-        if (!personOpen_ || a->state() != db::TableState::Edit) return;
+        if (!personOpen_ || !personEditing()) return;
         // A value the date fields cannot hold ("1076 or 1088", "1917 BC") is kept whole as the
         // date's phrase: the export writes it back as the event's date text.
-        const QString kept = UnreadableDate(value) ? DatePhraseOf(ctx_.lineText.mid(7)) : phrase;
+        const ReadDate read = readOnce(false);
+        const QString kept = read.unreadable() ? DatePhraseOf(ctx_.lineText.mid(7)) : phrase;
         if (!kept.isEmpty()) AppendMemo(u'p', 0, QString::fromUtf8(pd->phraseLead) + kept);
         GedcomImportContext::EventTake* take = personEventTake(parent);
         if (take && take->dateFrom != 0 && take->dateFrom != take->count) {
             // A second event of the kind (trees merged by another program often carry two
             // births). The date read first stays unless the later one only makes it more
             // exact; any other later date is kept in the memo, never lost.
-            const PeriodDate d = ImportDateWithPeriod(value, false, QString(), nullptr, bc, message);
+            logRefusals(read);
+            const PeriodDate& d = read.date;
             const bool hasSecond = pd->second && !IsEmptyDateText(a->value(*pd->second).toString());
             if (d.periodText.isEmpty() && !hasSecond &&
                 ImpliedByDate(a->value(pd->date).toString(), a->value(pd->qualifier).toString(), d.date))
@@ -363,7 +381,8 @@ void GedcomImport::eventDate(int parent) {
             if (take && !dateText(first.date).isEmpty()) take->dateFrom = take->count;
             return;
         }
-        const PeriodDate d = ImportDateWithPeriod(value, false, QString(), nullptr, bc, message);
+        logRefusals(read);
+        const PeriodDate& d = read.date;
         a->setValue(pd->date, storedPersonDate(d.date.date));
         a->setValue(pd->qualifier, qualifierText(d.date.qualifier));
         if (!d.periodText.isEmpty()) AppendMemo(u'p', 0, QString::fromUtf8(pd->event) + d.periodText);
@@ -372,7 +391,7 @@ void GedcomImport::eventDate(int parent) {
     }
     switch (group) {
     case Group::Change:
-        if (ctx_.recordKind == kw::INDI && personOpen_ && a->state() == db::TableState::Edit)
+        if (ctx_.recordKind == kw::INDI && personOpen_ && personEditing())
             a->setValue(f::FstDate, dateText(ParseGedcomDate(value, true, message).date));
         return;
     case Group::Marriage: {
@@ -383,7 +402,8 @@ void GedcomImport::eventDate(int parent) {
             // As a person's dates: a value the date fields cannot hold is kept whole as the
             // phrase of the union row's own date, under a lead of its own (the memo's other
             // "Notiz zum Datum" lines belong to family events told in words).
-            const QString kept = UnreadableDate(value) ? DatePhraseOf(ctx_.lineText.mid(7)) : phrase;
+            const ReadDate read = readOnce(true);
+            const QString kept = read.unreadable() ? DatePhraseOf(ctx_.lineText.mid(7)) : phrase;
             if (!kept.isEmpty()) AppendMemo(u'e', 0, UnionDatePhraseLead + kept);
             DatePeriod period;
             if (db_.HasSecondDates() && FindDatePeriod(value, &period) != 0) {
@@ -393,7 +413,8 @@ void GedcomImport::eventDate(int parent) {
                 e->setValue(f::Datum2, storedEventDate(ParseGedcomDate(period.second, true, message).date));
                 return;
             }
-            const PeriodDate d = ImportDateWithPeriod(value, true, QString(), nullptr, bc, message);
+            logRefusals(read);
+            const PeriodDate& d = read.date;
             e->setValue(f::Datum, storedEventDate(d.date.date));
             e->setValue(f::D, qualifierText(d.date.qualifier));
             if (!d.periodText.isEmpty()) AppendMemo(u'e', 0, QStringLiteral("Heirat") + d.periodText);

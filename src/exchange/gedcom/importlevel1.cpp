@@ -301,6 +301,11 @@ void GedcomImport::personFams(const QString& xref) {
 void GedcomImport::familyLevel1() {
     const int keyword = ctx_.lineKeyword;
     if (ctx_.firstPass) {
+        if (!familiesAhead_.isEmpty() && (keyword == kw::HUSB || keyword == kw::WIFE || keyword == kw::CHIL)) {
+            FamilyAhead& ahead = familiesAhead_.last();
+            const QString linked = ExtractXref(QStringView(ctx_.lineText).mid(6));
+            (keyword == kw::HUSB ? ahead.husb : keyword == kw::WIFE ? ahead.wife : ahead.children.emplaceBack()) = linked;
+        }
         if (options_.FamGrp != FamilyMode::OwnUnionRows || !family_.open) return;
         const QString xref = ExtractXref(QStringView(ctx_.lineText).mid(6));
         if (keyword == kw::HUSB) family_.husb = xref;
@@ -400,13 +405,22 @@ void GedcomImport::familyChild() {
         return;
     }
     db::Table* a = db_.ATab;
-    if (!a->findKey({pn})) return;
+    writeLaterRow(pn);
+    // A row that holds foreseen parents: the decisions go by the parents the family links
+    // gave so far, and only a memo note is written here.
+    const auto ahead = parentsAhead_.find(pn);
+    const bool foreseen = ahead != parentsAhead_.end();
+    if (!foreseen && !a->findKey({pn})) return;
     const bool active = ctx_.familyActive || options_.FamGrp == FamilyMode::OwnUnionRows;
     if (active && unionOpen_) {
         bool changed = false;
         // The memo is read only when a second parent is noted in it: most children have
         // one family, and the edit then reads and writes nothing but the parent fields.
         std::optional<QString> memo;
+        const auto readMemo = [&] {
+            if (foreseen) a->findKey({pn});
+            return a->value(f::Memo).toString();
+        };
         auto link = [&](int parent, const QString& field, const QString& further, const QString& message) {
             if (parent == 0) return;
             if (parent == pn) {
@@ -414,31 +428,45 @@ void GedcomImport::familyChild() {
                 logLine(8, QStringLiteral("Person als eigenes Kind genannt: PN=") + QString::number(pn));
                 return;
             }
-            const int now = a->value(field).toInt();
+            int* decided = foreseen ? (field == f::Vater ? &ahead->decided.vater : &ahead->decided.mutter) : nullptr;
+            const int now = decided ? *decided : a->value(field).toInt();
             // A father made up for a family without partners gives way to a real parent
             // named by another family of the child, and is no further father beside one.
             const bool madeUp = fictitiousFathers_.contains(parent);
             if (now == 0 || (fictitiousFathers_.contains(now) && !madeUp)) {
-                a->setValue(field, parent);
-                changed = true;
+                if (decided) *decided = parent;
+                else {
+                    a->setValue(field, parent);
+                    changed = true;
+                }
             } else if (now != parent && !madeUp) {
                 const QString note = further + QString::number(parent);
-                if (!memo) memo = a->value(f::Memo).toString();
+                if (!memo) memo = readMemo();
                 if (!memo->contains(note)) {
                     AppendToText(0, note, *memo);
-                    a->setValue(f::Memo, *memo);
+                    if (!foreseen) a->setValue(f::Memo, *memo);
                     changed = true;
                 }
                 logLine(3, message + QString::number(pn) + QStringLiteral(" bereits besetzt"));
             }
         };
-        a->edit();
+        if (!foreseen) a->edit();
         link(unionHusband_, f::Vater, QStringLiteral("Weiterer Vater: PN="), QStringLiteral("Vater von PN="));
         link(unionWife_, f::Mutter, QStringLiteral("Weitere Mutter: PN="), QStringLiteral("Mutter von PN="));
-        if (changed) a->post();
-        else a->cancel();
+        if (foreseen) {
+            if (changed) {
+                a->edit();
+                a->setValue(f::Memo, *memo);
+                a->post();
+            }
+        } else if (changed) {
+            a->post();
+        } else {
+            a->cancel();
+        }
     }
-    if (a->value(f::Vater).toInt() == 0 && a->value(f::Mutter).toInt() == 0 && !ctx_.pendingChildren.contains(xref))
+    const ParentPair now = foreseen ? ahead->decided : ParentPair{a->value(f::Vater).toInt(), a->value(f::Mutter).toInt()};
+    if (now.vater == 0 && now.mutter == 0 && !ctx_.pendingChildren.contains(xref))
         ctx_.pendingChildren << xref;
 }
 

@@ -303,9 +303,17 @@ QString FitPersonSources(const QString& list, QString& memo) {
 
 int AppendImportPersonRow(familydb::FamilyDatabase& db, const std::optional<QString>& sign,
                           const std::optional<QString>& researcher, const QDateTime& changed) {
+    const int pn = db.LastPN() + 1;
+    StartImportPersonRow(db, pn, sign, researcher, changed);
+    db.ATab->post();
+    db.setLastPN(pn);
+    return pn;
+}
+
+void StartImportPersonRow(familydb::FamilyDatabase& db, int pn, const std::optional<QString>& sign,
+                          const std::optional<QString>& researcher, const QDateTime& changed) {
     namespace f = familydb::fields;
     db::Table* a = db.ATab;
-    const int pn = db.LastPN() + 1;
     a->append();
     a->setValue(f::PN, pn);
     a->setValue(f::Vater, 0);
@@ -320,9 +328,6 @@ int AppendImportPersonRow(familydb::FamilyDatabase& db, const std::optional<QStr
     QList<QString> dates{f::GebDat, f::TaufDat, f::SterDat, f::BestDat};
     if (db.HasSecondDates()) dates << f::GebDat2 << f::SterDat2;
     for (const QString& field : dates) a->setValue(field, EmptyStoredDate);
-    a->post();
-    db.setLastPN(pn);
-    return pn;
 }
 
 std::array<QStringList, 4> ImportTagColumns(int readColumn) {

@@ -21,6 +21,10 @@ namespace exchange::gedcom {
 // answers the new PN.
 int AppendImportPersonRow(familydb::FamilyDatabase& db, const std::optional<QString>& sign,
                           const std::optional<QString>& researcher, const QDateTime& changed);
+// The same row for a PN given before, left unposted on the person table (inserting) for the
+// caller to complete and post; the database's last PN stays as it is.
+void StartImportPersonRow(familydb::FamilyDatabase& db, int pn, const std::optional<QString>& sign,
+                          const std::optional<QString>& researcher, const QDateTime& changed);
 
 // The columns of the tag list "GCXLPTags.lst" (familydb::GedcomTagColumns).
 std::array<QStringList, 4> ImportTagColumns(int readColumn);
