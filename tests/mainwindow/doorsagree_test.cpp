@@ -641,7 +641,7 @@ TEST_F(DoorsAgreeTest, Site) {
             if (it.key().endsWith(QStringLiteral(".htm")))
                 pages += it.value();
         for (const char* piece : {"&nbsp;in&nbsp;K&#246;ln", " mit <b>Sch&#228;fer</b> Maria, *&nbsp;(Zeit)&nbsp;in&nbsp;Bonn&nbsp;(?), "
-                                  "&#8224;&nbsp;(Zeit)&nbsp;in&nbsp;Bonn", "Alter:", "Paten:", "Pate von <b>M&#252;ller</b> Otto",
+                                  "&#8224;&nbsp;(Zeit)&nbsp;in&nbsp;Bonn", "Alter:", "Paten:", "Pate von M&#252;ller Otto: </i><b>Frei</b>",
                                   "seit (Zeit) in K&#246;ln", "Quellen:"})
             EXPECT_TRUE(pages.contains(QString::fromUtf8(piece))) << piece;
     }
