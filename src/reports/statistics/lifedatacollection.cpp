@@ -176,8 +176,11 @@ struct LifeDataCollector::Impl {
     SubjectStatistics* subjects;
     familydb::ChildReads reads;
     std::unique_ptr<::db::Table> phases, connections;
-    // One kinship search for the godparents of the whole run.
+    // One kinship search for the godparents of the whole run, over the rows the run reads
+    // (the persons, marriages and godparent links) while it fills them; null when the run
+    // reads the persons one by one.
     std::unique_ptr<charts::KinshipSearcher> kinship;
+    std::shared_ptr<charts::KinshipRows> kinshipRows;
     bool phasesTried = false, connectionsTried = false;
     // LebPhasen.db and the godparents of Verbund.db, each read once, whole, by person
     // number; null when a table cannot be read so (its cursor then reads person by person).
@@ -262,6 +265,8 @@ struct LifeDataCollector::Impl {
         const bool withChildren = std::all_of(kChildFields.begin(), kChildFields.end(),
                                               [&](const QString& field) { return fields.contains(field); });
         auto kids = std::make_unique<std::vector<ChildEntry>>();
+        // Only the subjects of a statistics run ask for kinship (the godparents').
+        if (subjects) kinshipRows = std::make_shared<charts::KinshipRows>();
         std::vector<int> numbers;  // the number of each row kept
         int highest = 0;
         try {
@@ -296,6 +301,8 @@ struct LifeDataCollector::Impl {
             const int rowidColumn = int(fields.size());
             while (s.step()) {
                 const int p = int(s.integer(columns[FieldPN]));
+                if (kinshipRows)
+                    kinshipRows->addPerson(p, numberOf(FieldFather), numberOf(FieldMother), read(FieldSex));
                 if (withChildren) {
                     const double sort = familydb::ChildReads::ChildSortValue(read(FieldBirth), read(FieldBaptism));
                     const qint64 rowid = s.integer(rowidColumn);
@@ -310,8 +317,10 @@ struct LifeDataCollector::Impl {
                 rows.push_back(personOfRow(read, numberOf, db.MayShowPersonRow(readNamed, second)));
             }
         } catch (const std::exception&) {
+            kinshipRows.reset();
             return;  // the persons are then read one by one
         }
+        if (kinshipRows) kinshipRows->complete(charts::KinshipRows::Persons);
         personRows = std::move(rows);
         // Numbers 1..n as a plain index; numbers far apart by a hash.
         // A number met again keeps its first row.
@@ -373,6 +382,9 @@ struct LifeDataCollector::Impl {
         const bool memoChildren = childrenFromMemo();
         if (!readWhole(e, fields, QStringLiteral("SELECT ") + quoted(fields) + range + QStringLiteral(" FROM main.data ORDER BY rowid"),
                        QString(), [&](const ::db::ReadStatement& r) {
+                           if (kinshipRows)
+                               kinshipRows->addMarriage(int(r.integer(1)), int(r.integer(5)), int(r.integer(2)),
+                                                        int(r.integer(6)), r.text(3), r.text(7));
                            if (r.integer(15) != 0) first.insert(int(r.integer(2)));
                            const bool asHusband = r.integer(13) != 0, asWife = r.integer(14) != 0;
                            if (!asHusband && !asWife) return;
@@ -386,6 +398,7 @@ struct LifeDataCollector::Impl {
                            if (asWife) (*wives)[m.pnf].append(u);
                        }))
             return;
+        if (kinshipRows) kinshipRows->complete(charts::KinshipRows::Marriages);
         // By the partner's ordinal, equal ordinals in the order of entry.
         for (QList<CollectedUnion>& list : *husbands)
             if (list.size() > 1)
@@ -557,9 +570,14 @@ struct LifeDataCollector::Impl {
                           QStringLiteral("SELECT ") + quoted(fields.mid(0, 2)) + QStringLiteral(" FROM main.data WHERE ") +
                               art + QStringLiteral(" = ? ORDER BY ") + ::db::quoteIdent(f::PN) + QStringLiteral(", ") +
                               art + QStringLiteral(", rowid"),
-                          familydb::kGodparentKind,
-                          [&](const ::db::ReadStatement& r) { (*all)[int(r.integer(0))].append(int(r.integer(1))); }))
+                          familydb::kGodparentKind, [&](const ::db::ReadStatement& r) {
+                              const int child = int(r.integer(0)), godparent = int(r.integer(1));
+                              (*all)[child].append(godparent);
+                              if (kinshipRows) kinshipRows->addGodparent(child, godparent);
+                          })) {
                 godparentRows = std::move(all);
+                if (kinshipRows) kinshipRows->complete(charts::KinshipRows::Godparents);
+            }
         }
         if (godparentRows) {
             godparents = godparentRows->value(p);
@@ -578,15 +596,26 @@ struct LifeDataCollector::Impl {
         const QString& father = shownSurname(me.father);
         const QString& mother = shownSurname(me.mother);
         for (const int g : godparents) {
-            if (g > 0 && !kinship)
-                kinship = std::make_unique<charts::KinshipSearcher>(
-                    db, t.StatisticsActive ? charts::KinshipSearcher::Reads::WholeTablesOnce
-                                           : charts::KinshipSearcher::Reads::AsAsked);
+            if (g > 0 && !kinship) makeKinshipSearcher();
             const QString words = g > 0 ? kinship->Text(p, g, 5, 5, false, false) : QString();
             subjects->CountGodparentKinship(Category, Period, words);
             const PersonDates& godparent = person(g);
             subjects->CountGodparentNames(Category, Period, me.given, father, mother, godparent.surname, godparent.given);
         }
+    }
+
+    // The run's kinship search: over the rows read for the collection (the marriages are
+    // read first when no person has asked for them yet), or reading the tables whole itself
+    // during a statistics run whose persons are read one by one.
+    void makeKinshipSearcher() {
+        if (!marriagesTried) preloadMarriages();
+        if (kinshipRows && kinshipRows->holds(charts::KinshipRows::Persons))
+            kinship = std::make_unique<charts::KinshipSearcher>(db, std::move(kinshipRows));
+        else
+            kinship = std::make_unique<charts::KinshipSearcher>(
+                db, t.StatisticsActive ? charts::KinshipSearcher::Reads::WholeTablesOnce
+                                       : charts::KinshipSearcher::Reads::AsAsked);
+        kinshipRows.reset();
     }
 
     // A marriage marked "X" as the person's marriage rows give it, whole, its date worked
