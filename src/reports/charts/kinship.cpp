@@ -105,12 +105,14 @@ struct CommonAncestor {
 // tables do not move), each person read once. A searcher keeps one over the questions of a run.
 class KinshipSearch {
 public:
+    // Over `rows` where given: a cursor is opened only for a table they do not hold.
     explicit KinshipSearch(familydb::FamilyDatabase& db, std::shared_ptr<const KinshipRows> rows = nullptr)
-        : persons_(familydb::SecondCursor(db, db.ATab, QStringLiteral("KinshipPersons"))),
-          marriages_(familydb::SecondCursor(db, db.ETab, QStringLiteral("KinshipMarriages"))),
-          links_(familydb::SecondCursor(db, db.VbTab, QStringLiteral("KinshipLinks"))),
-          blank_(familydb::ProtectedBlank(db.options())),
-          rows_(std::move(rows)) {}
+        : blank_(familydb::ProtectedBlank(db.options())), rows_(std::move(rows)) {
+        persons_ = holds(KinshipRows::Persons) ? nullptr : familydb::SecondCursor(db, db.ATab, QStringLiteral("KinshipPersons"));
+        marriages_ = holds(KinshipRows::Marriages) ? nullptr
+                                                   : familydb::SecondCursor(db, db.ETab, QStringLiteral("KinshipMarriages"));
+        links_ = holds(KinshipRows::Godparents) ? nullptr : familydb::SecondCursor(db, db.VbTab, QStringLiteral("KinshipLinks"));
+    }
     // The protected blank of the kinship words, by the run's options.
     const QString& blank() const { return blank_; }
 
@@ -303,13 +305,13 @@ public:
 private:
     bool holds(KinshipRows::Part part) const { return rows_ && rows_->holds(part); }
 
-    db::Table* persons_;
-    db::Table* marriages_;
-    db::Table* links_;
     QString blank_;
     // The rows read whole (by readWhole or by the run): a person, spouse or link not there is
     // not in the table.
     std::shared_ptr<const KinshipRows> rows_;
+    db::Table* persons_ = nullptr;
+    db::Table* marriages_ = nullptr;
+    db::Table* links_ = nullptr;
     // The persons read through the cursor.
     QHash<int, Person> cache_;
     QHash<int, AncestorRow> table_;
