@@ -15,8 +15,6 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
-#include <QQueue>
-#include <QStack>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -93,6 +91,52 @@ struct Rows {
 struct AncestorRow {
     int gen = 0;
     double kek = 0;
+    int walkedWith = 0;  // generations left when the person's ancestors were walked
+};
+
+// Person numbers (above 0) to values, for the walks of one question: open addressing, kept
+// over the questions of a searcher and emptied without giving its memory back, as a walk
+// meets a few dozen persons and a run asks hundreds of thousands of questions.
+template <typename V>
+class PersonMap {
+public:
+    PersonMap() { slots_.resize(64); }
+    void clear() {
+        for (const size_t at : used_) slots_[at].key = 0;
+        used_.clear();
+    }
+    V* find(int key) {
+        for (size_t at = home(key);; at = (at + 1) & (slots_.size() - 1)) {
+            if (slots_[at].key == key) return &slots_[at].value;
+            if (slots_[at].key == 0) return nullptr;
+        }
+    }
+    // The value of key and true when added; the value there and false when key was there.
+    std::pair<V*, bool> insert(int key, const V& value) {
+        if (2 * (used_.size() + 1) > slots_.size()) grow();
+        size_t at = home(key);
+        for (; slots_[at].key != 0; at = (at + 1) & (slots_.size() - 1))
+            if (slots_[at].key == key) return {&slots_[at].value, false};
+        slots_[at] = {key, value};
+        used_.push_back(at);
+        return {&slots_[at].value, true};
+    }
+
+private:
+    struct Slot {
+        int key = 0;
+        V value{};
+    };
+    size_t home(int key) const { return size_t((quint32(key) * 2654435769u) >> 7) & (slots_.size() - 1); }
+    void grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        std::vector<size_t> was;
+        was.swap(used_);
+        for (const size_t at : was) insert(old[at].key, old[at].value);
+    }
+    std::vector<Slot> slots_;
+    std::vector<size_t> used_;
 };
 
 struct CommonAncestor {
@@ -241,29 +285,34 @@ public:
         filledFor_ = x;
         filledWith_ = generations;
         table_.clear();
-        walkedWith_.clear();
-        struct Item { int pn; int remaining; double k; };
-        QStack<Item> stack;
+        std::vector<WalkItem>& stack = stack_;
+        stack.clear();
         int current = x;
         int remaining = generations;
         double k = 1;
         for (;;) {
             if (current >= 1 && remaining >= 1) {
                 const Person& p = person(current);
-                const auto walked = walkedWith_.constFind(current);
-                if (!p.found || (walked != walkedWith_.constEnd() && walked.value() >= remaining)) {
+                if (!p.found) {
                     current = 0;
                     continue;
                 }
-                walkedWith_.insert(current, remaining);
-                if (!table_.contains(current)) table_.insert(current, {generations - remaining + 1, k});
-                stack.push({p.mother, remaining - 1, 2 * k + 1});
+                const auto [row, added] = table_.insert(current, {generations - remaining + 1, k, remaining});
+                if (!added) {
+                    if (row->walkedWith >= remaining) {
+                        current = 0;
+                        continue;
+                    }
+                    row->walkedWith = remaining;
+                }
+                stack.push_back({p.mother, remaining - 1, 2 * k + 1});
                 current = p.father;
                 k = 2 * k;
                 --remaining;
             } else {
-                if (stack.isEmpty()) break;
-                const Item it = stack.pop();
+                if (stack.empty()) break;
+                const WalkItem it = stack.back();
+                stack.pop_back();
                 current = it.pn;
                 remaining = it.remaining;
                 k = it.k;
@@ -276,19 +325,20 @@ public:
     // later one could neither be met first nor reach anyone sooner.
     CommonAncestor findCommonAncestor(int s, int generations) {
         CommonAncestor result;
-        QQueue<QPair<int, int>> queue;
-        QSet<int> queued{s};
-        queue.enqueue({s, generations});
+        if (s <= 0) return result;
+        std::vector<std::pair<int, int>>& queue = queue_;
+        queue.clear();
+        queued_.clear();
+        queued_.insert(s, 0);
+        queue.push_back({s, generations});
         const auto enqueue = [&](int pn, int remaining) {
-            if (pn <= 0 || queued.contains(pn)) return;
-            queued.insert(pn);
-            queue.enqueue({pn, remaining});
+            if (pn <= 0 || !queued_.insert(pn, 0).second) return;
+            queue.push_back({pn, remaining});
         };
-        while (!queue.isEmpty()) {
-            const auto [pn, remaining] = queue.dequeue();
+        for (size_t next = 0; next < queue.size(); ++next) {
+            const auto [pn, remaining] = queue[next];
             if (remaining <= 0) break;
-            const auto row = table_.constFind(pn);
-            if (row != table_.constEnd()) {
+            if (const AncestorRow* row = table_.find(pn)) {
                 result.a1 = row->gen;
                 result.number = row->kek;
                 result.pn = pn;
@@ -296,8 +346,9 @@ public:
                 break;
             }
             const Person& p = person(pn);
-            enqueue(p.father, remaining - 1);
-            enqueue(p.mother, remaining - 1);
+            const int father = p.father, mother = p.mother;
+            enqueue(father, remaining - 1);
+            enqueue(mother, remaining - 1);
         }
         return result;
     }
@@ -314,8 +365,15 @@ private:
     db::Table* links_ = nullptr;
     // The persons read through the cursor.
     QHash<int, Person> cache_;
-    QHash<int, AncestorRow> table_;
-    QHash<int, int> walkedWith_;  // generations left when a person's ancestors were walked
+    PersonMap<AncestorRow> table_;
+    PersonMap<int> queued_;
+    struct WalkItem {
+        int pn;
+        int remaining;
+        double k;
+    };
+    std::vector<WalkItem> stack_;
+    std::vector<std::pair<int, int>> queue_;
     // The person and generations the ancestor table holds (0: none).
     int filledFor_ = 0, filledWith_ = 0;
 };
