@@ -553,6 +553,8 @@ KinshipRows::KinshipRows() : d_(std::make_unique<kinshipsearch::Rows>()) {}
 
 KinshipRows::~KinshipRows() = default;
 
+void KinshipRows::reserve(qsizetype persons) { d_->added.reserve(size_t(std::max<qsizetype>(0, persons))); }
+
 void KinshipRows::addPerson(int pn, int father, int mother, const QString& sex) {
     if (pn <= 0) return;
     d_->added.emplace_back(pn, Person{true, father, mother, sex.trimmed().toLower()});

@@ -65,6 +65,8 @@ public:
     KinshipRows(const KinshipRows&) = delete;
     KinshipRows& operator=(const KinshipRows&) = delete;
 
+    // Room for `persons` rows of Ahnen.db.
+    void reserve(qsizetype persons);
     // A row of Ahnen.db; a number met again keeps its first row, a number of 0 or less is
     // passed over.
     void addPerson(int pn, int father, int mother, const QString& sex);

@@ -49,12 +49,20 @@ struct PersonDates {
     QString marks[3];  // "Signatur", "VSig", "Status"
     QString cause, places[5];  // places trimmed
     QString surname;
-    QString stored[4];  // birth, baptism, death and burial date as stored
+    // The years of the stored birth, baptism, death and burial dates (0: none).
+    int years[4] = {0, 0, 0, 0};
     // The values of the birth and death fields, worked out once: a person is met as itself,
     // as a partner, a child, a parent and a godparent.
     double birthYears = 0, birthExact = 0, deathYears = 0, deathExact = 0;
     int birthMonth = 0, deathMonth = 0;
 };
+
+// The year of a stored date ("yyyy.mm.dd" or a bare year); 0 when there is none.
+int yearOfStored(const QString& stored) {
+    bool ok = false;
+    const int y = stored.trimmed().left(4).toInt(&ok);
+    return ok && y > 0 ? y : 0;
+}
 
 // The fields of Ahnen.db a person's collection reads, in the order of PersonField; the
 // privacy filter's own fields follow.
@@ -87,12 +95,13 @@ PersonDates personOfRow(const Read& read, const Number& numberOf, bool shown) {
     r.shown = shown;
     if (!r.shown) return r;
     r.given = read(FieldGiven).trimmed();
-    r.stored[0] = read(FieldBirth);
-    r.stored[1] = read(FieldBaptism);
-    r.stored[2] = read(FieldDeath);
-    r.stored[3] = read(FieldBurial);
-    r.birth = LifeDateField(r.stored[0], read(FieldBirthQualifier));
-    r.death = LifeDateField(r.stored[2], read(FieldDeathQualifier));
+    const QString birth = read(FieldBirth), death = read(FieldDeath);
+    r.years[0] = yearOfStored(birth);
+    r.years[1] = yearOfStored(read(FieldBaptism));
+    r.years[2] = yearOfStored(death);
+    r.years[3] = yearOfStored(read(FieldBurial));
+    r.birth = LifeDateField(birth, read(FieldBirthQualifier));
+    r.death = LifeDateField(death, read(FieldDeathQualifier));
     r.father = numberOf(FieldFather);
     r.mother = numberOf(FieldMother);
     r.marks[0] = read(FieldSignatur);
@@ -265,8 +274,12 @@ struct LifeDataCollector::Impl {
         const bool withChildren = std::all_of(kChildFields.begin(), kChildFields.end(),
                                               [&](const QString& field) { return fields.contains(field); });
         auto kids = std::make_unique<std::vector<ChildEntry>>();
+        if (withChildren) kids->reserve(2 * rows.capacity());
         // Only the subjects of a statistics run ask for kinship (the godparents').
-        if (subjects) kinshipRows = std::make_shared<charts::KinshipRows>();
+        if (subjects) {
+            kinshipRows = std::make_shared<charts::KinshipRows>();
+            kinshipRows->reserve(rows.capacity());
+        }
         std::vector<int> numbers;  // the number of each row kept
         int highest = 0;
         try {
@@ -533,9 +546,10 @@ struct LifeDataCollector::Impl {
                 phaseRows = std::move(all);
         }
         Phases own;
+        const Phases* phases = &own;
         if (phaseRows) {
             const auto found = phaseRows->constFind(p);
-            if (found != phaseRows->constEnd()) own = found.value();
+            if (found != phaseRows->constEnd()) phases = &found.value();
         } else {
             try {
                 l->setIndexName(QString());
@@ -547,8 +561,11 @@ struct LifeDataCollector::Impl {
                 // Phases that cannot be read further count as far as they were read.
             }
         }
-        for (const QString& place : own.places) subjects->CollectSubjectItems(ItemPlaces, SubjectPlaces, Period, 1, place);
-        subjects->CollectSubjectItems(ItemOccupations, SubjectLifePhases, Period, Category, own.occupations.join(u','));
+        for (const QString& place : phases->places)
+            subjects->CollectSubjectItems(ItemPlaces, SubjectPlaces, Period, 1, place);
+        subjects->CollectSubjectItems(ItemOccupations, SubjectLifePhases, Period, Category,
+                                      phases->occupations.size() == 1 ? phases->occupations.first()
+                                                                      : phases->occupations.join(u','));
     }
 
     // The surname of a person the privacy filter shows, empty otherwise.
@@ -940,10 +957,10 @@ LifeDataCollector::LifeDataCollector(familydb::FamilyDatabase& db, LifeDataTable
 
 LifeDataCollector::~LifeDataCollector() = default;
 
-bool LifeDataCollector::ShownStoredDates(int pn, QString dates[4]) {
+bool LifeDataCollector::ShownStoredYears(int pn, int years[4]) {
     const PersonDates& p = d_->person(pn);
     if (!p.found || !p.shown) return false;
-    for (int i = 0; i < 4; ++i) dates[i] = p.stored[i];
+    for (int i = 0; i < 4; ++i) years[i] = p.years[i];
     return true;
 }
 
