@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <deque>
@@ -662,6 +663,8 @@ struct LifeDataCollector::Impl {
             *out << line;
             line.clear();
         }
+        // A line grows item by item up to its width: room for all of it at once.
+        if (line.isEmpty()) line.reserve(kLineWidth + 1);
         line += item;
         item.clear();
         if (line.size() >= 1 && line.size() <= kLineWidth - 1 && !line.endsWith(u' ')) line += u' ';
@@ -862,8 +865,9 @@ struct LifeDataCollector::Impl {
             QString given = c.given;
             given.remove(QChar(0x00B0));
             // A hidden child keeps its place in the numbering but shows no dates.
-            lines << QString::number(++n) + QStringLiteral(".) ") + given + QStringLiteral(" *") + c.birth +
-                         QStringLiteral(" +") + c.death + QString(14, u' ') + u'%' + QString::number(child);
+            // Built in one piece (a run writes a line per child and parent).
+            lines << QString(QString::number(++n) % QLatin1String(".) ") % given % QLatin1String(" *") % c.birth %
+                             QLatin1String(" +") % c.death % QLatin1String("              %") % QString::number(child));
         }
         return lines;
     }
