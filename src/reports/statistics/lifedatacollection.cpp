@@ -43,19 +43,20 @@ const QString kBlankDateField = QStringLiteral("  .  .    ");
 int monthOfField(const QString& field) { return StrToIntOrZero(field.mid(3, 2)); }
 
 struct PersonDates {
+    // What every meeting of a person reads comes first, in one or two cache lines: a run meets
+    // each person as itself, as a partner, a child, a parent and a godparent, in no order.
     bool found = false;
     bool shown = false;
-    QString sex, given, birth = kBlankDateField, death = kBlankDateField;
     int father = 0, mother = 0;
+    // The values of the birth and death fields, worked out once.
+    double birthYears = 0, birthExact = 0, deathYears = 0, deathExact = 0;
+    int birthMonth = 0, deathMonth = 0;
+    // The years of the stored birth, baptism, death and burial dates (0: none).
+    int years[4] = {0, 0, 0, 0};
+    QString sex, given, birth = kBlankDateField, death = kBlankDateField;
     QString marks[3];  // "Signatur", "VSig", "Status"
     QString cause, places[5];  // places trimmed
     QString surname;
-    // The years of the stored birth, baptism, death and burial dates (0: none).
-    int years[4] = {0, 0, 0, 0};
-    // The values of the birth and death fields, worked out once: a person is met as itself,
-    // as a partner, a child, a parent and a godparent.
-    double birthYears = 0, birthExact = 0, deathYears = 0, deathExact = 0;
-    int birthMonth = 0, deathMonth = 0;
 };
 
 // The year of a stored date ("yyyy.mm.dd" or a bare year); 0 when there is none.
