@@ -62,7 +62,7 @@ struct PersonDates {
 // The year of a stored date ("yyyy.mm.dd" or a bare year); 0 when there is none.
 int yearOfStored(const QString& stored) {
     bool ok = false;
-    const int y = stored.trimmed().left(4).toInt(&ok);
+    const int y = QStringView(stored).trimmed().left(4).toInt(&ok);
     return ok && y > 0 ? y : 0;
 }
 
