@@ -397,16 +397,18 @@ struct LifeDataCollector::Impl {
         const bool memoChildren = childrenFromMemo();
         if (!readWhole(e, fields, QStringLiteral("SELECT ") + quoted(fields) + range + QStringLiteral(" FROM main.data ORDER BY rowid"),
                        QString(), [&](const ::db::ReadStatement& r) {
+                           // The marks, kinds, qualifiers and places repeat from row to row.
+                           const QString selected = pool.text(r.utf8(3)), kind = pool.text(r.utf8(7));
                            if (kinshipRows)
                                kinshipRows->addMarriage(int(r.integer(1)), int(r.integer(5)), int(r.integer(2)),
-                                                        int(r.integer(6)), r.text(3), r.text(7));
+                                                        int(r.integer(6)), selected, kind);
                            if (r.integer(15) != 0) first.insert(int(r.integer(2)));
                            const bool asHusband = r.integer(13) != 0, asWife = r.integer(14) != 0;
                            if (!asHusband && !asWife) return;
-                           if (!isChosen(r.text(3))) return;
+                           if (!isChosen(selected)) return;
                            const familydb::ChildReads::MarriageRow m{
                                int(r.integer(0)), int(r.integer(1)), int(r.integer(2)), QString(),  r.text(4),
-                               int(r.integer(5)), int(r.integer(6)), r.text(7),          r.text(8),  r.text(9),
+                               int(r.integer(5)), int(r.integer(6)), kind,  pool.text(r.utf8(8)),  pool.text(r.utf8(9)),
                                QString(),         r.text(11),        memoChildren ? r.text(12) : QString()};
                            const CollectedUnion u = unionOf(m);
                            if (asHusband) (*husbands)[m.pnm].append(u);
