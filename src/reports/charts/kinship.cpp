@@ -37,8 +37,9 @@ struct Person {
     QString sex;  // lower-cased
 };
 
+// A spouse of a person of a marriage that counts, with the person's ordinal.
 struct Spouse {
-    int ordinal, spouse;
+    int person, ordinal, spouse;
 };
 
 // The kinds of marriage that count for kinship by marriage: none, "F", "K", "Z".
@@ -58,8 +59,9 @@ struct Rows {
     // Then by number: a plain index where the numbers lie close, a hash where they lie far apart.
     std::vector<Person> byNumber;
     QHash<int, Person> byHash;
-    // Each person's spouses of the marriages that count, by the person's ordinal.
-    QHash<int, QList<Spouse>> asHusband, asWife;
+    // The spouses of the marriages that count, by person and the person's ordinal, equal
+    // ordinals in the order of entry (as the index gives them).
+    std::vector<Spouse> asHusband, asWife;
     QSet<quint64> godparents;
 
     const Person& person(int pn) const {
@@ -202,8 +204,8 @@ public:
                                        int(rows.integer(3)), rows.text(4), rows.text(5));
                 whole->complete(KinshipRows::Marriages);
             } catch (const std::exception&) {
-                whole->d_->asHusband.clear();
-                whole->d_->asWife.clear();
+                whole->d_->asHusband = {};
+                whole->d_->asWife = {};
             }
         }
         if (links_) {
@@ -246,10 +248,11 @@ public:
         QList<int> result;
         if (pn <= 0) return result;
         if (holds(KinshipRows::Marriages)) {
-            const QHash<int, QList<Spouse>>& side = asMan ? rows_->d_->asHusband : rows_->d_->asWife;
-            const auto found = side.constFind(pn);
-            if (found != side.constEnd())
-                for (const Spouse& s : found.value()) result << s.spouse;
+            const std::vector<Spouse>& side = asMan ? rows_->d_->asHusband : rows_->d_->asWife;
+            for (auto s = std::lower_bound(side.begin(), side.end(), pn,
+                                           [](const Spouse& x, int person) { return x.person < person; });
+                 s != side.end() && s->person == pn; ++s)
+                result << s->spouse;
             return result;
         }
         if (!marriages_) return result;
@@ -566,8 +569,8 @@ void KinshipRows::addMarriage(int husband, int husbandOrdinal, int wife, int wif
     if (selected.trimmed().toUpper() != QLatin1String("X")) return;
     if (!kinshipsearch::countsByMarriage(kind.trimmed().toUpper())) return;
     // The ordinals the index range of the cursor takes: 0 to 100.
-    if (husbandOrdinal >= 0 && husbandOrdinal <= 100) d_->asHusband[husband].append({husbandOrdinal, wife});
-    if (wifeOrdinal >= 0 && wifeOrdinal <= 100) d_->asWife[wife].append({wifeOrdinal, husband});
+    if (husbandOrdinal >= 0 && husbandOrdinal <= 100) d_->asHusband.push_back({husband, husbandOrdinal, wife});
+    if (wifeOrdinal >= 0 && wifeOrdinal <= 100) d_->asWife.push_back({wife, wifeOrdinal, husband});
 }
 
 void KinshipRows::addGodparent(int child, int godparent) {
@@ -577,13 +580,11 @@ void KinshipRows::addGodparent(int child, int godparent) {
 void KinshipRows::complete(Part part) {
     if (part == Persons) d_->indexPersons();
     if (part == Marriages)
-        // By the person's ordinal, equal ordinals in the order of entry (as the index).
+        // By person and ordinal, equal ordinals in the order of entry (as the index).
         for (auto* side : {&d_->asHusband, &d_->asWife})
-            for (QList<kinshipsearch::Spouse>& list : *side)
-                if (list.size() > 1)
-                    std::stable_sort(list.begin(), list.end(), [](const kinshipsearch::Spouse& x, const kinshipsearch::Spouse& y) {
-                        return x.ordinal < y.ordinal;
-                    });
+            std::stable_sort(side->begin(), side->end(), [](const kinshipsearch::Spouse& x, const kinshipsearch::Spouse& y) {
+                return x.person != y.person ? x.person < y.person : x.ordinal < y.ordinal;
+            });
     d_->parts |= part;
 }
 

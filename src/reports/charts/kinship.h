@@ -7,7 +7,8 @@
 // side).
 //
 // The search reads persons, marriages and connections through cursors of its own, so the
-// main window's tables stay where the caller left them.
+// main window's tables stay where the caller left them, or works over rows a run has read
+// already (KinshipRows).
 
 #include <QString>
 
