@@ -37,10 +37,12 @@ struct Godparent {
     int child, godparent;
 };
 
-// Godchild and godparent of every link: uncle, great-grandfather by two lines, half-brother,
-// stepmother, a hidden father, a husband who is a cousin as well, a hidden stranger, the
-// in-laws of a marked marriage, of an unmarked one and of one of kind "U", a grandmother
-// whose grandson is the godchild's father too.
+// Godchild and godparent of every link: Lotte's uncle and both great-grandparents (each met
+// on two lines), Karl's half-brother and stepmother, Fritz's hidden father, Grete's husband
+// who is her cousin as well, Hans's hidden stranger, Maria's sister-in-law's husband, Ülrich's
+// partner of a union of kind "U", Käthe's brother's partner of an unmarked marriage, Hans's
+// half-uncle, Grete's aunt who is her mother-in-law, the hidden Franz's brother-in-law, and
+// Ülrich's half-brother's wife.
 const Godparent kGodparents[] = {
     {40, 30}, {40, 1}, {40, 2}, {10, 12}, {10, 3}, {32, 21}, {31, 32}, {30, 22},
     {20, 21}, {12, 23}, {11, 24}, {30, 12}, {31, 11}, {21, 10}, {12, 20},
