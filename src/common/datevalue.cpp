@@ -178,8 +178,34 @@ DateValue ParseDateText(const QString& text) {
     return v;
 }
 
+namespace {
+
+// StrToIntNoBlanks(field.mid(6, 4)) without making the two strings: a statistics run works
+// out a few hundred thousand date fields.
+int yearOfField(const QString& field) {
+    QChar kept[4];
+    qsizetype n = 0;
+    for (qsizetype i = 6; i < std::min<qsizetype>(field.size(), 10); ++i)
+        if (field.at(i) != u' ')
+            kept[n++] = field.at(i);
+    const QStringView t = QStringView(kept, n).trimmed();
+    if (t.isEmpty())
+        return 0;
+    const qsizetype first = t.front() == u'-' || t.front() == u'+' ? 1 : 0;
+    if (first >= t.size())
+        return 0;
+    for (qsizetype k = first; k < t.size(); ++k)
+        if (!IsDigitChar(t.at(k)))
+            return 0;
+    bool ok = false;
+    const int value = t.toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+}  // namespace
+
 double DateFieldToYears(const QString& field) {
-    const int year = StrToIntNoBlanks(field.mid(6, 4));
+    const int year = yearOfField(field);
     int month = DigitValue(charAt(field, 4)) * 10 + DigitValue(charAt(field, 5));
     int day = DigitValue(charAt(field, 1)) * 10 + DigitValue(charAt(field, 2));
     if (day < 1 || day > 31)

@@ -369,6 +369,24 @@ QString FloatToDecimalText(double value, int decimals) {
         intPart += 1.0;
         fraction = 0.0;
     }
+    if (intPart < 1e15) {
+        // Whole numbers of this size are exact in a double: written digit by digit into one
+        // string, as the statistics write millions of them.
+        char buffer[40];
+        char* const end = buffer + sizeof buffer;
+        char* p = end;
+        for (auto digits = static_cast<quint64>(fraction), i = quint64(0); i < quint64(d); ++i, digits /= 10)
+            *--p = char('0' + digits % 10);
+        *--p = '.';
+        auto whole = static_cast<quint64>(intPart);
+        do {
+            *--p = char('0' + whole % 10);
+            whole /= 10;
+        } while (whole != 0);
+        if (negative)
+            *--p = '-';
+        return QString::fromLatin1(p, end - p);
+    }
     QString result;
     if (negative)
         result.append(QLatin1Char('-'));

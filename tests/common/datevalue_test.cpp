@@ -171,6 +171,13 @@ TEST(DateValue, FieldYearsWithA28DayFebruary) {
         {"12.05.2100", 0.0, 0.0},
         {"  .  .-999", -999.0, 0.0},
         {"  .  .    ", 0.0, 0.0},
+        // Years of odd shape: blanks inside, other white space around, a sign, a letter, cut short.
+        {"01.05.18 5", 185 + 121 / 366.0, 185 + 121 / 366.0},
+        {"01.05.\t850", 850 + 121 / 366.0, 850 + 121 / 366.0},
+        {"01.05.+850", 850 + 121 / 366.0, 850 + 121 / 366.0},
+        {"01.05.1a50", 121 / 366.0, 121 / 366.0},
+        {"01.05.18", 18 + 121 / 366.0, 18 + 121 / 366.0},
+        {"01.05", 121 / 366.0, 121 / 366.0},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(DateFieldToYears(u(c.field)), c.years) << c.field;

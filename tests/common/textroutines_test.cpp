@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QColor>
 #include <QElapsedTimer>
 
@@ -265,11 +267,33 @@ TEST(Numbers, FloatTexts) {
     const Case cases[] = {
         {2.999, 2, "3.00"},  {-0.5, 0, "-0."}, {42.5, 2, "42.50"}, {0.125, 2, "0.12"},
         {0.375, 2, "0.38"},  {1.5, 0, "1."},   {2.5, 0, "2."},     {-3.14159, 3, "-3.142"},
-        {7.0, -1, "7.0"},    {0.0, 1, "0.0"},
+        {7.0, -1, "7.0"},    {0.0, 1, "0.0"},     {-0.001, 2, "-0.00"}, {0.25, 9, "0.250000000"},
+        {123456789012345.0, 1, "123456789012345.0"}, {1e16, 2, "10000000000000000.00"},
+        {-2.5e17, 0, "-250000000000000000."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FloatToDecimalText(c.value, c.decimals), QString::fromUtf8(c.expected))
             << c.value << " / " << c.decimals;
+    // Over a sweep of values, the text is the one Qt's number formatting gives for the whole
+    // part and the rounded fraction.
+    const auto reference = [](double value, int decimals) {
+        const double magnitude = std::fabs(value);
+        double whole = std::trunc(magnitude);
+        const double scale = std::pow(10.0, decimals);
+        double fraction = std::nearbyint((magnitude - whole) * scale);
+        if (fraction >= scale) {
+            whole += 1.0;
+            fraction = 0.0;
+        }
+        return (value < 0 ? QStringLiteral("-") : QString()) + QString::number(whole, 'f', 0) + u'.' +
+               (decimals > 0 ? QString::number(fraction, 'f', 0).rightJustified(decimals, u'0') : QString());
+    };
+    int differing = 0;
+    for (int k = -200000; k <= 200000; k += 7)
+        for (const double value : {k / 1000.0, k / 3.0, k * 1234.567891, k * 1e9 + 0.5})
+            for (const int decimals : {0, 1, 2, 5})
+                if (FloatToDecimalText(value, decimals) != reference(value, decimals)) ++differing;
+    EXPECT_EQ(differing, 0);
 
     EXPECT_EQ(FloatToIntText(9007199254740992.0), QStringLiteral("9007199254740992"));
     EXPECT_EQ(FloatToIntText(1234.0), QStringLiteral("1234"));

@@ -1,6 +1,7 @@
 #include "reports/charts/kinship.h"
 
 #include "common/textroutines.h"
+#include "familydb/children.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
@@ -14,10 +15,11 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
-#include <QQueue>
-#include <QStack>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace reports::charts {
 
@@ -35,9 +37,108 @@ struct Person {
     QString sex;  // lower-cased
 };
 
+// A spouse of a person of a marriage that counts, with the person's ordinal.
+struct Spouse {
+    int person, ordinal, spouse;
+};
+
+// The kinds of marriage that count for kinship by marriage: none, "F", "K", "Z".
+static bool countsByMarriage(const QString& kind) {
+    return kind.isEmpty() || kind == QLatin1String("F") || kind == QLatin1String("K") || kind == QLatin1String("Z");
+}
+
+static quint64 pairKey(int child, int godparent) { return (quint64(quint32(child)) << 32) | quint32(godparent); }
+
+const Person kNoPerson;
+
+// What a KinshipRows holds.
+struct Rows {
+    int parts = 0;
+    // The persons in the order they were added, until their part is complete.
+    std::vector<std::pair<int, Person>> added;
+    // Then by number: a plain index where the numbers lie close, a hash where they lie far apart.
+    std::vector<Person> byNumber;
+    QHash<int, Person> byHash;
+    // The spouses of the marriages that count, by person and the person's ordinal, equal
+    // ordinals in the order of entry (as the index gives them).
+    std::vector<Spouse> asHusband, asWife;
+    QSet<quint64> godparents;
+
+    const Person& person(int pn) const {
+        if (pn <= 0) return kNoPerson;
+        if (!byNumber.empty()) return size_t(pn) < byNumber.size() ? byNumber[size_t(pn)] : kNoPerson;
+        const auto found = byHash.constFind(pn);
+        return found == byHash.constEnd() ? kNoPerson : found.value();
+    }
+
+    void indexPersons() {
+        int highest = 0;
+        for (const auto& entry : added) highest = std::max(highest, entry.first);
+        byNumber.clear();
+        byHash.clear();
+        if (size_t(highest) <= 4 * added.size() + 1024) {
+            byNumber.resize(size_t(highest) + 1);
+            // The first row of a number is the one a search by number finds.
+            for (auto& [pn, p] : added)
+                if (!byNumber[size_t(pn)].found) byNumber[size_t(pn)] = std::move(p);
+        } else {
+            byHash.reserve(qsizetype(added.size()));
+            for (auto& [pn, p] : added)
+                if (!byHash.contains(pn)) byHash.insert(pn, std::move(p));
+        }
+        added = {};
+    }
+};
+
 struct AncestorRow {
     int gen = 0;
     double kek = 0;
+    int walkedWith = 0;  // generations left when the person's ancestors were walked
+};
+
+// Person numbers (above 0) to values, for the walks of one question: open addressing, kept
+// over the questions of a searcher and emptied without giving its memory back, as a walk
+// meets a few dozen persons and a run asks hundreds of thousands of questions.
+template <typename V>
+class PersonMap {
+public:
+    PersonMap() { slots_.resize(64); }
+    void clear() {
+        for (const size_t at : used_) slots_[at].key = 0;
+        used_.clear();
+    }
+    V* find(int key) {
+        for (size_t at = home(key);; at = (at + 1) & (slots_.size() - 1)) {
+            if (slots_[at].key == key) return &slots_[at].value;
+            if (slots_[at].key == 0) return nullptr;
+        }
+    }
+    // The value of key and true when added; the value there and false when key was there.
+    std::pair<V*, bool> insert(int key, const V& value) {
+        if (2 * (used_.size() + 1) > slots_.size()) grow();
+        size_t at = home(key);
+        for (; slots_[at].key != 0; at = (at + 1) & (slots_.size() - 1))
+            if (slots_[at].key == key) return {&slots_[at].value, false};
+        slots_[at] = {key, value};
+        used_.push_back(at);
+        return {&slots_[at].value, true};
+    }
+
+private:
+    struct Slot {
+        int key = 0;
+        V value{};
+    };
+    size_t home(int key) const { return size_t((quint32(key) * 2654435769u) >> 7) & (slots_.size() - 1); }
+    void grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        std::vector<size_t> was;
+        was.swap(used_);
+        for (const size_t at : was) insert(old[at].key, old[at].value);
+    }
+    std::vector<Slot> slots_;
+    std::vector<size_t> used_;
 };
 
 struct CommonAncestor {
@@ -50,15 +151,18 @@ struct CommonAncestor {
 // tables do not move), each person read once. A searcher keeps one over the questions of a run.
 class KinshipSearch {
 public:
-    explicit KinshipSearch(familydb::FamilyDatabase& db)
-        : persons_(familydb::SecondCursor(db, db.ATab, QStringLiteral("KinshipPersons"))),
-          marriages_(familydb::SecondCursor(db, db.ETab, QStringLiteral("KinshipMarriages"))),
-          links_(familydb::SecondCursor(db, db.VbTab, QStringLiteral("KinshipLinks"))),
-          blank_(familydb::ProtectedBlank(db.options())) {}
+    // Over `rows` where given: a cursor is opened only for a table they do not hold.
+    explicit KinshipSearch(familydb::FamilyDatabase& db, std::shared_ptr<const KinshipRows> rows = nullptr)
+        : blank_(familydb::ProtectedBlank(db.options())), rows_(std::move(rows)) {
+        persons_ = holds(KinshipRows::Persons) ? nullptr : familydb::SecondCursor(db, db.ATab, QStringLiteral("KinshipPersons"));
+        marriages_ = holds(KinshipRows::Marriages) ? nullptr
+                                                   : familydb::SecondCursor(db, db.ETab, QStringLiteral("KinshipMarriages"));
+        links_ = holds(KinshipRows::Godparents) ? nullptr : familydb::SecondCursor(db, db.VbTab, QStringLiteral("KinshipLinks"));
+    }
     // The protected blank of the kinship words, by the run's options.
     const QString& blank() const { return blank_; }
 
-    bool usable() const { return persons_ != nullptr; }
+    bool usable() const { return persons_ != nullptr || holds(KinshipRows::Persons); }
     // The cursors the search reads through, for one read over a question.
     QList<db::Table*> tables() const {
         QList<db::Table*> t;
@@ -73,76 +177,60 @@ public:
     void readWhole() {
         if (!persons_) return;
         const auto column = [](const QString& name) { return ::db::quoteIdent(name); };
+        auto whole = std::make_shared<KinshipRows>();
         try {
-            QHash<int, Person> all;
             ::db::ReadStatement rows(*persons_, QStringLiteral("SELECT ") + column(f::PN) + u',' + column(f::Vater) + u',' +
                                                     column(f::Mutter) + u',' + column(f::Geschl) +
                                                     QStringLiteral(" FROM main.data ORDER BY rowid"));
             ::db::ReadGuard read({persons_});
             ::db::ReadStatement::Run run(rows);
-            all.reserve(persons_->recordCount());
-            while (rows.step()) {
-                const int pn = int(rows.integer(0));
-                // The first row of a number is the one a search by number finds.
-                if (pn <= 0 || all.contains(pn)) continue;
-                all.insert(pn, Person{true, int(rows.integer(1)), int(rows.integer(2)), rows.text(3).trimmed().toLower()});
-            }
-            cache_ = std::move(all);
-            personsWhole_ = true;
+            whole->d_->added.reserve(size_t(std::max<qint64>(0, persons_->recordCount())));
+            while (rows.step())
+                whole->addPerson(int(rows.integer(0)), int(rows.integer(1)), int(rows.integer(2)), rows.text(3));
+            whole->complete(KinshipRows::Persons);
         } catch (const std::exception&) {
+            whole->d_->added = {};
         }
         if (marriages_) {
             try {
-                QHash<int, QList<Spouse>> byMan, byWife;
                 ::db::ReadStatement rows(*marriages_,
                                          QStringLiteral("SELECT ") + column(f::PNM) + u',' + column(f::ENrM) + u',' +
                                              column(f::PNF) + u',' + column(f::ENrF) + u',' + column(f::V) + u',' +
                                              column(f::MarriageKind) + QStringLiteral(" FROM main.data ORDER BY rowid"));
                 ::db::ReadGuard read({marriages_});
                 ::db::ReadStatement::Run run(rows);
-                while (rows.step()) {
-                    if (rows.text(4).trimmed().toUpper() != QLatin1String("X")) continue;
-                    const QString kind = rows.text(5).trimmed().toUpper();
-                    if (!countsByMarriage(kind)) continue;
-                    const int man = int(rows.integer(0)), manOrdinal = int(rows.integer(1));
-                    const int wife = int(rows.integer(2)), wifeOrdinal = int(rows.integer(3));
-                    // The ordinals the index range of the cursor takes: 0 to 100.
-                    if (man > 0 && manOrdinal >= 0 && manOrdinal <= 100 && wife > 0) byMan[man].append({manOrdinal, wife});
-                    if (wife > 0 && wifeOrdinal >= 0 && wifeOrdinal <= 100 && man > 0) byWife[wife].append({wifeOrdinal, man});
-                }
-                // By the person's ordinal, equal ordinals in the order of entry (as the index).
-                for (auto* side : {&byMan, &byWife})
-                    for (QList<Spouse>& list : *side)
-                        std::stable_sort(list.begin(), list.end(),
-                                         [](const Spouse& x, const Spouse& y) { return x.ordinal < y.ordinal; });
-                spousesAsMan_ = std::move(byMan);
-                spousesAsWife_ = std::move(byWife);
-                marriagesWhole_ = true;
+                while (rows.step())
+                    whole->addMarriage(int(rows.integer(0)), int(rows.integer(1)), int(rows.integer(2)),
+                                       int(rows.integer(3)), rows.text(4), rows.text(5));
+                whole->complete(KinshipRows::Marriages);
             } catch (const std::exception&) {
+                whole->d_->asHusband = {};
+                whole->d_->asWife = {};
             }
         }
         if (links_) {
             try {
-                QSet<quint64> pairs;
                 ::db::ReadStatement rows(*links_, QStringLiteral("SELECT ") + column(f::PN) + u',' + column(f::PNV) +
                                                       QStringLiteral(" FROM main.data WHERE ") + column(f::Art) +
                                                       QStringLiteral(" COLLATE VLN_DE = ?"));
                 ::db::ReadGuard read({links_});
                 ::db::ReadStatement::Run run(rows);
-                rows.bind(1, QStringLiteral("PAT"));
-                while (rows.step()) pairs.insert(pairKey(int(rows.integer(0)), int(rows.integer(1))));
-                godparentPairs_ = std::move(pairs);
-                linksWhole_ = true;
+                rows.bind(1, familydb::kGodparentKind);
+                while (rows.step()) whole->addGodparent(int(rows.integer(0)), int(rows.integer(1)));
+                whole->complete(KinshipRows::Godparents);
             } catch (const std::exception&) {
+                whole->d_->godparents.clear();
             }
         }
+        rows_ = std::move(whole);
     }
 
     const Person& person(int pn) {
+        if (holds(KinshipRows::Persons)) return rows_->d_->person(pn);
         auto it = cache_.find(pn);
         if (it != cache_.end()) return *it;
         Person p;
-        if (pn > 0 && persons_ && !personsWhole_) {
+        if (pn > 0 && persons_) {
             persons_->setIndexName(QString());
             if (persons_->findKey({pn})) {
                 p.found = true;
@@ -158,11 +246,16 @@ public:
     // (none, "F", "K", "Z"), in the order of pn's ordinal. `asMan` chooses the man's index.
     QList<int> spouses(int pn, bool asMan) {
         QList<int> result;
-        if (!marriages_ || pn <= 0) return result;
-        if (marriagesWhole_) {
-            for (const Spouse& s : (asMan ? spousesAsMan_ : spousesAsWife_).value(pn)) result << s.spouse;
+        if (pn <= 0) return result;
+        if (holds(KinshipRows::Marriages)) {
+            const std::vector<Spouse>& side = asMan ? rows_->d_->asHusband : rows_->d_->asWife;
+            for (auto s = std::lower_bound(side.begin(), side.end(), pn,
+                                           [](const Spouse& x, int person) { return x.person < person; });
+                 s != side.end() && s->person == pn; ++s)
+                result << s->spouse;
             return result;
         }
+        if (!marriages_) return result;
         marriages_->setIndexFieldNames(asMan ? QStringLiteral("PNM;ENrM") : QStringLiteral("PNF;ENrF"));
         marriages_->setRange({pn, 0}, {pn, 100});
         for (marriages_->first(); !marriages_->eof(); marriages_->next()) {
@@ -177,9 +270,10 @@ public:
 
     // True when Verbund.db has a godparent link with godchild `child` and godparent `godparent`.
     bool godparentLink(int child, int godparent) {
-        if (!links_ || child <= 0 || godparent <= 0) return false;
-        if (linksWhole_) return godparentPairs_.contains(pairKey(child, godparent));
-        return links_->locate(QStringLiteral("PN;PNV;Art"), {child, godparent, QStringLiteral("PAT")});
+        if (child <= 0 || godparent <= 0) return false;
+        if (holds(KinshipRows::Godparents)) return rows_->d_->godparents.contains(pairKey(child, godparent));
+        if (!links_) return false;
+        return links_->locate(QStringLiteral("PN;PNV;Art"), {child, godparent, familydb::kGodparentKind});
     }
 
     // The ancestor table of x: the person itself (generation 1, number 1) and its
@@ -194,29 +288,34 @@ public:
         filledFor_ = x;
         filledWith_ = generations;
         table_.clear();
-        walkedWith_.clear();
-        struct Item { int pn; int remaining; double k; };
-        QStack<Item> stack;
+        std::vector<WalkItem>& stack = stack_;
+        stack.clear();
         int current = x;
         int remaining = generations;
         double k = 1;
         for (;;) {
             if (current >= 1 && remaining >= 1) {
                 const Person& p = person(current);
-                const auto walked = walkedWith_.constFind(current);
-                if (!p.found || (walked != walkedWith_.constEnd() && walked.value() >= remaining)) {
+                if (!p.found) {
                     current = 0;
                     continue;
                 }
-                walkedWith_.insert(current, remaining);
-                if (!table_.contains(current)) table_.insert(current, {generations - remaining + 1, k});
-                stack.push({p.mother, remaining - 1, 2 * k + 1});
+                const auto [row, added] = table_.insert(current, {generations - remaining + 1, k, remaining});
+                if (!added) {
+                    if (row->walkedWith >= remaining) {
+                        current = 0;
+                        continue;
+                    }
+                    row->walkedWith = remaining;
+                }
+                stack.push_back({p.mother, remaining - 1, 2 * k + 1});
                 current = p.father;
                 k = 2 * k;
                 --remaining;
             } else {
-                if (stack.isEmpty()) break;
-                const Item it = stack.pop();
+                if (stack.empty()) break;
+                const WalkItem it = stack.back();
+                stack.pop_back();
                 current = it.pn;
                 remaining = it.remaining;
                 k = it.k;
@@ -229,19 +328,20 @@ public:
     // later one could neither be met first nor reach anyone sooner.
     CommonAncestor findCommonAncestor(int s, int generations) {
         CommonAncestor result;
-        QQueue<QPair<int, int>> queue;
-        QSet<int> queued{s};
-        queue.enqueue({s, generations});
+        if (s <= 0) return result;
+        std::vector<std::pair<int, int>>& queue = queue_;
+        queue.clear();
+        queued_.clear();
+        queued_.insert(s, 0);
+        queue.push_back({s, generations});
         const auto enqueue = [&](int pn, int remaining) {
-            if (pn <= 0 || queued.contains(pn)) return;
-            queued.insert(pn);
-            queue.enqueue({pn, remaining});
+            if (pn <= 0 || !queued_.insert(pn, 0).second) return;
+            queue.push_back({pn, remaining});
         };
-        while (!queue.isEmpty()) {
-            const auto [pn, remaining] = queue.dequeue();
+        for (size_t next = 0; next < queue.size(); ++next) {
+            const auto [pn, remaining] = queue[next];
             if (remaining <= 0) break;
-            const auto row = table_.constFind(pn);
-            if (row != table_.constEnd()) {
+            if (const AncestorRow* row = table_.find(pn)) {
                 result.a1 = row->gen;
                 result.number = row->kek;
                 result.pn = pn;
@@ -249,33 +349,34 @@ public:
                 break;
             }
             const Person& p = person(pn);
-            enqueue(p.father, remaining - 1);
-            enqueue(p.mother, remaining - 1);
+            const int father = p.father, mother = p.mother;
+            enqueue(father, remaining - 1);
+            enqueue(mother, remaining - 1);
         }
         return result;
     }
 
 private:
-    struct Spouse {
-        int ordinal, spouse;
-    };
-    // The kinds of marriage that count for kinship by marriage: none, "F", "K", "Z".
-    static bool countsByMarriage(const QString& kind) {
-        return kind.isEmpty() || kind == QLatin1String("F") || kind == QLatin1String("K") || kind == QLatin1String("Z");
-    }
-    static quint64 pairKey(int child, int godparent) { return (quint64(quint32(child)) << 32) | quint32(godparent); }
+    bool holds(KinshipRows::Part part) const { return rows_ && rows_->holds(part); }
 
-    db::Table* persons_;
-    db::Table* marriages_;
-    db::Table* links_;
     QString blank_;
-    // Read whole by readWhole: a person, spouse or link not there is not in the table.
-    bool personsWhole_ = false, marriagesWhole_ = false, linksWhole_ = false;
-    QHash<int, QList<Spouse>> spousesAsMan_, spousesAsWife_;
-    QSet<quint64> godparentPairs_;
+    // The rows read whole (by readWhole or by the run): a person, spouse or link not there is
+    // not in the table.
+    std::shared_ptr<const KinshipRows> rows_;
+    db::Table* persons_ = nullptr;
+    db::Table* marriages_ = nullptr;
+    db::Table* links_ = nullptr;
+    // The persons read through the cursor.
     QHash<int, Person> cache_;
-    QHash<int, AncestorRow> table_;
-    QHash<int, int> walkedWith_;  // generations left when a person's ancestors were walked
+    PersonMap<AncestorRow> table_;
+    PersonMap<int> queued_;
+    struct WalkItem {
+        int pn;
+        int remaining;
+        double k;
+    };
+    std::vector<WalkItem> stack_;
+    std::vector<std::pair<int, int>> queue_;
     // The person and generations the ancestor table holds (0: none).
     int filledFor_ = 0, filledWith_ = 0;
 };
@@ -446,7 +547,48 @@ KinshipSearcher::KinshipSearcher(familydb::FamilyDatabase& db, Reads reads) : se
     if (reads == Reads::WholeTablesOnce) search_->readWhole();
 }
 
+KinshipSearcher::KinshipSearcher(familydb::FamilyDatabase& db, std::shared_ptr<const KinshipRows> rows)
+    : search_(std::make_unique<KinshipSearch>(db, std::move(rows))) {}
+
 KinshipSearcher::~KinshipSearcher() = default;
+
+KinshipRows::KinshipRows() : d_(std::make_unique<kinshipsearch::Rows>()) {}
+
+KinshipRows::~KinshipRows() = default;
+
+void KinshipRows::reserve(qsizetype persons) { d_->added.reserve(size_t(std::max<qsizetype>(0, persons))); }
+
+void KinshipRows::addPerson(int pn, int father, int mother, const QString& sex) {
+    if (pn <= 0) return;
+    d_->added.emplace_back(pn, Person{true, father, mother, sex.trimmed().toLower()});
+}
+
+void KinshipRows::addMarriage(int husband, int husbandOrdinal, int wife, int wifeOrdinal, const QString& selected,
+                              const QString& kind) {
+    if (husband <= 0 || wife <= 0) return;
+    if (selected.trimmed().toUpper() != QLatin1String("X")) return;
+    if (!kinshipsearch::countsByMarriage(kind.trimmed().toUpper())) return;
+    // The ordinals the index range of the cursor takes: 0 to 100.
+    if (husbandOrdinal >= 0 && husbandOrdinal <= 100) d_->asHusband.push_back({husband, husbandOrdinal, wife});
+    if (wifeOrdinal >= 0 && wifeOrdinal <= 100) d_->asWife.push_back({wife, wifeOrdinal, husband});
+}
+
+void KinshipRows::addGodparent(int child, int godparent) {
+    d_->godparents.insert(kinshipsearch::pairKey(child, godparent));
+}
+
+void KinshipRows::complete(Part part) {
+    if (part == Persons) d_->indexPersons();
+    if (part == Marriages)
+        // By person and ordinal, equal ordinals in the order of entry (as the index).
+        for (auto* side : {&d_->asHusband, &d_->asWife})
+            std::stable_sort(side->begin(), side->end(), [](const kinshipsearch::Spouse& x, const kinshipsearch::Spouse& y) {
+                return x.person != y.person ? x.person < y.person : x.ordinal < y.ordinal;
+            });
+    d_->parts |= part;
+}
+
+bool KinshipRows::holds(Part part) const { return (d_->parts & part) != 0; }
 
 QString KinshipSearcher::Text(int person1, int person2, int inLawGenerations, int bloodGenerations,
                               bool withGodparents, bool restricted, KinshipResult* result) {

@@ -7,7 +7,8 @@
 // side).
 //
 // The search reads persons, marriages and connections through cursors of its own, so the
-// main window's tables stay where the caller left them.
+// main window's tables stay where the caller left them, or works over rows a run has read
+// already (KinshipRows).
 
 #include <QString>
 
@@ -50,7 +51,40 @@ QString GetInLawKinshipWord(int a1, int a2, bool male, bool restricted, double n
 // when asked. Empty when there is none or a number is 0 or less. `result` may be null.
 QString GetKinshipText(familydb::FamilyDatabase& db, int person1, int person2, int inLawGenerations,
                        int bloodGenerations, bool withGodparents, bool restricted, KinshipResult* result = nullptr);
-namespace kinshipsearch { class KinshipSearch; }
+namespace kinshipsearch { class KinshipSearch; struct Rows; }
+
+// The rows a kinship search reads (each person's parents and sex, the marriages, the
+// godparent links), handed over by a run that reads those tables anyway (a statistics run):
+// a searcher over them asks no table for what they hold. Rows are added in the order of
+// entry; a table's rows count once its part is marked complete, and a part not complete is
+// asked through the searcher's own cursor as before.
+class KinshipRows {
+public:
+    enum Part { Persons = 1, Marriages = 2, Godparents = 4 };
+    KinshipRows();
+    ~KinshipRows();
+    KinshipRows(const KinshipRows&) = delete;
+    KinshipRows& operator=(const KinshipRows&) = delete;
+
+    // Room for `persons` rows of Ahnen.db.
+    void reserve(qsizetype persons);
+    // A row of Ahnen.db; a number met again keeps its first row, a number of 0 or less is
+    // passed over.
+    void addPerson(int pn, int father, int mother, const QString& sex);
+    // A row of Ehen.db as stored: husband and wife with their ordinals, the mark "X" of a
+    // chosen marriage and the kind of marriage.
+    void addMarriage(int husband, int husbandOrdinal, int wife, int wifeOrdinal, const QString& selected,
+                     const QString& kind);
+    // A godparent row of Verbund.db: godchild and godparent.
+    void addGodparent(int child, int godparent);
+    // Every row of the part has been added.
+    void complete(Part part);
+    bool holds(Part part) const;
+
+private:
+    friend class kinshipsearch::KinshipSearch;
+    std::unique_ptr<kinshipsearch::Rows> d_;
+};
 
 // GetKinshipText for the many questions of one run during which nothing writes the persons,
 // marriages or connections (a statistics run): each person is read once for the run, and
@@ -62,6 +96,8 @@ public:
     // for many persons spread over the tree).
     enum class Reads { AsAsked, WholeTablesOnce };
     explicit KinshipSearcher(familydb::FamilyDatabase& db, Reads reads = Reads::AsAsked);
+    // Over rows the run has read already; what they do not hold is asked as it is needed.
+    KinshipSearcher(familydb::FamilyDatabase& db, std::shared_ptr<const KinshipRows> rows);
     ~KinshipSearcher();
     KinshipSearcher(const KinshipSearcher&) = delete;
     KinshipSearcher& operator=(const KinshipSearcher&) = delete;

@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <deque>
@@ -42,19 +43,28 @@ const QString kBlankDateField = QStringLiteral("  .  .    ");
 int monthOfField(const QString& field) { return StrToIntOrZero(field.mid(3, 2)); }
 
 struct PersonDates {
+    // What every meeting of a person reads comes first, in one or two cache lines: a run meets
+    // each person as itself, as a partner, a child, a parent and a godparent, in no order.
     bool found = false;
     bool shown = false;
-    QString sex, given, birth = kBlankDateField, death = kBlankDateField;
     int father = 0, mother = 0;
+    // The values of the birth and death fields, worked out once.
+    double birthYears = 0, birthExact = 0, deathYears = 0, deathExact = 0;
+    int birthMonth = 0, deathMonth = 0;
+    // The years of the stored birth, baptism, death and burial dates (0: none).
+    int years[4] = {0, 0, 0, 0};
+    QString sex, given, birth = kBlankDateField, death = kBlankDateField;
     QString marks[3];  // "Signatur", "VSig", "Status"
     QString cause, places[5];  // places trimmed
     QString surname;
-    QString stored[4];  // birth, baptism, death and burial date as stored
-    // The values of the birth and death fields, worked out once: a person is met as itself,
-    // as a partner, a child, a parent and a godparent.
-    double birthYears = 0, birthExact = 0, deathYears = 0, deathExact = 0;
-    int birthMonth = 0, deathMonth = 0;
 };
+
+// The year of a stored date ("yyyy.mm.dd" or a bare year); 0 when there is none.
+int yearOfStored(const QString& stored) {
+    bool ok = false;
+    const int y = QStringView(stored).trimmed().left(4).toInt(&ok);
+    return ok && y > 0 ? y : 0;
+}
 
 // The fields of Ahnen.db a person's collection reads, in the order of PersonField; the
 // privacy filter's own fields follow.
@@ -87,12 +97,13 @@ PersonDates personOfRow(const Read& read, const Number& numberOf, bool shown) {
     r.shown = shown;
     if (!r.shown) return r;
     r.given = read(FieldGiven).trimmed();
-    r.stored[0] = read(FieldBirth);
-    r.stored[1] = read(FieldBaptism);
-    r.stored[2] = read(FieldDeath);
-    r.stored[3] = read(FieldBurial);
-    r.birth = LifeDateField(r.stored[0], read(FieldBirthQualifier));
-    r.death = LifeDateField(r.stored[2], read(FieldDeathQualifier));
+    const QString birth = read(FieldBirth), death = read(FieldDeath);
+    r.years[0] = yearOfStored(birth);
+    r.years[1] = yearOfStored(read(FieldBaptism));
+    r.years[2] = yearOfStored(death);
+    r.years[3] = yearOfStored(read(FieldBurial));
+    r.birth = LifeDateField(birth, read(FieldBirthQualifier));
+    r.death = LifeDateField(death, read(FieldDeathQualifier));
     r.father = numberOf(FieldFather);
     r.mother = numberOf(FieldMother);
     r.marks[0] = read(FieldSignatur);
@@ -176,8 +187,11 @@ struct LifeDataCollector::Impl {
     SubjectStatistics* subjects;
     familydb::ChildReads reads;
     std::unique_ptr<::db::Table> phases, connections;
-    // One kinship search for the godparents of the whole run.
+    // One kinship search for the godparents of the whole run, over the rows the run reads
+    // (the persons, marriages and godparent links) while it fills them; null when the run
+    // reads the persons one by one.
     std::unique_ptr<charts::KinshipSearcher> kinship;
+    std::shared_ptr<charts::KinshipRows> kinshipRows;
     bool phasesTried = false, connectionsTried = false;
     // LebPhasen.db and the godparents of Verbund.db, each read once, whole, by person
     // number; null when a table cannot be read so (its cursor then reads person by person).
@@ -262,6 +276,12 @@ struct LifeDataCollector::Impl {
         const bool withChildren = std::all_of(kChildFields.begin(), kChildFields.end(),
                                               [&](const QString& field) { return fields.contains(field); });
         auto kids = std::make_unique<std::vector<ChildEntry>>();
+        if (withChildren) kids->reserve(2 * rows.capacity());
+        // Only the subjects of a statistics run ask for kinship (the godparents').
+        if (subjects) {
+            kinshipRows = std::make_shared<charts::KinshipRows>();
+            kinshipRows->reserve(rows.capacity());
+        }
         std::vector<int> numbers;  // the number of each row kept
         int highest = 0;
         try {
@@ -296,6 +316,8 @@ struct LifeDataCollector::Impl {
             const int rowidColumn = int(fields.size());
             while (s.step()) {
                 const int p = int(s.integer(columns[FieldPN]));
+                if (kinshipRows)
+                    kinshipRows->addPerson(p, numberOf(FieldFather), numberOf(FieldMother), read(FieldSex));
                 if (withChildren) {
                     const double sort = familydb::ChildReads::ChildSortValue(read(FieldBirth), read(FieldBaptism));
                     const qint64 rowid = s.integer(rowidColumn);
@@ -310,8 +332,10 @@ struct LifeDataCollector::Impl {
                 rows.push_back(personOfRow(read, numberOf, db.MayShowPersonRow(readNamed, second)));
             }
         } catch (const std::exception&) {
+            kinshipRows.reset();
             return;  // the persons are then read one by one
         }
+        if (kinshipRows) kinshipRows->complete(charts::KinshipRows::Persons);
         personRows = std::move(rows);
         // Numbers 1..n as a plain index; numbers far apart by a hash.
         // A number met again keeps its first row.
@@ -373,19 +397,25 @@ struct LifeDataCollector::Impl {
         const bool memoChildren = childrenFromMemo();
         if (!readWhole(e, fields, QStringLiteral("SELECT ") + quoted(fields) + range + QStringLiteral(" FROM main.data ORDER BY rowid"),
                        QString(), [&](const ::db::ReadStatement& r) {
+                           // The marks, kinds, qualifiers and places repeat from row to row.
+                           const QString selected = pool.text(r.utf8(3)), kind = pool.text(r.utf8(7));
+                           if (kinshipRows)
+                               kinshipRows->addMarriage(int(r.integer(1)), int(r.integer(5)), int(r.integer(2)),
+                                                        int(r.integer(6)), selected, kind);
                            if (r.integer(15) != 0) first.insert(int(r.integer(2)));
                            const bool asHusband = r.integer(13) != 0, asWife = r.integer(14) != 0;
                            if (!asHusband && !asWife) return;
-                           if (!isChosen(r.text(3))) return;
+                           if (!isChosen(selected)) return;
                            const familydb::ChildReads::MarriageRow m{
                                int(r.integer(0)), int(r.integer(1)), int(r.integer(2)), QString(),  r.text(4),
-                               int(r.integer(5)), int(r.integer(6)), r.text(7),          r.text(8),  r.text(9),
+                               int(r.integer(5)), int(r.integer(6)), kind,  pool.text(r.utf8(8)),  pool.text(r.utf8(9)),
                                QString(),         r.text(11),        memoChildren ? r.text(12) : QString()};
                            const CollectedUnion u = unionOf(m);
                            if (asHusband) (*husbands)[m.pnm].append(u);
                            if (asWife) (*wives)[m.pnf].append(u);
                        }))
             return;
+        if (kinshipRows) kinshipRows->complete(charts::KinshipRows::Marriages);
         // By the partner's ordinal, equal ordinals in the order of entry.
         for (QList<CollectedUnion>& list : *husbands)
             if (list.size() > 1)
@@ -520,9 +550,10 @@ struct LifeDataCollector::Impl {
                 phaseRows = std::move(all);
         }
         Phases own;
+        const Phases* phases = &own;
         if (phaseRows) {
             const auto found = phaseRows->constFind(p);
-            if (found != phaseRows->constEnd()) own = found.value();
+            if (found != phaseRows->constEnd()) phases = &found.value();
         } else {
             try {
                 l->setIndexName(QString());
@@ -534,8 +565,11 @@ struct LifeDataCollector::Impl {
                 // Phases that cannot be read further count as far as they were read.
             }
         }
-        for (const QString& place : own.places) subjects->CollectSubjectItems(ItemPlaces, SubjectPlaces, Period, 1, place);
-        subjects->CollectSubjectItems(ItemOccupations, SubjectLifePhases, Period, Category, own.occupations.join(u','));
+        for (const QString& place : phases->places)
+            subjects->CollectSubjectItems(ItemPlaces, SubjectPlaces, Period, 1, place);
+        subjects->CollectSubjectItems(ItemOccupations, SubjectLifePhases, Period, Category,
+                                      phases->occupations.size() == 1 ? phases->occupations.first()
+                                                                      : phases->occupations.join(u','));
     }
 
     // The surname of a person the privacy filter shows, empty otherwise.
@@ -557,9 +591,14 @@ struct LifeDataCollector::Impl {
                           QStringLiteral("SELECT ") + quoted(fields.mid(0, 2)) + QStringLiteral(" FROM main.data WHERE ") +
                               art + QStringLiteral(" = ? ORDER BY ") + ::db::quoteIdent(f::PN) + QStringLiteral(", ") +
                               art + QStringLiteral(", rowid"),
-                          familydb::kGodparentKind,
-                          [&](const ::db::ReadStatement& r) { (*all)[int(r.integer(0))].append(int(r.integer(1))); }))
+                          familydb::kGodparentKind, [&](const ::db::ReadStatement& r) {
+                              const int child = int(r.integer(0)), godparent = int(r.integer(1));
+                              (*all)[child].append(godparent);
+                              if (kinshipRows) kinshipRows->addGodparent(child, godparent);
+                          })) {
                 godparentRows = std::move(all);
+                if (kinshipRows) kinshipRows->complete(charts::KinshipRows::Godparents);
+            }
         }
         if (godparentRows) {
             godparents = godparentRows->value(p);
@@ -578,15 +617,26 @@ struct LifeDataCollector::Impl {
         const QString& father = shownSurname(me.father);
         const QString& mother = shownSurname(me.mother);
         for (const int g : godparents) {
-            if (g > 0 && !kinship)
-                kinship = std::make_unique<charts::KinshipSearcher>(
-                    db, t.StatisticsActive ? charts::KinshipSearcher::Reads::WholeTablesOnce
-                                           : charts::KinshipSearcher::Reads::AsAsked);
+            if (g > 0 && !kinship) makeKinshipSearcher();
             const QString words = g > 0 ? kinship->Text(p, g, 5, 5, false, false) : QString();
             subjects->CountGodparentKinship(Category, Period, words);
             const PersonDates& godparent = person(g);
             subjects->CountGodparentNames(Category, Period, me.given, father, mother, godparent.surname, godparent.given);
         }
+    }
+
+    // The run's kinship search: over the rows read for the collection (the marriages are
+    // read first when no person has asked for them yet), or reading the tables whole itself
+    // during a statistics run whose persons are read one by one.
+    void makeKinshipSearcher() {
+        if (!marriagesTried) preloadMarriages();
+        if (kinshipRows && kinshipRows->holds(charts::KinshipRows::Persons))
+            kinship = std::make_unique<charts::KinshipSearcher>(db, std::move(kinshipRows));
+        else
+            kinship = std::make_unique<charts::KinshipSearcher>(
+                db, t.StatisticsActive ? charts::KinshipSearcher::Reads::WholeTablesOnce
+                                       : charts::KinshipSearcher::Reads::AsAsked);
+        kinshipRows.reset();
     }
 
     // A marriage marked "X" as the person's marriage rows give it, whole, its date worked
@@ -616,6 +666,8 @@ struct LifeDataCollector::Impl {
             *out << line;
             line.clear();
         }
+        // A line grows item by item up to its width: room for all of it at once.
+        if (line.isEmpty()) line.reserve(kLineWidth + 1);
         line += item;
         item.clear();
         if (line.size() >= 1 && line.size() <= kLineWidth - 1 && !line.endsWith(u' ')) line += u' ';
@@ -816,8 +868,9 @@ struct LifeDataCollector::Impl {
             QString given = c.given;
             given.remove(QChar(0x00B0));
             // A hidden child keeps its place in the numbering but shows no dates.
-            lines << QString::number(++n) + QStringLiteral(".) ") + given + QStringLiteral(" *") + c.birth +
-                         QStringLiteral(" +") + c.death + QString(14, u' ') + u'%' + QString::number(child);
+            // Built in one piece (a run writes a line per child and parent).
+            lines << QString(QString::number(++n) % QLatin1String(".) ") % given % QLatin1String(" *") % c.birth %
+                             QLatin1String(" +") % c.death % QLatin1String("              %") % QString::number(child));
         }
         return lines;
     }
@@ -911,10 +964,10 @@ LifeDataCollector::LifeDataCollector(familydb::FamilyDatabase& db, LifeDataTable
 
 LifeDataCollector::~LifeDataCollector() = default;
 
-bool LifeDataCollector::ShownStoredDates(int pn, QString dates[4]) {
+bool LifeDataCollector::ShownStoredYears(int pn, int years[4]) {
     const PersonDates& p = d_->person(pn);
     if (!p.found || !p.shown) return false;
-    for (int i = 0; i < 4; ++i) dates[i] = p.stored[i];
+    for (int i = 0; i < 4; ++i) years[i] = p.years[i];
     return true;
 }
 

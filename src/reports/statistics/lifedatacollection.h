@@ -41,9 +41,10 @@ public:
     // database's person record where it stands; otherwise it reads the persons it meets one
     // by one and moves that record.
     bool CollectLifeData(int pn);
-    // The stored birth, baptism, death and burial dates of pn (in that order) when pn is
-    // there and the privacy filter shows pn; false otherwise.
-    bool ShownStoredDates(int pn, QString dates[4]);
+    // The years of the stored birth, baptism, death and burial dates of pn (in that order,
+    // 0 where a date or its year is missing) when pn is there and the privacy filter shows
+    // pn; false otherwise.
+    bool ShownStoredYears(int pn, int years[4]);
     QStringList LifeDataLines;
 
     // True on the first collection of an ancestor run: the children's given names are then

@@ -10,17 +10,6 @@
 
 namespace reports {
 
-namespace {
-
-// The year of a stored date ("yyyy.mm.dd" or a bare year); 0 when there is none.
-int yearOf(const QString& stored) {
-    bool ok = false;
-    const int y = stored.trimmed().left(4).toInt(&ok);
-    return ok && y > 0 ? y : 0;
-}
-
-}  // namespace
-
 void StartLifeData(LifeDataCounts& counts, const StatisticsSettings& settings, bool ancestorRun) {
     counts.persons = 0;
     counts.withAge = 0;
@@ -48,15 +37,13 @@ QStringList CollectLifeDataLines(familydb::FamilyDatabase& db, int pn, LifeDataC
         counts.collector = std::make_shared<LifeDataCollector>(db, counts.tables, counts.subjects.get());
         counts.collector->AncestorStatisticsRun = counts.ancestorRun;
     }
-    QString dates[4];  // birth, baptism, death, burial as stored
-    if (!counts.collector->ShownStoredDates(pn, dates)) return {};
+    int years[4];  // of the birth, baptism, death, burial as stored
+    if (!counts.collector->ShownStoredYears(pn, years)) return {};
     ++counts.persons;
     QStringList lines;
     if (counts.collector->CollectLifeData(pn)) lines = counts.collector->LifeDataLines;
-    int born = yearOf(dates[0]);
-    if (born == 0) born = yearOf(dates[1]);
-    int died = yearOf(dates[2]);
-    if (died == 0) died = yearOf(dates[3]);
+    const int born = years[0] != 0 ? years[0] : years[1];
+    const int died = years[2] != 0 ? years[2] : years[3];
     if (born == 0 || died == 0 || died < born || died - born > 130) return lines;
     ++counts.withAge;
     ++counts.ageByDecade[(died - born) / 10];
