@@ -126,8 +126,10 @@ int benchMain(int argc, char** argv) {
         reports::FinishLifeData(counts);
         const double seconds = reportbench::cpuNow() - start;
         const qint64 statements = db::statementCount();
-        std::printf("%d persons: collected in %.2f s, %.1f statements per person, %d with an age at death\n",
-                    collected, seconds, double(statements) / std::max(1, collected), counts.withAge);
+        std::printf("%d persons: collected in %.2f s, %.4f statements per person (%lld in all), %d with an age at "
+                    "death\n",
+                    collected, seconds, double(statements) / std::max(1, collected), static_cast<long long>(statements),
+                    counts.withAge);
         // A digest of everything counted, to compare the results of two builds.
         QCryptographicHash digest(QCryptographicHash::Sha1);
         for (int period = 0; period < reports::LifeDataMaxPeriods; ++period)
