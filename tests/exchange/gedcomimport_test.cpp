@@ -187,6 +187,19 @@ TEST_F(ImportTest, TheSubmitterNamesTheResearcherOfThePersonsAfterIt) {
     EXPECT_EQ(field(f::Forscher), "Eva Forscherin");
 }
 
+// Every person an import makes is entered on the run's day, the ones its families name
+// before their own records as well.
+TEST_F(ImportTest, EveryPersonOfARunIsEnteredOnItsDay) {
+    const FixedToday today(QStringLiteral("05.06.2026"));
+    ASSERT_TRUE(importBytes(ged("0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n"
+                                "0 @I1@ INDI\n1 NAME Jörg /Vater/\n1 SEX M\n1 FAMS @F1@\n"
+                                "0 @I2@ INDI\n1 NAME Käthe /Vater/\n1 SEX F\n1 FAMC @F1@\n")));
+    for (const char* name : {"Jörg", "Käthe"}) {
+        ASSERT_TRUE(person(name)) << name;
+        EXPECT_EQ(field(f::FstDate), QStringLiteral("05.06.2026")) << name;
+    }
+}
+
 TEST_F(ImportTest, UmlautsAndLettersOutsideCp1252ArriveUnchanged) {
     // German and Polish names, in UTF-8 and in the Windows code page the header names.
     ASSERT_TRUE(importBytes(ged("0 @I1@ INDI\n1 NAME Jürgen Björn /Größer/\n"

@@ -785,9 +785,12 @@ void GedcomImport::closeRecordPass1() {
 
 int GedcomImport::AppendImportedPerson(const QString& xref, bool rowLater) {
     db::Table* a = db_.ATab;
-    // One time for the whole import: its persons were all changed by it (and reading the
-    // clock and the time zone per person costs more than the rest of the row).
-    if (!importTime_.isValid()) importTime_ = QDateTime::currentDateTime();
+    // One time and one day of entry for the whole import: its persons were all made by it
+    // (and reading the clock and the time zone per person costs more than the rest of the row).
+    if (!importTime_.isValid()) {
+        importTime_ = QDateTime::currentDateTime();
+        importDay_ = TodayText();
+    }
     int pn = 0;
     if (rowLater) {
         pn = db_.LastPN() + 1;
@@ -795,7 +798,7 @@ int GedcomImport::AppendImportedPerson(const QString& xref, bool rowLater) {
         rowsLater_.insert(pn, LaterRow{xref, researcher_});
     } else {
         pn = AppendImportPersonRow(db_, options_.SignBox ? std::optional<QString>(xref) : std::nullopt, researcher_,
-                                   importTime_);
+                                   importTime_, importDay_);
     }
     ++personsCreated_;
     if (shift_ < 0) shift_ = pn - 1;
@@ -821,7 +824,7 @@ bool GedcomImport::startLaterRow(int pn) {
     const auto later = rowsLater_.constFind(pn);
     if (later == rowsLater_.constEnd()) return false;
     StartImportPersonRow(db_, pn, options_.SignBox ? std::optional<QString>(later->xref) : std::nullopt,
-                         later->researcher, importTime_);
+                         later->researcher, importTime_, importDay_);
     startedRowPn_ = pn;
     startedRow_ = later.value();
     rowsLater_.erase(later);

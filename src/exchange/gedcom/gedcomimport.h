@@ -397,6 +397,7 @@ private:
     void foreseeParents();
     void correctForeseenParents();
     QDateTime importTime_;       // the change time of every person the run creates
+    QString importDay_;          // their day of entry (display date), read with importTime_
     QString firstNameValue_;     // the value of the person's first NAME line
     QString fname2BeforeName_;   // FName2 before that line was read
     // The fathers made up for families without partners: a real parent named by another

@@ -302,16 +302,18 @@ QString FitPersonSources(const QString& list, QString& memo) {
 }
 
 int AppendImportPersonRow(familydb::FamilyDatabase& db, const std::optional<QString>& sign,
-                          const std::optional<QString>& researcher, const QDateTime& changed) {
+                          const std::optional<QString>& researcher, const QDateTime& changed,
+                          const QString& created) {
     const int pn = db.LastPN() + 1;
-    StartImportPersonRow(db, pn, sign, researcher, changed);
+    StartImportPersonRow(db, pn, sign, researcher, changed, created);
     db.ATab->post();
     db.setLastPN(pn);
     return pn;
 }
 
 void StartImportPersonRow(familydb::FamilyDatabase& db, int pn, const std::optional<QString>& sign,
-                          const std::optional<QString>& researcher, const QDateTime& changed) {
+                          const std::optional<QString>& researcher, const QDateTime& changed,
+                          const QString& created) {
     namespace f = familydb::fields;
     db::Table* a = db.ATab;
     a->append();
@@ -323,7 +325,7 @@ void StartImportPersonRow(familydb::FamilyDatabase& db, int pn, const std::optio
     a->setValue(f::Punt, QStringLiteral("nein"));
     if (researcher) a->setValue(f::Forscher, *researcher);
     a->setValue(f::ActDate, changed);
-    a->setValue(f::FstDate, TodayText());
+    a->setValue(f::FstDate, created);
     // Dates the file does not give stay in the padded empty form every post writes.
     QList<QString> dates{f::GebDat, f::TaufDat, f::SterDat, f::BestDat};
     if (db.HasSecondDates()) dates << f::GebDat2 << f::SterDat2;

@@ -17,14 +17,16 @@ namespace exchange::gedcom {
 
 // The person row both imports start a record with: the next free PN, no parents, sex "u",
 // "Punt" "nein", `sign` as "Signatur" and `researcher` as "Forscher" where given, `changed`
-// as the change time and today as the day of entry. The database's last PN moves on to it;
+// as the change time and `created` (a display date, the run's day) as the day of entry. The database's last PN moves on to it;
 // answers the new PN.
 int AppendImportPersonRow(familydb::FamilyDatabase& db, const std::optional<QString>& sign,
-                          const std::optional<QString>& researcher, const QDateTime& changed);
+                          const std::optional<QString>& researcher, const QDateTime& changed,
+                          const QString& created);
 // The same row for a PN given before, left unposted on the person table (inserting) for the
 // caller to complete and post; the database's last PN stays as it is.
 void StartImportPersonRow(familydb::FamilyDatabase& db, int pn, const std::optional<QString>& sign,
-                          const std::optional<QString>& researcher, const QDateTime& changed);
+                          const std::optional<QString>& researcher, const QDateTime& changed,
+                          const QString& created);
 
 // The columns of the tag list "GCXLPTags.lst" (familydb::GedcomTagColumns).
 std::array<QStringList, 4> ImportTagColumns(int readColumn);

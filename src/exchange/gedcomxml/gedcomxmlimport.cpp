@@ -274,7 +274,7 @@ const XmlNode* GedcomXmlImport::FindLinkedRecord(const XmlNode& link) const {
 
 int GedcomXmlImport::AppendImportedPerson(const QString& id) {
     const int pn = gedcom::AppendImportPersonRow(db_, options_.SignBox ? std::optional<QString>(id) : std::nullopt,
-                                                 std::nullopt, QDateTime::currentDateTime());
+                                                 std::nullopt, QDateTime::currentDateTime(), TodayText());
     ++personsCreated_;
     if (shift_ < 0) shift_ = pn - 1;
     // The work table keeps 20 characters of an Id; two Ids alike in those share its row, and
