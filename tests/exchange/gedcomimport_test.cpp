@@ -4,6 +4,7 @@
 
 #include "exchange/gedcom/recordroutines.h"
 #include "exchange/gedcom/worktables.h"
+#include "support/personcompare.h"
 #include "support/qtprinters.h"
 
 #include <QMap>
@@ -550,14 +551,8 @@ QMap<QString, QString> personRowsByName(db::Table* a, int fromPn, int toPn) {
     for (a->first(); !a->eof(); a->next()) {
         const int pn = a->value(f::PN).toInt();
         if (pn < fromPn || pn > toPn) continue;
-        QString row;
-        for (int i = 0; i < a->fieldCount(); ++i) {
-            const QString name = a->field(i).fieldName();
-            if (name == f::PN || name == f::ActDate) continue;
-            QString value = a->field(i).value().toString();
-            if (name == f::Vater || name == f::Mutter) value = names.value(value.toInt(), value);
-            row += name + u'=' + value + u'|';
-        }
+        const QString row =
+            testsupport::PersonRowText(a, [&names](const QString& parent) { return names.value(parent.toInt(), parent); });
         QString key = names.value(pn);
         while (rows.contains(key)) key += u'+';
         rows.insert(key, row);

@@ -4,6 +4,7 @@
 #include "importfixture.h"
 
 #include "familydb/paths.h"
+#include "support/personcompare.h"
 #include "support/qtprinters.h"
 
 
@@ -140,13 +141,7 @@ QMap<QString, QString> personRowsByReference(db::Table* a, int fromPn, int toPn)
     for (a->first(); !a->eof(); a->next()) {
         const int pn = a->value(f::PN).toInt();
         if (pn < fromPn || pn > toPn) continue;
-        QString row;
-        for (int i = 0; i < a->fieldCount(); ++i) {
-            const QString name = a->field(i).fieldName();
-            if (name == f::PN || name == f::ActDate) continue;
-            row += name + u'=' + a->field(i).value().toString() + u'|';
-        }
-        rows.insert(a->value(f::Signatur).toString(), row);
+        rows.insert(a->value(f::Signatur).toString(), testsupport::PersonRowText(a));
     }
     return rows;
 }

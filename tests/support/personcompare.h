@@ -12,6 +12,7 @@
 #include "platform/db/table.h"
 
 #include <QMap>
+#include <functional>
 #include <QSet>
 #include <QStringList>
 
@@ -79,6 +80,22 @@ inline QStringList ComparePersons(familydb::FamilyDatabase& original, familydb::
             differences << QStringLiteral("%1: unions differ").arg(it.key());
     }
     return differences;
+}
+
+// The row the person table stands on, field by field, without the number and the change time
+// an import gives it (so that two imports of one family compare); `parent`, when given, names
+// the father and the mother instead of their numbers.
+inline QString PersonRowText(db::Table* a, const std::function<QString(const QString&)>& parent = {}) {
+    namespace f = familydb::fields;
+    QString row;
+    for (int i = 0; i < a->fieldCount(); ++i) {
+        const QString name = a->field(i).fieldName();
+        if (name == f::PN || name == f::ActDate) continue;
+        QString value = a->field(i).value().toString();
+        if (parent && (name == f::Vater || name == f::Mutter)) value = parent(value);
+        row += name + u'=' + value + u'|';
+    }
+    return row;
 }
 
 }  // namespace testsupport
