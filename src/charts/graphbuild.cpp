@@ -376,12 +376,14 @@ QString ChartBuilder::labelNumber(int pn, int level, double k, bool structure) {
     // The structure chart sets its numbers off by a leading blank; the others end them with
     // blanks before the surname.
     const QString lead = structure ? QStringLiteral(" ") : QString();
-    if (k > 0) return lead + FloatToIntText(db_.Gen(k)) + QStringLiteral("  ") + FloatToIntText(k) + suffix + QStringLiteral("  ");
+    if (k > 0)
+        return lead + FloatToIntText(db_.Gen(k)) + QStringLiteral("  ") + FloatToIntText(k) + suffix +
+               QStringLiteral("  ");
     const double m = db_.PNToKek(pn);
-    if (level > 0 && m != 0)
-        return lead + QString::number(level) + QStringLiteral("  [") + FloatToIntText(m) + suffix + QStringLiteral("] ");
+    const QString bracketed = FloatToIntText(m) + suffix + QStringLiteral("] ");
+    if (level > 0 && m != 0) return lead + QString::number(level) + QStringLiteral("  [") + bracketed;
     if (level > 0) return lead + QString::number(level) + u' ';
-    if (m > 0) return (structure ? QStringLiteral("  [") : QStringLiteral(" [")) + FloatToIntText(m) + suffix + QStringLiteral("] ");
+    if (m > 0) return (structure ? QStringLiteral("  [") : QStringLiteral(" [")) + bracketed;
     return QString();
 }
 
@@ -395,8 +397,8 @@ QString ChartBuilder::labelOccupation(int pn) {
     const QString ort = text(l, f::Ort);
     const QString place = phrasePlain(c, reports::phrases::PlaceText(c, ort, text(l, f::O))).trimmed();
     if (occupation.isEmpty() || place.isEmpty()) return occupation.isEmpty() ? place : occupation;
-    const QString joint = c.on(reports::options::InOrt) ? reports::phrases::PlacePreposition(c, ort)
-                                                                   : QStringLiteral(", ");
+    const QString joint =
+        c.on(reports::options::InOrt) ? reports::phrases::PlacePreposition(c, ort) : QStringLiteral(", ");
     return occupation + joint + place;
 }
 

@@ -199,7 +199,8 @@ void ApplyChartOptions(DigraphFrame& fr, const familydb::OptionSource& options) 
     // "Größe einpassen": the paper in centimetres, as the page's "Vorgabe" fills it in (A0:
     // 84.1 x 118.9); the drawing is an inch smaller, for the layout program's half-inch
     // margins around it.
-    const double width = length(options.text(go::pWidth)) / 2.54 - 1, height = length(options.text(go::pHeight)) / 2.54 - 1;
+    const double width = length(options.text(go::pWidth)) / 2.54 - 1;
+    const double height = length(options.text(go::pHeight)) / 2.54 - 1;
     if (!fr.tiles && options.checked(go::pSize) && width > 0 && height > 0) {
         fr.sizeWidth = QString::asprintf("%.3g", width);
         fr.sizeHeight = QString::asprintf("%.3g", height);

@@ -127,6 +127,17 @@ protected:
         runner.timeoutMs = 60000;
         return charts::RunChart(*database, options, user, runner, r);
     }
+    // A stand-in layout program "dot" in its own folder, running the shell lines `body`.
+    QString standInDot(const QByteArray& body) {
+        const QString bin = outDir + QStringLiteral("bin/");
+        QDir().mkpath(bin);
+        QFile dot(bin + QStringLiteral("dot"));
+        EXPECT_TRUE(dot.open(QIODevice::WriteOnly));
+        dot.write("#!/bin/sh\n" + body + "\n");
+        dot.close();
+        dot.setPermissions(dot.permissions() | QFileDevice::ExeOwner);
+        return bin + QStringLiteral("dot");
+    }
     static QStringList lines(const QString& path) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) return {};
@@ -432,14 +443,9 @@ TEST_F(GraphOptionsTest, FittingTheSizeAtItsPresetGivesAnA0Sheet) {
 // of a chart file (which stays for another format).
 TEST_F(GraphOptionsTest, EmfIsRefusedWithItsReasonBeforeAnyLayoutRuns) {
     family();
-    const QString bin = outDir + QStringLiteral("bin/");
-    QDir().mkpath(bin);
-    QFile dot(bin + QStringLiteral("dot"));
-    ASSERT_TRUE(dot.open(QIODevice::WriteOnly));
-    dot.write("#!/bin/sh\ntouch \"$(dirname \"$0\")/gestartet\"\nexit 1\n");
-    dot.close();
-    dot.setPermissions(dot.permissions() | QFileDevice::ExeOwner);
-    options.set(go::Dot_prg, bin + QStringLiteral("dot"));
+    const QString dot = standInDot("touch \"$(dirname \"$0\")/gestartet\"\nexit 1");
+    const QString bin = QFileInfo(dot).path() + u'/';
+    options.set(go::Dot_prg, dot);
     options.set(go::FrmGrp, settings::kChartFormatEmf);
     const QString reason = settings::ChartFormatUnavailable(settings::kChartFormatEmf);
     ASSERT_FALSE(reason.isEmpty());
@@ -455,7 +461,7 @@ TEST_F(GraphOptionsTest, EmfIsRefusedWithItsReasonBeforeAnyLayoutRuns) {
     QString error;
     ASSERT_TRUE(charts::WriteDigraphFile(gdot, QStringLiteral("digraph G { a -> b; }\n"), &error));
     exchange::CommandRunner runner;
-    r = charts::RunGraphviz(gdot, bin + QStringLiteral("dot"), QStringLiteral("emf"), runner);
+    r = charts::RunGraphviz(gdot, dot, QStringLiteral("emf"), runner);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, reason);
     EXPECT_FALSE(QFileInfo::exists(bin + QStringLiteral("gestartet")));
@@ -518,13 +524,7 @@ TEST_F(GraphOptionsTest, TheBatchScriptLaysOutTheSamePictureAndRunsAtOnceWhenAsk
 TEST_F(GraphOptionsTest, NamesInTheBatchScriptAreNeverReadByTheShell) {
     family();
     // A stand-in layout program that lists its arguments and writes the output it is given.
-    const QString bin = outDir + QStringLiteral("bin/");
-    QDir().mkpath(bin);
-    QFile dot(bin + QStringLiteral("dot"));
-    ASSERT_TRUE(dot.open(QIODevice::WriteOnly));
-    dot.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.txt\"\necho bild > \"$4\"\n");
-    dot.close();
-    dot.setPermissions(dot.permissions() | QFileDevice::ExeOwner);
+    const QString bin = QFileInfo(standInDot("printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.txt\"\necho bild > \"$4\"")).path() + u'/';
     options.set(go::Dot_prg, bin + QStringLiteral("dot"));
     options.set(go::mbatch, true);
     options.set(go::mbatchexec, true);
@@ -584,13 +584,7 @@ TEST_F(GraphOptionsTest, FailuresAreShownInGermanAndKeepTheChartFileWhereItIsNee
 
     // A layout that fails part-way leaves no half-written picture.
     user.clearCalls();
-    QFile broken(outDir + QStringLiteral("bin/dot"));
-    QDir().mkpath(outDir + QStringLiteral("bin"));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("#!/bin/sh\necho halb > \"$4\"\necho 'Fehler beim Layout' >&2\nexit 2\n");
-    broken.close();
-    broken.setPermissions(broken.permissions() | QFileDevice::ExeOwner);
-    options.set(go::Dot_prg, outDir + QStringLiteral("bin/dot"));
+    options.set(go::Dot_prg, standInDot("echo halb > \"$4\"\necho 'Fehler beim Layout' >&2\nexit 2"));
     r = run(request(QStringLiteral("c.gdot")));
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(user.messages().size(), 1);
