@@ -148,3 +148,44 @@ TEST_F(OneLineTest, AlphabeticalTableShowsReferencesAsTheirTextWithPlacesAndPart
     EXPECT_TRUE(text.contains(QStringLiteral("Jäger, Sophie"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("9"))) << text.toStdString();
 }
+
+TEST_F(OneLineTest, QualifiedDatesPrintWholeInEveryOneLineTable) {
+    // Otto born about 26.10.1700, died circa 05.01.1760: the widest date forms the lists write.
+    ASSERT_TRUE(database->GoToPN(2));
+    database->ATab->edit();
+    database->ATab->setValue(f::GebDat, QStringLiteral("1700.10.26"));
+    database->ATab->setValue(f::GD, QStringLiteral("u"));
+    database->ATab->setValue(f::SterDat, QStringLiteral("1760.01.05"));
+    database->ATab->setValue(f::SD, QStringLiteral("c"));
+    database->ATab->post();
+    const QString born = QStringLiteral("26.10.1700 (u)");
+    const QString died = QStringLiteral("05.01.1760 (c)");
+    auto list = persons({2});
+
+    openReport(QStringLiteral("Einzeilig.rtf"), lists::TableListPortrait);
+    lists::WriteOneLineList(run(), *list, QStringLiteral("Einzeilige Liste"), lists::TableListPortrait);
+    report->CloseReportFile(false);
+    rtf = DecodeCp1252(reportstest::readBytes(outDir + QStringLiteral("Einzeilig.rtf")));
+    for (const QString& date : {born, died})
+        EXPECT_TRUE(rtf.contains(QStringLiteral("\\qr ") + date + QStringLiteral("\\cell "))) << rtf.toStdString();
+
+    user.answerFile(outDir + QStringLiteral("Einzeilig_TL.txt"));
+    report->OpenTextOutputFile(QStringLiteral("Einzeilig"), 18);
+    lists::WriteOneLineCsv(run(), *list, QStringLiteral("Einzeilig"));
+    report->CloseReportFile(false);
+    const QString text = QString::fromUtf8(reportstest::readBytes(outDir + QStringLiteral("Einzeilig_TL.txt")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Kern, Otto\t") + born + u'\t')) << text.toStdString();
+    EXPECT_TRUE(text.contains(u'\t' + died + u'\t')) << text.toStdString();
+
+    db::TableDef d;
+    d.add(f::PN, db::FieldType::Integer, 0, true).add(f::Sort, db::FieldType::Alpha, 240).add(f::RefNr, db::FieldType::Alpha, 240);
+    d.addIndex(QStringLiteral("PrimaryIndex"), f::PN, db::ixPrimary | db::ixUnique);
+    auto work = makeTable(QStringLiteral("_WorkTest.db"), d,
+                          {{{f::PN, 2}, {f::Sort, QStringLiteral("KERN !Otto !1700")}, {f::RefNr, QStringLiteral("2")}}});
+    openReport(QStringLiteral("Alpha.rtf"));
+    lists::WriteAlphabeticalPersonTable(run(), *work);
+    report->CloseReportFile(false);
+    rtf = DecodeCp1252(reportstest::readBytes(outDir + QStringLiteral("Alpha.rtf")));
+    EXPECT_TRUE(plain().contains(born)) << plain().toStdString();
+    EXPECT_TRUE(plain().contains(died)) << plain().toStdString();
+}
