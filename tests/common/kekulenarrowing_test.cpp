@@ -16,8 +16,9 @@
 //    toUShort, toFloat or asInteger of a value reached from an identifier holding "kek" by
 //    closing parentheses and calls without arguments (text(opt::aKekEdit).trimmed().toInt(),
 //    KekBox->currentText().toInt(), fieldByName(f::Kek).asInteger()); the integer read
-//    rows::number of the Kekule fields f::Kek and fields::Kekule; and a table column of those
-//    fields declared Integer, SmallInt or AutoInc.
+//    rows::number of the Kekule fields f::Kek and fields::Kekule; a table column of those
+//    fields declared Integer, SmallInt or AutoInc; and the text of a Kekule name by
+//    QString::number or arg without a format, which keeps six digits ("2.14748e+09").
 //
 // It does not follow a value through assignments or function results: a function that
 // returns a Kekule number is known by its type where it is declared.
@@ -58,6 +59,7 @@ const QList<Rule>& rules() {
         add("narrow container", R"(<\s*)" + kNarrow + R"(\s*>\s*[&*]?\s*)" + kKekuleName + R"(\s*(?=[=;,){\[]))");
         add("conversion", QStringLiteral(R"(\b\w*[Kk]ek\w*\b(?:\s*\)|\s*(?:\.|->)\s*\w+\s*\(\s*\))*\s*(?:\.|->)\s*)"
                                          R"((?:toInt|toUInt|toShort|toUShort|toFloat|asInteger)\s*\()"));
+        add("six-digit text", R"((?:\bQString::number|\.arg)\s*\(\s*)" + kKekuleOperand + R"(\s*\))");
         add("integer read", R"(\bnumber\s*\([^()\n]*,\s*)" + kKekuleField + R"(\s*\))");
         add("integer column", kKekuleField + R"(\s*,\s*(?:db::)?FieldType::(?:Integer|SmallInt|AutoInc)\b)");
         return r;
@@ -105,6 +107,8 @@ TEST(KekuleNarrowing, TheScanTellsNarrowingFromWideUse) {
         {"const int k = number(work, f::Kek);", 1},
         {"def.add(f::Kek, db::FieldType::Integer, 0, true);", 1},
         {"const QList<db::FieldDef> c{{fields::Kekule, FieldType::SmallInt}};", 1},
+        {"line += QString::number(kek);", 1},
+        {"line = QStringLiteral(\"%1\").arg(r.firstKek);", 1},
         // Wide, or no Kekule number at all.
         {"drz->setValue(f::Kek, kek);", 0},
         {"const double kek = 2.0 * k;", 0},
@@ -112,7 +116,7 @@ TEST(KekuleNarrowing, TheScanTellsNarrowingFromWideUse) {
         {"const int g = static_cast<int>(db.Gen(kek));", 0},
         {"const int n = int(rows.size()); const int c = KekCount(pn);", 0},
         {"int kekuleRows = 0; int FindPNByKek(double kek); int ShowKekNumbers(const QList<double>& n);", 0},
-        {"const QString t = FloatToIntText(kek);", 0},
+        {"const QString t = FloatToIntText(kek) + QString::number(kek, 'f', 0) + QString::number(KekCount(pn));", 0},
         {"const double k = t->fieldByName(f::Kek).asFloat();", 0},
         {"const int pn = kek->fieldByName(f::PN).asInteger();", 0},
         {"def.add(f::Kek, db::FieldType::Number);", 0},
