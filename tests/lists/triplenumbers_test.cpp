@@ -3,9 +3,12 @@
 
 #include "listfixture.h"
 
+#include "support/libreoffice.h"
+#include "support/outsidetools.h"
 #include "support/qtprinters.h"
 
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
 
@@ -151,20 +154,28 @@ struct LineFamily {
 
 }  // namespace
 
-TEST_F(ListTest, TripleNumbersPrintEveryLineOfFortyFiveGenerations) {
+class LineFamilyTest : public ListTest {
+protected:
+    // The triple numbers of Max over 45 generations through the menu item, into `rtf`.
+    void writeTripleNumbers() {
+        QList<QVariantMap> rows;
+        for (const LineFamily::Member& m : family.members)
+            rows.append({{f::PN, m.pn}, {f::Vater, m.father}, {f::Mutter, m.mother}, {f::Geschl, m.sex},
+                         {f::Punt, QStringLiteral("nein")}, {f::FName, m.surname}, {f::VName, m.given},
+                         {f::GebDat, m.born}});
+        testsupport::appendRows(state().DatabaseDir, familydb::tables::Ahnen, rows);
+        open();
+        options.set(lopt::GenCtr, 45);
+        user.answerFile(outDir + QStringLiteral("Kern_DRZ.rtf"));
+        ASSERT_EQ(lists::RunTripleNumbersItem(run(), 1, 0), lists::ItemResult::Written)
+            << user.messages().join(u'\n').toStdString();
+        rtf = DecodeCp1252(reportstest::readBytes(outDir + QStringLiteral("Kern_DRZ.rtf")));
+    }
     const LineFamily family;
-    QList<QVariantMap> rows;
-    for (const LineFamily::Member& m : family.members)
-        rows.append({{f::PN, m.pn}, {f::Vater, m.father}, {f::Mutter, m.mother}, {f::Geschl, m.sex},
-                     {f::Punt, QStringLiteral("nein")}, {f::FName, m.surname}, {f::VName, m.given},
-                     {f::GebDat, m.born}});
-    testsupport::appendRows(state().DatabaseDir, familydb::tables::Ahnen, rows);
-    open();
-    options.set(lopt::GenCtr, 45);
-    user.answerFile(outDir + QStringLiteral("Kern_DRZ.rtf"));
-    ASSERT_EQ(lists::RunTripleNumbersItem(run(), 1, 0), lists::ItemResult::Written)
-        << user.messages().join(u'\n').toStdString();
-    rtf = DecodeCp1252(reportstest::readBytes(outDir + QStringLiteral("Kern_DRZ.rtf")));
+};
+
+TEST_F(LineFamilyTest, TripleNumbersPrintEveryLineOfFortyFiveGenerations) {
+    writeTripleNumbers();
 
     QStringList printed;
     static const QRegularExpression row(QStringLiteral(R"(\\intbl \\qr (\d+)\\cell )"));
@@ -183,4 +194,19 @@ TEST_F(ListTest, TripleNumbersPrintEveryLineOfFortyFiveGenerations) {
         << rtf.mid(rtf.indexOf(QStringLiteral("\\trhdr")), 600).toStdString();
     const QString table = rtf.mid(rtf.indexOf(QStringLiteral("\\trhdr")));
     EXPECT_EQ(table.count(QStringLiteral("\\cell \\ql {\\b ")), due.size());
+}
+
+TEST_F(LineFamilyTest, TheOfficeReadsTheLargeNumbersAndTheNames) {
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        VORLIND_SKIP_MISSING_TOOL() << "soffice or pdftotext missing";
+    writeTripleNumbers();
+    QString error;
+    const QString pdf = testsupport::convertWithLibreOffice(outDir + QStringLiteral("Kern_DRZ.rtf"), QStringLiteral("pdf"),
+                                                            home_->path(), error);
+    ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
+    const QString text = testsupport::pdfText(pdf);
+    for (const char* s : {"2147483648", "1099511627777", "17592186044416", "Kern Max", "Łukasiewicz Анна", "Ершов Jürgen"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    for (const char* markup : {"\\cell", "\\b ", "\\u"}) EXPECT_FALSE(text.contains(QString::fromLatin1(markup))) << markup;
 }
