@@ -73,6 +73,28 @@ TEST_F(ListTest, TripleNumbersWithAQualifiedFatherKeepTheMothersSum) {
     EXPECT_TRUE(rtf.contains(QStringLiteral("{\\b Kern} Max\\cell \\cell 71\\cell \\row"))) << rtf.right(800).toStdString();
 }
 
+TEST_F(ListTest, ANameOutgrowingItsColumnKeepsItsLettersAndWholeGroups) {
+    // Every "§" after a digit emphasises the digits before it: Max's name written with marks
+    // through and through comes to more RTF than the name column holds.
+    QList<Person> family = kThreeGenerations;
+    const QByteArray marked = QByteArray("1\xC2\xA7").repeated(30);
+    family[0].surname = marked.constData();
+    family[0].given = marked.constData();
+    writeFamily(family, {});
+    open();
+    options.set(lopt::GenCtr, 5);
+    openReport(QStringLiteral("Kern_DRZ.rtf"), lists::ReportKindTripleNumbers);
+    EXPECT_EQ(lists::WriteTripleNumbers(run(), 1, 0), 1);
+    rtf = DecodeCp1252(reportstest::readBytes(outDir + QStringLiteral("Kern_DRZ.rtf")));
+    static const QRegularExpression nameCell(QStringLiteral(R"(\\qr 1\\cell \\ql (.*)\\cell 83\\cell 71\\cell \\row)"));
+    const QRegularExpressionMatch m = nameCell.match(rtf);
+    ASSERT_TRUE(m.hasMatch()) << rtf.right(1500).toStdString();
+    EXPECT_TRUE(phrasestest::bracesBalance(m.captured(1))) << m.captured(1).toStdString();
+    // The letters as data, without the emphasis the column had no room for.
+    EXPECT_TRUE(m.captured(1).startsWith(QString::fromUtf8("1§1§1§"))) << m.captured(1).toStdString();
+    EXPECT_LE(m.captured(1).size(), 250);
+}
+
 namespace {
 
 // A paternal line of 47 generations, 20 years apart, from Max (born 2000) upwards: each man's
