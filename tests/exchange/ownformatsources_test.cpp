@@ -25,6 +25,7 @@
 #include <set>
 #include <tuple>
 
+namespace exchangetest::unit_ownformatsources_test {
 namespace {
 
 using exchange::transfer::OwnExportResult;
@@ -457,3 +458,4 @@ TEST(SourceCitations, RenameReachesEveryFormAndNothingElse) {
 }
 
 }  // namespace
+}  // namespace exchangetest::unit_ownformatsources_test
