@@ -15,6 +15,7 @@
 #include "familydb/schema.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
+#include "platform/db/tablefile.h"
 #include "support/exportfamily.h"
 #include "support/headlessdb.h"
 
@@ -183,19 +184,12 @@ protected:
     }
 
     static void makeSources(const QString& folder, const auto& sources) {
-        db::Table table;
-        table.setDatabaseName(folder);
-        table.setTableName(t::Quellen);
-        table.setDefinitionForCreate(familydb::quellenDef());
-        table.createTable();
-        table.open();
-        for (const Source& s : sources) {
-            table.append();
-            table.setValue(f::Abk, QString::fromUtf8(s.key));
-            table.setValue(f::Bedeutung, QString::fromUtf8(s.meaning));
-            table.setValue(f::Memo, QString::fromUtf8(s.memo));
-            table.post();
-        }
+        db::createTableFile(folder + t::Quellen, familydb::quellenDef());
+        QList<QVariantMap> rows;
+        for (const Source& s : sources)
+            rows << QVariantMap{{f::Abk, QString::fromUtf8(s.key)}, {f::Bedeutung, QString::fromUtf8(s.meaning)},
+                                {f::Memo, QString::fromUtf8(s.memo)}};
+        testsupport::appendRows(folder, t::Quellen, rows);
     }
 
     // Writes a citation into the closed tables of the source folder.
