@@ -360,6 +360,9 @@ void TFormA::CloseDBank() {
     if (programWindows().FPhras)
         closeTable(programWindows().FPhras->PhrTab);
     closeTable(ExtTab);
+    // A result table the grid shows belongs to this database: it is not shown over the next.
+    if (Grid)
+        Grid->CloseExternalTable();
     // 4: the settings are written only for a database this program had open; a database
     // another program holds keeps its own settings file and open mark.
     const bool owned = databaseOwned_;

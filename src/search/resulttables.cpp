@@ -3,6 +3,7 @@
 #include "common/datevalue.h"
 #include "common/fileservices.h"
 #include "common/namekeys.h"
+#include "common/transliteration.h"
 #include "familydb/bulkservices.h"
 #include "familydb/dberrorreport.h"
 #include "familydb/familydatabase.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <algorithm>
 #include <exception>
 
 namespace search {
@@ -97,12 +99,17 @@ QString KeepFileNameChars(const QString& text) {
     return out;
 }
 
-TargetNames DefaultTargetNames(const QString& text) {
+TargetNames DefaultTargetNames(const QString& text, int personNumber) {
     QString name = text;
     name.remove(u'%');
     TargetNames names;
     names.heading = QString(name).remove(u'@').trimmed();
-    names.fileName = KeepFileNameChars(TransliterateNoQuotes(name)) + QStringLiteral(".db");
+    QString file = KeepFileNameChars(TransliterateToAscii(TransliterateNoQuotes(name)));
+    // A text of no Latin form at all still gives a name: the person's number.
+    const bool named = std::any_of(file.begin(), file.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    if (!named && personNumber > 0)
+        file = QString::number(personNumber);
+    names.fileName = file + QStringLiteral(".db");
     return names;
 }
 
@@ -260,7 +267,7 @@ void CreateOneLineTable(db::Table& table, const QString& folder, int listKind) {
 
 QString SelectTargetTable(SearchContext& c, const QString& defaultText, bool newTable, QString* heading) {
     const QString folder = c.db.state().DatabaseDir;
-    const TargetNames names = DefaultTargetNames(defaultText);
+    const TargetNames names = DefaultTargetNames(defaultText, c.db.state().CurrentPN);
     if (heading)
         *heading = names.heading;
     ui::FileChoice choice;

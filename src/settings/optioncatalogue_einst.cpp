@@ -107,11 +107,11 @@ void DeclareSettingsDialogOptions(Catalogue& c) {
     c.setPlace(E, "TabSheet7", QString());
     d.edit("NLad", "Nachladetabellen - &allgemein").flag(Derived);
     d.edit("NLOrte", "Nachladetabellen - &Orte").flag(Derived);
-    d.edit("DocEdit", "&Dokumente").files("{ProgramDir}AF_Texte/Dokumente/").withKey("DocPath");
-    d.edit("JPGEdit", "B&ilder").files("{ProgramDir}AF_Bilder/").withKey("JPGPath");
-    d.edit("MapEdit", "&Karten").files("{ProgramDir}AF_Karten/").withKey("MapPath");
-    d.edit("WAVEdit", "A&udios").files("{ProgramDir}AF_Audios/").withKey("WAVPath");
-    d.edit("AVIEdit", "Video&s").files("{ProgramDir}AF_Videos/").withKey("AVIPath");
+    d.edit("DocEdit", "&Dokumente").flag(PathValue).files("{ProgramDir}AF_Texte/Dokumente/").withKey("DocPath");
+    d.edit("JPGEdit", "B&ilder").flag(PathValue).files("{ProgramDir}AF_Bilder/").withKey("JPGPath");
+    d.edit("MapEdit", "&Karten").flag(PathValue).files("{ProgramDir}AF_Karten/").withKey("MapPath");
+    d.edit("WAVEdit", "A&udios").flag(PathValue).files("{ProgramDir}AF_Audios/").withKey("WAVPath");
+    d.edit("AVIEdit", "Video&s").flag(PathValue).files("{ProgramDir}AF_Videos/").withKey("AVIPath");
 
     // ---- "&Internet-Adressen"
     c.setPlace(E, "TabSheet10", QString());
@@ -549,7 +549,7 @@ void DeclareSettingsDialogOptions(Catalogue& c) {
     d.updown("Gen1ctr", "Blutsverwandtsch.", 5, 53, 5, "Edit5").withLabel("Gen1:").db("5").withKey("Gen1Ctr");
     d.updown("Gen2ctr", "Verschwägerung", 5, 53, 5, "Edit7").withLabel("Gen2:").db("5").withKey("Gen2Ctr");
     c.setGroup("HTML-Bäume, -Tafeln, -BilderAlben:");
-    d.edit("AlbumCss", QString()).withLabel("StyleSheet:").opt("{ProgramDir}AF_Texte/Header/StyleSheet/");
+    d.edit("AlbumCss", QString()).withLabel("StyleSheet:").opt("{ProgramDir}AF_Texte/Header/StyleSheet/").flag(PathValue);
     c.setGroup("HTML-ATafel:");
     d.cb("mHtmAT_mBer", "Beruf und Orte", true).opt(on(true));
     d.cb("mHtmAT_mRel", "Religion").opt(on(true));
