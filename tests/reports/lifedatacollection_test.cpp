@@ -15,6 +15,7 @@
 #include "reports/statistics/lifedatacollection.h"
 #include "reports/statistics/lifedatastatistics.h"
 #include "support/headlessdb.h"
+#include "support/qtprinters.h"
 
 #include <QVariantMap>
 
@@ -381,6 +382,76 @@ TEST_F(LifeDataStatementsTest, ARunReadsThePersonsAndTheirMarriagesOnceAndFindsT
         {"the hidden Otto", {1, 9}},
     };
     for (const auto& run : runs) EXPECT_EQ(runStatements(run.persons), alone) << run.what;
+}
+
+}  // namespace
+
+namespace {
+
+// Maria Kühn (30) *01.01.1800 was married twice, and her husbands number their marriages
+// the other way round:
+//   I.  01.01.1820 Jan Nowak (31) *01.01.1795 +01.01.1828, his second marriage (his first,
+//       01.01.1818, to Zofia Wiśniewska (32) *01.01.1797 +01.01.1819);
+//   II. 01.01.1830 Иван Петров (33) *01.01.1805, his first marriage.
+// The second marriage was entered first. Her marriages go by her own ordinal, whichever way
+// the collection reads them.
+class WifeOrdinalsTest : public testsupport::HeadlessDbTest {
+protected:
+    void SetUp() override {
+        HeadlessDbTest::SetUp();
+        createDatabase();
+        const auto person = [](int pn, const char* sex, const char* surname, const char* given, const char* born,
+                               const char* died) {
+            return QVariantMap{{f::PN, pn},
+                               {f::Vater, 0},
+                               {f::Mutter, 0},
+                               {f::Geschl, QString::fromUtf8(sex)},
+                               {f::FName, QString::fromUtf8(surname)},
+                               {f::VName, QString::fromUtf8(given)},
+                               {f::GebDat, QString::fromUtf8(born)},
+                               {f::SterDat, QString::fromUtf8(died)},
+                               {f::Punt, QStringLiteral("nein")}};
+        };
+        testsupport::appendRows(state().DatabaseDir, familydb::tables::Ahnen,
+                                {person(30, "f", "Kühn", "Maria", "1800.01.01", ""),
+                                 person(31, "m", "Nowak", "Jan", "1795.01.01", "1828.01.01"),
+                                 person(32, "f", "Wiśniewska", "Zofia", "1797.01.01", "1819.01.01"),
+                                 person(33, "m", "Петров", "Иван", "1805.01.01", "")});
+        const auto union_ = [](int en, int man, int ordinalM, int wife, int ordinalF, const char* date) {
+            return QVariantMap{{f::EN, en},         {f::PNM, man},          {f::ENrM, ordinalM},
+                               {f::PNF, wife},      {f::ENrF, ordinalF},    {f::V, QStringLiteral("X")},
+                               {f::Datum, QString::fromUtf8(date)}};
+        };
+        testsupport::appendRows(state().DatabaseDir, familydb::tables::Ehen,
+                                {union_(1, 33, 1, 30, 2, "01.01.1830"), union_(2, 31, 1, 32, 1, "01.01.1818"),
+                                 union_(3, 31, 2, 30, 1, "01.01.1820")});
+        ASSERT_TRUE(openDatabase()) << failures.toStdString();
+    }
+};
+
+TEST_F(WifeOrdinalsTest, AWomansMarriagesFollowHerOwnOrdinal) {
+    // A statistics run reads all marriages at once; the family analysis (tables inactive)
+    // asks for each person's.
+    for (const bool statisticsRun : {true, false}) {
+        SCOPED_TRACE(statisticsRun ? "statistics run" : "family analysis");
+        LifeDataTables tables;
+        if (statisticsRun) {
+            reports::StatisticsSettings s;
+            s.legitimacy = false;
+            tables.InitStatistics(s);
+        }
+        // Married at 20 to Jan, five years older, who died at 33; a widow for two years, then
+        // married at 30 to Иван, five years younger.
+        LifeDataCollector maria(*database, tables);
+        ASSERT_TRUE(maria.CollectLifeData(30));
+        EXPECT_EQ(maria.LifeDataLines,
+                  QStringList({"I.oo=20.00 d=-5.00 ap=33.00 ", "dh=2.00 II.oo=30.00 d=5.00 ", "2 Ehe(n) "}));
+        // Jan's own two marriages go by his ordinal: Zofia first, Maria second.
+        LifeDataCollector jan(*database, tables);
+        ASSERT_TRUE(jan.CollectLifeData(31));
+        EXPECT_EQ(jan.LifeDataLines,
+                  QStringList({"a=33.00 I.oo=23.00 d=2.00 ap=22.00 ", "dh=1.00 II.oo=25.00 d=5.00 ", "2 Ehe(n) "}));
+    }
 }
 
 }  // namespace
