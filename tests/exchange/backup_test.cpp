@@ -235,6 +235,40 @@ TEST_F(Backup, CopyBackupWritesOnlyItsOwnFilesAndAsksBeforeReplacingAnEarlierOne
     EXPECT_FALSE(QFileInfo::exists(docs + "Sicherung"));
 }
 
+// A backup of the damaged or incomplete table folder `broken` in place of the earlier backup
+// `backup`: refused whatever the user answers. A user who agrees to everything is asked
+// nothing and told once, naming `table`, that the earlier backup was kept; the date of the
+// last backup stays.
+void expectRefusedWhateverTheAnswer(const QString& broken, const QString& backup, int kind, const QString& table) {
+    testsupport::ScriptedInteraction yes;
+    testsupport::InteractionGuard answering(yes);
+    for (int i = 0; i < 3; ++i)
+        yes.answerYes();
+    answering.allowUnusedAnswers();
+    QString lastSave = "unbekannt";
+    EXPECT_FALSE(BackupData({{1, broken, backup, true}}, kind, "", QDate(2025, 4, 1), lastSave));
+    EXPECT_EQ(lastSave, QStringLiteral("unbekannt"));
+    EXPECT_TRUE(yes.questions().isEmpty()) << yes.questions().join('\n').toStdString();
+    EXPECT_EQ(yes.messages(2).size(), 1);
+    const QString said = yes.messages(2).join('\n');
+    EXPECT_TRUE(said.contains(table)) << said.toStdString();
+    EXPECT_TRUE(said.contains("nicht ersetzt")) << said.toStdString();
+}
+
+// The same folder backed up where no earlier backup lies: the user decides, told of `table`;
+// declined, nothing is written.
+void expectAskedAndDeclined(testsupport::ScriptedInteraction& user, const QString& broken, const QString& fresh,
+                            int kind, const QString& table) {
+    QDir(fresh).removeRecursively();
+    const QString backup = fresh + "HT" + extensionForKind(kind);
+    user.clearCalls();
+    user.answerNo();
+    EXPECT_FALSE(backupGroup({1, broken, backup, true}, kind).ok);
+    ASSERT_EQ(user.questions().size(), 1);
+    EXPECT_TRUE(user.questions().first().contains(table)) << user.questions().first().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(backup));
+}
+
 // A backup of damaged tables could never be restored: it must not take the place of the last
 // good backup, whatever the user answers, and the message names the damaged table.
 TEST_F(Backup, DamagedTablesNeverReplaceAnEarlierBackup) {
@@ -276,21 +310,7 @@ TEST_F(Backup, DamagedTablesNeverReplaceAnEarlierBackup) {
             QFile::remove(broken + c.table);
             writeFile(broken + c.table, c.content);
 
-            {
-                // A user who agrees to everything still keeps the good backup.
-                testsupport::ScriptedInteraction yes;
-                testsupport::InteractionGuard answering(yes);
-                for (int i = 0; i < 3; ++i)
-                    yes.answerYes();
-                answering.allowUnusedAnswers();
-                QString lastSave = "unbekannt";
-                EXPECT_FALSE(BackupData({{1, broken, backup, true}}, kind, "", QDate(2025, 4, 1), lastSave));
-                EXPECT_EQ(lastSave, "unbekannt");
-                EXPECT_TRUE(yes.questions().isEmpty()) << yes.questions().join('\n').toStdString();
-                ASSERT_EQ(yes.messages(2).size(), 1);
-                EXPECT_TRUE(yes.messages(2).first().contains(c.table)) << yes.messages(2).first().toStdString();
-                EXPECT_TRUE(yes.messages(2).first().contains("nicht ersetzt")) << yes.messages(2).first().toStdString();
-            }
+            expectRefusedWhateverTheAnswer(broken, backup, kind, c.table);
             EXPECT_EQ(filesBelow(target), goodFiles);
             if (kind == NoPacker) {
                 EXPECT_EQ(readFile(backup + "/Ahnen.db"), goodAhnen);
@@ -306,15 +326,7 @@ TEST_F(Backup, DamagedTablesNeverReplaceAnEarlierBackup) {
                 << user.messages().join('\n').toStdString();
             EXPECT_EQ(dumpTable(back + "Ahnen.db").size(), 5);
 
-            // Without an earlier backup the user is asked, told what is damaged.
-            const QString fresh = home + QString("Neue Sicherung %1/").arg(kind);
-            QDir(fresh).removeRecursively();
-            user.clearCalls();
-            user.answerNo();
-            EXPECT_FALSE(backupGroup({1, broken, kind == NoPacker ? fresh + "HT" : fresh + "HT.zip", true}, kind).ok);
-            ASSERT_EQ(user.questions().size(), 1);
-            EXPECT_TRUE(user.questions().first().contains(c.table)) << user.questions().first().toStdString();
-            EXPECT_FALSE(QFileInfo::exists(kind == NoPacker ? fresh + "HT/Ahnen.db" : fresh + "HT.zip"));
+            expectAskedAndDeclined(user, broken, home + QString("Neue Sicherung %1/").arg(kind), kind, c.table);
         }
     }
 }
@@ -897,34 +909,14 @@ TEST_F(Backup, MissingMainTableNeverReplacesAnEarlierBackup) {
                 if (name != table)
                     ASSERT_TRUE(QFile::copy(changed + name, broken + name));
 
-            {
-                testsupport::ScriptedInteraction yes;
-                testsupport::InteractionGuard answering(yes);
-                for (int i = 0; i < 3; ++i)
-                    yes.answerYes();
-                answering.allowUnusedAnswers();
-                QString lastSave = "unbekannt";
-                EXPECT_FALSE(BackupData({{1, broken, backup, true}}, kind, "", QDate(2025, 4, 1), lastSave));
-                EXPECT_EQ(lastSave, QStringLiteral("unbekannt"));
-                EXPECT_TRUE(yes.questions().isEmpty()) << yes.questions().join('\n').toStdString();
-                EXPECT_EQ(yes.messages(2).size(), 1);
-                EXPECT_TRUE(yes.messages(2).join('\n').contains(table)) << yes.messages(2).join('\n').toStdString();
-            }
+            expectRefusedWhateverTheAnswer(broken, backup, kind, table);
             QMap<QString, QByteArray> after;
             for (const QString& rel : filesBelow(target))
                 after.insert(rel, readFile(target + rel));
             EXPECT_EQ(after.keys(), earlier.keys());
             EXPECT_TRUE(after == earlier) << "the earlier backup keeps its bytes";
 
-            // Without an earlier backup the user decides; declined, nothing is written.
-            const QString fresh = home + QString("Neue Sicherung %1/").arg(kind);
-            QDir(fresh).removeRecursively();
-            user.clearCalls();
-            user.answerNo();
-            EXPECT_FALSE(backupGroup({1, broken, fresh + "HT" + extensionForKind(kind), true}, kind).ok);
-            ASSERT_EQ(user.questions().size(), 1);
-            EXPECT_TRUE(user.questions().first().contains(table)) << user.questions().first().toStdString();
-            EXPECT_FALSE(QFileInfo::exists(fresh + "HT" + extensionForKind(kind)));
+            expectAskedAndDeclined(user, broken, home + QString("Neue Sicherung %1/").arg(kind), kind, table);
         }
     }
 }
