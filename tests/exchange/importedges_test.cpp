@@ -8,7 +8,6 @@
 #include "exchange/gedcom/worktables.h"
 #include "support/qtprinters.h"
 
-#include <QDir>
 
 namespace unit_importedges_test {
 namespace {
@@ -42,7 +41,7 @@ TEST_F(ImportEdges, DoubledAndSingleAtSignsInOneValue) {
     }
     ASSERT_TRUE(importBytes(ged("0 @I1@ INDI\n1 NAME Jörg /Müller/\n" + note)));
     ASSERT_TRUE(person("Jörg"));
-    QStringList lines = field(f::Memo).split(QStringLiteral("\r\n"));
+    const QStringList lines = field(f::Memo).split(QStringLiteral("\r\n"));
     const qsizetype first = lines.indexOf(QStringLiteral("Adressen"));
     ASSERT_GE(first, 0) << field(f::Memo).toStdString();
     EXPECT_EQ(lines.mid(first, expected.size()), expected);
