@@ -613,4 +613,50 @@ TEST_F(GraphOptionsTest, FailuresAreShownInGermanAndKeepTheChartFileWhereItIsNee
     EXPECT_TRUE(QDir(outDir).entryList({QStringLiteral("*.png")}, QDir::Files).isEmpty());
 }
 
+// "verbund. Personen" on: the kinship-lines chart and the family structure draw only their
+// lines, never Otto's godparent Jakob nor the witness Lina of his parents' marriage, and their
+// titles say nothing of connected persons; the hourglass over the same persons draws both.
+TEST_F(GraphOptionsTest, KinshipLinesAndStructureDrawNoConnectedPersons) {
+    if (dotProgram().isEmpty()) VORLIND_SKIP_MISSING_TOOL() << "dot (graphviz) is not installed";
+    family();
+    options.set(go::mGrVerbP, true);
+    struct Case {
+        int tag;
+        int person1;
+        int pn;
+        QString title;
+        QStringList drawn;  // nodes of the chart's own lines
+        bool connected;
+    };
+    const Case cases[] = {
+        {130, 3, 4, QStringLiteral("Verwandtschaftslinien für Otto Kern / Berta Kern"), {"P3", "P4", "P1", "E1"}, false},
+        {100, 0, 3, QStringLiteral("Familienstruktur Otto Kern"), {"P3", "P1"}, false},
+        {90, 0, 1, QStringLiteral("Sanduhrtafel für Karl Kern"), {"P1", "P3", "E1"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        user.clearCalls();
+        charts::ChartRequest r = request(QStringLiteral("verbund_%1.gdot").arg(c.tag));
+        r.tag = c.tag;
+        r.person1 = c.person1;
+        r.pn = c.pn;
+        const charts::RenderResult result = run(r);
+        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        const QStringList l = lines(r.gdotPath);
+        const QString text = l.join(u'\n');
+        const auto titleLine = std::find_if(l.cbegin(), l.cend(), [&](const QString& s) {
+            return s.startsWith(QStringLiteral("label=\"\\n") + c.title);
+        });
+        ASSERT_NE(titleLine, l.cend()) << text.toStdString();
+        EXPECT_EQ(titleLine->contains(QStringLiteral(", mit verbundenen Personen")), c.connected) << titleLine->toStdString();
+        for (const QString& node : c.drawn) EXPECT_FALSE(statementOf(l, node).isEmpty()) << node.toStdString();
+        for (const char* node : {"P7", "P8"})
+            EXPECT_EQ(!statementOf(l, QString::fromLatin1(node)).isEmpty(), c.connected) << node << "\n" << text.toStdString();
+        for (const char* edge : {"Pate von", "Trauzeugin bei"})
+            EXPECT_EQ(text.contains(QString::fromUtf8(edge)), c.connected) << edge;
+        EXPECT_TRUE(options.checked(go::mGrVerbP)) << "the user's setting stays";
+        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
+    }
+}
+
 }  // namespace unit_graphoptions_test
