@@ -5,6 +5,7 @@
 // and a layout that runs too long times out or is cancelled. Nothing is written outside the
 // chart's folder.
 
+#include "settings/optionids.h"
 #include "exchange/commandrunner.h"
 
 #include <QString>
@@ -19,39 +20,39 @@ class ChartBuilder;
 struct DigraphFrame;
 
 namespace graphoptions {
-inline const QString Dot_prg = QStringLiteral("Dot_prg");    // path of the dot program
-inline const QString GrafArt = QStringLiteral("GrafArt");    // layout program (item index)
-inline const QString FrmGrp = QStringLiteral("FrmGrp");      // output format (item index)
-inline const QString pArial = QStringLiteral("pArial");
-inline const QString pPfeilBlk = QStringLiteral("pPfeilBlk");
-inline const QString mgdot = QStringLiteral("mgdot");        // keep the chart file
-inline const QString Kopfzeil = QStringLiteral("Kopfzeil");
-inline const QString pBilder = QStringLiteral("pBilder");    // pictures in person nodes
-inline const QString FNGrp = QStringLiteral("FNGrp");        // surname rule of the name stems (item index)
-inline const QString pkacheln = QStringLiteral("pkacheln");  // "Kacheln": tiles
-inline const QString mGrVerbP = QStringLiteral("mGrVerbP");  // "verbund. Personen"
-inline const QString mXChr = QStringLiteral("mXChr");        // "X-chromos. Erbwege"
-inline const QString mGrAbstmg = QStringLiteral("mGrAbstmg");  // "Abstammung": descent edges of connected persons
-inline const QString pKindEhen = QStringLiteral("pKindEhen");  // "Nachf.: KinderEhen"
-inline const QString mLabelOrt = QStringLiteral("mLabelOrt");  // "mit Ort"
-inline const QString m2zeilig = QStringLiteral("m2zeilig");    // "2-zeilig"
-inline const QString mGrNoNum = QStringLiteral("mGrNoNum");    // "keine Nummerierung"
-inline const QString pLandscape = QStringLiteral("pLandscape");  // "90° gedreht"
-inline const QString pKachRand = QStringLiteral("pKachRand");  // margin of the tiles (item index)
-inline const QString pRankSep = QStringLiteral("pRankSep");    // "Rang-Abstand" (item index)
-inline const QString pBoxWidth = QStringLiteral("pBoxWidth");  // "Kastenbreite" (item index)
-inline const QString pEllWidth = QStringLiteral("pEllWidth");  // "Ellipsenbreite" (item index)
-inline const QString pSize = QStringLiteral("pSize");          // "Größe einpassen": "ja"
-inline const QString pWidth = QStringLiteral("pWidth");        // its paper width in cm
-inline const QString pHeight = QStringLiteral("pHeight");      // its paper height in cm
-inline const QString pFill = QStringLiteral("pFill");          // "Fläche füllend"
-inline const QString pCompr = QStringLiteral("pCompr");        // "optimiert"
-inline const QString PanelMann = QStringLiteral("PanelMann");  // fill colours (0xBBGGRR)
-inline const QString PanelFrau = QStringLiteral("PanelFrau");
-inline const QString PanelEhe = QStringLiteral("PanelEhe");
-inline const QString FillFarb = QStringLiteral("FillFarb");    // background
-inline const QString mbatch = QStringLiteral("mbatch");        // "Batch-Datei erstellen"
-inline const QString mbatchexec = QStringLiteral("mbatchexec");  // "Batch-Datei ausführen"
+using settings::options::Dot_prg;
+using settings::options::GrafArt;
+using settings::options::FrmGrp;
+using settings::options::pArial;
+using settings::options::pPfeilBlk;
+using settings::options::mgdot;
+using settings::options::Kopfzeil;
+using settings::options::pBilder;
+using settings::options::FNGrp;
+using settings::options::pkacheln;
+using settings::options::mGrVerbP;
+using settings::options::mXChr;
+using settings::options::mGrAbstmg;
+using settings::options::pKindEhen;
+using settings::options::mLabelOrt;
+using settings::options::m2zeilig;
+using settings::options::mGrNoNum;
+using settings::options::pLandscape;
+using settings::options::pKachRand;
+using settings::options::pRankSep;
+using settings::options::pBoxWidth;
+using settings::options::pEllWidth;
+using settings::options::pSize;
+using settings::options::pWidth;
+using settings::options::pHeight;
+using settings::options::pFill;
+using settings::options::pCompr;
+using settings::options::PanelMann;
+using settings::options::PanelFrau;
+using settings::options::PanelEhe;
+using settings::options::FillFarb;
+using settings::options::mbatch;
+using settings::options::mbatchexec;
 }  // namespace graphoptions
 
 // The layout programs of the GrafArt items and the output formats of the FrmGrp items.

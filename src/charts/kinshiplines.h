@@ -8,6 +8,7 @@
 // The numbering lives in memory for one walk: no search table is written into the database
 // folder, and two searches never share one.
 
+#include "settings/optionids.h"
 #include "charts/analysisframe.h"
 #include "reports/charts/kinship.h"
 
@@ -23,8 +24,8 @@ namespace charts {
 inline constexpr int ReportKindKinshipLines = 35;
 
 namespace kinshipoptions {
-inline const QString Gen1ctr = QStringLiteral("Gen1ctr");  // "Blutsverwandtschaft": blood generations
-inline const QString Gen2ctr = QStringLiteral("Gen2ctr");  // "Schwägerschaft": in-law generations
+using settings::options::Gen1ctr;
+using settings::options::Gen2ctr;
 }  // namespace kinshipoptions
 
 // The generations of the settings (5 to 53; 5 when unset).

@@ -10,6 +10,7 @@
 // descendants (a parentage cycle) ends that branch with a line, and no number passes the
 // range a double holds exactly.
 
+#include "settings/optionids.h"
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -22,12 +23,12 @@ namespace reports::phrases { class PhraseContext; }
 namespace lists {
 
 namespace options {
-inline const QString mVorspann = QStringLiteral("mVorspann");  // "einfügen ab Kek-Nr.:": the lead-in is written
-inline const QString aKekEdit = QStringLiteral("aKekEdit");    // the smallest Kekule number shown ("1" to "64")
-inline const QString VorSpCtr = QStringLiteral("VorSpCtr");    // "Anzahl Blöcke maximal:" (1 to 99)
-inline const QString mGenReg = QStringLiteral("mGenReg");      // "Generations-Register"
-inline const QString mRegFN = QStringLiteral("mRegFN");        // "FName-Regel": register surnames by the name rule
-inline const QString mInxNZus = QStringLiteral("mInxNZus");    // "Zusatz": life dates with additions in registers
+using settings::options::mVorspann;
+using settings::options::aKekEdit;
+using settings::options::VorSpCtr;
+using settings::options::mGenReg;
+using settings::options::mRegFN;
+using settings::options::mInxNZus;
 }  // namespace options
 
 // The numbered ancestors of one person (number -> PN, ascending) and the cycles met.

@@ -19,13 +19,13 @@ using reports::options::marriage::Zverh;
 using settings::options::LPKGrp;   // "Lebensphasen-Kürzel": 1 "mit" writes the abbreviations
 using settings::options::mStrInh;  // chapter switch "Inhaltsverzeichnis"
 
-inline const QString GenCtr = QStringLiteral("GenCtr");      // "Generationen": generation budget of ancestor walks
-inline const QString mImplex = QStringLiteral("mImplex");    // mit "Implex": fold repeated ancestries into range lines
-inline const QString mPGeschw = QStringLiteral("mPGeschw");  // "Proband+Geschwister": the proband with its full siblings
-inline const QString mLeg = QStringLiteral("mLeg");          // "Legende" at the start of lists
-inline const QString mStrEinf = QStringLiteral("mStrEinf");  // chapter switch "Einführung"
-inline const QString mStrPers = QStringLiteral("mStrPers");  // chapter switch "Personen"
-inline const QString mMfAbst = QStringLiteral("mMfAbst");    // "Mehrfach-Abstammung berücksichtigen"
+using settings::options::GenCtr;
+using settings::options::mImplex;
+using settings::options::mPGeschw;
+using settings::options::mLeg;
+using settings::options::mStrEinf;
+using settings::options::mStrPers;
+using settings::options::mMfAbst;
 
 // The generation budget a walk accepts: the proband's generation and 52 above it keep every
 // Kekule number below 2^53, where a double still holds whole numbers exactly.

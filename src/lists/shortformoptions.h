@@ -1,6 +1,7 @@
 #pragma once
 // Options of the short-form ancestor list ("Ahnenlisten Kurzform" in the settings dialog).
 
+#include "settings/optionids.h"
 #include "reports/entries/ancestoroptions.h"
 #include "reports/entries/entrypartsoptions.h"
 #include "reports/entries/marriageoptions.h"
@@ -20,10 +21,10 @@ using reports::options::marriage::KindGrp;
 using reports::options::marriage::mEmit;
 using reports::options::marriage::mPatF;
 
-inline const QString mKennW = QStringLiteral("mKennW");            // "Kennwerte": measures of a multiple ancestor
-inline const QString mKWList = QStringLiteral("mKWList");          // "Kennwertliste": appendix of key values
-inline const QString mKekList = QStringLiteral("mKekList");        // "Mehrfachahnenliste": numbers and spectra
-inline const QString mFilList = QStringLiteral("mFilList");        // "Abstammungslinien": descent lines
-inline const QString mGeschwList = QStringLiteral("mGeschwList");  // "Geschwisterliste": path pairs
+using settings::options::mKennW;
+using settings::options::mKWList;
+using settings::options::mKekList;
+using settings::options::mFilList;
+using settings::options::mGeschwList;
 
 }  // namespace lists::options

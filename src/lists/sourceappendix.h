@@ -8,6 +8,7 @@
 //    other facts: the person's own row, then one row per source key it cites with a number.
 // Note texts are RTF the program built; every data text of the register is escaped.
 
+#include "settings/optionids.h"
 #include "lists/ancestorlist.h"
 
 #include <QString>
@@ -23,8 +24,8 @@ namespace ui { class Interaction; }
 namespace lists {
 
 namespace options {
-inline const QString mQ3sp = QStringLiteral("mQ3sp");  // sources appendix "3-spaltig"
-inline const QString mQ2sp = QStringLiteral("mQ2sp");  // sources appendix "2-spaltig"
+using settings::options::mQ3sp;
+using settings::options::mQ2sp;
 }  // namespace options
 
 // One note n as its appendix line; `shortened` keeps the first paragraph only.

@@ -11,6 +11,7 @@
 // apostrophe so that a spreadsheet shows it instead of computing it. A table of more fields
 // than the writers lay out is refused with a message, nothing written.
 
+#include "settings/optionids.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,12 +23,12 @@ namespace ui { class Interaction; }
 namespace lists {
 
 namespace options {
-inline const QString mTLMemo = QStringLiteral("mTLMemo");          // "TabellenListe mit Memofeld"
-inline const QString mTLgenZeich = QStringLiteral("mTLgenZeich");  // "TabellenListe mit genealog. Zeichen * + oo"
+using settings::options::mTLMemo;
+using settings::options::mTLgenZeich;
 // "TabellenListe: Formelzeichen roh ausgeben": off (the default), values that a spreadsheet
 // would compute get a leading apostrophe.
-inline const QString mTLFormelRoh = QStringLiteral("mTLFormelRoh");
-inline const QString MusikBox = QStringLiteral("MusikBox");        // "Meldungen mit Audio-Untermalung"
+using settings::options::mTLFormelRoh;
+using settings::options::MusikBox;
 }  // namespace options
 
 // Report code of the portrait table ("Hochformat"); any other code is the wide table.

@@ -52,12 +52,12 @@ private:
 
 // Option ids the report texts of sources read (components of the settings dialog).
 namespace options {
-inline const QString mQid = QStringLiteral("mQid");        // "Quellenkürzel" printed with a source
-inline const QString mDOC = QStringLiteral("mDOC");        // "einfügen": source texts are inserted
-inline const QString mQbed = QStringLiteral("mQbed");      // "+ [Bedeutung]": the meaning leads the source text
+using settings::options::mQid;
+using settings::options::mDOC;
+using settings::options::mQbed;
 using settings::options::mSecret;  // "vertraul. Memotext": confidential memo parts are printed
-inline const QString mNach = QStringLiteral("mNach");      // "Nachschl.Tabellen bei Eingabe verwenden"
-inline const QString mEing = QStringLiteral("mEing");      // "automat. Eingabeergänzung": type-ahead from the lookup tables
+using settings::options::mNach;
+using settings::options::mEing;
 using settings::options::mEntSp;
 }  // namespace options
 

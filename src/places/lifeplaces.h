@@ -13,6 +13,7 @@
 // Which places count is a set of rules: the settings' group "Lebensorte" gives them for the
 // charts and the display; the maps read a life as they always drew it (see LifePlaceRules).
 
+#include "settings/optionids.h"
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -25,11 +26,11 @@ namespace familydb { class FamilyDatabase; class OptionSource; }
 namespace places {
 
 namespace lifeplaceoptions {
-inline const QString mLoGeb = QStringLiteral("mLoGeb");      // "Geburt"
-inline const QString mLoSter = QStringLiteral("mLoSter");    // "Tod"
-inline const QString mLoKindf = QStringLiteral("mLoKindf");  // "Kindergeb., Frauen"
-inline const QString mLoKindm = QStringLiteral("mLoKindm");  // "Kindergeb., Männer"
-inline const QString mLP = QStringLiteral("mLP");            // "Lebensphasen": all phases with a place
+using settings::options::mLoGeb;
+using settings::options::mLoSter;
+using settings::options::mLoKindf;
+using settings::options::mLoKindm;
+using settings::options::mLP;
 }  // namespace lifeplaceoptions
 
 // Which places of a life count.

@@ -60,11 +60,11 @@ QString CopyrightUserName() {
 }
 
 QString ResearcherName(const std::function<QString(const QString& id)>& valueOf) {
-    const QString surname = valueOf(options::ResearcherSurname).trimmed();
+    const QString surname = valueOf(options::TFDExch::Nachname).trimmed();
     // The contact page's field starts out as its own label on older settings.
     if (surname.isEmpty() || surname == QLatin1String("Nachname"))
         return QString();
-    const QString given = valueOf(options::ResearcherGivenName).trimmed();
+    const QString given = valueOf(options::TFDExch::Vorname).trimmed();
     return given.isEmpty() ? surname : given + u' ' + surname;
 }
 

@@ -188,7 +188,7 @@ void TFEinst::registerHandlers() {
         onCode(QLatin1String(id), [this] { fixEinstellungen(); });
 
     onCode("KindGrp", [this] { KindGrpClick(); });
-    for (const QString& id : {options::ResearcherGivenName, options::ResearcherSurname})
+    for (const QString& id : {options::TFDExch::Vorname, options::TFDExch::Nachname})
         onCode(id, [this] { followResearcherName(); });
     onUser("VorschauBtn", [this] {
         if (hooks.previewPerson)

@@ -5,13 +5,14 @@
 // so a file that includes the other option headers too never sees a name twice; the marriage
 // signs and partner options are those of the marriage texts.
 
+#include "settings/optionids.h"
 #include "reports/entries/marriageoptions.h"
 
 #include <QString>
 
 namespace reports::options::connected {
 
-inline const QString mVPMemo = QStringLiteral("mVPMemo");  // connected persons "mit Memo": the link's memo follows
+using settings::options::mVPMemo;
 using marriage::KindGrp;
 using marriage::mEBeruf;
 using marriage::mEmit;

@@ -4,20 +4,21 @@
 // control that holds the option and its key in the settings files. They live in a namespace
 // of their own, so a file that includes the other option headers too never sees a name twice.
 
+#include "settings/optionids.h"
 #include <QString>
 
 namespace reports::options::entryparts {
 
-inline const QString mHerk = QStringLiteral("mHerk");            // "Herkunft": the origin of the person
-inline const QString mVerbP = QStringLiteral("mVerbP");          // connected persons "einfügen", at the end of the entry
-inline const QString mPSig = QStringLiteral("mPSig");            // "Signat.": the signature line
-inline const QString mVSig = QStringLiteral("mVSig");            // "VSig": the second signature line
-inline const QString mStatus = QStringLiteral("mStatus");        // "Status": the research status line
-inline const QString mForsch = QStringLiteral("mForsch");        // "Forsch.": the researcher line
-inline const QString mPN = QStringLiteral("mPN");                // "PN": the person number after the signatures
-inline const QString mPSigAbk = QStringLiteral("mPSigAbk");      // signature "aus Tab.": meanings from the abbreviation table
-inline const QString mVSigAbk = QStringLiteral("mVSigAbk");      // second signature "aus Tab."
-inline const QString mStatAbk = QStringLiteral("mStatAbk");      // status "aus Tab."
-inline const QString mForschAbk = QStringLiteral("mForschAbk");  // researcher "aus Tab."
+using settings::options::mHerk;
+using settings::options::mVerbP;
+using settings::options::mPSig;
+using settings::options::mVSig;
+using settings::options::mStatus;
+using settings::options::mForsch;
+using settings::options::mPN;
+using settings::options::mPSigAbk;
+using settings::options::mVSigAbk;
+using settings::options::mStatAbk;
+using settings::options::mForschAbk;
 
 }  // namespace reports::options::entryparts

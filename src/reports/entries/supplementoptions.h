@@ -11,17 +11,17 @@
 
 namespace reports::options {
 
-inline const QString mEMemo = QStringLiteral("mEMemo");          // "Ehen-Memo": marriage notes in the supplements
-inline const QString wwwGrp = QStringLiteral("wwwGrp");          // web links of the media: 0 "keine", 1 "nur X-markierte", 2 "alle"
+using settings::options::mEMemo;
+using settings::options::wwwGrp;
 using settings::options::BildGrp;                                  // pictures of the media, same items
-inline const QString DokGrp = QStringLiteral("DokGrp");          // documents of the media, same items
-inline const QString mQBild = QStringLiteral("mQBild");          // "bildhafte Quellen aus Quellenzeile"
-inline const QString mLastChg = QStringLiteral("mLastChg");      // "Letzte Änderung": line of the last change
-inline const QString mVerw = QStringLiteral("mVerw");            // "Verwandtschaften": kinship of partners in marriage texts
-inline const QString mbekVerw = QStringLiteral("mbekVerw");      // "eingeschränkte Bezeichnungen": only the named kinship words
-inline const QString mKTabMemo = QStringLiteral("TFAbfr.mKTabMemo");    // query window "MemoText der Abfrage": memo of the result row
-inline const QString mVorlauffett = QStringLiteral("TFAbfr.mVorlauffett");  // query window "fett": lead paragraph in bold
-inline const QString mFolgeVerw = QStringLiteral("TFAbfr.mFolgeVerw");  // query window "Folge-Verwandtschaft": kinship to the persons before
+using settings::options::DokGrp;
+using settings::options::mQBild;
+using settings::options::mLastChg;
+using settings::options::mVerw;
+using settings::options::mbekVerw;
+using settings::options::TFAbfr::mKTabMemo;
+using settings::options::TFAbfr::mVorlauffett;
+using settings::options::TFAbfr::mFolgeVerw;
 
 // The items of wwwGrp, BildGrp, AVGrp and DokGrp.
 namespace mediachoice {

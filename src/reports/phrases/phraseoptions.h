@@ -24,37 +24,37 @@ using settings::options::mBildvorMemo;  // media before the notes (when not earl
 using settings::options::EinrK1;   // children and connected persons as hanging paragraphs
 
 // ---- names
-inline const QString NamBox1 = QStringLiteral("NamBox1");      // name layout: 0 "FName VName", 1 "FName, VName", 2 "VName FName"
-inline const QString NamBox2 = QStringLiteral("NamBox2");      // variants: 0 "in Klammern hinter Name", 1 "im Textkörper"
-inline const QString mFN2fett = QStringLiteral("mFN2fett");    // "(FName2) = fett": variants bold with the surname
-inline const QString mSchreibw = QStringLiteral("mSchreibw");  // "Schreibweisen": show spelling variants
-inline const QString mKekm = QStringLiteral("mKekm");          // "Kek.-Pers. markieren": underline persons with a Kekule number
-inline const QString mRegFN = QStringLiteral("mRegFN");        // "FName-Regel": index surname by the filing rule
-inline const QString mInxNZus = QStringLiteral("mInxNZus");    // "Zusatz": short life dates in index and register entries
-inline const QString mNamChg = QStringLiteral("mNamChg");      // "geänderte Namen": former and later surname in the index
-inline const QString mEheNam = QStringLiteral("mEheNam");      // "Ehenamen ": a wife indexed under her husbands' surnames
+using settings::options::NamBox1;
+using settings::options::NamBox2;
+using settings::options::mFN2fett;
+using settings::options::mSchreibw;
+using settings::options::mKekm;
+using settings::options::mRegFN;
+using settings::options::mInxNZus;
+using settings::options::mNamChg;
+using settings::options::mEheNam;
 using settings::options::FNSep;          // "Teiler": separator word of the left/right surname rules
 using settings::options::mSepAlle;    // "alle": every separator word is tried
-inline const QString mRel = QStringLiteral("mRel");            // religion "einfügen": the religion in person headlines
+using settings::options::mRel;
 // ---- privacy
-inline const QString PersUnt = QStringLiteral("PersUnt");      // the placeholder printed for a suppressed person
-inline const QString mPersName = QStringLiteral("mPersName");  // "nur Personenname": a suppressed person shows the name in parentheses
+using settings::options::PersUnt;
+using settings::options::mPersName;
 // ---- events and places
-inline const QString Zgeb = QStringLiteral("Zgeb");            // sign of birth ("*")
-inline const QString Zget = QStringLiteral("Zget");            // sign of baptism ("~")
-inline const QString Zgest = QStringLiteral("Zgest");          // sign of death (dagger)
-inline const QString Zbest = QStringLiteral("Zbest");          // sign of burial (double dagger)
-inline const QString EinzDplBox = QStringLiteral("EinzDplBox");  // "Geb./Tod als": 0 "Doppelereignis", 1 "Einzelereignis"
-inline const QString InOrt = QStringLiteral("InOrt");          // "' in ' vor Ortsangaben": a preposition before places
-inline const QString mAlter = QStringLiteral("mAlter");        // "mit Altersangabe": the age at death
-inline const QString mTU = QStringLiteral("mTU");              // "Todesursache": the cause of death
-inline const QString LabelnurJ = QStringLiteral("LabelnurJ");  // "Datum: nur Jahr" for chart labels
-inline const QString ohnZus = QStringLiteral("ohnZus");        // "Orte ohne Zusatz": places without their addition
-inline const QString wPLZ = QStringLiteral("wPLZ");            // "PLZ": country code and postcode before places
-inline const QString mInxPLZ = QStringLiteral("mInxPLZ");      // "PLZ" in place registers and index entries
-inline const QString mOrt3 = QStringLiteral("mOrt3");          // "#-Zusatz" in place registers and index entries
+using settings::options::Zgeb;
+using settings::options::Zget;
+using settings::options::Zgest;
+using settings::options::Zbest;
+using settings::options::EinzDplBox;
+using settings::options::InOrt;
+using settings::options::mAlter;
+using settings::options::mTU;
+using settings::options::LabelnurJ;
+using settings::options::ohnZus;
+using settings::options::wPLZ;
+using settings::options::mInxPLZ;
+using settings::options::mOrt3;
 // ---- numbers and references
-inline const QString NFnumBox = QStringLiteral("NFnumBox");    // descendant numbering: A1, A2, A3, B1, B2, B3
-inline const QString mNoALno = QStringLiteral("mNoALno");      // "eingeschränkt": no references in ancestor lists
+using settings::options::NFnumBox;
+using settings::options::mNoALno;
 
 }  // namespace reports::options

@@ -17,29 +17,29 @@ using lookup::options::mQid;     // "Quellenkürzel": the key is printed in fron
 using settings::options::DocEdit;  // the document folder of the source files
 using settings::options::JPGEdit;  // the picture folder
 
-inline const QString QTGrp = QStringLiteral("QTGrp");            // "Umfang der Ausgabe": 0 "vollständig", 1 "Qu.-beschreibungen u. -zitate"
-inline const QString mKurzTit = QStringLiteral("mKurzTit");      // "Kurztitel (Feld Bedeutung)": short title instead of the description
-inline const QString nurDOC = QStringLiteral("nurDOC");          // "nur aus Quellen-Dateien": plain keys get no note
-inline const QString bEreig = QStringLiteral("bEreig");          // "...-zeichen beim Ereignis": notes stand at the event
-inline const QString elimZitat = QStringLiteral("elimZitat");    // "Quellenangaben unterdrücken": slash tokens leave the text
-inline const QString mTxtQu = QStringLiteral("mTxtQu");          // "zusätzlich Quellen in Texten": keys of texts go to the appendix
-inline const QString mQuell = QStringLiteral("mQuell");          // "Quellenzeile" of person entries
-inline const QString mQbdPers = QStringLiteral("mQbdPers");      // source list "bei der Person"
-inline const QString mPatT = QStringLiteral("mPatT");            // "Paten" in the body text
-inline const QString mPatK = QStringLiteral("mPatK");            // "Patenkinder" in the body text
-inline const QString mTRZ = QStringLiteral("mTRZ");              // "Trauzeugen" in the body text
-inline const QString mVPElt = QStringLiteral("mVPElt");          // connected persons "mit Eltern"
-inline const QString mfortlfd = QStringLiteral("mfortlfd");      // connected persons "fortlaufend"
-inline const QString mBiog = QStringLiteral("mBiog");            // notes "aus Dateien B_*.rtf"
-inline const QString mXDOC = QStringLiteral("mXDOC");            // notes "aus Dateien X_*.rtf"
-inline const QString mVDOC = QStringLiteral("mVDOC");            // excursus "aus Dateien V_*.rtf"
-inline const QString mStrExkurse = QStringLiteral("mStrExkurse");  // appendix "Hintergrundthemen"
-inline const QString mZwiUeb = QStringLiteral("mZwiUeb");        // "Zwischenüberschriften"
+using settings::options::QTGrp;
+using settings::options::mKurzTit;
+using settings::options::nurDOC;
+using settings::options::bEreig;
+using settings::options::elimZitat;
+using settings::options::mTxtQu;
+using settings::options::mQuell;
+using settings::options::mQbdPers;
+using settings::options::mPatT;
+using settings::options::mPatK;
+using settings::options::mTRZ;
+using settings::options::mVPElt;
+using settings::options::mfortlfd;
+using settings::options::mBiog;
+using settings::options::mXDOC;
+using settings::options::mVDOC;
+using settings::options::mStrExkurse;
+using settings::options::mZwiUeb;
 // GEDCOM export: the boxes of the data exchange window, named as the option store names them
-inline const QString SOURBox = QStringLiteral("TFDExch.SOURBox");          // "Quellenhinweise"
-inline const QString VollSour = QStringLiteral("TFDExch.VollSour");        // "mit Quellentexten"
-inline const QString mMedFilesGC = QStringLiteral("TFDExch.mMedFilesGC");  // "Mediendateien kopieren"
-inline const QString BDOC = QStringLiteral("TFDExch.BDOC");                // "Sonder-Texte B_*.rtf"
-inline const QString XDOC = QStringLiteral("TFDExch.XDOC");                // "Sonder-Texte X_*.rtf"
+using settings::options::TFDExch::SOURBox;
+using settings::options::TFDExch::VollSour;
+using settings::options::TFDExch::mMedFilesGC;
+using settings::options::TFDExch::BDOC;
+using settings::options::TFDExch::XDOC;
 
 }  // namespace reports::options
