@@ -50,12 +50,12 @@ void ReadCheckSettings(TFEinst& einst, const IniFile& ini) {
     }
 }
 
-void WriteArchiveCounters(const TFEinst& einst) {
+bool WriteArchiveCounters(const TFEinst& einst, QString* reason) {
     IniFile ini(einst.dbState().DatabaseDir + QStringLiteral("Vorlind.ini"));
     for (const char* id : {"TFDExch.Edit4", "TFDExch.Edit5", "TFDExch.Edit6", "TFDExch.Edit7", "TFDExch.Edit8",
                            "TFDExch.Edit10", "TFDExch.Edit1", "TFDExch.Edit2"})
         WriteOption(einst, ini, einst.store().require(QLatin1String(id)));
-    ini.save();
+    return ini.trySave(reason);
 }
 
 }  // namespace settings
