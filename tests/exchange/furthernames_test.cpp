@@ -86,7 +86,7 @@ TEST(FurtherNames, RepeatedOnesGoAndEverythingElseStays) {
 TEST(FurtherNames, MixedMemosAgreeWithThePlainRule) {
     const QStringList words{"Anna", "Müller", "Weiß", "Jürgen", "Wiśniewski", "Вишневский", "von", "(Anni)"};
     const QStringList types{"", " (verh.)", " (aka)", " (Rufname (alt))"};
-    QRandomGenerator random(20261218);
+    QRandomGenerator random(20261217);
     for (int round = 0; round < 400; ++round) {
         QStringList names;
         QStringList lines;
