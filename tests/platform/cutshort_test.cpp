@@ -201,6 +201,9 @@ TEST(DamagedPageInAGrid, ScrollingOverItShowsTheReadableRowsInTheirPlaces) {
         EXPECT_TRUE(model->readError().contains("Ahnen.db")) << model->readError().toStdString();
         EXPECT_TRUE(grid.readErrorLine()->isVisible());
         EXPECT_EQ(grid.readErrorLine()->text(), model->readError());
+        // It stands over the rows, wherever they were scrolled to.
+        paintAt(bar->maximum() / 2);
+        EXPECT_EQ(grid.readErrorLine()->pos(), QPoint(0, 0));
 
         const int nameColumn = model->columnOfField("Name");
         int shown = 0;
