@@ -45,6 +45,14 @@ QVariant read(const QSettings& ini, const QString& key, const QVariant& fallback
     return v.toString();
 }
 
+// The place list's section, in full.
+void writePlaces(QSettings& ini, const QStringList& places) {
+    ini.remove(kPlaces);
+    ini.beginGroup(kPlaces);
+    for (int row = 0; row < PlaceRows; ++row) ini.setValue(placeKey(row), places.value(row));
+    ini.endGroup();
+}
+
 // QSettings writes its file through a link planted under the name: the family book's files
 // are made as a private copy in a temporary folder (starting from the file as it is, so the
 // sections the book does not write stay) and put in place by the safe writer, which replaces
@@ -171,10 +179,7 @@ bool FamilyBookSettings::Save(const QString& file, QString* error) const {
             ini.setValue(key, v.toString());
         }
         ini.endGroup();
-        ini.remove(kPlaces);
-        ini.beginGroup(kPlaces);
-        for (int row = 0; row < PlaceRows; ++row) ini.setValue(placeKey(row), places.value(row));
-        ini.endGroup();
+        writePlaces(ini, places);
     }, error);
 }
 
@@ -196,10 +201,7 @@ bool FamilyBookSettings::SavePlaceList(const QString& file, QString* error) cons
         ini.setValue(keys::Ueberschr, text(keys::Ueberschr));
         ini.setValue(keys::mAlleOrte, checked(keys::mAlleOrte) ? QStringLiteral("true") : QStringLiteral("false"));
         ini.endGroup();
-        ini.remove(kPlaces);
-        ini.beginGroup(kPlaces);
-        for (int row = 0; row < PlaceRows; ++row) ini.setValue(placeKey(row), places.value(row));
-        ini.endGroup();
+        writePlaces(ini, places);
     }, error);
 }
 
