@@ -44,12 +44,7 @@ void TFEinst::ApplyOptionFile(const QString& path) {
         IniFile file(saveOptFile(dbState()));
         file.clear();
         WriteDisplayOptions(*this, file);
-        // Only a keepsake for a run that never comes back: the options in force are kept in
-        // memory and given back from there, so the run goes on without it.
-        QString reason;
-        if (!file.trySave(&reason))
-            showMessage(2, QStringLiteral("Ini-Datei ") + file.fileName() +
-                               QStringLiteral(" kann nicht geschrieben werden!\r\n\r\n") + reason);
+        file.save();
     }
     savedOptions_.push_back(std::move(current));
     try {
