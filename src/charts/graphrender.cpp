@@ -11,7 +11,9 @@
 #include "common/textroutines.h"
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
+#include "familydb/datalists.h"
 #include "platform/interaction/interaction.h"
+#include "settings/chartformats.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -37,6 +39,17 @@ QString LayoutProgramName(int index) {
 QString OutputFormat(int index) {
     static const char* formats[] = {"pdf", "gif", "png", "jpg", "vml", "svg", "eps", "emf"};
     return QLatin1String(formats[index >= 0 && index < 8 ? index : 1]);
+}
+
+QString FormatUnavailableText(const QString& format) {
+    for (int i = 0; i < 8; ++i)
+        if (OutputFormat(i) == format) return settings::ChartFormatUnavailable(i);
+    return QString();
+}
+
+QString TilePaperLibrary() {
+    const QString path = familydb::dataListPath(QStringLiteral("GrafikA4.ps"));
+    return QFileInfo(path).isFile() ? QFileInfo(path).absoluteFilePath() : QString();
 }
 
 QString ResolveLayoutProgram(const QString& dotSetting, int layoutIndex) {
@@ -97,12 +110,19 @@ RenderResult RunGraphviz(const QString& gdotPath, const QString& program, const 
         r.message = GraphicsPathMissingText(program.isEmpty() ? QStringLiteral("dot") : program);
         return r;
     }
+    r.message = FormatUnavailableText(format);
+    if (!r.message.isEmpty()) return r;
     const QFileInfo input(gdotPath);
     const QString folder = input.absolutePath();
     const QString output = input.completeBaseName().toLower() + u'.' + format;
     const QString outputPath = QDir(folder).filePath(output);
+    // PostScript is written as tiles: their prologue declares the A4 sheets, which a reader
+    // would otherwise replace with its own default paper.
+    const QString paper = format == QLatin1String("ps") ? TilePaperLibrary() : QString();
     const auto layoutArguments = [&](const QString& into) {
-        return QStringList{QStringLiteral("-T") + format, input.fileName(), QStringLiteral("-o"), into};
+        return QStringList{QStringLiteral("-T") + format} +
+               (paper.isEmpty() ? QStringList() : QStringList{QStringLiteral("-l"), paper}) +
+               QStringList{input.fileName(), QStringLiteral("-o"), into};
     };
     const QStringList arguments = layoutArguments(output);
     const QString scriptPath = QDir(folder).filePath(input.completeBaseName() + QStringLiteral(".sh"));
@@ -185,11 +205,11 @@ QString colourOption(const familydb::OptionSource& options, const QString& id, c
     return u'#' + ColourToHex(QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF));
 }
 
-// A size in millimetres from an edit ("841", "84,1"); 0 when it is none.
-double millimetres(const QString& text) {
+// A length from an edit of the page ("84.1", "84,1"); 0 when it is none.
+double length(const QString& text) {
     bool ok = false;
-    const double mm = QString(text).replace(u',', u'.').trimmed().toDouble(&ok);
-    return ok && mm > 0 ? mm : 0;
+    const double value = QString(text).replace(u',', u'.').trimmed().toDouble(&ok);
+    return ok && value > 0 ? value : 0;
 }
 
 }  // namespace
@@ -212,10 +232,14 @@ void ApplyChartOptions(DigraphFrame& fr, const familydb::OptionSource& options) 
     fr.sizeWidth.clear();
     fr.sizeHeight.clear();
     fr.ratio.clear();
-    const double width = millimetres(options.text(go::pWidth)), height = millimetres(options.text(go::pHeight));
+    // "Größe einpassen": the paper in centimetres, as the page's "Vorgabe" fills it in (A0:
+    // 84.1 x 118.9); the drawing is an inch smaller, for the layout program's half-inch
+    // margins around it.
+    const double width = length(options.text(go::pWidth)) / 2.54 - 1;
+    const double height = length(options.text(go::pHeight)) / 2.54 - 1;
     if (!fr.tiles && options.checked(go::pSize) && width > 0 && height > 0) {
-        fr.sizeWidth = QString::asprintf("%.3g", width / 25.4 - 1);
-        fr.sizeHeight = QString::asprintf("%.3g", height / 25.4 - 1);
+        fr.sizeWidth = QString::asprintf("%.3g", width);
+        fr.sizeHeight = QString::asprintf("%.3g", height);
         if (options.checked(go::pFill))
             fr.ratio = QStringLiteral("fill");
         else if (options.checked(go::pCompr))
@@ -375,6 +399,12 @@ RenderResult RunChart(familydb::FamilyDatabase& db, const familydb::OptionSource
         ui.showMessage(2, r.message);
         return r;
     }
+    const QString format = ChartOutputFormat(options);
+    r.message = FormatUnavailableText(format);
+    if (!r.message.isEmpty()) {
+        ui.showMessage(2, r.message);
+        return r;
+    }
     const QString program = ResolveLayoutProgram(options.text(go::Dot_prg), options.number(go::GrafArt));
     ChartBuilder builder(db, options);
     builder.XLineProband = request.xLineProband;
@@ -422,7 +452,6 @@ RenderResult RunChart(familydb::FamilyDatabase& db, const familydb::OptionSource
         if (!failed.isEmpty())
             ui.showMessage(2, QStringLiteral("Bildkonversion nicht möglich:\r\n\r\n") + failed.join(QStringLiteral("\r\n")));
     }
-    const QString format = ChartOutputFormat(options);
     const auto removePictures = [&] {
         // An SVG names its pictures instead of holding them: they stay beside it.
         if (format == QLatin1String("svg") && r.ok) return;

@@ -1,5 +1,6 @@
 #include "search/resulttables.h"
 
+#include "common/datevalue.h"
 #include "common/fileservices.h"
 #include "common/namekeys.h"
 #include "familydb/bulkservices.h"
@@ -218,17 +219,19 @@ db::TableDef SQLTempTableDef() {
 }
 
 db::TableDef OneLineTableDef(int listKind) {
+    // Dates as the lists word them, the qualifier included ("26.10.1700 (u)").
+    const int dates = WidestQualifiedDateLength(false, QString());
     db::TableDef def;
     def.add(f::PN, db::FieldType::Alpha, 6)
         .add(f::Kek, db::FieldType::Alpha, 15)
         .add(QStringLiteral("Name"), db::FieldType::Alpha, 100)
-        .add(f::GebDat, db::FieldType::Alpha, 10)
+        .add(f::GebDat, db::FieldType::Alpha, dates)
         .add(f::GebOrt, db::FieldType::Alpha, 100)
-        .add(f::SterDat, db::FieldType::Alpha, 10)
+        .add(f::SterDat, db::FieldType::Alpha, dates)
         .add(f::SterOrt, db::FieldType::Alpha, 100);
     if (listKind != 19)
         def.add(QStringLiteral("Beruf"), db::FieldType::Alpha, 40).add(QStringLiteral("BerOrt"), db::FieldType::Alpha, 100);
-    def.add(QStringLiteral("EheDat"), db::FieldType::Alpha, 10)
+    def.add(QStringLiteral("EheDat"), db::FieldType::Alpha, dates)
         .add(QStringLiteral("Ehe"), db::FieldType::Alpha, 6)
         .add(QStringLiteral("PNP"), db::FieldType::Alpha, 6)
         .add(QStringLiteral("Partner"), db::FieldType::Alpha, 100);

@@ -505,8 +505,8 @@ void DeclareSettingsDialogOptions(Catalogue& c) {
     d.cb("pSize", "ja").opt(on(false));
     d.cb("pCompr", "optimiert").opt(on(false)).flag(KeyAdded);
     d.cb("pFill", "Fläche füllend").opt(on(false));
-    d.mask("pWidth", QString(), QString(), "99999;1;_").opt("84.1");
-    d.mask("pHeight", QString(), QString(), "99999;1;_").opt("118.9");
+    d.mask("pWidth", QString(), QString(), "99999.9;1;_").opt("84.1");
+    d.mask("pHeight", QString(), QString(), "99999.9;1;_").opt("118.9");
     c.setGroup("FüllFarben");
     d.colour("FillFarb", "FüllFarben", rgb(0xFF, 0xFF, 0xFF)).opt(num(rgb(0xD5, 0xFF, 0xD5)));
     d.colour("PanelMann", "Mann", rgb(0xE0, 0xF0, 0xFF)).opt(num(rgb(0xE0, 0xF0, 0xFF)));

@@ -4,11 +4,8 @@
 // database's state from FamilyDatabase, and what a service needs is handed to it. This test
 // reads every header under src/ and fails on a mutable `inline` variable at namespace scope
 // (`const` and `constexpr` ones are fine, functions and class members are not looked at).
-#include "support/testpaths.h"
+#include "support/sourcetext.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -17,48 +14,7 @@
 
 namespace {
 
-// The text with comments, string and character literals blanked out (line breaks kept), so
-// that braces and semicolons in them do not count.
-QString codeOnly(const QString& text) {
-    QString out = text;
-    const qsizetype n = text.size();
-    auto blank = [&](qsizetype from, qsizetype to) {
-        for (qsizetype k = from; k < to && k < n; ++k)
-            if (out[k] != u'\n') out[k] = u' ';
-    };
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = text[i];
-        const QChar next = i + 1 < n ? text[i + 1] : QChar();
-        if (c == u'/' && next == u'/') {
-            const qsizetype end = text.indexOf(u'\n', i);
-            const qsizetype stop = end < 0 ? n : end;
-            blank(i, stop);
-            i = stop;
-        } else if (c == u'/' && next == u'*') {
-            const qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
-            const qsizetype stop = end < 0 ? n : end + 2;
-            blank(i, stop);
-            i = stop;
-        } else if (c == u'R' && next == u'"') {
-            const qsizetype open = text.indexOf(u'(', i + 2);
-            const QString close = u')' + text.mid(i + 2, open - i - 2) + u'"';
-            const qsizetype end = open < 0 ? -1 : text.indexOf(close, open);
-            const qsizetype stop = end < 0 ? n : end + close.size();
-            blank(i + 1, stop);
-            i = stop;
-        } else if (c == u'"' || (c == u'\'' && !(i > 0 && text[i - 1].isLetterOrNumber()))) {
-            // A quote after a digit or letter is a digit separator (1'000), not a literal.
-            qsizetype k = i + 1;
-            while (k < n && text[k] != c && text[k] != u'\n') k += text[k] == u'\\' ? 2 : 1;
-            blank(i + 1, k);
-            i = k + 1;
-        } else {
-            ++i;
-        }
-    }
-    return out;
-}
+using testsupport::codeOnly;
 
 // The declaration's head (up to its initializer) without template arguments.
 QString headWithoutTemplateArguments(const QString& statement) {
@@ -182,20 +138,12 @@ TEST(ProgramWideVariables, TheScanFindsEveryKindOfMutableInlineVariable) {
 }
 
 TEST(ProgramWideVariables, NoHeaderHoldsAMutableInlineVariable) {
-    const QString root = QDir::cleanPath(testsupport::sourceDataDir() + QStringLiteral("/.."));
     QStringList found;
-    int headers = 0;
-    QDirIterator it(root + QStringLiteral("/src"), {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = QDir(root).relativeFilePath(path);
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << rel.toStdString();
-        ++headers;
-        for (const QString& hit : findInHeader(QString::fromUtf8(f.readAll())))
+    const auto headers = testsupport::programSources({QStringLiteral("*.h")});
+    for (const auto& [rel, text] : headers)
+        for (const QString& hit : findInHeader(text))
             found << rel + u':' + hit;
-    }
-    EXPECT_GT(headers, 100) << "the scan found the sources";
+    EXPECT_GT(headers.size(), 100) << "the scan found the sources";
     EXPECT_TRUE(found.isEmpty()) << "mutable program-wide variables (make them options, members of the "
                                     "database's state, or values handed to the service):\n"
                                  << found.join(u'\n').toStdString();
