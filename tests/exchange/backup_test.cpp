@@ -5,6 +5,7 @@
 #include "exchange/backup/archivenames.h"
 #include "exchange/backup/backuprun.h"
 #include "platform/db/table.h"
+#include "platform/childprocess.h"
 #include "support/headlessdb.h"
 #include "support/qtprinters.h"
 
@@ -809,32 +810,14 @@ TEST_F(Backup, RestoreRemovesLeftoverJournalsOfTheReplacedTables) {
 // when the test runs as root) and answers what the user was told, joined by "|", after a
 // "1" or "0" for the body's answer.
 QString asAnotherUser(testsupport::ScriptedInteraction& user, const std::function<bool()>& body) {
-    int out[2];
-    if (::pipe(out) != 0)
-        return "pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(out[0]);
+    const std::optional<QByteArray> said = testsupport::outputOfChild([&] {
         if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(3);
         user.clearCalls();
         const bool ok = body();
-        const QByteArray said = QByteArray(ok ? "1" : "0") + user.messages().join('|').toUtf8();
-        (void)!::write(out[1], said.constData(), size_t(said.size()));
-        ::_exit(0);
-    }
-    ::close(out[1]);
-    QByteArray said;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(out[0], buffer, sizeof buffer)) > 0)
-        said.append(buffer, got);
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return QString("child ended with %1").arg(status);
-    return QString::fromUtf8(said);
+        return QByteArray(ok ? "1" : "0") + user.messages().join('|').toUtf8();
+    });
+    return said ? QString::fromUtf8(*said) : QStringLiteral("the child did not end normally");
 }
 
 // A sound database the user may only read (another user's folder) is backed up as any other,
