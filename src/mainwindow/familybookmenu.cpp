@@ -5,6 +5,7 @@
 #include "lists/familybook/fbgenerator.h"
 #include "lists/familybook/tfbuch.h"
 #include "mainwindow/grouplink.h"
+#include "mainwindow/lastresort.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/reportlink.h"
 #include "mainwindow/settingslink.h"
@@ -16,6 +17,7 @@
 #include "reports/lists/listwork.h"
 #include "search/tfgitt.h"
 #include "search/tfgrp.h"
+#include "settings/inifile.h"
 #include "settings/optionids.h"
 #include "settings/tfeinst.h"
 
@@ -45,9 +47,16 @@ void Familienbuch1Click(TFormA& main) {
             std::unique_ptr<settings::TemporaryOptions> personOptions;
             const QString optionFile = settings.text(lists::familybook::keys::OptFN);
             if (settings.checked(lists::familybook::keys::mOpt) && main.settingsDialog()) {
-                if (QFileInfo(optionFile).isFile())
-                    personOptions = std::make_unique<settings::TemporaryOptions>(*main.settingsDialog(), optionFile);
-                else
+                if (QFileInfo(optionFile).isFile()) {
+                    // Without the keepsake of the user's options (a full disk, a folder that
+                    // cannot be written) the run does not start: the warning says why.
+                    try {
+                        personOptions = std::make_unique<settings::TemporaryOptions>(*main.settingsDialog(), optionFile);
+                    } catch (const settings::IniWriteError& e) {
+                        ShowFailure(e);
+                        return;
+                    }
+                } else
                     ui::interaction().showMessage(2, optionFile + QStringLiteral(" existiert nicht!"));
             }
             // As every list from the menu: the main window is locked (its report close button
