@@ -197,8 +197,10 @@ int WriteIndexPages(PersonPagesRun& run, const QString& titleIn, const QString& 
                 firstListed = false;
                 beforePrevious = previous;
                 previous = pn;
+                // The top ancestors' index tells each one's marriages as well.
+                const QString marriages = letter == u'm' ? run.entries.IndexMarriagesHtml(pn) : QString();
                 frame.line(QStringLiteral("<dd>") + leadIn + link + prefix + name2 + (link.isEmpty() ? QString() : QStringLiteral("</a>")) +
-                           life + run.entries.ReligionOccupationSuffix(pn) + QStringLiteral("</dd>"));
+                           life + run.entries.ReligionOccupationSuffix(pn) + marriages + QStringLiteral("</dd>"));
             }
             if (run.step)
                 run.step();

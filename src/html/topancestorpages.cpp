@@ -213,14 +213,7 @@ TopAncestorPagesResult WriteTopAncestorPages(ListPagesRun& run, const SiteLinkTa
                          QStringLiteral("\">") + QString::number(g) + QStringLiteral(". Generation</a>");
             gen = g;
         }
-        QString entry = run.compact.CompactPersonEntry(r.pn, pageFolder, images);
-        CompactMarriage m;
-        const QString sex = run.compact.SexOf(r.pn);
-        if (run.entries.phrases().SetPerson(r.pn) && run.compact.MarkedMarriage(r.pn, sex, m)) {
-            const QString line = run.compact.CompactMarriageLine(m, sex, 1, true);
-            if (!line.isEmpty())
-                entry += QStringLiteral("<br>\r\n&nbsp;&nbsp;") + line;
-        }
+        QString entry = run.compact.CompactPersonEntry(r.pn, pageFolder, images) + run.entries.IndexMarriagesHtml(r.pn);
         entry.remove(QStringLiteral(" class=\"nf_mini\""));
         frame.line(QStringLiteral("<br><b>") + QString::number(g).rightJustified(2, u'0') + QStringLiteral("&nbsp;&nbsp;") +
                    QString::number(r.kek, 'f', 0) + QStringLiteral("</b> ") + entry);

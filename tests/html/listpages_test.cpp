@@ -766,3 +766,30 @@ TEST_F(ListPagesTest, ASiteRecordsItsPicturesAndTopicsForTheOverviewAndTheTopicP
 }
 
 }  // namespace
+
+TEST_F(ListPagesTest, TheTopAncestorsIndexAndListTellTheirMarriages) {
+    collapseFamily();
+    auto einst = std::make_unique<TFEinst>();
+    einst->store().bindDatabaseState(state());
+    const QString mainPath = home_->path() + QStringLiteral("webtop/");
+    SiteRunRequest request = ancestorSiteRequest(mainPath);
+    request.window.checks[QStringLiteral("mSpitzAhn")] = true;
+    request.window.checks[QStringLiteral("mFrames")] = false;
+    user.answerFile(state().DatabaseDir + QStringLiteral("AhnenTop.db")).answerNo();
+    ThemeBook themes;
+    SiteRun run(*database, DialogSiteSettings(*einst), themes);
+    ASSERT_EQ(run.Start(request).outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
+    const QString html = mainPath + QStringLiteral("Berg/html/");
+    // Johann heads his line: his entry in the alphabetical index and in the Kekule list tells
+    // his marriage with Eva of 1818.
+    const QString index = ReadSitePage(html + QStringLiteral("m000000.htm"));
+    static const QRegularExpression johann(QStringLiteral("<dd>[^\\r\\n]*Johann</a>[^\\r\\n]*</dd>"));
+    const QString entry = johann.match(index).captured(0);
+    EXPECT_TRUE(entry.contains(QStringLiteral(".<br>&nbsp;&nbsp;<b class=\"ehe\">"))) << qPrintable(index);
+    EXPECT_TRUE(entry.contains(QStringLiteral("1818")) && entry.contains(QStringLiteral("Eva"))) << qPrintable(entry);
+    const QString list = ReadSitePage(html + QStringLiteral("skek000000.htm"));
+    EXPECT_TRUE(list.contains(QRegularExpression(QStringLiteral("Johann</a>[^\\r\\n]*<b class=\"ehe\">[^\\r\\n]*1818"))))
+        << qPrintable(list);
+    const QStringList broken = brokenLinks(mainPath + QStringLiteral("Berg/"));
+    EXPECT_TRUE(broken.isEmpty()) << qPrintable(broken.join(u'\n'));
+}
