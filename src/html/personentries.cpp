@@ -388,8 +388,11 @@ QString PersonEntries::SourceLineHtml(int pn) {
                 linked = SourceLink(links_, head);
                 rest = w.mid(w.indexOf(head) + head.size());
             }
+            // A web address among the words is linked as the address.
             for (const SourceReferenceToken& t : SourceReferenceTokens(rest))
-                linked += t.word && links_.sources ? SourceLink(links_, t.text) : EscapeText(t.text);
+                linked += t.word && IsLinkableWebAddress(t.text) ? HtmlLink(t.text)
+                          : t.word && links_.sources          ? SourceLink(links_, t.text)
+                                                              : EscapeText(t.text);
             words << linked;
         }
         refs = words.join(QStringLiteral("; "));
@@ -915,6 +918,22 @@ QString PersonEntries::ChildMarriagesHtml(int child, int n, const QString& sex) 
     return s;
 }
 
+bool IsMemoChildLine(const QString& line) {
+    const qsizetype paren = line.indexOf(QStringLiteral(".)"));
+    return line.contains(u'#') || (!line.isEmpty() && line.front().unicode() >= 32 && paren >= 0 && paren <= 2);
+}
+
+int MemoChildLineCount(const QString& memo) {
+    int count = 0;
+    for (QString line : memo.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+        while (!line.isEmpty() && line.back().isSpace())
+            line.chop(1);
+        if (!line.isEmpty() && IsMemoChildLine(line))
+            ++count;
+    }
+    return count;
+}
+
 QString PersonEntries::MemoChildrenHtml(const QString& memo, int ownerPn, int& count) {
     count = 0;
     QStringList out;
@@ -924,9 +943,7 @@ QString PersonEntries::MemoChildrenHtml(const QString& memo, int ownerPn, int& c
         if (line.isEmpty())
             continue;
         const int paren = line.indexOf(QStringLiteral(".)"));
-        const bool childLine = line.contains(u'#') || (!line.front().isNull() && line.front().unicode() >= 32 &&
-                                                        paren >= 0 && paren <= 2);
-        if (!childLine) {
+        if (!IsMemoChildLine(line)) {
             out << nbsp(EscapeText(line.replace(u'\t', QStringLiteral("  ")))).replace(QStringLiteral("+"),
                                                                                        QStringLiteral("&dagger;"));
             continue;

@@ -7,6 +7,7 @@
 #include "html/statisticspages.h"
 #include "html/webmappages.h"
 #include "lists/mapsappendix.h"
+#include "reports/entries/marriageoptions.h"
 
 #include "common/showmessage.h"
 #include "exchange/gedcom/sharedroutines.h"
@@ -1024,6 +1025,12 @@ void SiteRun::numberPersons(RunState& s) {
     const PageFamilyRead read(db_, {&k});
     if (s.sourcesInAppendix) {
         s.sources = std::make_unique<SiteSources>(db_, s.sourceKeysFromTexts);
+        // The children lists of the blocks: "Kinder" in the clear layout, always in the
+        // flowing one.
+        const familydb::OptionSource& o = *s.classOptions;
+        namespace mopt = reports::options::marriage;
+        s.sources->setChildEntries(o.number(mopt::LayoutGrp) == 1 || o.number(mopt::KindBox) > 0,
+                                   o.number(mopt::KindGrp) == 1);
         if (s.sources->Open())
             s.sources->CollectPersonSources(k);
         else

@@ -2,10 +2,12 @@
 
 #include "common/memomarkup.h"
 #include "common/rtftext.h"
+#include "familydb/childreads.h"
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "html/pageframe.h"
+#include "html/personentries.h"
 #include "html/sitetext.h"
 #include "html/sourcepages.h"
 #include "platform/db/structure.h"
@@ -34,6 +36,16 @@ std::unique_ptr<db::Table> siteSourcesReadTable(const QString& folder, const QSt
         return nullptr;
     }
     return t;
+}
+// Where a web address begins in a word (its scheme or "www."), -1 when it holds none.
+qsizetype webAddressStart(const QString& word) {
+    qsizetype first = -1;
+    for (const QLatin1String prefix : {QLatin1String("http:"), QLatin1String("https:"), QLatin1String("www.")}) {
+        const qsizetype at = word.indexOf(prefix, 0, Qt::CaseInsensitive);
+        if (at >= 0 && (first < 0 || at < first))
+            first = at;
+    }
+    return first;
 }
 }  // namespace
 
@@ -66,17 +78,17 @@ QList<SourceReferenceToken> SourceReferenceTokens(const QString& reference) {
             ++j;
         const QString chunk = reference.mid(i, j - i);
         i = j;
-        // A web address is one word; any other chunk is cut at its slashes.
-        if (IsWebAddress(chunk)) {
-            add(chunk, true);
-            continue;
-        }
-        const QStringList parts = chunk.split(u'/');
+        // A web address is one word to its end; what stands before it ("S1/" of a source
+        // whose page is an address) is cut at its slashes.
+        const qsizetype address = webAddressStart(chunk);
+        const QStringList parts = chunk.left(address < 0 ? chunk.size() : address).split(u'/');
         for (qsizetype k = 0; k < parts.size(); ++k) {
             if (k > 0)
                 add(QStringLiteral("/"), false);
             add(parts[k], true);
         }
+        if (address >= 0)
+            add(chunk.mid(address), true);
     }
     return tokens;
 }
@@ -91,7 +103,7 @@ QStringList SourceReferenceWords(const QString& reference) {
 
 QString SourceReferenceHead(const QString& reference) {
     const QString r = reference.trimmed();
-    if (IsWebAddress(r.section(u' ', 0, 0)))
+    if (webAddressStart(r) == 0)
         return r.section(u' ', 0, 0);
     return r.section(u'/', 0, 0).trimmed();
 }
@@ -198,14 +210,34 @@ void SiteSources::addPerson(int pn) {
     }
 }
 
+void SiteSources::addChildren(int pn) {
+    if (!childReads_)
+        childReads_ = std::make_unique<familydb::ChildReads>(db_);
+    const familydb::ChildReads::PersonRow self = childReads_->Person(pn);
+    if (!self.found)
+        return;
+    QList<int> children;
+    for (const familydb::ChildReads::MarriageRow& m : childReads_->Marriages(pn, self.sex.left(1).toLower())) {
+        if (!familydb::ChildReads::IsSelected(m) || (childrenFromMemo_ && MemoChildLineCount(m.memo.trimmed()) > 0))
+            continue;
+        children += childReads_->Children(m.pnm, m.pnf, false);
+    }
+    for (const int child : children)
+        if (child > 0 && db_.GoToValPN(child))
+            addPerson(child);
+}
+
 int SiteSources::CollectPersonSources(db::Table& k, const std::function<void()>& step) {
     if (!table())
         return 0;
     db::TransactionGuard tx({refs_->table()});
     for (k.first(); !k.eof(); k.next()) {
         const int pn = k.value(sitesrcf::PN).toInt();
-        if (pn > 0 && db_.GoToValPN(pn))
+        if (pn > 0 && db_.GoToValPN(pn)) {
             addPerson(pn);
+            if (childrenShown_)
+                addChildren(pn);
+        }
         if (step)
             step();
     }
@@ -221,6 +253,7 @@ int SiteSources::NumberSources() {
 }
 
 void SiteSources::Drop() {
+    childReads_.reset();
     phases_.reset();
     marriages_.reset();
     if (refs_)
