@@ -1044,6 +1044,7 @@ void SiteRun::numberPersons(RunState& s) {
         s.namesPlaces = std::make_unique<NamesPlacesLists>(db_, *s.classOptions, frame, s.numbering->linkTables(), r.runType);
         s.namesPlaces->onStatus = onStatus;
         s.namesPlaces->onStep = onStep;
+        s.namesPlaces->internetAddress = [this](int row) { return internetAddress(row); };
         frame.settings().namesPlaces = s.namesPlaces->WriteNamesPlacesTable(QStringLiteral("Namen/Orte"), r.resultTablePath);
     }
 }
@@ -1216,7 +1217,7 @@ void SiteRun::writeNamesPlacesSite(RunState& s) {
     s.namesPlacesSite = WriteNamesPlacesSite(
         *s.frame, db_, listOptions, r.window.text(siteopt::TitEdit),
         r.headerFolder.isEmpty() ? QString() : r.headerFolder + QStringLiteral("ON_Leg.htm"), r.window.topFrameHeight,
-        r.window.indexFrameWidth);
+        r.window.indexFrameWidth, [this](int row) { return internetAddress(row); });
     s.result.pagesWritten << s.namesPlacesSite.pages;
 }
 
