@@ -18,6 +18,8 @@
 #include "reports/sources/sourcereftable.h"
 #include "settings/optionids.h"
 
+#include <QSet>
+
 namespace html {
 
 namespace {
@@ -210,36 +212,46 @@ void SiteSources::addPerson(int pn) {
     }
 }
 
-void SiteSources::addChildren(int pn) {
+QList<int> SiteSources::childrenListed(int pn) {
     if (!childReads_)
         childReads_ = std::make_unique<familydb::ChildReads>(db_);
-    const familydb::ChildReads::PersonRow self = childReads_->Person(pn);
-    if (!self.found)
-        return;
+    // The person table stands on pn.
+    const QString sex = db_.ATab->value(sitesrcf::Geschl).toString().left(1).toLower();
     QList<int> children;
-    for (const familydb::ChildReads::MarriageRow& m : childReads_->Marriages(pn, self.sex.left(1).toLower())) {
+    for (const familydb::ChildReads::MarriageRow& m : childReads_->Marriages(pn, sex)) {
         if (!familydb::ChildReads::IsSelected(m) || (childrenFromMemo_ && MemoChildLineCount(m.memo.trimmed()) > 0))
             continue;
         children += childReads_->Children(m.pnm, m.pnf, false);
     }
-    for (const int child : children)
-        if (child > 0 && db_.GoToValPN(child))
-            addPerson(child);
+    return children;
 }
 
 int SiteSources::CollectPersonSources(db::Table& k, const std::function<void()>& step) {
     if (!table())
         return 0;
     db::TransactionGuard tx({refs_->table()});
+    // The defined sources are asked for every word: in one read.
+    const db::ReadGuard read(QList<db::Table*>{lookup_.get()});
+    QSet<int> listed;
+    QList<int> children;
     for (k.first(); !k.eof(); k.next()) {
         const int pn = k.value(sitesrcf::PN).toInt();
-        if (pn > 0 && db_.GoToValPN(pn)) {
+        listed.insert(pn);
+        if (pn > 0 && db_.GoToValPN(pn) && db_.ATab) {
             addPerson(pn);
             if (childrenShown_)
-                addChildren(pn);
+                children += childrenListed(pn);
         }
         if (step)
             step();
+    }
+    // A child with a row of its own has given its keys already.
+    for (const int child : std::as_const(children)) {
+        if (listed.contains(child))
+            continue;
+        listed.insert(child);
+        if (child > 0 && db_.GoToValPN(child) && db_.ATab)
+            addPerson(child);
     }
     tx.commit();
     return refs_->rowCount();

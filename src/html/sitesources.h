@@ -8,6 +8,7 @@
 // person cites does not appear in the site.
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -81,8 +82,8 @@ public:
 
 private:
     void addPerson(int pn);
-    // The children that pn's block lists, each visible one with its keys.
-    void addChildren(int pn);
+    // The children that the block of pn lists (the person table standing on pn).
+    QList<int> childrenListed(int pn);
     void addKeys(const QStringList& keys);
 
     familydb::FamilyDatabase& db_;

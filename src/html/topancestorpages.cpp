@@ -4,6 +4,7 @@
 #include "familydb/fields.h"
 #include "html/compactentries.h"
 #include "html/indexframes.h"
+#include "html/namegroups.h"
 #include "html/pageframe.h"
 #include "html/personentries.h"
 #include "html/personpages.h"
@@ -108,9 +109,12 @@ std::unique_ptr<db::Table> topNameTable(const QString& folder, db::Table& copy, 
             t->cancel();
         }
     }
-    // Group keys hold no "!": no group here is a sub-group.
-    AssignIndexPageNumbers(*t);
     tx.commit();
+    // A surname of more than 250 top ancestors is cut into sub-groups as in the person index.
+    SplitLargeNameGroups(db, *t, copy);
+    db::TransactionGuard pages({t.get()});
+    AssignIndexPageNumbers(*t);
+    pages.commit();
     return t;
 }
 

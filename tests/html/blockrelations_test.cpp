@@ -8,8 +8,7 @@
 #include "html/personentries.h"
 #include "html/siterun.h"
 #include "platform/db/table.h"
-#include "reports/lists/listwork.h"
-#include "support/headlessdb.h"
+#include "siterunfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +17,6 @@ namespace f = familydb::fields;
 namespace t = familydb::tables;
 
 namespace {
-
-QVariantMap relPerson(int pn, int father, int mother, const char* sex, const QString& surname, const QString& given,
-                      const QString& born) {
-    return {{f::PN, pn},         {f::Vater, father}, {f::Mutter, mother}, {f::Geschl, QString::fromLatin1(sex)},
-            {f::FName, surname}, {f::VName, given},  {f::GebDat, born}};
-}
 
 QVariantMap relation(int pn, int pnv, int en, const char* kind) {
     return {{f::PN, pn}, {f::PNV, pnv}, {f::EN, en}, {f::Art, QString::fromLatin1(kind)}};
@@ -41,13 +34,13 @@ protected:
         // Anton (20) and his marriage 20 with Maria; their son Karl is 21.
         testsupport::appendRows(
             dir, t::Ahnen,
-            {relPerson(20, 0, 0, "m", QStringLiteral("Berg"), QStringLiteral("Anton"), QStringLiteral("1820.01.01")),
-             relPerson(21, 20, 30, "m", QStringLiteral("Berg"), QStringLiteral("Karl"), QStringLiteral("1845.01.01")),
-             relPerson(30, 0, 0, "f", QStringLiteral("Klein"), QStringLiteral("Maria"), QStringLiteral("1822.01.01")),
-             relPerson(40, 0, 0, "m", QStringLiteral("Zeuge"), QStringLiteral("Theo"), QStringLiteral("1800.01.01")),
-             relPerson(41, 0, 0, "m", QStringLiteral("Pate"), QStringLiteral("Paul"), QStringLiteral("1810.01.01")),
-             relPerson(42, 0, 0, "f", QStringLiteral("Patin"), QStringLiteral("Paula"), QStringLiteral("1795.01.01")),
-             relPerson(50, 0, 0, "f", QStringLiteral("Kind"), QStringLiteral("Klara"), QStringLiteral("1850.01.01"))});
+            {sitetest::SitePerson(20, 0, 0, "m", QStringLiteral("Berg"), QStringLiteral("Anton"), QStringLiteral("1820.01.01")),
+             sitetest::SitePerson(21, 20, 30, "m", QStringLiteral("Berg"), QStringLiteral("Karl"), QStringLiteral("1845.01.01")),
+             sitetest::SitePerson(30, 0, 0, "f", QStringLiteral("Klein"), QStringLiteral("Maria"), QStringLiteral("1822.01.01")),
+             sitetest::SitePerson(40, 0, 0, "m", QStringLiteral("Zeuge"), QStringLiteral("Theo"), QStringLiteral("1800.01.01")),
+             sitetest::SitePerson(41, 0, 0, "m", QStringLiteral("Pate"), QStringLiteral("Paul"), QStringLiteral("1810.01.01")),
+             sitetest::SitePerson(42, 0, 0, "f", QStringLiteral("Patin"), QStringLiteral("Paula"), QStringLiteral("1795.01.01")),
+             sitetest::SitePerson(50, 0, 0, "f", QStringLiteral("Kind"), QStringLiteral("Klara"), QStringLiteral("1850.01.01"))});
         testsupport::appendRows(dir, t::Ehen,
                                 {{{f::EN, 20}, {f::PNM, 20}, {f::PNF, 30}, {f::ENrM, 1}, {f::ENrF, 1}, {f::V, "X"},
                                   {f::Datum, QStringLiteral("01.01.1844")}}});
@@ -57,26 +50,10 @@ protected:
                                  relation(20, 42, 0, "PAT"),   // Paula is Anton's godmother
                                  relation(50, 20, 0, "PAT")});  // Anton is Klara's godfather
         ASSERT_TRUE(openDatabase()) << qPrintable(failures);
-        numbering = std::make_unique<SiteNumbering>(*database, false);
-        numbering->open();
-        reports::ListWorkTables work(*database);
-        work.createResultTable(dir + QStringLiteral("@Ergebnis.db"));
-        work.listTable()->append();
-        work.listTable()->setValue(f::PN, 20);
-        work.listTable()->setValue(f::Sort, QStringLiteral("Berg !Anton !1820 !"));
-        work.listTable()->post();
-        work.closeListTable();
-        result = std::make_unique<db::Table>();
-        result->setDatabaseName(dir);
-        result->setTableName(QStringLiteral("@Ergebnis.db"));
-        result->open();
-        result->setIndexFieldNames(f::Sort + u';' + f::PN);
-        numbering->numberPersons(*result);
-        numbering->assignIndexPages(*result);
+        pages = sitetest::NumberSitePersons(*database, {{20, QStringLiteral("Berg !Anton !1820 !")}});
     }
 
-    std::unique_ptr<SiteNumbering> numbering;
-    std::unique_ptr<db::Table> result;
+    sitetest::NumberedPersons pages;
 };
 
 // The part of `text` from `from` up to `to` (or the end).
@@ -91,7 +68,7 @@ QString between(const QString& text, const QString& from, const QString& to) {
 }  // namespace
 
 TEST_F(BlockRelationsTest, EachNumberAndSideKeepsItsOwnRelationRows) {
-    PersonEntries entries(*database, options, numbering->linkTables(), 0, 0);
+    PersonEntries entries(*database, options, pages.numbering->linkTables(), 0, 0);
     const QString anton = entries.PersonBlockHtml(20);
     // Anton's godmother, the witness of his marriage, his son's godfather, his godchild.
     EXPECT_TRUE(between(anton, QStringLiteral("Patin: "), QStringLiteral("<br>")).contains(QStringLiteral("Paula")))

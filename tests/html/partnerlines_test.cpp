@@ -9,8 +9,7 @@
 #include "html/personentries.h"
 #include "html/siterun.h"
 #include "platform/db/table.h"
-#include "reports/lists/listwork.h"
-#include "support/headlessdb.h"
+#include "siterunfixture.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -20,12 +19,6 @@ namespace f = familydb::fields;
 namespace t = familydb::tables;
 
 namespace {
-
-QVariantMap partnerPerson(int pn, int father, int mother, const char* sex, const QString& surname, const QString& given,
-                          const QString& born, const QString& religion = QString()) {
-    return {{f::PN, pn},         {f::Vater, father}, {f::Mutter, mother}, {f::Geschl, QString::fromLatin1(sex)},
-            {f::FName, surname}, {f::VName, given},  {f::GebDat, born},   {f::Rel, religion}};
-}
 
 QVariantMap partnerUnion(int en, int man, int woman, int enrM, int enrF, const QString& date, const QString& text = {}) {
     return {{f::EN, en},     {f::PNM, man},     {f::PNF, woman}, {f::ENrM, enrM},
@@ -48,23 +41,23 @@ protected:
         testsupport::appendRows(
             dir, t::Ahnen,
             {// Anton (page) married Maria (no page), then Luise (page).
-             partnerPerson(1, 0, 0, "m", QStringLiteral("Berg"), QStringLiteral("Anton"), QStringLiteral("1820.03.04")),
-             partnerPerson(2, 10, 11, "f", QStringLiteral("Klein"), QStringLiteral("Maria"), QStringLiteral("1822.01.01")),
-             partnerPerson(3, 12, 0, "f", QStringLiteral("Weiß"), QStringLiteral("Luise"), QStringLiteral("1830.05.05")),
+             sitetest::SitePerson(1, 0, 0, "m", QStringLiteral("Berg"), QStringLiteral("Anton"), QStringLiteral("1820.03.04")),
+             sitetest::SitePerson(2, 10, 11, "f", QStringLiteral("Klein"), QStringLiteral("Maria"), QStringLiteral("1822.01.01")),
+             sitetest::SitePerson(3, 12, 0, "f", QStringLiteral("Weiß"), QStringLiteral("Luise"), QStringLiteral("1830.05.05")),
              // Maria's parents: Heinrich without a page, Berta hidden.
-             partnerPerson(10, 0, 0, "m", QStringLiteral("Klein"), QStringLiteral("Heinrich"), QStringLiteral("1790.01.01"),
+             sitetest::SitePerson(10, 0, 0, "m", QStringLiteral("Klein"), QStringLiteral("Heinrich"), QStringLiteral("1790.01.01"),
                            QStringLiteral("ev")),
-             partnerPerson(11, 0, 0, "f", QStringLiteral("Geheim"), QStringLiteral("Berta"), QStringLiteral("1950.01.01")),
-             partnerPerson(12, 0, 0, "m", QStringLiteral("Weiß"), QStringLiteral("Otto"), QStringLiteral("1800.01.01")),
+             sitetest::SitePerson(11, 0, 0, "f", QStringLiteral("Geheim"), QStringLiteral("Berta"), QStringLiteral("1950.01.01")),
+             sitetest::SitePerson(12, 0, 0, "m", QStringLiteral("Weiß"), QStringLiteral("Otto"), QStringLiteral("1800.01.01")),
              // The children of Anton and Maria, none with a page.
-             partnerPerson(4, 1, 2, "m", QStringLiteral("Berg"), QStringLiteral("Karl"), QStringLiteral("1845.01.01")),
-             partnerPerson(5, 13, 14, "f", QStringLiteral("Lang"), QStringLiteral("Sophie"), QStringLiteral("1850.01.01")),
-             partnerPerson(13, 0, 0, "m", QStringLiteral("Lang"), QStringLiteral("Peter"), QStringLiteral("1820.01.01")),
-             partnerPerson(14, 0, 0, "f", QStringLiteral("Lang"), QStringLiteral("Anna"), QStringLiteral("1822.01.01")),
-             partnerPerson(6, 1, 2, "m", QStringLiteral("Berg"), QStringLiteral("Fritz"), QStringLiteral("1848.01.01")),
-             partnerPerson(7, 1, 2, "m", QStringLiteral("Berg"), QStringLiteral("Paul"), QStringLiteral("1850.01.01")),
+             sitetest::SitePerson(4, 1, 2, "m", QStringLiteral("Berg"), QStringLiteral("Karl"), QStringLiteral("1845.01.01")),
+             sitetest::SitePerson(5, 13, 14, "f", QStringLiteral("Lang"), QStringLiteral("Sophie"), QStringLiteral("1850.01.01")),
+             sitetest::SitePerson(13, 0, 0, "m", QStringLiteral("Lang"), QStringLiteral("Peter"), QStringLiteral("1820.01.01")),
+             sitetest::SitePerson(14, 0, 0, "f", QStringLiteral("Lang"), QStringLiteral("Anna"), QStringLiteral("1822.01.01")),
+             sitetest::SitePerson(6, 1, 2, "m", QStringLiteral("Berg"), QStringLiteral("Fritz"), QStringLiteral("1848.01.01")),
+             sitetest::SitePerson(7, 1, 2, "m", QStringLiteral("Berg"), QStringLiteral("Paul"), QStringLiteral("1850.01.01")),
              // Emil (page): a wife known only by the marriage text, and a marriage without data.
-             partnerPerson(8, 0, 0, "m", QStringLiteral("Berg"), QStringLiteral("Emil"), QStringLiteral("1840.01.01"))});
+             sitetest::SitePerson(8, 0, 0, "m", QStringLiteral("Berg"), QStringLiteral("Emil"), QStringLiteral("1840.01.01"))});
         testsupport::appendRows(
             dir, t::Ehen,
             {partnerUnion(1, 1, 2, 1, 1, QStringLiteral("01.01.1844")),
@@ -78,30 +71,14 @@ protected:
              partnerUnion(8, 8, 0, 2, 0, QString())});
         ASSERT_TRUE(openDatabase()) << qPrintable(failures);
         // Pages for Anton, Luise, Emil and Sophie's father Peter only.
-        numbering = std::make_unique<SiteNumbering>(*database, false);
-        numbering->open();
-        reports::ListWorkTables work(*database);
-        work.createResultTable(state().DatabaseDir + QStringLiteral("@Ergebnis.db"));
-        db::Table* k = work.listTable();
-        for (const auto& [pn, sort] : {std::pair{1, "Berg !Anton !1820 !"}, std::pair{3, "Weiß !Luise !1830 !"},
-                                       std::pair{8, "Berg !Emil !1840 !"}, std::pair{13, "Lang !Peter !1820 !"}}) {
-            k->append();
-            k->setValue(f::PN, pn);
-            k->setValue(f::Sort, QString::fromUtf8(sort));
-            k->post();
-        }
-        work.closeListTable();
-        result = std::make_unique<db::Table>();
-        result->setDatabaseName(state().DatabaseDir);
-        result->setTableName(QStringLiteral("@Ergebnis.db"));
-        result->open();
-        result->setIndexFieldNames(f::Sort + u';' + f::PN);
-        numbering->numberPersons(*result);
-        numbering->assignIndexPages(*result);
+        pages = sitetest::NumberSitePersons(*database, {{1, QStringLiteral("Berg !Anton !1820 !")},
+                                                        {3, QStringLiteral("Weiß !Luise !1830 !")},
+                                                        {8, QStringLiteral("Berg !Emil !1840 !")},
+                                                        {13, QStringLiteral("Lang !Peter !1820 !")}});
     }
 
     QString block(int pn) {
-        PersonEntries entries(*database, options, numbering->linkTables(), 0, 0);
+        PersonEntries entries(*database, options, pages.numbering->linkTables(), 0, 0);
         return entries.PersonBlockHtml(pn);
     }
 
@@ -114,8 +91,7 @@ protected:
         return text.mid(at, end < 0 ? -1 : end - at);
     }
 
-    std::unique_ptr<SiteNumbering> numbering;
-    std::unique_ptr<db::Table> result;
+    sitetest::NumberedPersons pages;
 };
 
 }  // namespace
@@ -174,7 +150,7 @@ TEST_F(PartnerLinesTest, AChildsOnlyMarriageWithThePartnerTextUnbekanntNamesNoPa
 }
 
 TEST_F(PartnerLinesTest, TheIndexMarriageLinesLeaveOutNotesParentsAndMarriagesWithoutData) {
-    PersonEntries entries(*database, options, numbering->linkTables(), 1, 1);
+    PersonEntries entries(*database, options, pages.numbering->linkTables(), 1, 1);
     const QString anton = entries.IndexMarriagesHtml(1);
     QStringList lines = anton.split(QStringLiteral("<br>&nbsp;&nbsp;"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3) << qPrintable(anton);
