@@ -40,9 +40,7 @@ protected:
     void SetUp() override {
         HeadlessDbTest::SetUp();
         createDatabase();
-        options.set(QStringLiteral("oLeb"), true);
-        options.set(QStringLiteral("Edit1"), QStringLiteral("1920"));
-        options.set(QStringLiteral("PersUnt"), QStringLiteral("(Person unterdr\u00fcckt)"));
+        sitetest::HidePersonsBornFrom1920(options);
         for (const char* id : {"mPatF", "mPMemo", "mZwiUeb", "mBild"})
             options.set(QString::fromLatin1(id), true);
         options.set(QStringLiteral("KindGrp"), 0);

@@ -114,6 +114,14 @@ inline QStringList DeadReferences(const QString& folder) {
     return dead;
 }
 
+// The privacy rule of the site tests: persons born from 1920 on are hidden and shown as
+// "(Person unterdrückt)".
+inline void HidePersonsBornFrom1920(familydb::OptionValues& options) {
+    options.set(QStringLiteral("oLeb"), true);
+    options.set(QStringLiteral("Edit1"), QStringLiteral("1920"));
+    options.set(QStringLiteral("PersUnt"), QStringLiteral("(Person unterdr\u00fcckt)"));
+}
+
 // A person row of Ahnen.db for the site tests' families.
 inline QVariantMap SitePerson(int pn, int father, int mother, const char* sex, const QString& surname,
                               const QString& given, const QString& born, const QString& religion = QString()) {
