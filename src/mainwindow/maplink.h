@@ -12,13 +12,13 @@ namespace maplink {
 void install(TFormA& form);
 // The map window, created when missing; nullptr without an open database.
 maps::TFKarte* mapWindow(TFormA& form);
-// The map window when it exists (none is created); nullptr otherwise.
+// The main window's map window when it exists (none is created); nullptr otherwise.
 maps::TFKarte* existingMapWindow();
 // "Fenster" > "Landkarte": shows the map window.
 void Landkarte1Click(TFormA& form);
 // Rebuilds the map menu of the map window when it exists.
-void refreshMapMenu();
+void refreshMapMenu(TFormA& form);
 // Closes and releases the map window when it exists (its settings are written).
-void closeMapWindow();
+void closeMapWindow(TFormA& form);
 
 }  // namespace maplink
