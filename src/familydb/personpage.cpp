@@ -189,9 +189,7 @@ QString PersonAgeText(const AgeDates& d, const QString& today) {
     }
     if (birth.Kind * death.Kind != 1)
         return QString();
-    // A calendar state of its own: the program's calendar window keeps its date.
-    CalendarState calendar;
-    return AgeBetween(calendar, birth.DateText, death.DateText, false).trimmed();
+    return AgeBetween(birth.DateText, death.DateText, false).trimmed();
 }
 
 // ---------------------------------------------------------------- life phases

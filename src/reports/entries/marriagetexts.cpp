@@ -109,7 +109,7 @@ QString ageFromMarriageText(const QString& text) {
     const QString birth = fullScannedDate(ScanDateAt(text, int(star) + 1));
     const QString death = fullScannedDate(ScanDateAt(text, int(plus) + 1));
     if (birth.isEmpty() || death.isEmpty()) return QString();
-    return AgeBetween(Calendar(), birth, death, true).trimmed();
+    return AgeBetween(birth, death, true).trimmed();
 }
 
 // The marriage text of a partner missing from the database, as the entry phrase prints it:
