@@ -110,6 +110,8 @@ void install(TFormA& form) {
     };
 }
 
+void uninstall() { maps::TFKarte::links.lifePlaces = {}; }
+
 maps::TFKarte* mapWindow(TFormA& form) {
     if (!form.isDatabaseOpen())
         return nullptr;

@@ -10,6 +10,9 @@ namespace maplink {
 
 // Installs the links (once the program windows exist).
 void install(TFormA& form);
+// Takes back the link that holds a table of its own (the places read for persons' places), so
+// that the table closes while the table layer is still there: the main window calls it as it goes.
+void uninstall();
 // The map window, created when missing; nullptr without an open database.
 maps::TFKarte* mapWindow(TFormA& form);
 // The main window's map window when it exists (none is created); nullptr otherwise.
