@@ -32,12 +32,12 @@ namespace charts {
 namespace go = graphoptions;
 
 QString LayoutProgramName(int index) {
-    static const char* names[] = {"dot", "neato", "sfdp", "twopi", "circo"};
+    static const char* const names[] = {"dot", "neato", "sfdp", "twopi", "circo"};
     return QLatin1String(names[index >= 0 && index < 5 ? index : 0]);
 }
 
 QString OutputFormat(int index) {
-    static const char* formats[] = {"pdf", "gif", "png", "jpg", "vml", "svg", "eps", "emf"};
+    static const char* const formats[] = {"pdf", "gif", "png", "jpg", "vml", "svg", "eps", "emf"};
     return QLatin1String(formats[index >= 0 && index < 8 ? index : 1]);
 }
 
@@ -264,19 +264,19 @@ bool ChartTagBuilt(int tag) {
 bool ChartTagNeedsTable(int tag) { return tag == 54 || tag == 80 || tag == 81 || tag == 110 || tag == 65 || tag == 66; }
 
 QString ChartFilePrefix(int kind) {
-    static const char* prefixes[] = {"", "at_", "nf_", "fb_", "al_", "alt_", "migr_", "vw_", "abf_", "su_", "fs_",
+    static const char* const prefixes[] = {"", "at_", "nf_", "fb_", "al_", "alt_", "migr_", "vw_", "abf_", "su_", "fs_",
                                      "vkn_", "nfs_", "vwl_"};
     return kind >= 1 && kind <= 13 ? QLatin1String(prefixes[kind]) : QString();
 }
 
 QString ChartFilePrefixOfTag(int tag) {
-    static const char* places[] = {"migr_", "migr_at_", "migr_ast_", "migr_nst_", "migr_al_", "migr_alt_", "migr_tab_"};
+    static const char* const places[] = {"migr_", "migr_at_", "migr_ast_", "migr_nst_", "migr_al_", "migr_alt_", "migr_tab_"};
     if (tag >= 60 && tag <= 66) return QLatin1String(places[tag - 60]);
     return ChartFilePrefix(tag / 10);
 }
 
 QString ChartMenuTitle(int kind) {
-    static const char* titles[] = {"", "Ahnentafel-Grafik", "Nachfahrentafel-Grafik", "Familienblatt-Grafik",
+    static const char* const titles[] = {"", "Ahnentafel-Grafik", "Nachfahrentafel-Grafik", "Familienblatt-Grafik",
                                    "Abstammungslinien-Grafik", "Abstammungslinien-Grafik nach Tabelle",
                                    "Ortswechsel-Grafik", "Verwandtschaftstafel-Grafik", "Abfolgen-Grafik (nach Tabelle)",
                                    "Sanduhrtafel-Grafik", "Familienstruktur-Grafik",
@@ -289,7 +289,7 @@ namespace {
 
 // The variant's words of the descendant walks' titles.
 QString variantSuffix(int variant, const familydb::OptionSource& options) {
-    static const char* rules[] = {"FName", "FName2", "FName, rechter Teil", "FName, linker Teil"};
+    static const char* const rules[] = {"FName", "FName2", "FName, rechter Teil", "FName, linker Teil"};
     switch (variant) {
     case 1: {
         const int rule = options.number(go::FNGrp);

@@ -326,7 +326,7 @@ QString PersonEntries::AgeAtDeathHtml(int pn) {
                                                    DateKeyToDisplay(d.BestDat), d.BD);
     if (birth.Kind != 1 || death.Kind != 1)
         return QString();
-    const QString age = AgeBetween(Calendar(), birth.DateText, death.DateText, true).trimmed();
+    const QString age = AgeBetween(birth.DateText, death.DateText, true).trimmed();
     if (age.isEmpty())
         return QString();
     return QStringLiteral(", <i class=\"spec\">Alter:</i>") + nbsp(EscapeText(age));

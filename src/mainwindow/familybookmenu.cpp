@@ -30,14 +30,9 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
-
-QPointer<lists::familybook::TFBuch> window;
-
-}  // namespace
-
 void Familienbuch1Click(TFormA& main) {
     if (!main.CheckTablesIdle()) return;
+    QPointer<lists::familybook::TFBuch>& window = main.menuWindows.familyBook;
     if (!window) {
         FamilyDatabase& db = main.database();
         window = new lists::familybook::TFBuch(db.state().DatabaseDir, Program().ProgramDir, ui::interaction(), &main);
@@ -69,7 +64,7 @@ void Familienbuch1Click(TFormA& main) {
         window->defineGroups = [&main] { grouplink::Gruppen1Click(main); };
         // F12 in the place list: the places window looks the cell's text up and its "OK"
         // writes the chosen place back into that cell.
-        window->lookUpPlace = [&main](const QString& text, lists::familybook::TFBuch::PlaceWriter writeBack) {
+        window->lookUpPlace = [&main, &window](const QString& text, lists::familybook::TFBuch::PlaceWriter writeBack) {
             TFOrt* places = programWindows().FOrt;
             if (!places) return;
             places->setDatabase(&main.database());
@@ -97,17 +92,20 @@ void Familienbuch1Click(TFormA& main) {
 // ---- the group window and the table grid (declared in grouplink.h)
 namespace grouplink {
 
-namespace {
-QPointer<TFGrp> groups;
-QPointer<TFGitt> grid;
-}  // namespace
+TFGrp* GroupWindow() {
+    const TFormA* main = MainWindow();
+    return main ? main->menuWindows.groups.data() : nullptr;
+}
 
-TFGrp* GroupWindow() { return groups.data(); }
-TFGitt* GridWindow() { return grid.data(); }
+TFGitt* GridWindow() {
+    const TFormA* main = MainWindow();
+    return main ? main->menuWindows.tableGrid.data() : nullptr;
+}
 
 namespace {
 
 TFGrp* ensureGroupWindow(TFormA& main) {
+    QPointer<TFGrp>& groups = main.menuWindows.groups;
     if (!groups) {
         groups = new TFGrp(main.database(), ui::interaction(), &main);
         groups->setAttribute(Qt::WA_DeleteOnClose);
@@ -143,6 +141,7 @@ lists::familybook::GroupSource FamilyBookGroups(TFormA& main) {
 
 TFGitt* GitterDarstClick(TFormA& main, int kind) {
     if (!main.database().isDatabaseOpen() || !main.CheckTablesIdle()) return nullptr;
+    QPointer<TFGitt>& grid = main.menuWindows.tableGrid;
     if (!grid) {
         grid = new TFGitt(main.database(), ui::interaction(), &main);
         grid->setAttribute(Qt::WA_DeleteOnClose);

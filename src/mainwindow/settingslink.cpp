@@ -238,8 +238,8 @@ void createSettingsWindow(TFormA& main) {
             programWindows().FNLad->RebindReloadFolder(folder);
     };
     // A new maps folder closes the map window; "Erneuern" of the map list rebuilds its map menu.
-    h.closeMapViewer = [] { maplink::closeMapWindow(); };
-    h.refreshMapList = [] { maplink::refreshMapMenu(); };
+    h.closeMapViewer = [f] { maplink::closeMapWindow(*f); };
+    h.refreshMapList = [f] { maplink::refreshMapMenu(*f); };
     attachListTemplates(*f, *einst);
 }
 

@@ -220,7 +220,7 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     // The end points of "Abstammungslinie": the person remembered as person 1 and the shown one.
     windows.FDExch->descentLineEnds = [main] {
         familydb::FamilyDatabase& db = main->database();
-        const int first = commands::RememberedPerson1();
+        const int first = commands::RememberedPerson1(*main);
         return std::pair<double, double>{first > 0 ? db.PNToKek(first) : 1.0, db.PNToKek(db.state().CurrentPN)};
     };
     windows.FDExch->restoreCommand = [main] { main->Wiederherstellen1Click(); };

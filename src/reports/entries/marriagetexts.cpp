@@ -109,7 +109,7 @@ QString MarriageTextAge(const QString& text) {
     const QString birth = fullScannedDate(ScanDateAt(text, int(star) + 1));
     const QString death = fullScannedDate(ScanDateAt(text, int(plus) + 1));
     if (birth.isEmpty() || death.isEmpty()) return QString();
-    return AgeBetween(Calendar(), birth, death, true).trimmed();
+    return AgeBetween(birth, death, true).trimmed();
 }
 
 namespace {
