@@ -273,7 +273,7 @@ QString WriteDigraphText(const ChartGraph& graph, const DigraphFrame& fr) {
         if (!fr.boxWidth.isEmpty()) node += QStringLiteral(", width=") + fr.boxWidth;
         out << node + QStringLiteral(" ];");
     }
-    static const char* dirs[] = {"TB", "BT", "LR", "RL"};
+    static const char* const dirs[] = {"TB", "BT", "LR", "RL"};
     out << QStringLiteral("rankdir=%1;").arg(QLatin1String(dirs[fr.rankDirection >= 0 && fr.rankDirection < 4 ? fr.rankDirection : 0]));
     if (!fr.rankSep.isEmpty()) out << QStringLiteral("ranksep=") + fr.rankSep + u';';
     if (fr.tiles) {

@@ -21,20 +21,23 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <cmath>
+#include <cstdio>
 
 namespace charts {
 
 namespace go = graphoptions;
 
 QString LayoutProgramName(int index) {
-    static const char* names[] = {"dot", "neato", "sfdp", "twopi", "circo"};
+    static const char* const names[] = {"dot", "neato", "sfdp", "twopi", "circo"};
     return QLatin1String(names[index >= 0 && index < 5 ? index : 0]);
 }
 
 QString OutputFormat(int index) {
-    static const char* formats[] = {"pdf", "gif", "png", "jpg", "vml", "svg", "eps", "emf"};
+    static const char* const formats[] = {"pdf", "gif", "png", "jpg", "vml", "svg", "eps", "emf"};
     return QLatin1String(formats[index >= 0 && index < 8 ? index : 1]);
 }
 
@@ -116,11 +119,13 @@ RenderResult RunGraphviz(const QString& gdotPath, const QString& program, const 
     // PostScript is written as tiles: their prologue declares the A4 sheets, which a reader
     // would otherwise replace with its own default paper.
     const QString paper = format == QLatin1String("ps") ? TilePaperLibrary() : QString();
-    const QStringList arguments = QStringList{QStringLiteral("-T") + format} +
-                                  (paper.isEmpty() ? QStringList() : QStringList{QStringLiteral("-l"), paper}) +
-                                  QStringList{input.fileName(), QStringLiteral("-o"), output};
+    const auto layoutArguments = [&](const QString& into) {
+        return QStringList{QStringLiteral("-T") + format} +
+               (paper.isEmpty() ? QStringList() : QStringList{QStringLiteral("-l"), paper}) +
+               QStringList{input.fileName(), QStringLiteral("-o"), into};
+    };
+    const QStringList arguments = layoutArguments(output);
     const QString scriptPath = QDir(folder).filePath(input.completeBaseName() + QStringLiteral(".sh"));
-    const QString script = GraphvizScriptText(folder, program, arguments, !batch.run);
     QString error;
     if (QFileInfo::exists(outputPath) && !QFile::remove(outputPath)) {
         r.outputHeld = true;
@@ -130,8 +135,23 @@ RenderResult RunGraphviz(const QString& gdotPath, const QString& program, const 
         if (writeScript(scriptPath, GraphvizScriptText(folder, program, arguments, true), &error)) r.script = scriptPath;
         return r;
     }
+    // The layout program writes into a new file of a fresh name beside the picture, made here
+    // (so nothing stands under that name that it could write through), and the finished
+    // picture takes its name by a rename: a link planted under the picture's name, dangling
+    // or not, is replaced as a link, and its target is never written.
+    QTemporaryFile drawn(QDir(folder).filePath(QStringLiteral(".") + output + QStringLiteral(".XXXXXX")));
+    if (!drawn.open()) {
+        r.message = QStringLiteral("Die Grafikdatei\r\n\r\n") + outputPath +
+                    QStringLiteral("\r\n\r\nkann nicht angelegt werden: Der Ordner ist nicht beschreibbar.");
+        return r;
+    }
+    drawn.close();
+    drawn.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                         QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const QStringList drawing = layoutArguments(QFileInfo(drawn.fileName()).fileName());
     if (batch.write || batch.run) {
-        if (!writeScript(scriptPath, script, &error)) {
+        // The script kept for the user names the picture itself.
+        if (!writeScript(scriptPath, GraphvizScriptText(folder, program, arguments, !batch.run), &error)) {
             r.message = QStringLiteral("Die Batch-Datei\r\n\r\n") + scriptPath +
                         QStringLiteral("\r\n\r\nkann nicht geschrieben werden: ") + error;
             return r;
@@ -139,18 +159,34 @@ RenderResult RunGraphviz(const QString& gdotPath, const QString& program, const 
         r.script = scriptPath;
     }
     const QString shell = QStringLiteral("/bin/sh");
-    const exchange::CommandResult run = batch.run ? runner.ExecCmdLine(folder, shell, {scriptPath}, statusText)
-                                                  : runner.ExecCmdLine(folder, program, arguments, statusText);
-    if (!run.ok()) {
-        r.message = QStringLiteral("ExecCmdLinePrg-Fehler: ") +
-                    exchange::CommandFailureText(batch.run ? shell + u' ' + scriptPath : program, run);
-        QFile::remove(outputPath);  // a cancelled layout leaves no half-written picture
+    // Run at once, the script's lines go through a copy that names the new file instead.
+    QTemporaryDir runFolder;
+    const QString runScript = runFolder.filePath(QStringLiteral("layout.sh"));
+    if (batch.run && (!runFolder.isValid() ||
+                      !writeScript(runScript, GraphvizScriptText(folder, program, drawing, false), &error))) {
+        r.message = QStringLiteral("Die Batch-Datei\r\n\r\n") + scriptPath +
+                    QStringLiteral("\r\n\r\nkann nicht ausgeführt werden: ") + error;
         return r;
     }
-    if (!QFileInfo(outputPath).isFile()) {
+    const exchange::CommandResult run = batch.run ? runner.ExecCmdLine(folder, shell, {runScript}, statusText)
+                                                  : runner.ExecCmdLine(folder, program, drawing, statusText);
+    if (!run.ok()) {
+        // A cancelled layout leaves no half-written picture: the new file goes with `drawn`.
+        r.message = QStringLiteral("ExecCmdLinePrg-Fehler: ") +
+                    exchange::CommandFailureText(batch.run ? shell + u' ' + scriptPath : program, run);
+        return r;
+    }
+    const QFileInfo made(drawn.fileName());
+    if (!made.isFile() || made.isSymLink() || made.size() == 0) {
         r.message = QStringLiteral("ExecCmdLinePrg-Fehler: keine Grafikdatei ") + outputPath;
         return r;
     }
+    if (std::rename(QFile::encodeName(drawn.fileName()).constData(), QFile::encodeName(outputPath).constData()) != 0) {
+        r.message = QStringLiteral("Die Grafikdatei\r\n\r\n") + outputPath +
+                    QStringLiteral("\r\n\r\nkann nicht an ihren Platz gelegt werden.");
+        return r;
+    }
+    drawn.setAutoRemove(false);
     r.ok = true;
     r.picture = outputPath;
     return r;
@@ -228,19 +264,19 @@ bool ChartTagBuilt(int tag) {
 bool ChartTagNeedsTable(int tag) { return tag == 54 || tag == 80 || tag == 81 || tag == 110 || tag == 65 || tag == 66; }
 
 QString ChartFilePrefix(int kind) {
-    static const char* prefixes[] = {"", "at_", "nf_", "fb_", "al_", "alt_", "migr_", "vw_", "abf_", "su_", "fs_",
+    static const char* const prefixes[] = {"", "at_", "nf_", "fb_", "al_", "alt_", "migr_", "vw_", "abf_", "su_", "fs_",
                                      "vkn_", "nfs_", "vwl_"};
     return kind >= 1 && kind <= 13 ? QLatin1String(prefixes[kind]) : QString();
 }
 
 QString ChartFilePrefixOfTag(int tag) {
-    static const char* places[] = {"migr_", "migr_at_", "migr_ast_", "migr_nst_", "migr_al_", "migr_alt_", "migr_tab_"};
+    static const char* const places[] = {"migr_", "migr_at_", "migr_ast_", "migr_nst_", "migr_al_", "migr_alt_", "migr_tab_"};
     if (tag >= 60 && tag <= 66) return QLatin1String(places[tag - 60]);
     return ChartFilePrefix(tag / 10);
 }
 
 QString ChartMenuTitle(int kind) {
-    static const char* titles[] = {"", "Ahnentafel-Grafik", "Nachfahrentafel-Grafik", "Familienblatt-Grafik",
+    static const char* const titles[] = {"", "Ahnentafel-Grafik", "Nachfahrentafel-Grafik", "Familienblatt-Grafik",
                                    "Abstammungslinien-Grafik", "Abstammungslinien-Grafik nach Tabelle",
                                    "Ortswechsel-Grafik", "Verwandtschaftstafel-Grafik", "Abfolgen-Grafik (nach Tabelle)",
                                    "Sanduhrtafel-Grafik", "Familienstruktur-Grafik",
@@ -253,7 +289,7 @@ namespace {
 
 // The variant's words of the descendant walks' titles.
 QString variantSuffix(int variant, const familydb::OptionSource& options) {
-    static const char* rules[] = {"FName", "FName2", "FName, rechter Teil", "FName, linker Teil"};
+    static const char* const rules[] = {"FName", "FName2", "FName, rechter Teil", "FName, linker Teil"};
     switch (variant) {
     case 1: {
         const int rule = options.number(go::FNGrp);

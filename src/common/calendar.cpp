@@ -53,6 +53,11 @@ QString DateDifference(CalendarState& calendar, const QString& first, const QStr
     return calendar.DateDifference(first, second, withUnits);
 }
 
+QString AgeBetween(const QString& birth, const QString& end, bool withUnits) {
+    CalendarState gregorian;
+    return AgeBetween(gregorian, birth, end, withUnits);
+}
+
 QString AgeBetween(CalendarState& calendar, const QString& birth, const QString& end, bool withUnits) {
     if (!IsValidDateText(birth) || !IsValidDateText(end))
         return QString();

@@ -336,10 +336,10 @@ void TFormA::CloseDBank() {
     XBildPanel->hide();
     if (programWindows().FCheck)
         programWindows().FCheck->close();
-    maplink::closeMapWindow();
+    maplink::closeMapWindow(*this);
     // The finder windows read the database through tables of their own; the name lists
     // are scratch files of this database.
-    querylink::CloseSearchWindows(db_.state().DatabaseDir);
+    querylink::CloseSearchWindows(*this, db_.state().DatabaseDir);
     FenstMenuClose();
     // 2
     applicationTitle_ = QStringLiteral("DB geschlossen");

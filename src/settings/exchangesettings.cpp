@@ -53,7 +53,7 @@ void ReadCheckSettings(TFEinst& einst, const IniFile& ini) {
     }
 }
 
-void WriteArchiveCounters(const TFEinst& einst) {
+bool WriteArchiveCounters(const TFEinst& einst, QString* reason) {
     IniFile ini(einst.dbState().DatabaseDir + QStringLiteral("Vorlind.ini"));
     QSet<QString> written;
     for (const char* id : {"TFDExch.Edit4", "TFDExch.Edit5", "TFDExch.Edit6", "TFDExch.Edit7", "TFDExch.Edit8",
@@ -62,9 +62,9 @@ void WriteArchiveCounters(const TFEinst& einst) {
         written.insert(QLatin1String(id));
     }
     // An archive on another drive is the account's, not the folder's.
-    KeepPathsInsideFolder(einst.store(), ini, einst.dbState().DatabaseDir,
+    keepPathsInsideFolder(einst.store(), ini, einst.dbState().DatabaseDir,
                           [&written](const OptionDef& d) { return written.contains(d.id); });
-    ini.save();
+    return ini.trySave(reason);
 }
 
 }  // namespace settings

@@ -108,7 +108,9 @@ void DeclareSettingsDialogOptions(Catalogue& c) {
     d.edit("NLad", "Nachladetabellen - &allgemein").flag(Derived);
     d.edit("NLOrte", "Nachladetabellen - &Orte").flag(Derived);
     d.edit("DocEdit", "&Dokumente").flag(PathValue).files("{ProgramDir}AF_Texte/Dokumente/").withKey("DocPath");
-    d.edit("JPGEdit", "B&ilder").flag(PathValue).files("{ProgramDir}AF_Bilder/").withKey("JPGPath");
+    // Pictures are also made here (the ancestor-table analysis saves its charts below it): the
+    // folder is the user's, never the read-only program folder.
+    d.edit("JPGEdit", "B&ilder").flag(PathValue).files("{UserDataDir}AF_Bilder/").withKey("JPGPath");
     d.edit("MapEdit", "&Karten").flag(PathValue).files("{ProgramDir}AF_Karten/").withKey("MapPath");
     d.edit("WAVEdit", "A&udios").flag(PathValue).files("{ProgramDir}AF_Audios/").withKey("WAVPath");
     d.edit("AVIEdit", "Video&s").flag(PathValue).files("{ProgramDir}AF_Videos/").withKey("AVIPath");

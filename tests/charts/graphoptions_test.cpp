@@ -540,8 +540,18 @@ TEST_F(GraphOptionsTest, NamesInTheBatchScriptAreNeverReadByTheShell) {
     EXPECT_EQ(r.picture, folder + lower + QStringLiteral(".svg"));
     QFile args(bin + QStringLiteral("args.txt"));
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(args.readAll()),
-              QStringLiteral("-Tsvg\n") + lower + QStringLiteral(".gdot\n-o\n") + lower + QStringLiteral(".svg\n"));
+    // The program writes a new file of a fresh name beside the picture, which then takes the
+    // picture's name.
+    const QStringList given = QString::fromUtf8(args.readAll()).split(u'\n');
+    ASSERT_EQ(given.size(), 5) << given.join(u'|').toStdString();
+    EXPECT_EQ(given.mid(0, 3), (QStringList{QStringLiteral("-Tsvg"), lower + QStringLiteral(".gdot"), QStringLiteral("-o")}));
+    EXPECT_TRUE(given.at(3).startsWith(u'.' + lower + QStringLiteral(".svg."))) << given.at(3).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder + given.at(3)));
+    QFile picture(r.picture);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    EXPECT_EQ(picture.readAll(), QByteArray("bild\n"));
+    // The script kept for a later run names the picture itself.
+    EXPECT_TRUE(lines(folder + lower + QStringLiteral(".sh")).join(u'\n').contains(charts::ShellQuoted(lower + QStringLiteral(".svg"))));
     // Nothing else came into being: no file of a command, no folder of an expansion.
     QStringList files = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     files.sort();

@@ -6,6 +6,7 @@
 #include "exchange/backup/backuprun.h"
 #include "familydb/fields.h"
 #include "platform/db/table.h"
+#include "platform/childprocess.h"
 #include "support/headlessdb.h"
 #include "support/qtprinters.h"
 
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <functional>
 #include <future>
+#include <grp.h>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -815,6 +817,83 @@ TEST_F(Backup, RestoreRemovesLeftoverJournalsOfTheReplacedTables) {
         EXPECT_FALSE(QFileInfo::exists(back + "Ahnen.db" + s)) << s;
     EXPECT_EQ(readFile(back + "Ahnen.txt"), "kein Journal");
     expectSameTables(state().DatabaseDir, back);
+}
+
+// Runs body in a child that cannot write what belongs to root (the unprivileged user "nobody"
+// when the test runs as root) and answers what the user was told, joined by "|", after a
+// "1" or "0" for the body's answer.
+QString asAnotherUser(testsupport::ScriptedInteraction& user, const std::function<bool()>& body) {
+    const std::optional<QByteArray> said = testsupport::outputOfChild([&] {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        user.clearCalls();
+        const bool ok = body();
+        return QByteArray(ok ? "1" : "0") + user.messages().join('|').toUtf8();
+    });
+    return said ? QString::fromUtf8(*said) : QStringLiteral("the child did not end normally");
+}
+
+// A sound database the user may only read (another user's folder) is backed up as any other,
+// and a restore into a folder the user may not write says so in German (no name of the
+// program's working files, no English text of the system) and changes nothing there.
+TEST_F(Backup, ReadOnlyPlacesAreNamedAsSuchAndAreNoDamage) {
+    const bool root = ::geteuid() == 0;
+    const QString dir = state().DatabaseDir;
+    // Every folder up to the database folder passable for the child; the database folder
+    // and its files readable only (root's own for the child of a root run).
+    for (QString d = QDir::cleanPath(dir); d.startsWith(QDir::cleanPath(home)); d = QFileInfo(d).absolutePath()) {
+        ::chmod(QFile::encodeName(d).constData(), 0755);
+        if (d == QDir::cleanPath(home))
+            break;
+    }
+    for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden))
+        ::chmod(QFile::encodeName(dir + name).constData(), 0644);
+    const auto readOnly = [&](const QString& folder, bool on) {
+        ::chmod(QFile::encodeName(folder).constData(), on && !root ? 0555 : on ? 0755 : 0777);
+    };
+    const QString target = home + "Sicherung Nur-Lesen/";
+    ASSERT_TRUE(QDir().mkpath(target));
+    readOnly(target, false);
+    readOnly(dir, true);
+    const QStringList before = filesBelow(dir);
+
+    for (int kind : {int(ZipPacker), int(NoPacker)}) {
+        SCOPED_TRACE(kind == NoPacker ? "copy" : "zip");
+        const QString backup = target + (kind == NoPacker ? "MeierHT" : "MeierHT.zip");
+        const QString said = asAnotherUser(user, [&] {
+            QString lastSave;
+            return BackupData({{1, dir, backup, true}}, kind, "", QDate(2025, 3, 5), lastSave);
+        });
+        EXPECT_TRUE(said.startsWith("1")) << said.toStdString();
+        EXPECT_TRUE(said.contains("erfolgreich beendet")) << said.toStdString();
+        EXPECT_FALSE(said.contains("eschädigt")) << said.toStdString();
+        EXPECT_EQ(filesBelow(dir), before) << "reading the database changed its folder";
+    }
+    readOnly(dir, false);
+    expectSameTables(dir, [&] {
+        // The copy backup holds the tables as they were.
+        return target + "MeierHT/";
+    }());
+
+    // Restores into the read-only folder: refused with the reason, the folder as it was.
+    readOnly(dir, true);
+    for (int kind : {int(ZipPacker), int(NoPacker)}) {
+        SCOPED_TRACE(kind == NoPacker ? "copy" : "zip");
+        const QString backup = target + (kind == NoPacker ? "MeierHT" : "MeierHT.zip");
+        const QByteArray ahnen = readFile(dir + "Ahnen.db");
+        const QString said = asAnotherUser(user, [&] {
+            QString lastRestore;
+            return RestoreData({{1, dir, backup, true}}, kind, QDate(2025, 4, 1), lastRestore);
+        });
+        EXPECT_TRUE(said.startsWith("0")) << said.toStdString();
+        EXPECT_TRUE(said.contains("Der Ordner " + withoutSlash(dir)) && said.contains("schreibgeschützt"))
+            << said.toStdString();
+        for (const char* internal : {"vorlind-staging", "journal", "Read-only", "Permission denied", "file system"})
+            EXPECT_FALSE(said.contains(QString::fromLatin1(internal))) << internal << ": " << said.toStdString();
+        EXPECT_EQ(filesBelow(dir), before);
+        EXPECT_EQ(readFile(dir + "Ahnen.db"), ahnen);
+    }
+    readOnly(dir, false);
 }
 
 TEST(ArchiveNames, StampsAndProposals) {

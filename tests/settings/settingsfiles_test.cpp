@@ -634,7 +634,7 @@ TEST_F(SettingsTest, ArchiveCountersAreWrittenRightAway) {
     e.setText("Forsch", "offen");
     e.setText("TFDExch.Edit1", "01.02.2026");
     e.setText("TFDExch.Edit10", "Sicherung10.zip");
-    WriteArchiveCounters(e);
+    ASSERT_TRUE(WriteArchiveCounters(e));
     const IniFile ini(st.DatabaseDir + "Vorlind.ini");
     EXPECT_EQ(ini.readString("DataExchange", "lastSave", ""), "01.02.2026");
     EXPECT_EQ(ini.readString("DataExchange", "Archiv10", ""), "Sicherung10.zip");

@@ -17,6 +17,13 @@ QString codeOnly(const QString& text) {
         for (qsizetype k = from; k < to && k < n; ++k)
             if (out[k] != u'\n') out[k] = u' ';
     };
+    // Whether the word that ends before `at` is an encoding prefix of a literal (u'x', L"x").
+    auto literalPrefix = [&](qsizetype at) {
+        qsizetype from = at;
+        while (from > 0 && (text[from - 1].isLetterOrNumber() || text[from - 1] == u'_')) --from;
+        const QStringView word = QStringView(text).mid(from, at - from);
+        return word == u"u" || word == u"U" || word == u"L" || word == u"u8";
+    };
     qsizetype i = 0;
     while (i < n) {
         const QChar c = text[i];
@@ -38,8 +45,10 @@ QString codeOnly(const QString& text) {
             const qsizetype stop = end < 0 ? n : end + close.size();
             blank(i + 1, stop);
             i = stop;
-        } else if (c == u'"' || (c == u'\'' && !(i > 0 && text[i - 1].isLetterOrNumber()))) {
-            // A quote after a digit or letter is a digit separator (1'000), not a literal.
+        } else if (c == u'"' ||
+                   (c == u'\'' && !(i > 0 && (text[i - 1].isLetterOrNumber() || text[i - 1] == u'_') && !literalPrefix(i)))) {
+            // A quote after a digit or letter is a digit separator (1'000), not a literal,
+            // unless that word is a literal's prefix (u'{').
             qsizetype k = i + 1;
             while (k < n && text[k] != c && text[k] != u'\n') k += text[k] == u'\\' ? 2 : 1;
             blank(i + 1, k);
