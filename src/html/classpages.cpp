@@ -25,6 +25,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace html {
 
@@ -287,7 +290,7 @@ bool ClassPages::wanted(int index) const {
         return runType_ == 2 && runValue_ >= 10;
     if (index == -2 || index == -1)
         return runType_ == 2 && runValue_ >= 20 && runValue_ <= 39;
-    if (index == 10 && !options_.checked(QStringLiteral("mHerk")))
+    if (index == 10 && !options_.checked(optid::mHerk))
         return false;
     for (const ClassDef& d : kClassDefs)
         if (d.index == index)
@@ -342,11 +345,11 @@ int ClassPages::WriteClassPages(db::Table& k, PageFrame& frame) {
     if (!orte)
         orte = openOwnTable(folder, t::Orte);
 
-    const bool withLifePhasesAll = options_.checked(QStringLiteral("mLP"));
-    const bool withAllUnions = options_.checked(QStringLiteral("mPart"));
-    const bool withOrigin = options_.checked(QStringLiteral("mHerk"));
-    const bool placeNameOnly = options_.checked(QStringLiteral("ohnZus"));
-    const bool placeSuffix = options_.checked(QStringLiteral("mOrt3"));
+    const bool withLifePhasesAll = options_.checked(optid::mLP);
+    const bool withAllUnions = options_.checked(optid::mPart);
+    const bool withOrigin = options_.checked(optid::mHerk);
+    const bool placeNameOnly = options_.checked(optid::ohnZus);
+    const bool placeSuffix = options_.checked(optid::mOrt3);
     const bool lifePhaseAddition = options_.checked(QStringLiteral("abfWoZus"));
 
     QHash<QString, QString> placeKeys;
@@ -478,7 +481,7 @@ int ClassPages::WriteClassPages(db::Table& k, PageFrame& frame) {
             // 1 changed names and married names
             if (db::Table* s = sink(1)) {
                 const QString birthKey = reports::BirthSortDate(db_) + kClassBang;
-                if (options_.checked(QStringLiteral("mNamChg")) && nameSeparator) {
+                if (options_.checked(optid::mNamChg) && nameSeparator) {
                     QString separator;
                     const int p = nameSeparator(fname, separator);
                     if (p > 0) {
@@ -491,7 +494,7 @@ int ClassPages::WriteClassPages(db::Table& k, PageFrame& frame) {
                         }
                     }
                 }
-                if (options_.checked(QStringLiteral("mEheNam")) && ehen &&
+                if (options_.checked(optid::mEheNam) && ehen &&
                     db_.ATab->value(f::Geschl).toString().trimmed() == QLatin1String("f")) {
                     QList<int> husbands;
                     ehen->setIndexName(f::InxFrau);

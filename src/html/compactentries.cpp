@@ -23,6 +23,9 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace html {
 
@@ -108,7 +111,7 @@ CompactEntries::CompactEntries(familydb::FamilyDatabase& db, const familydb::Opt
 
 CompactEntries::~CompactEntries() = default;
 
-bool CompactEntries::on(const char* id) const { return options_.checked(QString::fromLatin1(id)); }
+bool CompactEntries::on(const QString& id) const { return options_.checked(id); }
 
 db::Table* CompactEntries::cursor(const QString& table, const QString& index) {
     return CachedReadCursor(cursors_, db_.state().DatabaseDir, table, index);
@@ -162,7 +165,7 @@ QString CompactEntries::CompactPersonEntry(int pn, const QString& pageFolder, co
             b.remove(0, kCompactNbsp.size());
         b.prepend(QStringLiteral(", "));
     }
-    if (on("mHtmBm_mBer") && db_.GoToPN(pn)) {
+    if (on(optid::mHtmBm_mBer) && db_.GoToPN(pn)) {
         const QString phase = familydb::PreferredLifePhaseText(db_, pn).trimmed();
         if (!phase.isEmpty())
             b = QStringLiteral(", ") + compactNbsp(EscapeText(phase)) + b;
@@ -171,7 +174,7 @@ QString CompactEntries::CompactPersonEntry(int pn, const QString& pageFolder, co
     // The life lines above read other records; the person is taken again for its own fields.
     visible(pn);
     const QString religion = entries_.phrases().person().Rel.trimmed();
-    if (on("mHtmB_mRel") && !religion.isEmpty())
+    if (on(optid::mHtmB_mRel) && !religion.isEmpty())
         b = QStringLiteral(", ") + EscapeText(religion) + u'.' + b;
     QString n = entries_.PersonNameHtml(pn);
     while (n.endsWith(u' '))
@@ -179,7 +182,7 @@ QString CompactEntries::CompactPersonEntry(int pn, const QString& pageFolder, co
     const QString caption = n + b;
     const QString tag = MiniPersonLinkTag(pn);
     QString entry = tag.isEmpty() ? n + b : tag + n + QStringLiteral("</a>") + b;
-    if (on("mNFpic")) {
+    if (on(optid::mNFpic)) {
         const QString p = PreferredThumbnail(pn, pageFolder, imagesFolder, caption);
         if (!p.isEmpty())
             entry = p + u' ' + entry;
@@ -211,7 +214,7 @@ QString CompactEntries::PreferredThumbnail(int pn, const QString& pageFolder, co
     if (!visible(pn))
         return QString();
     const QString file = PreferredPictureFile(pn);
-    const QString root = options_.text(QStringLiteral("JPGEdit"));
+    const QString root = options_.text(optid::JPGEdit);
     if (file.isEmpty() || root.trimmed().isEmpty())
         return QString();
     // A name from the data is searched below the picture folder only; folder parts that
@@ -239,7 +242,7 @@ QString CompactEntries::PreferredThumbnail(int pn, const QString& pageFolder, co
         size = familydb::media::GetPictureSize(picture);
     }
     int w = 0, h = 0;
-    if (!ThumbnailSize(size.width(), size.height(), options_.number(QStringLiteral("NFpCtr")), w, h))
+    if (!ThumbnailSize(size.width(), size.height(), options_.number(optid::NFpCtr), w, h))
         return QString();
     QDir().mkpath(imagesFolder);
     const auto copyInto = [&imagesFolder](const QString& from, const QString& name) {
@@ -263,7 +266,7 @@ QString CompactEntries::PreferredThumbnail(int pn, const QString& pageFolder, co
     QString result = QStringLiteral("<a href=\"") + EscapeAttribute(rel + shown) + QStringLiteral("\"><img src=\"") +
                      EscapeAttribute(rel + thumbShown) + QStringLiteral("\" height=\"") + QString::number(h) +
                      QStringLiteral("\" alt=\"Bild: ") + EscapeAttribute(shown) + QStringLiteral("\"></a>");
-    if (on("mNFpicOvlay")) {
+    if (on(optid::mNFpicOvlay)) {
         result.insert(result.indexOf(u'>'), QStringLiteral(" rel=\"lightbox1\""));
         result = QStringLiteral("<span>") + result + QStringLiteral("<small style=\"display:none\">") + caption +
                  QStringLiteral("</small></span>");
@@ -281,7 +284,7 @@ QString CompactEntries::CompactNameBlock(int pn) {
     if (s.startsWith(QStringLiteral("verh ")))
         s = QStringLiteral("NN.");
     s = compactNbsp(EscapedWithEmphasis(s));
-    if (on("mKekm") && !s.isEmpty() && entries_.phrases().HasKekuleNumber(pn))
+    if (on(optid::mKekm) && !s.isEmpty() && entries_.phrases().HasKekuleNumber(pn))
         s = QStringLiteral("<span class=\"kek\">") + s + QStringLiteral("</span>");
     const QString g = compactNbsp(EscapedWithEmphasis(p.VName));
     return QStringLiteral("<b>") + s + QStringLiteral("<br>") + g + QStringLiteral("</b>");
@@ -327,7 +330,7 @@ QString CompactEntries::CompactDeathLine(int pn, bool withPlace) {
 QString CompactEntries::CompactCellEntry(int pn) {
     if (!visible(pn))
         return entries_.SuppressedHtml();
-    const bool occupation = on("mHtmAT_mBer");
+    const bool occupation = on(optid::mHtmAT_mBer);
     const QString birth = CompactBirthLine(pn, occupation);
     QString death = CompactDeathLine(pn, occupation);
     if (death.contains(kCompactEllipsis))
@@ -345,7 +348,7 @@ QString CompactEntries::CompactCellEntry(int pn) {
     }
     visible(pn);
     const QString religion = entries_.phrases().person().Rel.trimmed();
-    if (on("mHtmAT_mRel") && !religion.isEmpty())
+    if (on(optid::mHtmAT_mRel) && !religion.isEmpty())
         r = QStringLiteral(", ") + EscapeText(religion) + u'.' + r;
     // Blanks and hyphens of the data only: the line breaks above are markup.
     r.replace(QStringLiteral("<br>\r\n"), QStringLiteral("\x01"));
@@ -433,10 +436,10 @@ QString CompactEntries::markedMarriage(const QString& kindUpper, const QString& 
 
 QString CompactEntries::marriageSign(const QString& kindUpper) const {
     if (kindUpper == QLatin1String("U"))
-        return compactSignHtml(options_.text(QStringLiteral("Zunehel")), QStringLiteral("o-o"));
+        return compactSignHtml(options_.text(optid::Zunehel), QStringLiteral("o-o"));
     if (kindUpper == QLatin1String("T") || kindUpper == QLatin1String("S"))
-        return compactSignHtml(options_.text(QStringLiteral("Zschei")), QStringLiteral("o|o"));
-    return compactSignHtml(options_.text(QStringLiteral("Zverh")), QStringLiteral("oo"));
+        return compactSignHtml(options_.text(optid::Zschei), QStringLiteral("o|o"));
+    return compactSignHtml(options_.text(optid::Zverh), QStringLiteral("oo"));
 }
 
 QString CompactEntries::CompactMarriageLine(const CompactMarriage& m, const QString& sex, int marriageCount,
@@ -451,7 +454,7 @@ QString CompactEntries::CompactMarriageLine(const CompactMarriage& m, const QStr
     if (!line.isEmpty() && !line.startsWith(kCompactNbsp))
         line.prepend(kCompactNbsp);
     const QString kind = m.kind.isEmpty() ? QString() : kCompactNbsp + EscapeText(m.kind);
-    const QString joining = on("mEmit") ? (kindUpper == QLatin1String("T") || kindUpper == QLatin1String("S")
+    const QString joining = on(optid::mEmit) ? (kindUpper == QLatin1String("T") || kindUpper == QLatin1String("S")
                                                ? QStringLiteral(" von ")
                                                : QStringLiteral(" mit "))
                                         : QStringLiteral("  ");
@@ -460,7 +463,7 @@ QString CompactEntries::CompactMarriageLine(const CompactMarriage& m, const QStr
             const QString name = entries_.PersonNameHtml(pp);
             const QString tag = MiniPersonLinkTag(pp);
             line += joining + (tag.isEmpty() ? name : tag + name + QStringLiteral("</a>"));
-            if (options_.number(QStringLiteral("PartBox")) > 0) {
+            if (options_.number(optid::PartBox) > 0) {
                 const QString b = entries_.BirthLineHtml(pp);
                 const QString d = entries_.DeathLineHtml(pp);
                 if (!b.isEmpty())
@@ -471,7 +474,7 @@ QString CompactEntries::CompactMarriageLine(const CompactMarriage& m, const QStr
         } else {
             line = kCompactNbsp + entries_.SuppressedHtml();
         }
-    } else if (withPartner && pp <= 0 && options_.number(QStringLiteral("KindGrp")) == 1) {
+    } else if (withPartner && pp <= 0 && options_.number(optid::KindGrp) == 1) {
         QString t = m.text.trimmed();
         if (marriageCount == 1 && t == QLatin1String("unbekannt"))
             t.clear();

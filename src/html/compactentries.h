@@ -124,7 +124,7 @@ private:
     QString markedMarriage(const QString& kindUpper, const QString& kind, int own, int other, int marriageCount,
                            const QString& line) const;
     bool visible(int pn);
-    bool on(const char* id) const;
+    bool on(const QString& id) const;
 
     familydb::FamilyDatabase& db_;
     const familydb::OptionSource& options_;

@@ -18,6 +18,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace html {
 
@@ -239,8 +242,8 @@ DescriptionPagesResult WriteDescriptionPages(PageFrame& frame, familydb::FamilyD
         wanted = wanted || options.checked(k.option);
     if (!wanted)
         return result;
-    const bool confidential = options.checked(QStringLiteral("mSecret"));
-    const bool captions = options.checked(QStringLiteral("mBild"));
+    const bool confidential = options.checked(optid::mSecret);
+    const bool captions = options.checked(optid::mBild);
     DescriptionWriter writer(frame, options, in.descriptionsOnly);
     const QString titlePrefix = in.descriptionsOnly ? QString() : QStringLiteral("Beschreibungen: ");
     std::unique_ptr<db::Table> abbreviations = exchange::OpenLookupForReading(db, familydb::tables::Abkuerz);

@@ -27,6 +27,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace html {
 
@@ -318,7 +321,7 @@ KekuleListResult WriteKekuleList(ListPagesRun& run, QList<KekuleRow>& rows, bool
     PageFrame& frame = run.frame;
     const QString pageFolder = frame.folders().html;
     const QString images = frame.folders().images;
-    const bool implex = run.options.checked(QStringLiteral("mImplex"));
+    const bool implex = run.options.checked(optid::mImplex);
     NumberedPageSequence seq(run, QStringLiteral("kek"), QStringLiteral("Ahnenliste nach Kekule"));
     bool pending = false;
     double rangeFirst = 0, rangeLast = 0;

@@ -17,6 +17,9 @@
 #include "platform/db/table.h"
 
 #include <QFileInfo>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace html {
 
@@ -124,7 +127,7 @@ QStringList NamesPlacesLists::PlacesNamesColumns() const {
 }
 
 bool NamesPlacesLists::WriteNamesPlacesTable(const QString& title, const QString& personTable) {
-    if (!options_.checked(QStringLiteral("mONList")))
+    if (!options_.checked(optid::mONList))
         return false;
     if (runType_ != 3) {
         if (onStatus)
@@ -136,12 +139,12 @@ bool NamesPlacesLists::WriteNamesPlacesTable(const QString& title, const QString
             persons.setTableName(QFileInfo(personTable).fileName());
             persons.setReadOnly(true);
             persons.open();
-            const auto rule = options_.number(QStringLiteral("ONBox")) == 0 ? exchange::NamePlaceRule::FokoRule
+            const auto rule = options_.number(optid::ONBox) == 0 ? exchange::NamePlaceRule::FokoRule
                                                                               : exchange::NamePlaceRule::AllAtPlace;
             exchange::FillNamePlaceTable(db_, options_, *orte_, *table_, persons, rule, false);
             if (orte_->hasField(kNpGLaenge))
                 exchange::AddFokoIds(*orte_, *table_, false);
-            if (options_.checked(QStringLiteral("mZus")))
+            if (options_.checked(optid::mZus))
                 exchange::AddPlaceAdditions(*orte_, nullptr, *table_);
         }
         if (table_->recordCount() == 0) {
@@ -157,7 +160,7 @@ bool NamesPlacesLists::WriteNamesPlacesTable(const QString& title, const QString
             return false;
         table_->open();
     }
-    const int minYears = options_.number(QStringLiteral("ZeitCtr2"));
+    const int minYears = options_.number(optid::ZeitCtr2);
     if (minYears > 0)
         exchange::DeleteShortPeriods(*table_, std::min(minYears, 50));
     if (table_->recordCount() == 0)
@@ -339,7 +342,7 @@ bool NamesPlacesLists::openListPage(const QString& prefix, int page, int previou
 }
 
 void NamesPlacesLists::WriteNamesPlacesList(const QString& title, bool linkNames, const QStringList& columns) {
-    if (!options_.checked(QStringLiteral("mONList")) || rows() == 0 || columns.isEmpty())
+    if (!options_.checked(optid::mONList) || rows() == 0 || columns.isEmpty())
         return;
     if (onStatus)
         onStatus(title + QStringLiteral(" wird erstellt"), rows());
@@ -410,7 +413,7 @@ void NamesPlacesLists::WriteNamesPlacesList(const QString& title, bool linkNames
 void NamesPlacesLists::WritePlacesIndex(const QString& title, const QString& countLabel, bool withAdditions,
                                         const QString& prefix, const QString& indexFile) {
     const bool placeLists = prefix == u'o';
-    if (rows() == 0 || (placeLists && !options_.checked(QStringLiteral("mONList"))))
+    if (rows() == 0 || (placeLists && !options_.checked(optid::mONList)))
         return;
     if (onStatus)
         onStatus(title + QStringLiteral("-Index wird erstellt"), rows());
@@ -420,7 +423,7 @@ void NamesPlacesLists::WritePlacesIndex(const QString& title, const QString& cou
 }
 
 void NamesPlacesLists::WritePlacesNamesList(const QString& title, bool linkNames, const QStringList& columns) {
-    if (!options_.checked(QStringLiteral("mONList")) || rows() == 0 || columns.isEmpty())
+    if (!options_.checked(optid::mONList) || rows() == 0 || columns.isEmpty())
         return;
     if (onStatus)
         onStatus(title + QStringLiteral(" wird erstellt"), rows());

@@ -42,6 +42,9 @@
 #include <array>
 #include <cmath>
 #include <vector>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace html {
 
@@ -107,9 +110,9 @@ void PersonEntries::setRelationKinds(const reports::entries::RelationKinds& kind
 
 qint64 PersonEntries::lookups() const { return ctx_->tableLookups(); }
 
-bool PersonEntries::on(const char* id) const { return options_.checked(QString::fromLatin1(id)); }
-int PersonEntries::number(const char* id) const { return options_.number(QString::fromLatin1(id)); }
-QString PersonEntries::text(const char* id) const { return options_.text(QString::fromLatin1(id)); }
+bool PersonEntries::on(const QString& id) const { return options_.checked(id); }
+int PersonEntries::number(const QString& id) const { return options_.number(id); }
+QString PersonEntries::text(const QString& id) const { return options_.text(id); }
 
 QString PersonEntries::personSources() const { return p().Quellen + CollectMarkedPassages(p().Memo, true); }
 
@@ -192,9 +195,9 @@ QString PersonEntries::PersonNameHtml(int pn) {
     if (surname.startsWith(QStringLiteral("verh ")))
         surname = QStringLiteral("NN.");
     surname = EscapedWithEmphasis(surname);
-    if (on("mKekm") && !surname.isEmpty() && ctx_->HasKekuleNumber(pn))
+    if (on(optid::mKekm) && !surname.isEmpty() && ctx_->HasKekuleNumber(pn))
         surname = QStringLiteral("<span class=\"kek\">") + surname + QStringLiteral("</span>");
-    const bool forms = on("mSchreibw") && number("NamBox2") == 0;
+    const bool forms = on(optid::mSchreibw) && number(optid::NamBox2) == 0;
     QString other;
     if (forms) {
         QString f2 = p().FName2;
@@ -202,7 +205,7 @@ QString PersonEntries::PersonNameHtml(int pn) {
             f2.remove(0, 1);
         other = EscapedWithEmphasis(f2.trimmed());
     }
-    if (!on("mFN2fett")) {
+    if (!on(optid::mFN2fett)) {
         if (!surname.isEmpty())
             surname = QStringLiteral("<b>") + surname + QStringLiteral("</b>");
         if (!other.isEmpty())
@@ -217,7 +220,7 @@ QString PersonEntries::PersonNameHtml(int pn) {
     if (forms && !p().VName2.trimmed().isEmpty())
         given += QStringLiteral(" (") + EscapedWithEmphasis(p().VName2.trimmed()) + u')';
     QString name;
-    switch (number("NamBox1")) {
+    switch (number(optid::NamBox1)) {
     case 1:
         name = surname.isEmpty() ? given : given.isEmpty() ? surname : surname + QStringLiteral(", ") + given;
         break;
@@ -265,11 +268,11 @@ QString PersonEntries::eventPair(bool death, bool both) {
     const PersonData& d = p();
     EventData first, second;
     if (!death) {
-        first = {text("Zgeb"), DateKeyToDisplay(d.GebDat), d.GD, d.GebOrt, d.GO, d.GebDat2};
-        second = {text("Zget"), DateKeyToDisplay(d.TaufDat), d.TD, d.TaufOrt, d.TO, QString()};
+        first = {text(optid::Zgeb), DateKeyToDisplay(d.GebDat), d.GD, d.GebOrt, d.GO, d.GebDat2};
+        second = {text(optid::Zget), DateKeyToDisplay(d.TaufDat), d.TD, d.TaufOrt, d.TO, QString()};
     } else {
-        first = {text("Zgest"), DateKeyToDisplay(d.SterDat), d.SD, d.SterOrt, d.SO, d.SterDat2};
-        second = {text("Zbest"), DateKeyToDisplay(d.BestDat), d.BD, d.BestOrt, d.BO, QString()};
+        first = {text(optid::Zgest), DateKeyToDisplay(d.SterDat), d.SD, d.SterOrt, d.SO, d.SterDat2};
+        second = {text(optid::Zbest), DateKeyToDisplay(d.BestDat), d.BD, d.BestOrt, d.BO, QString()};
     }
     if (first.sign.isEmpty())
         first.sign = death ? QStringLiteral("+") : QStringLiteral("*");
@@ -287,12 +290,12 @@ QString PersonEntries::eventPair(bool death, bool both) {
 QString PersonEntries::eventLine(int pn, bool death, bool entry) {
     if (!person(pn, entry && notes_ ? PersonFields::All : PersonFields::Life))
         return QString();
-    const bool both = entry && number("EinzDplBox") == 0;
+    const bool both = entry && number(optid::EinzDplBox) == 0;
     QString s = eventPair(death, both);
     const QString sign = symbolHtml(text(death ? "Zgest" : "Zgeb"), death ? QStringLiteral("+") : QStringLiteral("*"));
     // The empty-line rule: a pair without any data shows nothing (with single events, the
     // birth keeps its sign and the dots, so that the reader sees the gap).
-    const bool emptyRule = !entry || death || number("EinzDplBox") == 0;
+    const bool emptyRule = !entry || death || number(optid::EinzDplBox) == 0;
     const QString bare = s;
     QString withoutNbsp = bare;
     withoutNbsp.replace(QStringLiteral("&nbsp;"), QString());
@@ -305,7 +308,7 @@ QString PersonEntries::eventLine(int pn, bool death, bool entry) {
     // The "aus" rule: an origin qualifier words the place as "aus".
     if ((death ? p().SD : p().GD) == QLatin1String("a")) {
         QString pattern = sign + QStringLiteral("&nbsp;...");
-        if (on("InOrt"))
+        if (on(optid::InOrt))
             pattern += QStringLiteral("&nbsp;in");
         s.replace(pattern, QStringLiteral("aus"));
     }
@@ -317,7 +320,7 @@ QString PersonEntries::DeathLineHtml(int pn) { return eventLine(pn, true, false)
 QString PersonEntries::BirthEntryHtml(int pn) { return eventLine(pn, false, true); }
 
 QString PersonEntries::AgeAtDeathHtml(int pn) {
-    if (!on("mAlter") || !person(pn, PersonFields::Life))
+    if (!on(optid::mAlter) || !person(pn, PersonFields::Life))
         return QString();
     const PersonData& d = p();
     const DateField birth = FirstOrSecondDateField(DateKeyToDisplay(d.GebDat), d.GD, d.GebDat2,
@@ -337,7 +340,7 @@ QString PersonEntries::DeathBlockHtml(int pn) {
     if (d.isEmpty())
         return QString();
     QString s = u' ' + d;
-    if (on("mTU") && person(pn, PersonFields::All) && !p().TodesUrs.trimmed().isEmpty()) {
+    if (on(optid::mTU) && person(pn, PersonFields::All) && !p().TodesUrs.trimmed().isEmpty()) {
         const QString cause = QStringLiteral(" (") + withSourceNotes(EscapeText(p().TodesUrs.trimmed())) + u')';
         const int comma = s.indexOf(QStringLiteral(", "));
         if (comma >= 0)
@@ -351,7 +354,7 @@ QString PersonEntries::DeathBlockHtml(int pn) {
 // ------------------------------------------------------------------ religion, sources, numbers
 
 QString PersonEntries::ReligionOccupationHtml(int pn) {
-    if (!person(pn, PersonFields::Name) || !on("mRel") || p().Rel.trimmed().isEmpty())
+    if (!person(pn, PersonFields::Name) || !on(optid::mRel) || p().Rel.trimmed().isEmpty())
         return QString();
     const QString rel = p().Rel.trimmed();
     return EscapeText(rel) + reports::phrases::FullStop(rel);
@@ -363,13 +366,13 @@ QString PersonEntries::ReligionOccupationSuffix(int pn) {
 }
 
 QString PersonEntries::SourceLineHtml(int pn) {
-    if (!on("mQuell") || !person(pn, PersonFields::All))
+    if (!on(optid::mQuell) || !person(pn, PersonFields::All))
         return QString();
     const QString keys = p().Quellen;
     const int dollar = keys.indexOf(u'$');
     const QString plain = EscapeText((dollar >= 0 ? keys.left(dollar) : keys).trimmed());
     QString refs;
-    if (dollar >= 0 && !(on("elimZitat") && number("QuGrp") > 0)) {
+    if (dollar >= 0 && !(on(optid::elimZitat) && number(optid::QuGrp) > 0)) {
         QStringList words;
         for (const QString& part : keys.mid(dollar).split(u'$', Qt::SkipEmptyParts)) {
             const QString w = part.trimmed();
@@ -404,7 +407,7 @@ QString PersonEntries::SourceLineHtml(int pn) {
 }
 
 QString PersonEntries::FurtherKekuleNumbersHtml(int pn, bool force, double leaveOut) {
-    if (!on("mKekNrn") || !(force || leaveOut >= 1))
+    if (!on(optid::mKekNrn) || !(force || leaveOut >= 1))
         return QString();
     ctx_->countLookup();
     const QList<double> numbers = kekuleNumbers(pn);
@@ -554,7 +557,7 @@ QString PersonEntries::marriageEventText(const MarriageRow& m, const QString& so
 // with "mEmit"; two blanks without it.
 QString PersonEntries::marriageSeparator(const MarriageRow& m) const {
     const QString kindUpper = m.kind.toUpper();
-    return on("mEmit") ? (kindUpper == u'T' || kindUpper == u'S' ? QStringLiteral(" von ") : QStringLiteral(" mit "))
+    return on(optid::mEmit) ? (kindUpper == u'T' || kindUpper == u'S' ? QStringLiteral(" von ") : QStringLiteral(" mit "))
                        : QStringLiteral("  ");
 }
 
@@ -566,10 +569,10 @@ QString PersonEntries::marriageSign(const MarriageRow& m, int n, int own, int ot
                                 ? QStringLiteral("&nbsp;") + QString::number(own) + u'/' + QString::number(other)
                                 : QString();
     if (kindUpper == u'U')
-        return symbolHtml(text("Zunehel"), QStringLiteral("o-o")) + ordinal;
+        return symbolHtml(text(optid::Zunehel), QStringLiteral("o-o")) + ordinal;
     if (kindUpper == u'T' || kindUpper == u'S')
-        return symbolHtml(text("Zschei"), QStringLiteral("o|o")) + ordinal;
-    return symbolHtml(text("Zverh"), QStringLiteral("oo")) + ordinal +
+        return symbolHtml(text(optid::Zschei), QStringLiteral("o|o")) + ordinal;
+    return symbolHtml(text(optid::Zverh), QStringLiteral("oo")) + ordinal +
            (m.kind.isEmpty() ? QString() : u' ' + EscapeText(m.kind));
 }
 
@@ -582,12 +585,12 @@ QString PersonEntries::marriageLine(const MarriageRow& m, int pn, const QString&
     QString body = marriageEventText(m, ownSources);
     const QString separator = marriageSeparator(m);
     if (partner < 1 || own == previousOrdinal) {
-        if (number("KindGrp") == 1) {
+        if (number(optid::KindGrp) == 1) {
             QString t = m.text.trimmed();
             if (n == 1 && t == QLatin1String("unbekannt"))
                 t.clear();
             if (!t.isEmpty()) {
-                const QString age = on("mAlter") ? reports::entries::marriageTextAge(t) : QString();
+                const QString age = on(optid::mAlter) ? reports::entries::marriageTextAge(t) : QString();
                 // "+<." and "+<=." say the partner died before the date.
                 if (const qsizetype at = t.indexOf(QStringLiteral("+<.")); at >= 0)
                     t.replace(at + 1, 2, QStringLiteral("vor "));
@@ -602,12 +605,12 @@ QString PersonEntries::marriageLine(const MarriageRow& m, int pn, const QString&
                                                         : t + QStringLiteral("</b>"));
                 body += separator + t;
             }
-        } else if (on("mEText") && !m.text.trimmed().isEmpty()) {
+        } else if (on(optid::mEText) && !m.text.trimmed().isEmpty()) {
             body += QStringLiteral(", ") + withSourceNotes(EscapeText(m.text.trimmed()));
         }
     } else if (person(partner, PersonFields::Visibility)) {
         body += separator + LinkedName(partner) + PartnerParentsHtml(partner);
-        if (number("PartBox") > 0) {
+        if (number(optid::PartBox) > 0) {
             const QString b = BirthLineHtml(partner);
             const QString d = DeathLineHtml(partner);
             if (!b.isEmpty())
@@ -615,7 +618,7 @@ QString PersonEntries::marriageLine(const MarriageRow& m, int pn, const QString&
             if (!d.isEmpty())
                 body += QStringLiteral(", ") + d;
         }
-        if (on("mEText") && !m.text.trimmed().isEmpty()) {
+        if (on(optid::mEText) && !m.text.trimmed().isEmpty()) {
             const QChar c = m.text.trimmed().front();
             const bool upper = (c >= u'A' && c <= u'Z') || (c >= u'À' && c <= u'Ö') || (c >= u'Ø' && c <= u'Þ');
             body += (upper ? QStringLiteral(". ") : QStringLiteral(", ")) +
@@ -631,7 +634,7 @@ QString PersonEntries::marriageLine(const MarriageRow& m, int pn, const QString&
 }
 
 QString PersonEntries::PartnerParentsHtml(int partner) {
-    if (!partnerParents_ || !on("mPElt") || !personLink(partner).isEmpty() || !person(partner, PersonFields::Name))
+    if (!partnerParents_ || !on(optid::mPElt) || !personLink(partner).isEmpty() || !person(partner, PersonFields::Name))
         return QString();
     const int father = p().Vater;
     const int mother = p().Mutter;
@@ -689,12 +692,12 @@ QString PersonEntries::WitnessesHtml(int en, int& count) {
     if (count == 1) {
         const bool female = person(persons[0], PersonFields::Name) && p().Geschl.startsWith(u'f');
         s = female ? QStringLiteral("<i class=\"spec\">Trauzeugin: </i>") : QStringLiteral("<i class=\"spec\">Trauzeuge: </i>");
-        s += connectedLine(persons[0], 0, on("mVPElt"), QString());
+        s += connectedLine(persons[0], 0, on(optid::mVPElt), QString());
     } else {
         s = QStringLiteral("<i class=\"spec\">Trauzeugen: </i>");
         int i = 0;
         for (int w : persons)
-            s += kBr + QString::number(++i) + QStringLiteral(")&nbsp;") + connectedLine(w, 0, on("mVPElt"), QString()) +
+            s += kBr + QString::number(++i) + QStringLiteral(")&nbsp;") + connectedLine(w, 0, on(optid::mVPElt), QString()) +
                  QStringLiteral("&nbsp;");
     }
     return s;
@@ -713,7 +716,7 @@ QString PersonEntries::MarriagesHtml(int pn, bool withChildren) {
         if (m.selected != u'X')
             continue;
         QString line = marriageLine(m, pn, sex, n, previous, ownSources);
-        if (on("mTRZ")) {
+        if (on(optid::mTRZ)) {
             int c = 0;
             const QString w = WitnessesHtml(m.en, c);
             if (c > 0)
@@ -721,7 +724,7 @@ QString PersonEntries::MarriagesHtml(int pn, bool withChildren) {
         }
         if (withChildren) {
             int c = 0;
-            QString children = number("KindGrp") == 1 ? MemoChildrenHtml(m.memo, pn, c) : QString();
+            QString children = number(optid::KindGrp) == 1 ? MemoChildrenHtml(m.memo, pn, c) : QString();
             if (c == 0)
                 children += DatabaseChildrenHtml(m.pnm, m.pnf, c);
             const QString word = c == 1 ? QStringLiteral("Kind") : QStringLiteral("Kinder");
@@ -742,7 +745,7 @@ QString PersonEntries::MarriageSupplementsHtml(int pn, int n, const QString& sex
     const bool man = sex == QLatin1String("m");
     rows.erase(std::remove_if(rows.begin(), rows.end(), [man](const MarriageRow& m) { return (man ? m.enrM : m.enrF) > 100; }),
                rows.end());
-    const bool memos = on("mEMemo");
+    const bool memos = on(optid::mEMemo);
     bool wanted = rows.size() > n;
     for (int i = 0; !wanted && memos && i < rows.size(); ++i)
         wanted = !reports::sources::StripEventSignKeys(rows[i].memo, marriageSign, true).trimmed().isEmpty();
@@ -753,7 +756,7 @@ QString PersonEntries::MarriageSupplementsHtml(int pn, int n, const QString& sex
     int previous = -1;
     for (const MarriageRow& m : rows) {
         QString line = marriageLine(m, pn, sex, n, previous, ownSources);
-        if (m.selected != u'X' && on("mTRZ")) {
+        if (m.selected != u'X' && on(optid::mTRZ)) {
             int c = 0;
             const QString w = WitnessesHtml(m.en, c);
             if (c > 0)
@@ -765,7 +768,7 @@ QString PersonEntries::MarriageSupplementsHtml(int pn, int n, const QString& sex
             continue;
         QString memo = reports::sources::StripEventSignKeys(m.memo, marriageSign, true);
         memo = reports::entries::TextAttachments(partsContext(), memo, kPersonOverviewKind);
-        memo = MemoToRtf(memo, on("mSecret"), on("mBild"), MemoInput::EscapedRtf);
+        memo = MemoToRtf(memo, on(optid::mSecret), on(optid::mBild), MemoInput::EscapedRtf);
         while (memo.startsWith(u' '))
             memo.remove(0, 1);
         if (memo.trimmed().isEmpty() || memo == QLatin1String("\\line "))
@@ -804,7 +807,7 @@ QString PersonEntries::DatabaseChildrenHtml(int father, int mother, int& count) 
                                                                 : LinkedName(child) + ReligionOccupationSuffix(child)) +
                  kBr;
             const QString sex = p().Geschl.left(1).toLower();
-            const int box = number("KindBox");
+            const int box = number(optid::KindBox);
             // A child with a page of its own keeps the short line: the details stand there.
             if (box <= 2 || !personLink(child).isEmpty()) {
                 QString life = BirthLineHtml(child);
@@ -838,7 +841,7 @@ QString PersonEntries::ChildDetailsHtml(int child) {
     const QString memoField = p().Memo;
     QString s = BirthEntryHtml(child);
     const QString godparentsField =
-        on("mPatF") && db_.GoToPN(child) ? db_.ATab->value(f::TaufPat).toString().trimmed() : QString();
+        on(optid::mPatF) && db_.GoToPN(child) ? db_.ATab->value(f::TaufPat).toString().trimmed() : QString();
     if (!godparentsField.isEmpty()) {
         QString g = EscapeText(godparentsField);
         if (!g.endsWith(u'.'))
@@ -848,31 +851,31 @@ QString PersonEntries::ChildDetailsHtml(int child) {
     const QString death = DeathBlockHtml(child);
     if (!death.isEmpty())
         s += kBr + death;
-    if (on("mPatT")) {
+    if (on(optid::mPatT)) {
         int c = 0;
         const QString g = GodparentsHtml(child, false, c);
         if (c > 0)
             s += kBr + g;
     }
-    const int box = number("KindBox");
-    if (on("mPMemo") && box >= 4 && partsContext().SetPerson(child)) {
+    const int box = number(optid::KindBox);
+    if (on(optid::mPMemo) && box >= 4 && partsContext().SetPerson(child)) {
         const bool pictures = box > 4;
         const QString heading =
-            (on("mBild") && pictures && memoField.contains(QStringLiteral("~~")) ? QStringLiteral("Notizen / Bilder zu ")
+            (on(optid::mBild) && pictures && memoField.contains(QStringLiteral("~~")) ? QStringLiteral("Notizen / Bilder zu ")
                                                                                   : QStringLiteral("Notizen zu ")) +
             RtfToHtml(reports::phrases::PersonNameText(partsContext())) + kBr;
         // Pictures only with "+ Memo-Bilder"; otherwise their links leave the memo.
         const QString attached = pictures ? reports::entries::TextAttachments(partsContext(), memoField, kPersonOverviewKind)
                                           : reports::entries::PersonPicturesText(partsContext(), memoField, false, false);
         QString memo = withSourceNotes(
-            RtfToHtml(MemoToRtf(attached, on("mSecret"), on("mBild"), MemoInput::EscapedRtf)));
+            RtfToHtml(MemoToRtf(attached, on(optid::mSecret), on(optid::mBild), MemoInput::EscapedRtf)));
         if (!memo.trimmed().isEmpty()) {
             while (memo.endsWith(kBr))
                 memo.chop(kBr.size());
             memo += kBr;
             if (!s.isEmpty() && !s.endsWith(kBr))
                 s += kBr;
-            s += on("mZwiUeb") ? WrapCollapsibleIndented(QStringLiteral("<i class=\"spec\">") + heading + QStringLiteral("</i>"),
+            s += on(optid::mZwiUeb) ? WrapCollapsibleIndented(QStringLiteral("<i class=\"spec\">") + heading + QStringLiteral("</i>"),
                                                          memo, on("mTxteinaus"))
                                : memo;
         }
@@ -898,7 +901,7 @@ QString PersonEntries::ChildMarriagesHtml(int child, int n, const QString& sex) 
         const QString separator = marriageSeparator(m);
         if (partner < 1) {
             const QString t = m.text.trimmed();
-            if (number("KindGrp") == 1 && !t.isEmpty() && !(n == 1 && t == QLatin1String("unbekannt")))
+            if (number(optid::KindGrp) == 1 && !t.isEmpty() && !(n == 1 && t == QLatin1String("unbekannt")))
                 body += separator + EscapeText(t).replace(u'+', QStringLiteral("&dagger;"));
         } else if (person(partner, PersonFields::Visibility)) {
             // The partner goes through the privacy filter like every other person of the site.
@@ -1028,7 +1031,7 @@ QString PersonEntries::MemoChildrenHtml(const QString& memo, int ownerPn, int& c
 }
 
 QString PersonEntries::ChildrenBlockHtml(int pn) {
-    if (number("KindBox") <= 0 || !person(pn, PersonFields::Name))
+    if (number(optid::KindBox) <= 0 || !person(pn, PersonFields::Name))
         return QString();
     const QString sex = p().Geschl.left(1).toLower();
     const QList<MarriageRow> rows = marriages(pn, sex);
@@ -1041,7 +1044,7 @@ QString PersonEntries::ChildrenBlockHtml(int pn) {
         QString partnerName;
         if (partner >= 1)
             partnerName = person(partner, PersonFields::Visibility) ? PersonNameHtml(partner) : SuppressedHtml();
-        else if (number("KindGrp") == 1) {
+        else if (number(optid::KindGrp) == 1) {
             static const QRegularExpression lead(QStringLiteral("^[A-Za-zÀ-ÖØ-öø-ÿ ]*"));
             partnerName = EscapeText(lead.match(m.text).captured(0).trimmed());
             if (partnerName.isEmpty())
@@ -1050,7 +1053,7 @@ QString PersonEntries::ChildrenBlockHtml(int pn) {
             partnerName = QStringLiteral("unbekannt");
         }
         int c = 0;
-        QString children = number("KindGrp") == 1 ? MemoChildrenHtml(m.memo, pn, c) : QString();
+        QString children = number(optid::KindGrp) == 1 ? MemoChildrenHtml(m.memo, pn, c) : QString();
         if (c == 0)
             children += DatabaseChildrenHtml(m.pnm, m.pnf, c);
         const QString word = c == 1 ? QStringLiteral("Kind") : QStringLiteral("Kinder");
@@ -1119,13 +1122,13 @@ QString PersonEntries::GodparentsHtml(int pn, bool asItems, int& count) {
         const bool female = person(persons[0], PersonFields::Name) && p().Geschl.startsWith(u'f');
         s = female ? QStringLiteral("<i class=\"spec\">Patin: </i>")
                    : QStringLiteral("<i class=\"spec\">Pate von ") + name + QStringLiteral("</i>");
-        s += connectedLine(persons[0], pn, on("mVPElt"), QString()) + kBr;
+        s += connectedLine(persons[0], pn, on(optid::mVPElt), QString()) + kBr;
     } else {
         s = QStringLiteral("<i class=\"spec\">Paten von ") + name + QStringLiteral("</i>") + kBr;
         int i = 0;
         for (int g : persons) {
             s += (asItems ? kItemOpen : QString()) + QString::number(++i) + QStringLiteral(")&nbsp;") +
-                 connectedLine(g, pn, on("mVPElt"), QString()) + QStringLiteral(".&nbsp;") +
+                 connectedLine(g, pn, on(optid::mVPElt), QString()) + QStringLiteral(".&nbsp;") +
                  (asItems ? kItemClose : QString());
         }
     }
@@ -1141,13 +1144,13 @@ QString PersonEntries::GodchildrenHtml(int pn, int& count) {
     QString s;
     if (count == 1) {
         s = kItemOpen + QStringLiteral("<i class=\"spec\">Patenkind von ") + name + QStringLiteral("</i>") +
-            connectedLine(persons[0], pn, on("mVPElt"), QString()) + u'.' + kItemClose;
+            connectedLine(persons[0], pn, on(optid::mVPElt), QString()) + u'.' + kItemClose;
     } else {
         s = kItemOpen + QStringLiteral("<i class=\"spec\">Patenkinder von ") + name + QStringLiteral("</i>") + kBr;
         int i = 0;
         for (int g : persons)
             s += kItemOpen + QString::number(++i) + QStringLiteral(")&nbsp;") +
-                 connectedLine(g, pn, on("mVPElt"), QString()) + u'.' + kItemClose;
+                 connectedLine(g, pn, on(optid::mVPElt), QString()) + u'.' + kItemClose;
         s += kItemClose;
     }
     person(pn, PersonFields::Visibility);
@@ -1252,14 +1255,14 @@ QString PersonEntries::connectedList(const QString& kind, bool incoming, int en,
         if (several)
             s += kItemOpen + QString::number(++i) + QStringLiteral(")&nbsp;");
         Q_UNUSED(memoFlag);
-        s += connectedLine(r.pn, pn, on("mVPElt"), QString());
+        s += connectedLine(r.pn, pn, on(optid::mVPElt), QString());
         s += several ? kItemClose : kBr;
     }
     return s;
 }
 
 QString PersonEntries::ConnectedPersonsBlockHtml(int pn) {
-    if (!on("mVerbP") || !person(pn, PersonFields::Name))
+    if (!on(optid::mVerbP) || !person(pn, PersonFields::Name))
         return QString();
     const QString sex = p().Geschl.left(1).toLower();
     // One group per row of the person grid (in its order) and one for kinds of neither grid
@@ -1277,9 +1280,9 @@ QString PersonEntries::ConnectedPersonsBlockHtml(int pn) {
             }
         return 0;
     };
-    const bool leaveGodparents = on("mPatT");
-    const bool leaveGodchildren = on("mPatK");
-    const bool leaveWitnesses = on("mTRZ");
+    const bool leaveGodparents = on(optid::mPatT);
+    const bool leaveGodchildren = on(optid::mPatK);
+    const bool leaveWitnesses = on(optid::mTRZ);
     for (int pass : {1, 3}) {
         QList<RelationRow> related;
         if (!relationRows(pass == 1 ? RelationSide::ByPerson : RelationSide::ToPerson, pn, related))
@@ -1324,7 +1327,7 @@ QString PersonEntries::ConnectedPersonsBlockHtml(int pn) {
     person(pn, PersonFields::Visibility);
     if (s.isEmpty())
         return s;
-    if (on("mZwiUeb"))
+    if (on(optid::mZwiUeb))
         s = WrapCollapsibleBlock(QStringLiteral("<i class=\"spec\">Verbundene Personen:</i>") + kBr, s, on("mTxteinaus"));
     return s;
 }
@@ -1428,7 +1431,7 @@ QString PersonEntries::block(int pn, bool flowing) {
     add(ReligionOccupationHtml(pn) + ownNotes);
     add(BirthEntryHtml(pn));
     const QString godparentsField =
-        on("mPatF") && db_.GoToPN(pn) ? db_.ATab->value(f::TaufPat).toString().trimmed() : QString();
+        on(optid::mPatF) && db_.GoToPN(pn) ? db_.ATab->value(f::TaufPat).toString().trimmed() : QString();
     if (!godparentsField.isEmpty()) {
         QString g = EscapeText(godparentsField);
         if (!g.endsWith(u'.'))
@@ -1441,7 +1444,7 @@ QString PersonEntries::block(int pn, bool flowing) {
     QString body;
     // The marked marriages matter only to the partnership supplements and the marriage notes.
     int marriageCount = 0;
-    if (on("mPart") || on("mEMemo")) {
+    if (on(optid::mPart) || on(optid::mEMemo)) {
         const QList<MarriageRow> rows = marriages(pn, sex);
         marriageCount = int(std::count_if(rows.begin(), rows.end(), [](const MarriageRow& m) { return m.selected == u'X'; }));
     }
@@ -1450,9 +1453,9 @@ QString PersonEntries::block(int pn, bool flowing) {
     // telling on the published site.
     body += MarriagesHtml(pn, flowing);
     const bool otherSpellings = !self.FName2.trimmed().isEmpty() || !self.VName2.trimmed().isEmpty();
-    if (on("mSchreibw") && number("NamBox2") == 1 && otherSpellings && partsContext().SetPerson(pn))
+    if (on(optid::mSchreibw) && number(optid::NamBox2) == 1 && otherSpellings && partsContext().SetPerson(pn))
         body += RtfToHtml(reports::entries::SpellingVariantsText(partsContext()));
-    if (on("mPatT")) {
+    if (on(optid::mPatT)) {
         int c = 0;
         const QString g = GodparentsHtml(pn, true, c);
         // Several godparents stand under their heading line, and a long list of them folds.
@@ -1471,7 +1474,7 @@ QString PersonEntries::block(int pn, bool flowing) {
     person(pn, PersonFields::Visibility);
     if (!flowing)
         body += ChildrenBlockHtml(pn);
-    if (on("mPatK")) {
+    if (on(optid::mPatK)) {
         int c = 0;
         const QString g = GodchildrenHtml(pn, c);
         if (c > 0)
@@ -1482,7 +1485,7 @@ QString PersonEntries::block(int pn, bool flowing) {
     // The excursus texts the person's sources cite become the site's background topics.
     CollectBackgroundTopicReferences(self.Quellen + CollectMarkedPassages(self.Memo, false));
     // The source list and the last change are asked for by their own options.
-    if ((on("mDOC") || on("mLastChg")) && partsContext().SetPerson(pn)) {
+    if ((on(optid::mDOC) || on(optid::mLastChg)) && partsContext().SetPerson(pn)) {
         const QString last = RtfToHtml(reports::entries::SourcesAndLastChange(partsContext(), builderNotesOrOwn()));
         if (!last.isEmpty())
             body += kBlockOpen + withSourceNotes(last) + kBlockClose;

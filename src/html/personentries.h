@@ -220,9 +220,9 @@ private:
     // PersonLink and MarkedPersonLink through pageOf.
     QString personLink(int pn);
     QString markedPersonLink(int pn);
-    bool on(const char* id) const;
-    int number(const char* id) const;
-    QString text(const char* id) const;
+    bool on(const QString& id) const;
+    int number(const QString& id) const;
+    QString text(const QString& id) const;
 
     familydb::FamilyDatabase& db_;
     const familydb::OptionSource& options_;

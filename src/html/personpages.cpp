@@ -14,6 +14,9 @@
 #include "html/sitetables.h"
 #include "html/sitetext.h"
 #include "platform/db/table.h"
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace html {
 
@@ -50,7 +53,7 @@ int WritePersonPages(PersonPagesRun& run, const QString& title) {
     int previousPerson = 0;
     int previous = 0, beforePrevious = 0;
     int pages = 0;
-    const int layout = o.number(QStringLiteral("LayoutGrp"));
+    const int layout = o.number(optid::LayoutGrp);
     for (k.first(); !k.eof(); k.next()) {
         const int pn = k.value(f::PN).toInt();
         const QString sort = k.value(f::Sort).toString();

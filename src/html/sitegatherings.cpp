@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace optid = settings::options;
+
 namespace html {
 
 namespace {
@@ -21,16 +23,16 @@ PictureOverviewStructure gatherStructure(const familydb::OptionSource& o) {
 }  // namespace
 
 bool SitePicturesPossible(const familydb::OptionSource& o) {
-    return o.number(QStringLiteral("BildGrp")) > 0 || o.checked(QStringLiteral("mBild")) ||
-           o.checked(QStringLiteral("mQBild")) ||
-           (o.number(QStringLiteral("AlbumArt")) == 1 &&
-            (o.number(QStringLiteral("DokGrp")) > 0 || o.checked(QStringLiteral("mMemoDoK"))));
+    return o.number(optid::BildGrp) > 0 || o.checked(optid::mBild) ||
+           o.checked(optid::mQBild) ||
+           (o.number(optid::AlbumArt) == 1 &&
+            (o.number(optid::DokGrp) > 0 || o.checked(optid::mMemoDoK)));
 }
 
 SiteGatherings::SiteGatherings(familydb::FamilyDatabase& db, const familydb::OptionSource& options)
     : options_(options),
       overviewWanted_(options.checked(QStringLiteral("mBildAlb")) && SitePicturesPossible(options)),
-      topicsWanted_(options.checked(QStringLiteral("mVDOC"))),
+      topicsWanted_(options.checked(optid::mVDOC)),
       recorder_(gatherStructure(options), options.checked(QStringLiteral("mBildAlbJPGKomm")),
                 options.text(settings::options::JPGEdit)) {
     pictureScope_ = std::make_unique<PictureRecorderScope>(overviewWanted_ ? &recorder_ : nullptr);
@@ -68,7 +70,7 @@ QStringList SiteGatherings::WritePages(PageFrame& frame) {
         a.gridHeight = std::clamp(options_.number(QStringLiteral("BildhCtr")), 60, 150);
         a.gridColumns = std::max(1, options_.number(settings::options::colCtr));
         a.gridRows = std::max(1, options_.number(settings::options::rowCtr));
-        a.comments = options_.checked(QStringLiteral("mBldKomm"));
+        a.comments = options_.checked(optid::mBldKomm);
         if (s.headerLineOn)
             a.headerLine = s.headerLine;
         a.mailAddress = s.contact.mail;

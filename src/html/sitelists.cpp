@@ -18,6 +18,9 @@
 #include <functional>
 
 #include <memory>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace html {
 
@@ -64,7 +67,7 @@ SiteListOutcome WriteSiteListPages(familydb::FamilyDatabase& db, const familydb:
         }
         out.kekuleRows = int(rows.size());
         if (!rows.isEmpty()) {
-            WriteKekuleList(run, rows, options.checked(QStringLiteral("mPGeschw")), v);
+            WriteKekuleList(run, rows, options.checked(optid::mPGeschw), v);
             out.indexPages << QStringLiteral("kekindex.htm");
         }
     }
@@ -78,7 +81,7 @@ SiteListOutcome WriteSiteListPages(familydb::FamilyDatabase& db, const familydb:
                 entries.append({name, pn, kek});
         }
         const int generations = familydb::PositiveNumber(options, siteopt::GenCtr);
-        if (WriteStemList(run, entries, v % 10, options.checked(QStringLiteral("mPGeschw")), generations) > 0)
+        if (WriteStemList(run, entries, v % 10, options.checked(optid::mPGeschw), generations) > 0)
             out.indexPages << QStringLiteral("alvindex.htm");
         else
             out.notWritten.append({QStringLiteral("WriteStemList"), entries.isEmpty()

@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace html {
 
@@ -283,13 +286,13 @@ bool WriteLegendPage(PageFrame& frame, const familydb::OptionSource& o, const QS
     if (!templatePath.isEmpty() && f.open(QIODevice::ReadOnly)) {
         const QStringList lines = QString::fromLatin1(f.readAll()).split(QRegularExpression(QStringLiteral("\r\n|\n")));
         const QString sample = QStringLiteral("23.11.1752");
-        const bool words = o.checked(QStringLiteral("Unsch"));
-        const bool yearOnly = o.checked(QStringLiteral("nurJahr"));
-        const QString bc = o.number(QStringLiteral("BCGrp")) == 1 ? QStringLiteral(" v.Chr.") : QString();
+        const bool words = o.checked(optid::Unsch);
+        const bool yearOnly = o.checked(optid::nurJahr);
+        const QString bc = o.number(optid::BCGrp) == 1 ? QStringLiteral(" v.Chr.") : QString();
         const QString birth = symbol(o, "Zgeb", QStringLiteral("*"));
         const QString marriage = symbol(o, "Zverh", QStringLiteral("oo"));
         QString samplePlace = FormatQualifiedDate(sample, QString(), words, yearOnly, bc).trimmed();
-        samplePlace += (o.checked(QStringLiteral("InOrt")) ? QStringLiteral(" in ") : QStringLiteral(" ")) +
+        samplePlace += (o.checked(optid::InOrt) ? QStringLiteral(" in ") : QStringLiteral(" ")) +
                        QStringLiteral("Lindenau");
         QList<std::pair<QString, QString>> markers = {
             {QStringLiteral("&&&"), birth + QStringLiteral("&nbsp;") + EscapeText(samplePlace).replace(u' ', QStringLiteral("&nbsp;"))},

@@ -59,6 +59,8 @@
 #include <optional>
 #include <vector>
 
+namespace optid = settings::options;
+
 namespace html {
 
 namespace f = familydb::fields;
@@ -220,7 +222,7 @@ QVariant SiteRun::option(const QString& id) const {
 }
 
 QString SiteRun::internetAddress(int row) const {
-    const QStringList rows = option(QStringLiteral("IntNetGrid")).toStringList();
+    const QStringList rows = option(optid::IntNetGrid).toStringList();
     return row <= rows.size() ? rows.at(row - 1) : settings::DefaultInternetAddress(row);
 }
 
@@ -331,14 +333,14 @@ SiteRunResult SiteRun::start(const SiteRunRequest& given) {
         return refused;
     }
     if (kinds.tableSets) {
-        if (request.window.checked(QStringLiteral("abfEName")) && !option(QStringLiteral("mEheNam")).toBool() &&
-            !option(QStringLiteral("mNamChg")).toBool()) {
+        if (request.window.checked(QStringLiteral("abfEName")) && !option(optid::mEheNam).toBool() &&
+            !option(optid::mNamChg).toBool()) {
             ShowMessageKind(QStringLiteral("Die Klassenabfrage ''geänd. Namen'' erfordert die Einstellung\r\n"
                                            "entsprechender Optionen im Block ''für FNamen-Register''!"),
                             2);
             return refused;
         }
-        if (request.window.checked(QStringLiteral("mTxteinaus")) && !option(QStringLiteral("mZwiUeb")).toBool()) {
+        if (request.window.checked(QStringLiteral("mTxteinaus")) && !option(optid::mZwiUeb).toBool()) {
             ShowMessageKind(QStringLiteral("Die Option ''Texte ein-/ausblendbar'' erfordert \r\ndie Aktivierung der "
                                            "Option ''Zwischenüberschriften''!"),
                             2);
@@ -656,8 +658,8 @@ FrameSettings SiteRun::frameSettings(const SiteRunRequest& r) const {
     s.cssFile = r.window.text(QStringLiteral("CssEdit"));
     s.instructionsFile = r.window.text(QStringLiteral("HtmEdit"));
     s.greetingFile = r.window.text(QStringLiteral("TextEdit"));
-    s.headerLineOn = option(QStringLiteral("mKopfZeil")).toBool();
-    s.headerLine = option(QStringLiteral("Kopfzeil")).toString();
+    s.headerLineOn = option(optid::mKopfZeil).toBool();
+    s.headerLine = option(optid::Kopfzeil).toString();
     const familydb::OptionSource& o = db_.options();
     s.contact = {contactText(o, "Vorname"), contactText(o, "Nachname"), contactText(o, "Strasse"),
                  contactText(o, "Stat"),    contactText(o, "BLZ"),      contactText(o, "Platz"),
@@ -685,9 +687,9 @@ FrameSettings SiteRun::frameSettings(const SiteRunRequest& r) const {
     s.headerFolder = r.headerFolder;
     s.mode = r.runType;
     s.runValue = r.runValue;
-    s.legend = option(QStringLiteral("mLeg")).toBool();
+    s.legend = option(optid::mLeg).toBool();
     s.numberingPage = QFileInfo(NumberingTemplatePath(r.headerFolder, r.runType, r.runValue,
-                                                      option(QStringLiteral("NFnumBox")).toInt()))
+                                                      option(optid::NFnumBox).toInt()))
                           .isFile();
     s.statistics = r.window.checked(QStringLiteral("mStat"));
     // The distribution index is written from the run's name table, which only the runs over
@@ -909,7 +911,7 @@ void SiteRun::changeRunOptions(RunState& s) {
     const auto setting = [this](const QString& id) { return option(id).toBool(); };
     // Person texts link their source keys to the source list when the sources go into the
     // appendix and the texts carry no note links (read before the run changes mDOC).
-    s.sourceKeysFromTexts = setting(siteopt::mDOC) && setting(QStringLiteral("mQuell")) && setting(siteopt::mQList) &&
+    s.sourceKeysFromTexts = setting(siteopt::mDOC) && setting(optid::mQuell) && setting(siteopt::mQList) &&
                             !s.window(siteopt::mHtmNotes);
     // The person texts carry numbered pop-up links to the source text pages when the window
     // asks for source notes and the settings insert them outside the text body.
@@ -923,7 +925,7 @@ void SiteRun::changeRunOptions(RunState& s) {
     const bool withSourceNotes = s.window(siteopt::mHtmNotes);
     if (!withSourceNotes) {
         changed.set(siteopt::mQList, false);
-        changed.set(QStringLiteral("mQbdPers"), false);
+        changed.set(optid::mQbdPers, false);
     }
     changed.set(siteopt::mDOC, withSourceNotes);
     changed.set(QStringLiteral("PLZBox"), false);
@@ -992,12 +994,12 @@ void SiteRun::writeClassPages(RunState& s) {
     s.classes = std::make_unique<ClassPages>(db_, *s.classOptions, r.runType, r.runValue, s.relationKinds);
     s.classes->onStatus = onStatus;
     s.classes->onStep = onStep;
-    const int separatorOption = settings_.options.require(QStringLiteral("FNSep"));
+    const int separatorOption = settings_.options.require(optid::FNSep);
     const QStringList separators =
         settings_.nameSeparators.isEmpty() ? settings_.options.def(separatorOption).items : settings_.nameSeparators;
     s.classes->nameSeparator = [this, separatorOption, separators](const QString& name, QString& separator) {
         return settings::FindNameSeparator(name, settings_.options.value(separatorOption).toString(), separators,
-                                           option(QStringLiteral("mSepAlle")).toBool(), separator);
+                                           option(optid::mSepAlle).toBool(), separator);
     };
     {
         const PageFamilyRead read(db_, {&classSource});
@@ -1267,8 +1269,8 @@ void SiteRun::writeWebMaps(RunState& s) {
     db::Table* work = s.numbering->workTable();
     const std::unique_ptr<PlaceNumbers>& placeNumbers = s.placeNumbers;
     const QStringList made = WriteSiteWebMaps(
-        frame, db_, r.window, r.resultTablePath, nullptr, option(QStringLiteral("mGMapStd")).toBool(),
-        option(QStringLiteral("mLP")).toBool(),
+        frame, db_, r.window, r.resultTablePath, nullptr, option(optid::mGMapStd).toBool(),
+        option(optid::mLP).toBool(),
         [work](int pn) {
             if (!work || !work->isActive())
                 return false;
@@ -1304,7 +1306,7 @@ void SiteRun::writeNavigationAndWelcome(RunState& s) {
         // The template pages first, so that the bar and the start page link only what is there.
         const TemplateSwitches switches = templateSwitches(r, frame);
         const QString numberingTemplate =
-            NumberingTemplatePath(r.headerFolder, r.runType, r.runValue, option(QStringLiteral("NFnumBox")).toInt());
+            NumberingTemplatePath(r.headerFolder, r.runType, r.runValue, option(optid::NFnumBox).toInt());
         if (!numberingTemplate.isEmpty()) {
             const int kind = r.runType == RunDescendants ? TemplateDescendantNumbering : TemplateAncestorNumbering;
             if (writeTemplatePage(kind, numberingTemplate, switches, frame, s.result))
@@ -1368,8 +1370,8 @@ void SiteRun::writeSourcesPicturesStatistics(RunState& s) {
                 quellen.open();
             SourceListOptions sourceOptions;
             sourceOptions.keysFromTexts = s.sourceKeysFromTexts;
-            sourceOptions.firstLineOnly = option(QStringLiteral("QLGrp")).toInt() == 1;
-            sourceOptions.withConfidential = option(QStringLiteral("mSecret")).toBool();
+            sourceOptions.firstLineOnly = option(optid::QLGrp).toInt() == 1;
+            sourceOptions.withConfidential = option(optid::mSecret).toBool();
             if (WriteSourceList(frame, refs, quellen.isActive() ? &quellen : nullptr, QStringLiteral("Quellenliste"),
                                 sourceOptions) > 0)
                 s.result.pagesWritten << frame.folders().html + QStringLiteral("quindex.htm");
@@ -1384,7 +1386,7 @@ void SiteRun::writeSourcesPicturesStatistics(RunState& s) {
         statistics.title = r.window.text(siteopt::TitEdit);
         statistics.boundaries = option(settings::options::PerGrid).toStringList().mid(
             0, std::clamp(option(settings::options::PerCtr).toInt(), 0, 8));
-        statistics.timeDiagrams = option(QStringLiteral("ZeitDiagr")).toBool();
+        statistics.timeDiagrams = option(optid::ZeitDiagr).toBool();
         statistics.onStatus = onStatus;
         const SiteStatisticsResult made = WriteSiteStatistics(db_, frame, r.resultTablePath, statistics);
         s.result.pagesWritten << made.pages;

@@ -11,6 +11,7 @@
 #include "html/sitestate.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
+#include "settings/optionids.h"
 #include "settings/tfeinst.h"
 
 #include <QApplication>
@@ -37,6 +38,9 @@
 
 #include <algorithm>
 #include <span>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace f = familydb::fields;
 using html::HtmlSettings;
@@ -93,7 +97,7 @@ QString u8(const char* s) { return QString::fromUtf8(s); }
 
 html::SiteSettings DialogSiteSettings(TFEinst& einst) {
     TFEinst* dialog = &einst;
-    return {einst.store(), einst.listTemplates(), einst.items(QStringLiteral("FNSep")), [dialog] {
+    return {einst.store(), einst.listTemplates(), einst.items(settings::options::FNSep), [dialog] {
                 dialog->ApplyRules();
                 if (dialog->hooks.loadSignatureCaptions)
                     dialog->hooks.loadSignatureCaptions();
@@ -693,8 +697,8 @@ void TFHTML::OpenHtmlExport(int runType, int value) {
     }
     case 3: {
         const familydb::OptionSource& o = db_.options();
-        const QString first = o.text(QStringLiteral("TFDExch.Vorname"));
-        const QString last = o.text(QStringLiteral("TFDExch.Nachname"));
+        const QString first = o.text(optid::TFDExch::Vorname);
+        const QString last = o.text(optid::TFDExch::Nachname);
         title = QStringLiteral("FOKO-Liste ") + first + u' ' + last;
         folder = QStringLiteral("FOKO") + first + last;
         break;

@@ -19,6 +19,9 @@
 #include <QTime>
 
 #include <vector>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace html {
 
@@ -313,7 +316,7 @@ TreePageResult TreePages::WriteTreePage(int u, const TreePageRequest& r) {
          << QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\" src=\"vlnbaum.js\"></script>");
     // Thumbnails (preferred pictures) go into the images folder below the page's folder and
     // open as overlays.
-    const bool pictures = options_.checked(QStringLiteral("mNFpic"));
+    const bool pictures = options_.checked(optid::mNFpic);
     entries_.setPictureFolders(r.folder, pictures ? r.folder + QStringLiteral("images/") : QString());
     if (pictures) {
         page << QStringLiteral("<script type=\"text/javascript\" src=\"spica.js\"></script>")
