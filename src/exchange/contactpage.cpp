@@ -19,10 +19,17 @@
 #include <QVBoxLayout>
 
 #include <optional>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace {
 
-QString optionId(const QString& control) { return QStringLiteral("TFDExch.") + control; }
+// A control's component name, or already an option id (the constants of settings/options/).
+QString optionId(const QString& control) {
+    const QString window = QStringLiteral("TFDExch.");
+    return control.startsWith(window) ? control : window + control;
+}
 
 // The researcher's contact fields: control name, caption and longest text (0: any).
 struct ContactField {
@@ -110,9 +117,9 @@ QWidget* TFDExch::buildContactPage() {
 
     for (QCheckBox* b : {mFOKOLebph, mFOKOmark})
         connect(b, &QCheckBox::toggled, this, [this, b](bool on) { storeExportOption(b->objectName(), on); });
-    connect(ZeitCtr1, &QSpinBox::valueChanged, this, [this](int n) { storeExportOption(QStringLiteral("ZeitCtr1"), n); });
+    connect(ZeitCtr1, &QSpinBox::valueChanged, this, [this](int n) { storeExportOption(optid::TFDExch::ZeitCtr1, n); });
     connect(ArtBox, &QComboBox::currentIndexChanged, this,
-            [this](int i) { storeExportOption(QStringLiteral("ArtBox"), i); });
+            [this](int i) { storeExportOption(optid::TFDExch::ArtBox, i); });
 
     PersKrsBtn3 = new QPushButton(QStringLiteral("Personenkreis festlegen"), ContactPage);
     PersKrsBtn3->setObjectName(QStringLiteral("PersKrsBtn3"));
@@ -144,7 +151,7 @@ void TFDExch::readContactOptions() {
     }
     {
         const QSignalBlocker block(ZeitCtr1);
-        ZeitCtr1->setValue(qBound(0, o.number(optionId(QStringLiteral("ZeitCtr1"))), 50));
+        ZeitCtr1->setValue(qBound(0, o.number(optid::TFDExch::ZeitCtr1), 50));
     }
     {
         const QSignalBlocker block(ArtBox);
@@ -158,7 +165,7 @@ void TFDExch::MNRExit() {
     const QString padded = exchange::PaddedMembershipNumber(MNR->text());
     if (padded != MNR->text()) {
         MNR->setText(padded);
-        storeExportOption(QStringLiteral("MNR"), padded);
+        storeExportOption(optid::TFDExch::MNR, padded);
     }
 }
 

@@ -36,6 +36,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace exchange {
 
@@ -119,7 +122,7 @@ DescriptionMedia DescriptionMediaOf(const familydb::OptionSource& options) {
     DescriptionMedia m;
     m.pictures = options.checked(opt::mBild);
     m.audioVideo = options.checked(opt::mMemoAV);
-    m.documents = options.checked(QStringLiteral("mMemoDoK"));
+    m.documents = options.checked(optid::mMemoDoK);
     return m;
 }
 
@@ -307,7 +310,7 @@ int WritePlaceDescriptions(familydb::FamilyDatabase& db, reports::ReportOutput& 
     if (report.statusText)
         report.statusText(QStringLiteral("Ortsbeschreibungen werden erstellt"));
     familydb::WaitCursorGuard cursor;
-    const bool geo = orte->hasField(QString(o::gLaenge)) && options.checked(QStringLiteral("mLage"));
+    const bool geo = orte->hasField(QString(o::gLaenge)) && options.checked(optid::mLage);
     const bool withPersons = options.checked(opt::mZugehPers);
     const bool confidential = options.checked(opt::mSecret);
     const bool pictures = options.checked(opt::mBild);
@@ -344,7 +347,7 @@ int WritePlaceDescriptions(familydb::FamilyDatabase& db, reports::ReportOutput& 
         written.insert(key);
         if (count++ == 0) {
             sectionHeading(report, QStringLiteral("Ortsbeschreibungen"));
-            if (ownFile && options.checked(QStringLiteral("mStrInh")))
+            if (ownFile && options.checked(optid::mStrInh))
                 report.WriteTocField(1);
         }
         entryHeading(report, shown);
@@ -400,7 +403,7 @@ int WritePlaceDescriptions(familydb::FamilyDatabase& db, reports::ReportOutput& 
     if (report.statusText)
         report.statusText(QString());
     if (ownFile) {
-        if (options.checked(QStringLiteral("mStrInh")))
+        if (options.checked(optid::mStrInh))
             report.WriteTocField(2);
         report.CloseAppendixFile(true, mainFile);
     }

@@ -32,6 +32,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 using exchange::ExportBox;
 
@@ -40,7 +43,11 @@ namespace {
 const QString kFNGrpItems[] = {QStringLiteral("FName"), QStringLiteral("FName2"), QStringLiteral("FName, rechter Teil"),
                                QStringLiteral("FName, linker Teil")};
 
-QString optionId(const QString& control) { return QStringLiteral("TFDExch.") + control; }
+// A control's component name, or already an option id (the constants of settings/options/).
+QString optionId(const QString& control) {
+    const QString window = QStringLiteral("TFDExch.");
+    return control.startsWith(window) ? control : window + control;
+}
 
 // What a control of the export pages shows before any settings file: the catalogue's default.
 QString defaultText(const QString& control) { return settings::CatalogueDefaults().text(optionId(control)); }
@@ -92,7 +99,7 @@ QWidget* TFDExch::buildCirclePage() {
     buttons->button(0)->setChecked(true);
     connect(buttons, &QButtonGroup::idClicked, this, [this](int id) {
         BasisGrpClick();
-        storeExportOption(QStringLiteral("BasisGrp"), id);
+        storeExportOption(optid::TFDExch::BasisGrp, id);
     });
     v->addWidget(BasisGrp);
 
@@ -101,8 +108,8 @@ QWidget* TFDExch::buildCirclePage() {
     GenEdit = new QSpinBox(CirclePage);
     GenEdit->setObjectName(QStringLiteral("GenEdit"));
     GenEdit->setRange(1, 53);
-    GenEdit->setValue(defaultNumber(QStringLiteral("GenCtr")));
-    connect(GenEdit, &QSpinBox::valueChanged, this, [this](int n) { storeExportOption(QStringLiteral("GenCtr"), n); });
+    GenEdit->setValue(defaultNumber(optid::TFDExch::GenCtr));
+    connect(GenEdit, &QSpinBox::valueChanged, this, [this](int n) { storeExportOption(optid::TFDExch::GenCtr, n); });
     row->addWidget(GenEdit);
     auto* ext = new QGroupBox(QStringLiteral("Erweiterung durch"), CirclePage);
     ext->setObjectName(QStringLiteral("ErwGrp"));
@@ -187,20 +194,20 @@ QWidget* TFDExch::buildGedcomPage() {
     ChrSet->setCurrentIndex(2);
     connect(ChrSet, &QComboBox::activated, this, [this](int item) {
         exportSettings.setCharset(item);
-        storeExportOption(QStringLiteral("ChrSet"), item);
+        storeExportOption(optid::TFDExch::ChrSet, item);
     });
     form->addRow(QStringLiteral("Zeichensatz"), ChrSet);
     right->addLayout(form);
     mHDausf = checkBox(QStringLiteral("mHDausf"), QStringLiteral("Header (HEAD) ausführlich"), false);
     connect(mHDausf, &QCheckBox::clicked, this, [this](bool on) {
         exportSettings.setDetailedHeader(on);
-        storeExportOption(QStringLiteral("mHDausf"), on);
+        storeExportOption(optid::TFDExch::mHDausf, on);
     });
     right->addWidget(mHDausf);
     ZielGrp = radioGroup(QStringLiteral("ZielGrp"), QStringLiteral("Ziel-Programm"), exchange::TargetProgramItems());
     connect(ZielGrp->findChild<QButtonGroup*>(), &QButtonGroup::idClicked, this, [this](int id) {
         exportSettings.setTarget(id);
-        storeExportOption(QStringLiteral("ZielGrp"), id);
+        storeExportOption(optid::TFDExch::ZielGrp, id);
         showExportSettings();
     });
     right->addWidget(ZielGrp);
@@ -233,7 +240,7 @@ QWidget* TFDExch::buildOwnFormatPage() {
     ExpSign = checkBox(QStringLiteral("ExpSign"), QStringLiteral("Feld 'Signatur' = PN"), false);
     mMedFilesZEZ = checkBox(QStringLiteral("mMedFilesZEZ"), QStringLiteral("Mediendateien kopieren"), true);
     connect(mMedFilesZEZ, &QCheckBox::toggled, this,
-            [this](bool on) { storeExportOption(QStringLiteral("mMedFilesZEZ"), on); });
+            [this](bool on) { storeExportOption(optid::TFDExch::mMedFilesZEZ, on); });
     v->addWidget(ExpSign);
     v->addWidget(mMedFilesZEZ);
     auto* circle = new QPushButton(QStringLiteral("Personenkreis festlegen"), TabSheet13);
@@ -282,12 +289,12 @@ QWidget* TFDExch::buildSpecialFieldTab() {
     h->addWidget(eheBox, 1);
     auto* side = new QVBoxLayout;
     side->addWidget(new QLabel(QStringLiteral("Schlüsselwort:"), SpecialFieldPage));
-    SPFDEdit = new QLineEdit(defaultText(QStringLiteral("SPFDEdit")), SpecialFieldPage);
+    SPFDEdit = new QLineEdit(defaultText(optid::TFDExch::SPFDEdit), SpecialFieldPage);
     SPFDEdit->setObjectName(QStringLiteral("SPFDEdit"));
     SPFDEdit->setMaxLength(4);
     SPFDEdit->setInputMask(QStringLiteral(">AAAA"));
     connect(SPFDEdit, &QLineEdit::textEdited, this,
-            [this](const QString& text) { storeExportOption(QStringLiteral("SPFDEdit"), text); });
+            [this](const QString& text) { storeExportOption(optid::TFDExch::SPFDEdit, text); });
     side->addWidget(SPFDEdit);
     mFelder = checkBox(QStringLiteral("mFelder"), QStringLiteral("alle Felder anzeigen"), false);
     connect(mFelder, &QCheckBox::clicked, this, [this] { mFelderClick(); });
@@ -320,11 +327,11 @@ void TFDExch::readExportOptions() {
     ChrSet->setCurrentIndex(exportSettings.charset());
     mHDausf->setChecked(exportSettings.detailedHeader());
     setItemIndex(ZielGrp, exportSettings.target());
-    setItemIndex(BasisGrp, qBound(0, o.number(optionId(QStringLiteral("BasisGrp"))), 12));
-    const int generations = o.number(optionId(QStringLiteral("GenCtr")));
+    setItemIndex(BasisGrp, qBound(0, o.number(optid::TFDExch::BasisGrp), 12));
+    const int generations = o.number(optid::TFDExch::GenCtr);
     {
         const QSignalBlocker block(GenEdit);
-        GenEdit->setValue(generations >= 1 ? generations : defaultNumber(QStringLiteral("GenCtr")));
+        GenEdit->setValue(generations >= 1 ? generations : defaultNumber(optid::TFDExch::GenCtr));
     }
     for (QCheckBox* b : {mErwKinder, mErwVerbP, mErwEheP, mMedFilesZEZ}) {
         const QSignalBlocker block(b);
@@ -336,8 +343,8 @@ void TFDExch::readExportOptions() {
         for (int i = 0; i < pages->count(); ++i)
             if (!name.isEmpty() && pages->widget(i)->objectName() == name) pages->setCurrentIndex(i);
     }
-    const QString keyword = o.text(optionId(QStringLiteral("SPFDEdit")));
-    SPFDEdit->setText(keyword.isEmpty() ? defaultText(QStringLiteral("SPFDEdit")) : keyword);
+    const QString keyword = o.text(optid::TFDExch::SPFDEdit);
+    SPFDEdit->setText(keyword.isEmpty() ? defaultText(optid::TFDExch::SPFDEdit) : keyword);
     BasisGrpClick();
 }
 
@@ -357,22 +364,22 @@ void TFDExch::showExportSettings() {
     // reach the store.
     if (ChrSet) {
         if (ChrSet->currentIndex() != exportSettings.charset()) ChrSet->setCurrentIndex(exportSettings.charset());
-        storeExportOption(QStringLiteral("ChrSet"), exportSettings.charset());
+        storeExportOption(optid::TFDExch::ChrSet, exportSettings.charset());
     }
 }
 
 void TFDExch::FormActivate() {
-    const int kind = database_ ? qBound(0, database_->options().number(QStringLiteral("FNGrp")), 3) : 0;
+    const int kind = database_ ? qBound(0, database_->options().number(optid::FNGrp), 3) : 0;
     auto* buttons = BasisGrp->findChild<QButtonGroup*>();
     buttons->button(4)->setText(QStringLiteral("Vorfahren, NamensStamm ") + kFNGrpItems[kind]);
     buttons->button(8)->setText(QStringLiteral("Nachfahren, NamensStämme ") + kFNGrpItems[kind]);
     FillSpecialFieldGrid(AhnGrid, familydb::tables::Ahnen, mFelder->isChecked(), AhnList);
     FillSpecialFieldGrid(EheGrid, familydb::tables::Ehen, mFelder->isChecked(), EheList);
     BasisGrpClick();
-    const bool cutOff = database_ && database_->options().checked(QStringLiteral("mEStichj"));
+    const bool cutOff = database_ && database_->options().checked(optid::mEStichj);
     if (cutOff)
         Label59->setText(QStringLiteral("Ehen-Stichjahr für Nachfahren=") +
-                         database_->options().text(QStringLiteral("EStichjT")));
+                         database_->options().text(optid::EStichjT));
     Label59->setVisible(cutOff);
 }
 
@@ -528,7 +535,7 @@ QStringList TFDExch::specialFieldColumn(const QTableWidget* grid) {
 
 QString TFDExch::specialFieldTag() const {
     const QString tag = SPFDEdit ? SPFDEdit->text().trimmed() : QString();
-    return tag.isEmpty() ? defaultText(QStringLiteral("SPFDEdit")) : tag;
+    return tag.isEmpty() ? defaultText(optid::TFDExch::SPFDEdit) : tag;
 }
 
 void TFDExch::AhnListClick() { PutSelectedFieldIntoGrid(AhnList, AhnGrid); }

@@ -5,16 +5,19 @@
 #include "familydb/dboptions.h"
 #include "familydb/fields.h"
 #include "platform/db/table.h"
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace exchange::gedcom {
 
 bool ResearcherNameGiven(const familydb::OptionSource& options) {
-    const QString name = options.text(QStringLiteral("TFDExch.Nachname"));
+    const QString name = options.text(optid::TFDExch::Nachname);
     return !name.trimmed().isEmpty() && name != QLatin1String("Nachname");
 }
 
 bool CheckResearcherContactData(const familydb::OptionSource& options) {
-    const QString name = options.text(QStringLiteral("TFDExch.Nachname"));
+    const QString name = options.text(optid::TFDExch::Nachname);
     const QString preset = QStringLiteral("Nachname");
     if (ResearcherNameGiven(options)) return true;
     ShowMessageKind(QStringLiteral("Sie müssen die Registerkarte\r\n\r\nDatei-Datenaustausch-Export-Forscherkontakte"
