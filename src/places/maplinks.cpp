@@ -10,6 +10,9 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace places {
 
@@ -31,20 +34,20 @@ QString encoded(const QString& text) { return UrlEncodeUmlauts(text, 0); }
 
 MapLinkSettings MapLinkSettingsFrom(const familydb::OptionSource& o, std::function<QString(int)> address) {
     MapLinkSettings s;
-    s.service = o.number(QStringLiteral("MapBox"));
-    s.mapQuestZoom = o.number(QStringLiteral("MapXctr"));
-    s.multiMapScale = o.number(QStringLiteral("MMCtr"));
-    s.linkId = o.text(QStringLiteral("LinkIdEdit"));
-    s.map24Width = o.number(QStringLiteral("Map24ctr"));
-    s.googleZoom = o.number(QStringLiteral("GMctr"));
-    s.googleCoordinates = o.checked(QStringLiteral("jKoord"));
-    s.googleMapType = o.number(QStringLiteral("GMbild"));
-    s.acmeZoom = o.number(QStringLiteral("AcMCtr"));
-    s.acmeMapType = o.number(QStringLiteral("AcMBild"));
-    s.acmeMarker = o.checked(QStringLiteral("mAcMMarker"));
-    s.wikimapiaZoom = o.number(QStringLiteral("WMctr"));
-    s.wikimapiaMapType = o.number(QStringLiteral("WMBild"));
-    s.osmZoom = o.number(QStringLiteral("OSMctr"));
+    s.service = o.number(optid::MapBox);
+    s.mapQuestZoom = o.number(optid::MapXctr);
+    s.multiMapScale = o.number(optid::MMCtr);
+    s.linkId = o.text(optid::LinkIdEdit);
+    s.map24Width = o.number(optid::Map24ctr);
+    s.googleZoom = o.number(optid::GMctr);
+    s.googleCoordinates = o.checked(optid::jKoord);
+    s.googleMapType = o.number(optid::GMbild);
+    s.acmeZoom = o.number(optid::AcMCtr);
+    s.acmeMapType = o.number(optid::AcMBild);
+    s.acmeMarker = o.checked(optid::mAcMMarker);
+    s.wikimapiaZoom = o.number(optid::WMctr);
+    s.wikimapiaMapType = o.number(optid::WMBild);
+    s.osmZoom = o.number(optid::OSMctr);
     s.address = std::move(address);
     return s;
 }

@@ -25,10 +25,13 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace f = fields::orte;
 
-int TFFOrt::mapService() const { return database_ ? database_->options().number(QStringLiteral("MapBox")) : 0; }
+int TFFOrt::mapService() const { return database_ ? database_->options().number(optid::MapBox) : 0; }
 
 void TFFOrt::connectWebControls(QMenu* popup) {
     // The query kinds of the items, for the reload table (source 2).

@@ -18,6 +18,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace f = fields::orte;
 
@@ -118,7 +121,7 @@ void TFGeo::showEvent(QShowEvent* event) {
 }
 
 void TFGeo::UpdateMapButton() {
-    const int service = options_ ? options_->number(QStringLiteral("MapBox")) : 0;
+    const int service = options_ ? options_->number(optid::MapBox) : 0;
     MapXBtn->setText(QStringLiteral("=>&") + places::MapServiceShortName(service));
     MapXBtn->setVisible(service != 0 && bool(lookup::windowServices().openInternetUrl));
     KarteBtn->setVisible(bool(places::rasterMapShower()));

@@ -43,6 +43,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardPaths>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace f = fields::orte;
 
@@ -85,7 +88,7 @@ private:
 
 }  // namespace
 
-int TFOrt::mapService() const { return database_ ? database_->options().number(QStringLiteral("MapBox")) : 0; }
+int TFOrt::mapService() const { return database_ ? database_->options().number(optid::MapBox) : 0; }
 
 void TFOrt::buildWebControls() {
     OrtsSucheBtn = new QPushButton(QStringLiteral("=>Or&tsSuche"), this);
@@ -241,7 +244,7 @@ void TFOrt::MapXBtnClick() {
         bool shown = false;
         runGuarded([&] {
             QuietTable quiet(*OrtTab);
-            shown = places::SameNameGroupMap(*OrtTab, mOrtExakt->isChecked(), database_->options().checked(QStringLiteral("mGMapStd")),
+            shown = places::SameNameGroupMap(*OrtTab, mOrtExakt->isChecked(), database_->options().checked(optid::mGMapStd),
                                              address(6), [this] { return places::PlacesService(*OrtTab).FormatPlaceName(); }, map);
         });
         if (shown) {
@@ -343,7 +346,7 @@ void TFOrt::OrtsSucheBtnClick(int tag) {
         UpdatePlaceControls();
     }
     const places::GeoNamesSettings settings{address(16), address(12),
-                                            database_->options().text(QStringLiteral("geonUserID"))};
+                                            database_->options().text(optid::geonUserID)};
     const places::PlaceQuery q = places::BuildPlaceQuery(in, settings);
     switch (q.action) {
     case places::PlaceQuery::Nothing: break;
@@ -372,7 +375,7 @@ void TFOrt::PLZSucheBtnClick(int tag) {
     in.gLaenge = table->value(f::gLaenge).toString();
     in.gBreite = table->value(f::gBreite).toString();
     const places::PlaceQuery q = places::BuildNearbyPostcodeQuery(
-        in, {address(16), address(12), database_->options().text(QStringLiteral("geonUserID"))});
+        in, {address(16), address(12), database_->options().text(optid::geonUserID)});
     if (q.action == places::PlaceQuery::OpenInBrowser) {
         openAddress(q.address);
     } else if (q.action == places::PlaceQuery::NeedUserName) {
@@ -426,7 +429,7 @@ void TFOrt::AlleOrteanzeigen1Click() {
     runGuarded([&] {
         const db::Bookmark here = OrtTab->isEmpty() ? db::Bookmark() : OrtTab->bookmark();
         QuietTable quiet(*OrtTab);
-        count = places::AllPlacesScript(*OrtTab, database_ && database_->options().checked(QStringLiteral("mGMapStd")),
+        count = places::AllPlacesScript(*OrtTab, database_ && database_->options().checked(optid::mGMapStd),
                                         address(6), [this] { return CurrentPlaceText(); }, lines);
         if (!OrtTab->isEmpty())
             OrtTab->gotoBookmark(here);

@@ -23,6 +23,9 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace {
 
@@ -175,7 +178,7 @@ void TFWebBr::OpenQuery(const QString& address, const QString& titleText, bool i
 
 void TFWebBr::Navigate(const QString& address) {
     history_ = false;
-    const bool allowed = options_ && options_->checked(QStringLiteral("mInternet"));
+    const bool allowed = options_ && options_->checked(optid::mInternet);
     if (!allowed) {
         ui::interaction().showMessage(2, QStringLiteral("Internet-Zugang ist seitens Vorlind nicht aktiviert\r\n\r\n"
                                                         "Siehe ''Einstellungen - Einstellungen''"));
@@ -301,7 +304,7 @@ void TFWebBr::KarteBtnClick() {
     FwdBtn->setEnabled(false);
     pageState_ = 2;
     setWindowTitle(QStringLiteral("GoogleMaps: Karte der gefundenen Orte"));
-    const bool standard = options_ && options_->checked(QStringLiteral("mGMapStd"));
+    const bool standard = options_ && options_->checked(optid::mGMapStd);
     QStringList lines = places::StartWebMapScript(standard);
     const auto& address = lookup::windowServices().internetAddress;
     const QString govBase = address ? address(6) : QString();
