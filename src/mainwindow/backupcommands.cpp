@@ -18,6 +18,9 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTimer>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace {
 
@@ -36,8 +39,8 @@ void pageFromOptions(TFDExch& page) {
         if (auto* b = page.findChild<QCheckBox*>(QLatin1String(name)))
             b->setChecked(settingslink::optionChecked(optionId(name)));
     }
-    const int minutes = settingslink::optionInt(optionId("mPCtr"));
-    page.mPCtr->setValue(minutes > 0 ? minutes : settings::CatalogueDefaults().number(optionId("mPCtr")));
+    const int minutes = settingslink::optionInt(optid::TFDExch::mPCtr);
+    page.mPCtr->setValue(minutes > 0 ? minutes : settings::CatalogueDefaults().number(optid::TFDExch::mPCtr));
     page.Timer1->setInterval(page.mPCtr->value() * 60000);
 }
 
@@ -66,7 +69,7 @@ void installBackupPageOptions(TFDExch& page) {
                              [name](bool on) { settingslink::setOptionChecked(optionId(name), on); });
     }
     QObject::connect(page.mPCtr, &QSpinBox::valueChanged, &page,
-                     [](int minutes) { settingslink::setOptionText(optionId("mPCtr"), QString::number(minutes)); });
+                     [](int minutes) { settingslink::setOptionText(optid::TFDExch::mPCtr, QString::number(minutes)); });
 }
 
 void TFormA::Datenaustausch1Click() {

@@ -44,6 +44,8 @@
 
 #include <map>
 
+namespace optid = settings::options;
+
 namespace {
 
 namespace f = familydb::fields;
@@ -458,7 +460,7 @@ private:
         session_.researcher = o.text(familydb::options::Forsch);
         session_.limits = familydb::PlausibilityLimits::fromOptions(o);
         session_.presetsEachTime = o.checked(familydb::options::mJedMal);
-        session_.presetMarks = m_.settingsDialog() ? m_.settingsDialog()->list(QStringLiteral("StringGrid1")) : QStringList();
+        session_.presetMarks = m_.settingsDialog() ? m_.settingsDialog()->list(optid::StringGrid1) : QStringList();
     }
 
     // ---- commands
@@ -505,7 +507,7 @@ private:
         db::Table* a = m_.ATab;
         if (!editing() || a->state() != db::TableState::Insert || a->fieldByName(f::PN).asInteger() != pn)
             return;
-        session_.presetMarks = m_.settingsDialog() ? m_.settingsDialog()->list(QStringLiteral("StringGrid1")) : QStringList();
+        session_.presetMarks = m_.settingsDialog() ? m_.settingsDialog()->list(optid::StringGrid1) : QStringList();
         writeTypedFields();
         if (session_.ApplyPresetsNow())
             fillEditsFromRecord(false);

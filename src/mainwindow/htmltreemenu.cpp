@@ -15,6 +15,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace {
 
@@ -51,12 +54,12 @@ html::TreePageFrame htmlTreeFrame(TFormA& main) {
     html::TreePageFrame f;
     f.headerFolder = Program().ProgramDir + QStringLiteral("AF_Texte/Header/");
     f.version = Program().ProgramVersion;
-    const QStringList rows = o.text(QStringLiteral("IntNetGrid")).split(u'\n');
+    const QStringList rows = o.text(optid::IntNetGrid).split(u'\n');
     f.homePage = rows.size() >= 5 && !rows.at(4).trimmed().isEmpty() ? rows.at(4).trimmed()
                                                                       : settings::DefaultInternetAddress(5);
-    f.headerLineOn = o.checked(QStringLiteral("mKopfZeil"));
-    f.headerLine = o.text(QStringLiteral("Kopfzeil"));
-    f.mail = o.text(QStringLiteral("TFDExch.Mail"));
+    f.headerLineOn = o.checked(optid::mKopfZeil);
+    f.headerLine = o.text(optid::Kopfzeil);
+    f.mail = o.text(optid::TFDExch::Mail);
     return f;
 }
 

@@ -29,6 +29,9 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace placeweblink {
 
@@ -145,8 +148,8 @@ void groupMigrationMap(TFormA& main, int pn, TFOrt* fort, const QString& title,
         const QList<int> pns = collect();
         persons = !pns.isEmpty();
         return persons ? exchange::PersonMigrationScript(db, places, pns, title,
-                                                         main.settingsDialog() && main.settingsDialog()->checked(QStringLiteral("mGMapStd")),
-                                                         main.settingsDialog() && main.settingsDialog()->checked(QStringLiteral("mLP")),
+                                                         main.settingsDialog() && main.settingsDialog()->checked(optid::mGMapStd),
+                                                         main.settingsDialog() && main.settingsDialog()->checked(optid::mLP),
                                                          [&db](int p) { return personName(db, p); })
                        : exchange::MigrationScript();
     });
@@ -200,7 +203,7 @@ void install(TFormA& main) {
                 db, places, pn, generations,
                 QStringLiteral("Vorfahren-Orte für ") + personName(db, pn) + QStringLiteral(", ") +
                     QString::number(generations) + QStringLiteral(" Gen."),
-                main.settingsDialog() && main.settingsDialog()->checked(QStringLiteral("mGMapStd")), settingslink::internetAddress(6));
+                main.settingsDialog() && main.settingsDialog()->checked(optid::mGMapStd), settingslink::internetAddress(6));
         });
         main.DisplayEltern(pn);
         openPlacesMap(script);
@@ -215,8 +218,8 @@ void install(TFormA& main) {
         const QString name = nameOf(pn);
         const auto script = buildOverPlaces(*fort, [&](db::Table& places) {
             return exchange::PersonMigrationScript(db, places, {pn}, QStringLiteral("Ortswechsel für ") + name,
-                                                   main.settingsDialog() && main.settingsDialog()->checked(QStringLiteral("mGMapStd")),
-                                                   main.settingsDialog() && main.settingsDialog()->checked(QStringLiteral("mLP")), nameOf);
+                                                   main.settingsDialog() && main.settingsDialog()->checked(optid::mGMapStd),
+                                                   main.settingsDialog() && main.settingsDialog()->checked(optid::mLP), nameOf);
         });
         main.DisplayEltern(pn);
         if (!script || script->moved == 0) {
@@ -242,7 +245,7 @@ void install(TFormA& main) {
                 db, places, pn, generations, kind,
                 QStringLiteral("Nachfahren-Orte für ") + personName(db, pn) + QStringLiteral(", ") +
                     QString::number(generations) + QStringLiteral(" Gen."),
-                main.settingsDialog() && main.settingsDialog()->checked(QStringLiteral("mGMapStd")), settingslink::internetAddress(6));
+                main.settingsDialog() && main.settingsDialog()->checked(optid::mGMapStd), settingslink::internetAddress(6));
         });
         main.DisplayEltern(pn);
         openPlacesMap(script);
@@ -295,7 +298,7 @@ void install(TFormA& main) {
                        ? exchange::AncestorPlacesScript()
                        : exchange::PersonsPlacesMap(db, places, persons,
                                                     QStringLiteral("Orte aus ") + QFileInfo(path).fileName().toHtmlEscaped(),
-                                                    main.settingsDialog() && main.settingsDialog()->checked(QStringLiteral("mGMapStd")),
+                                                    main.settingsDialog() && main.settingsDialog()->checked(optid::mGMapStd),
                                                     settingslink::internetAddress(6));
         });
         if (pn > 0)
@@ -317,7 +320,7 @@ void install(TFormA& main) {
     h.chooseMapService = [&main](int service) {
         if (!main.settingsDialog())
             return;
-        main.settingsDialog()->setItemIndex(QStringLiteral("MapBox"), service);
+        main.settingsDialog()->setItemIndex(optid::MapBox, service);
         main.settingsDialog()->MapBoxChange();
     };
     h.askGeoNamesUser = [&main] {
@@ -325,12 +328,12 @@ void install(TFormA& main) {
             return;
         main.settingsDialog()->ShowSettingsPage();
         main.settingsDialog()->setActivePage(QStringLiteral("TabSheet5"));
-        if (QWidget* edit = main.settingsDialog()->control(QStringLiteral("geonUserID")))
+        if (QWidget* edit = main.settingsDialog()->control(optid::geonUserID))
             edit->setFocus();
     };
     h.setGeonameId = [&main](const QString& id) {
         if (main.settingsDialog())
-            main.settingsDialog()->setText(QStringLiteral("geonameid"), id);
+            main.settingsDialog()->setText(optid::geonameid, id);
     };
 }
 

@@ -30,6 +30,9 @@
 
 #include <QComboBox>
 #include <QMenu>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace settingslink {
 
@@ -152,7 +155,7 @@ void closeReportFile() {
 }
 
 QString internetAddress(int row) {
-    const QStringList rows = known(QStringLiteral("IntNetGrid")) ? SettingsDialog()->list(QStringLiteral("IntNetGrid")) : QStringList();
+    const QStringList rows = known(optid::IntNetGrid) ? SettingsDialog()->list(optid::IntNetGrid) : QStringList();
     return row >= 1 && row <= rows.size() ? rows.at(row - 1) : settings::DefaultInternetAddress(row);
 }
 

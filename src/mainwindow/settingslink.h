@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <memory>
+#include "settings/optionids.h"
 
 namespace settingslink {
 
@@ -65,7 +66,7 @@ QString internetAddress(int row);
 const familydb::OptionSource& einstOptions();
 
 // The audio option "Meldungen mit Audio-Untermalung".
-inline bool musikBox() { return optionChecked(QStringLiteral("MusikBox")); }
+inline bool musikBox() { return optionChecked(settings::options::MusikBox); }
 
 }  // namespace settingslink
 

@@ -35,6 +35,8 @@
 
 #include <exception>
 
+namespace optid = settings::options;
+
 void RunListFromWindow(TFormA& main, const std::function<void(lists::ListRun&, int pn, double k)>& start) {
     FamilyDatabase& db = main.database();
     const int pn = db.state().CurrentPN;
@@ -142,7 +144,7 @@ void StatistikErstellenClick(TFormA& main, int which) {
         }
         window->databaseDir = main.database().state().DatabaseDir;
         window->ShowStatistics(r.title, r.counts.tables, r.folder,
-                               settingslink::optionChecked(QStringLiteral("ZeitDiagr")), r.counts.persons);
+                               settingslink::optionChecked(optid::ZeitDiagr), r.counts.persons);
         // The subject charts beside it, from a copy of the run's subject counts.
         auto* subjects = main.findChild<TFDiagr*>(QStringLiteral("FDiagr"));
         if (!subjects) {

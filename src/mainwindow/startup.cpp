@@ -52,6 +52,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace {
 
@@ -94,7 +97,7 @@ void connectCheckWindow(TFormA& main, ProgramWindows& windows) {
     check->setDatabase(&main.database());
     check->readOption = [](const QString& id) { return QVariant(settingslink::optionText(id)); };
     check->writeOption = [](const QString& id, const QVariant& value) { settingslink::setOptionValue(id, value); };
-    check->documentFolders = [] { return QStringList{settingslink::optionText(QStringLiteral("DocEdit"))}; };
+    check->documentFolders = [] { return QStringList{settingslink::optionText(optid::DocEdit)}; };
     // The settings reader names the error file shown last; the box then holds it alone.
     if (main.settingsDialog())
         main.settingsDialog()->hooks.loadErrorFile = [check](const QString& name) {
