@@ -28,6 +28,8 @@
 #include <functional>
 #include <memory>
 
+namespace optid = settings::options;
+
 namespace checks {
 
 namespace f = familydb::fields;
@@ -776,10 +778,10 @@ LookupCheckResult LookupRun::run() {
     if (o_.mMed) {
         const QString dir = db_.state().DatabaseDir;
         familydb::media::MediaFolders folders;
-        folders.picture = familydb::media::MediaFolderOrDatabase(db_.options().text(QStringLiteral("JPGEdit")), dir);
-        folders.audio = familydb::media::MediaFolderOrDatabase(db_.options().text(QStringLiteral("WAVEdit")), dir);
-        folders.video = familydb::media::MediaFolderOrDatabase(db_.options().text(QStringLiteral("AVIEdit")), dir);
-        folders.document = familydb::media::MediaFolderOrDatabase(db_.options().text(QStringLiteral("DocEdit")), dir);
+        folders.picture = familydb::media::MediaFolderOrDatabase(db_.options().text(optid::JPGEdit), dir);
+        folders.audio = familydb::media::MediaFolderOrDatabase(db_.options().text(optid::WAVEdit), dir);
+        folders.video = familydb::media::MediaFolderOrDatabase(db_.options().text(optid::AVIEdit), dir);
+        folders.document = familydb::media::MediaFolderOrDatabase(db_.options().text(optid::DocEdit), dir);
         media_ = std::make_unique<MediaChecker>(folders, familydb::media::MediaExtensions::program(), MediaCheckOptions{true, false});
     }
     const QString lookupDir = db_.state().LookupDir;

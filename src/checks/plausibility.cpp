@@ -27,6 +27,9 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace checks {
 
@@ -988,10 +991,10 @@ PlausiResult PlausiRun::run() {
     if (o_.mMed) {
         familydb::media::MediaFolders folders;
         const familydb::OptionSource& opt = db_.options();
-        folders.picture = familydb::media::MediaFolderOrDatabase(opt.text(QStringLiteral("JPGEdit")), dir);
-        folders.audio = familydb::media::MediaFolderOrDatabase(opt.text(QStringLiteral("WAVEdit")), dir);
-        folders.video = familydb::media::MediaFolderOrDatabase(opt.text(QStringLiteral("AVIEdit")), dir);
-        folders.document = familydb::media::MediaFolderOrDatabase(opt.text(QStringLiteral("DocEdit")), dir);
+        folders.picture = familydb::media::MediaFolderOrDatabase(opt.text(optid::JPGEdit), dir);
+        folders.audio = familydb::media::MediaFolderOrDatabase(opt.text(optid::WAVEdit), dir);
+        folders.video = familydb::media::MediaFolderOrDatabase(opt.text(optid::AVIEdit), dir);
+        folders.document = familydb::media::MediaFolderOrDatabase(opt.text(optid::DocEdit), dir);
         media_ = std::make_unique<MediaChecker>(folders, familydb::media::MediaExtensions::program(),
                                                 MediaCheckOptions{o_.mVBild, o_.mMedList});
     }

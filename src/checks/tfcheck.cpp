@@ -44,10 +44,17 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace {
 
-QString optionId(const QString& control) { return QStringLiteral("TFCheck.") + control; }
+// A control's component name, or already an option id (the constants of settings/options/).
+QString optionId(const QString& control) {
+    const QString window = QStringLiteral("TFCheck.");
+    return control.startsWith(window) ? control : window + control;
+}
 
 // What an edit of the window shows before any settings file: the catalogue's default.
 QString defaultText(const QString& control) { return settings::CatalogueDefaults().text(optionId(control)); }
@@ -367,7 +374,7 @@ int TFCheck::SpecialClick() {
     Quel->setChecked(false);
     QDat->setText(o.quel.date);
     QStat->setText(o.quel.status);
-    storeOption(QStringLiteral("QDat"), o.quel.date);
+    storeOption(optid::TFCheck::QDat, o.quel.date);
     emit personRequested(person);
     return moved;
 }
@@ -430,7 +437,7 @@ void TFCheck::AusfuehrenBtnClick() {
         for (QCheckBox* b : {GebTauf, TodBest, EhenPsch, QuZoo}) b->setChecked(false);
         QZDat->setText(o.date);
         QZStat->setText(o.status);
-        storeOption(QStringLiteral("QZDat"), o.date);
+        storeOption(optid::TFCheck::QZDat, o.date);
         files << r.files;
     }
     if (QuDatei->isChecked()) {
@@ -441,7 +448,7 @@ void TFCheck::AusfuehrenBtnClick() {
         const checks::GroupOutcome g = checks::RunSourceFileCheck(*db_, o);
         QDDat->setText(o.date);
         QDStat->setText(o.status);
-        storeOption(QStringLiteral("QDDat"), o.date);
+        storeOption(optid::TFCheck::QDDat, o.date);
         QuDatei->setChecked(false);
         if (!g.file.isEmpty()) files << g.file.mid(g.file.lastIndexOf(u'/') + 1);
     }
@@ -463,8 +470,8 @@ void TFCheck::buildMemoTab() {
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Status")));
     MStat = edit(page, "MStat", 5);
-    new DefaultOnDoubleClick(MStat, defaultText(QStringLiteral("MStat")));
-    connect(MStat, &QLineEdit::textChanged, this, [this](const QString& t) { storeOption(QStringLiteral("MStat"), t); });
+    new DefaultOnDoubleClick(MStat, defaultText(optid::TFCheck::MStat));
+    connect(MStat, &QLineEdit::textChanged, this, [this](const QString& t) { storeOption(optid::TFCheck::MStat, t); });
     row->addWidget(MStat);
     Anwenden2 = button(page, "Anwenden2", QStringLiteral("Ausführen"));
     Anwenden2->setToolTip(QStringLiteral("Operation starten"));
@@ -510,7 +517,7 @@ void TFCheck::buildErrorFilesTab() {
         if (memoChanged_ && ui::interaction().askYesNo(QStringLiteral("Soll geänderte Datei gespeichert werden?"))) SaveBtnClick();
         memoChanged_ = false;
         ComboBox1Change();
-        storeOption(QStringLiteral("ComboBox1"), ComboBox1->currentText());
+        storeOption(optid::TFCheck::ComboBox1, ComboBox1->currentText());
     });
     PageControl1->addTab(page, QStringLiteral("&FehlerDateien"));
 }
