@@ -31,6 +31,9 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <cmath>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace charts {
 
@@ -274,7 +277,7 @@ bool TFATAnalyse::AnalyseAncestorTable(familydb::FamilyDatabase& db, reports::Re
     analysis_ = std::make_unique<charts::CompletenessAnalysis>(db);
     if (out.statusText) out.statusText(QStringLiteral("AT-Analyse wird erstellt"));
     if (!analysis_->AnalyseAncestorTable(pn, depth, ui)) return false;
-    if (out.options().checked(QStringLiteral("MusikBox"))) ui.beep();
+    if (out.options().checked(optid::MusikBox)) ui.beep();
     db.GoToPN(pn);
     ScalePercent = true;
     show();

@@ -24,6 +24,9 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace charts {
 
@@ -242,7 +245,7 @@ private:
 bool WriteTemplateAncestorTable(familydb::FamilyDatabase& db, reports::ReportOutput& out, ui::Interaction& ui,
                                 int kind, int generations, double kek, int pn) {
     const reports::ReportKind k =
-        reports::ReportKindFor(kind, out.options().number(opt::ATFontGrp), out.options().text(QStringLiteral("ATSch")));
+        reports::ReportKindFor(kind, out.options().number(opt::ATFontGrp), out.options().text(optid::ATSch));
     const QString path = k.known ? reports::FindPageTemplate(k.pageTemplate) : QString();
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {

@@ -23,6 +23,9 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <optional>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace lists {
 
@@ -192,7 +195,7 @@ bool CopyLegendTextFile(PhraseContext& c, const QString& fileName) {
     if (!c.report) return false;
     const QString text = readTemplate(reports::ShippedHeaderDir() + fileName);
     if (text.isEmpty()) return false;
-    const int minimumPeriod = c.number(QStringLiteral("ZeitCtr2"));
+    const int minimumPeriod = c.number(optid::ZeitCtr2);
     bool skipping = false;
     for (QString line : text.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);

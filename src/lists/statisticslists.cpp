@@ -32,6 +32,8 @@
 #include <QScopeGuard>
 #include <exception>
 
+namespace optid = settings::options;
+
 namespace lists {
 
 namespace opt = lists::options;
@@ -175,10 +177,10 @@ template <typename Walk> bool StatisticsLists::run(const QString& title, bool an
 
     // The statistics as text, when any of its parts is chosen (the user may cancel the file).
     reports::PlotFileParts parts;
-    parts.plotValues = report.options().checked(QStringLiteral("Lplt"));
-    parts.singleValues = report.options().checked(QStringLiteral("Ltst"));
-    parts.lifeData = report.options().checked(QStringLiteral("LDPlot"));
-    parts.subjects = report.options().checked(QStringLiteral("SachPlot"));
+    parts.plotValues = report.options().checked(optid::Lplt);
+    parts.singleValues = report.options().checked(optid::Ltst);
+    parts.lifeData = report.options().checked(optid::LDPlot);
+    parts.subjects = report.options().checked(optid::SachPlot);
     if (parts.any()) {
         report.OpenReportFile(title, reports::StatisticsTextReportKind);
         if (report.OpenReportKind() == reports::StatisticsTextReportKind) {

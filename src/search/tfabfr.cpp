@@ -34,6 +34,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace optid = settings::options;
+
 namespace {
 
 const QString kChosenSortList = QStringLiteral("TFAbfr.ListBox3");
@@ -380,10 +382,10 @@ void TFAbfr::ListBox1Click(const QString& field) {
 void TFAbfr::mFN2Click() {
     if (mFN2->isChecked()) {
         RGrp2->SetItemIndex(0);
-        RGrp2->setEnabled(options().number(QStringLiteral("FNGrp")) == 0);
+        RGrp2->setEnabled(options().number(optid::FNGrp) == 0);
         mGKS->setChecked(true);
         mGKS->setEnabled(false);
-        Label39->setText(kSurnameRules.value(options().number(QStringLiteral("FNGrp"))));
+        Label39->setText(kSurnameRules.value(options().number(optid::FNGrp)));
         Label39->show();
     } else {
         RGrp2->setEnabled(lookupIndex_ > 0);

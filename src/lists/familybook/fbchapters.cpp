@@ -47,6 +47,9 @@
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace lists::familybook {
 
@@ -107,7 +110,7 @@ void FamilyBookGenerator::writeStatisticsPart(const QString& title) {
     }
     // The diagrams of both statistics windows ("alle Diagramme" of each), drawn without them.
     const QString diagramTitle = title.isEmpty() ? stem : title;
-    reports::SaveAllDiagramPictures(counts.tables, diagramTitle, report.options().checked(QStringLiteral("ZeitDiagr")),
+    reports::SaveAllDiagramPictures(counts.tables, diagramTitle, report.options().checked(optid::ZeitDiagr),
                                     folder, QString(), &reason);
     if (reason.isEmpty() && counts.subjects)
         reason = reports::SaveAllSubjectCharts(reports::CopySubjectRecords(*counts.subjects),

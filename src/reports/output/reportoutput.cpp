@@ -28,6 +28,9 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace reports {
 
@@ -393,7 +396,7 @@ void ReportOutput::OpenReportFile(const QString& title, int code) {
         return;
     CloseReportFile(true);
 
-    const ReportKind kind = ReportKindFor(code, options_.number(opt::ATFontGrp), options_.text(QStringLiteral("ATSch")));
+    const ReportKind kind = ReportKindFor(code, options_.number(opt::ATFontGrp), options_.text(optid::ATSch));
     if (!kind.known) {
         ui_.showMessage(1, QStringLiteral("NewFile-Error"));
         return;

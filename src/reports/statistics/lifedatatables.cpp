@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include "settings/optionids.h"
+
+namespace optid = settings::options;
 
 namespace reports {
 
@@ -89,15 +92,15 @@ StatisticsSettings StatisticsSettingsFrom(const familydb::OptionSource& options,
     StatisticsSettings s;
     s.boundaries = boundaries;
     static const int intervals[] = {5, 10, 20};
-    const int item = options.number(QStringLiteral("ZDintvall"));
+    const int item = options.number(optid::ZDintvall);
     s.interval = item >= 0 && item <= 2 ? intervals[item] : 10;
-    s.keepSingleValues = options.checked(QStringLiteral("Ltst"));
-    s.legitimacy = options.checked(QStringLiteral("mSgEhelich"));
-    s.legitimacyFromMark = options.checked(QStringLiteral("mSgMark"));
-    const QString mark = options.text(QStringLiteral("SgMarkText"));
+    s.keepSingleValues = options.checked(optid::Ltst);
+    s.legitimacy = options.checked(optid::mSgEhelich);
+    s.legitimacyFromMark = options.checked(optid::mSgMark);
+    const QString mark = options.text(optid::SgMarkText);
     if (!mark.isEmpty()) s.markText = mark;
-    s.markField = std::clamp(options.number(QStringLiteral("SgMarkBox")), 0, 2);
-    s.childrenGivenNames = options.checked(QStringLiteral("stKind"));
+    s.markField = std::clamp(options.number(optid::SgMarkBox), 0, 2);
+    s.childrenGivenNames = options.checked(optid::stKind);
     return s;
 }
 
