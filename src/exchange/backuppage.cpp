@@ -2,6 +2,8 @@
 // groups with their archive names, the name stamps, the single-archive rule, the runs and
 // the reminder. The runs themselves are exchange::backup's; the database is closed around
 // them by the main window's commands.
+#include "settings/optionids.h"
+#include "settings/programcontext.h"
 #include "exchange/backup/archivenames.h"
 #include "exchange/backup/backuprun.h"
 #include "exchange/tfdexch.h"
@@ -97,7 +99,7 @@ QWidget* TFDExch::buildBackupTab() {
     mPCtr = new QSpinBox(page);
     mPCtr->setObjectName(QStringLiteral("mPCtr"));
     mPCtr->setRange(15, 180);
-    mPCtr->setValue(15);
+    mPCtr->setValue(settings::CatalogueDefaults().number(settings::options::TFDExch::mPCtr));
     for (QWidget* w : {static_cast<QWidget*>(mDatum), static_cast<QWidget*>(mZeit), static_cast<QWidget*>(mSonder),
                        static_cast<QWidget*>(mPeriod), static_cast<QWidget*>(mPCtr)})
         opts->addWidget(w);

@@ -191,7 +191,7 @@ QWidget* TFDExch::buildGedcomPage() {
     ChrSet = new QComboBox(GedcomPage);
     ChrSet->setObjectName(QStringLiteral("ChrSet"));
     ChrSet->addItems(exchange::ExportCharsetItems());
-    ChrSet->setCurrentIndex(2);
+    ChrSet->setCurrentIndex(defaultNumber(optid::TFDExch::ChrSet));
     connect(ChrSet, &QComboBox::activated, this, [this](int item) {
         exportSettings.setCharset(item);
         storeExportOption(optid::TFDExch::ChrSet, item);

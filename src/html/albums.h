@@ -9,6 +9,9 @@
 // no text can end the script or the element it stands in. Pages are UTF-8 and say so.
 // Pictures are measured from their file headers without being decoded.
 
+#include "settings/optionids.h"
+#include "settings/programcontext.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -22,10 +25,10 @@ struct AlbumOptions {
     QString pictureRoot;      // root of the picture folders (JPGEdit)
     AlbumKind kind = AlbumKind::Grid;
     bool slideShowLeads = true;  // in a combined album: the slide show is the page returned
-    int slideShowHeight = 650;   // largest picture height of the slide show (h1Ctr)
-    int gridHeight = 100;        // picture height of the grid pages (h2Ctr)
-    int gridColumns = 4;         // thumbnails per row (colCtr)
-    int gridRows = 4;            // rows per grid page (rowCtr)
+    int slideShowHeight = settings::CatalogueDefaults().number(settings::options::h1Ctr);  // largest picture height of the slide show
+    int gridHeight = settings::CatalogueDefaults().number(settings::options::h2Ctr);  // picture height of the grid pages
+    int gridColumns = settings::CatalogueDefaults().number(settings::options::colCtr);  // thumbnails per row
+    int gridRows = settings::CatalogueDefaults().number(settings::options::rowCtr);  // rows per grid page
     bool comments = false;       // the JPEG comments go into the album (mBldKomm)
     QString headerLine;          // the documents' header line (Kopfzeil), when mKopfZeil is set
     QString mailAddress;         // the data exchange's e-mail address (Mail)

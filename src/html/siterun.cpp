@@ -46,6 +46,7 @@
 #include "settings/contactpreset.h"
 #include "settings/internetaddresses.h"
 #include "settings/optionids.h"
+#include "settings/programcontext.h"
 #include "settings/optionscope.h"
 #include "settings/optionstore.h"
 
@@ -387,7 +388,7 @@ SiteRunResult SiteRun::start(const SiteRunRequest& given) {
 int SiteRun::generations(int limit) const {
     int n = option(siteopt::GenCtr).toInt();
     if (n <= 0)
-        n = 10;
+        n = settings::CatalogueDefaults().number(siteopt::GenCtr);
     return std::clamp(n, 1, limit);
 }
 

@@ -11,7 +11,6 @@
 #include "html/sitestate.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
-#include "settings/optionids.h"
 #include "settings/tfeinst.h"
 
 #include <QApplication>

@@ -18,7 +18,7 @@ namespace opt = settings::options;
 
 html::albums::AlbumOptions AlbumOptionsFromSettings() {
     html::albums::AlbumOptions o;
-    o.kind = static_cast<html::albums::AlbumKind>(std::clamp(settingslink::optionInt(opt::AlbumBox1), 0, 2));
+    o.kind = static_cast<html::albums::AlbumKind>(std::clamp(settingslink::optionInt(opt::AlbumBox1), 0, int(html::albums::AlbumKind::Combined)));
     o.slideShowLeads = settingslink::optionInt(opt::AlbumBox2) == 0;
     o.slideShowHeight = settingslink::optionInt(opt::h1Ctr);
     o.gridHeight = settingslink::optionInt(opt::h2Ctr);

@@ -506,7 +506,7 @@ void TFormA::buildPersonPage() {
     KGenCtr = new QSpinBox(kek);
     KGenCtr->setObjectName(QStringLiteral("KGenCtr"));
     KGenCtr->setRange(1, 53);
-    KGenCtr->setValue(53);
+    KGenCtr->setValue(settings::CatalogueDefaults().number(settings::options::TFormA::KGenCtr));
     kf->addRow(QStringLiteral("Generationen"), KGenCtr);
     KekTabBox = new QComboBox(kek);
     KekTabBox->setObjectName(QStringLiteral("KekTabBox"));

@@ -4,6 +4,9 @@
 // settings (chosen service, zoom, map type ...) and the service addresses are handed in;
 // nothing here opens a window or an address.
 
+#include "settings/optionids.h"
+#include "settings/programcontext.h"
+
 #include <QString>
 
 #include <functional>
@@ -21,19 +24,19 @@ enum MapService { kNoMapService = 0, kGoogleMaps = 5, kGeoNamesMap = 6, kAcme = 
 
 struct MapLinkSettings {
     int service = 0;
-    int mapQuestZoom = 5;       // MapXctr
-    int multiMapScale = 13;     // MMCtr
+    int mapQuestZoom = settings::CatalogueDefaults().number(settings::options::MapXctr);
+    int multiMapScale = settings::CatalogueDefaults().number(settings::options::MMCtr);
     QString linkId;             // LinkIdEdit
-    int map24Width = 10;        // Map24ctr
-    int googleZoom = 12;        // GMctr
+    int map24Width = settings::CatalogueDefaults().number(settings::options::Map24ctr);
+    int googleZoom = settings::CatalogueDefaults().number(settings::options::GMctr);
     bool googleCoordinates = true;  // jKoord
     int googleMapType = 0;      // GMbild
-    int acmeZoom = 12;          // AcMCtr
+    int acmeZoom = settings::CatalogueDefaults().number(settings::options::AcMCtr);
     int acmeMapType = 0;        // AcMBild
     bool acmeMarker = false;    // mAcMMarker
-    int wikimapiaZoom = 12;     // WMctr
+    int wikimapiaZoom = settings::CatalogueDefaults().number(settings::options::WMctr);
     int wikimapiaMapType = 0;   // WMBild
-    int osmZoom = 12;           // OSMctr
+    int osmZoom = settings::CatalogueDefaults().number(settings::options::OSMctr);
     // Row n (from 1) of the internet address table.
     std::function<QString(int)> address;
 };

@@ -154,4 +154,94 @@ TEST(OptionNames, EveryDeclaredIdIsACatalogueOption) {
     EXPECT_TRUE(unknown.isEmpty()) << unknown.join(u'\n').toStdString();
 }
 
+// The one default of an option is the catalogue's: a line elsewhere that names an option and
+// holds its default number is a second default that the catalogue can no longer change.
+QStringList secondDefaults(const QString& relative, const QString& text) {
+    struct Default {
+        QString name;
+        QString value;
+        bool ownName;  // the id is the name (not "Window.Name")
+    };
+    static const std::vector<Default> defaults = [] {
+        std::vector<Default> list;
+        for (const settings::OptionDef& d : Catalogue::instance().options()) {
+            if (d.val != settings::Val::Int || !d.isStored())
+                continue;
+            const int v = d.defaultValue().toInt();
+            // 0 and 1 stand for "off", "none" and "first" everywhere; only a real value tells.
+            if (v >= 2 || v <= -2)
+                list.push_back({d.name, QString::number(v), d.id == d.name});
+        }
+        return list;
+    }();
+    // A number as a default stands: assigned or initialised ("= 12"), given to a control
+    // ("setValue(12)") or as the last argument, where a file reader takes its default
+    // ("readInteger(section, key, 10)"). A control's range is no default.
+    static const QRegularExpression given(
+        QStringLiteral(R"re((?:(?<![=!<>])=\s*|setValue\(\s*|setCurrentIndex\(\s*|,\s*)(-?\d+)(?=\s*[;),}]))re"));
+    static const QRegularExpression range(QStringLiteral(R"re(\bset(?:Range|Minimum|Maximum)\s*\()re"));
+    QStringList found;
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        const qsizetype comment = line.indexOf(QLatin1String("//"));
+        const QString code = comment >= 0 ? line.left(comment) : line;
+        if (code.trimmed().isEmpty() || code.contains(range))
+            continue;
+        QSet<QString> numbers;
+        for (auto it = given.globalMatch(code); it.hasNext();)
+            numbers.insert(it.next().captured(1));
+        if (numbers.isEmpty())
+            continue;
+        QSet<QString> named;
+        for (const Default& d : defaults) {
+            if (!numbers.contains(d.value) || !line.contains(d.name) || named.contains(d.name))
+                continue;
+            // The option is named by its constant ("opt::WMctr"), by a control of that name
+            // ("KGenCtr->"), by its id as a literal, or in the line's comment.
+            const QString n = QRegularExpression::escape(d.name);
+            const QRegularExpression inCode(QStringLiteral("::") + n + QStringLiteral("\\b|\\b") + n +
+                                            QStringLiteral("(?:->|\\.)") +
+                                            (d.ownName ? QStringLiteral("|\"") + n + u'"' : QString()));
+            const QRegularExpression inComment(QStringLiteral("\\b") + n + QStringLiteral("\\b"));
+            if (code.contains(inCode) || (comment >= 0 && line.mid(comment).contains(inComment))) {
+                named.insert(d.name);
+                found << relative + u':' + QString::number(i + 1) + QStringLiteral(": ") + d.name + QStringLiteral(" = ") +
+                             d.value + QStringLiteral(": ") + line.trimmed();
+            }
+        }
+    }
+    return found;
+}
+
+TEST(OptionNames, NoDefaultOfTheCatalogueIsWrittenAgainBesideItsOption) {
+    struct Case {
+        const char* what;
+        const char* text;
+        int found;
+    };
+    const Case cases[] = {
+        {"a member initialised beside its option's name", "    int wikimapiaZoom = 12;     // WMctr\n", 1},
+        {"a file reader's default", "n = ini.readInteger(kSection, opt::h1Ctr, 650);\n", 1},
+        {"a control's start", "GenEdit->setValue(5);  // GenCtr\n", 1},
+        {"the option read", "s.wikimapiaZoom = o.number(optid::WMctr);\n", 0},
+        {"the control's range", "h1Edit->setRange(300, 650);  // h1Ctr\n", 0},
+        {"a compared value", "if (layout != 12 && o.number(opt::WMctr) > 0)\n", 0},
+        {"the number in a comment", "int zoom = 0;  // WMctr, 12 in the catalogue\n", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(secondDefaults(QStringLiteral("x.cpp"), QString::fromUtf8(c.text)).size(), c.found) << c.what;
+    const QString src = sourceRoot() + QStringLiteral("/src");
+    QStringList found;
+    for (QDirIterator it(src, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        const QString relative = QDir(src).relativeFilePath(path);
+        if (!relative.startsWith(QLatin1String("settings/")))
+            found << secondDefaults(relative, readFile(path));
+    }
+    EXPECT_TRUE(found.isEmpty()) << "take these defaults from the catalogue (settings::CatalogueDefaults()):\n"
+                                 << found.join(u'\n').toStdString();
+}
+
 }  // namespace
