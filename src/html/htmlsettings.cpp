@@ -4,8 +4,11 @@
 #include "common/fileservices.h"
 #include "common/showmessage.h"
 #include "settings/inifile.h"
+#include "settings/optionids.h"
+#include "settings/programcontext.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace html {
 
@@ -23,82 +26,102 @@ const SettingsKey kTextKeys[] = {
     {"ObTit", "ObTitEdit"},
 };
 
-const BoolKey kBoolKeys[] = {
-    {"frames", "mFrames", true},
-    {"mBildAlbJPGKomm", "mBildAlbJPGKomm", true},
-    {"mAbfErw", "mAbfErw", true},
-    {"mZMark", "mZMark", true},
-    {"mLightBox", "mLightBox", true},
-    {"AT2", "mAT2", false},
-    {"AT", "mAT", false},
-    {"Notes", "mHtmNotes", false},
-    {"mGrupp", "mGrupp", false},
-    {"mGOVneu", "mGOVneu", false},
-    {"mStat", "mStat", false},
-    {"mBildAlb", "mBildAlb", false},
-    {"mVerbrKart", "mVerbrKart", false},
-    {"mSpitzAhn", "mSpitzAhn", false},
-    {"abfFName", "abfFName", false},
-    {"abfEName", "abfEName", false},
-    {"abfVName", "abfVName", false},
-    {"abfLebensphasen", "abfLebensphasen", false},
-    {"abfTU", "abfTU", false},
-    {"abfSignatur", "abfSignatur", false},
-    {"abfVSig", "abfVSig", false},
-    {"abfStatus", "abfStatus", false},
-    {"abfForscher", "abfForscher", false},
-    {"abfPaten", "abfPaten", false},
-    {"abfTrauzg", "abfTrauzg", false},
-    {"abfPPers", "abfPPers", false},
-    {"abfEPers", "abfEPers", false},
-    {"abfOrte", "abfOrte", false},
-    {"abfGeb", "abfGeb", false},
-    {"abfTauf", "abfTauf", false},
-    {"abfSter", "abfSter", false},
-    {"abfBest", "abfBest", false},
-    {"abfHerk", "abfHerk", false},
-    {"abfWohn", "abfWohn", false},
-    {"abfWoZus", "abfWoZus", false},
-    {"abfHeir", "abfHeir", false},
-    {"OmPLZ", "OmPLZ", false},
-    {"mHtmBlk", "mHtmBlk", false},
-    {"mATB", "mATB", false},
-    {"mNFB", "mNFB", false},
-    {"NFBSatz", "NFBSatz", false},
-    {"mAT3", "mAT3", false},
-    {"mAB3", "mAB3", false},
-    {"mNFB3", "mNFB3", false},
-    {"mGlw", "mGlw", false},
-    {"mAT1graf", "mAT1graf", false},
-    {"mMigrAT", "mMigrAT", false},
-    {"mAT2graf", "mAT2graf", false},
-    {"mNF1graf", "mNF1graf", false},
-    {"mNF2graf", "mNF2graf", false},
-    {"mAT3graf", "mAT3graf", false},
-    {"mNF3graf", "mNF3graf", false},
-    {"mALgraf", "mALgraf", false},
-    {"mMigrAL", "mMigrAL", false},
-    {"mGrafVerz", "mGrafVerz", false},
-    {"mAbfolg", "mAbfolg", false},
-    {"mHtmZusP", "mHtmZusP", false},
-    {"mTxteinaus", "mTxteinaus", false},
-    {"m1PersFile", "m1PersFile", false},
-    {"mRobInx", "mRobInx", false},
+const SettingsKey kBoolNames[] = {
+    {"frames", "mFrames"},
+    {"mBildAlbJPGKomm", "mBildAlbJPGKomm"},
+    {"mAbfErw", "mAbfErw"},
+    {"mZMark", "mZMark"},
+    {"mLightBox", "mLightBox"},
+    {"AT2", "mAT2"},
+    {"AT", "mAT"},
+    {"Notes", "mHtmNotes"},
+    {"mGrupp", "mGrupp"},
+    {"mGOVneu", "mGOVneu"},
+    {"mStat", "mStat"},
+    {"mBildAlb", "mBildAlb"},
+    {"mVerbrKart", "mVerbrKart"},
+    {"mSpitzAhn", "mSpitzAhn"},
+    {"abfFName", "abfFName"},
+    {"abfEName", "abfEName"},
+    {"abfVName", "abfVName"},
+    {"abfLebensphasen", "abfLebensphasen"},
+    {"abfTU", "abfTU"},
+    {"abfSignatur", "abfSignatur"},
+    {"abfVSig", "abfVSig"},
+    {"abfStatus", "abfStatus"},
+    {"abfForscher", "abfForscher"},
+    {"abfPaten", "abfPaten"},
+    {"abfTrauzg", "abfTrauzg"},
+    {"abfPPers", "abfPPers"},
+    {"abfEPers", "abfEPers"},
+    {"abfOrte", "abfOrte"},
+    {"abfGeb", "abfGeb"},
+    {"abfTauf", "abfTauf"},
+    {"abfSter", "abfSter"},
+    {"abfBest", "abfBest"},
+    {"abfHerk", "abfHerk"},
+    {"abfWohn", "abfWohn"},
+    {"abfWoZus", "abfWoZus"},
+    {"abfHeir", "abfHeir"},
+    {"OmPLZ", "OmPLZ"},
+    {"mHtmBlk", "mHtmBlk"},
+    {"mATB", "mATB"},
+    {"mNFB", "mNFB"},
+    {"NFBSatz", "NFBSatz"},
+    {"mAT3", "mAT3"},
+    {"mAB3", "mAB3"},
+    {"mNFB3", "mNFB3"},
+    {"mGlw", "mGlw"},
+    {"mAT1graf", "mAT1graf"},
+    {"mMigrAT", "mMigrAT"},
+    {"mAT2graf", "mAT2graf"},
+    {"mNF1graf", "mNF1graf"},
+    {"mNF2graf", "mNF2graf"},
+    {"mAT3graf", "mAT3graf"},
+    {"mNF3graf", "mNF3graf"},
+    {"mALgraf", "mALgraf"},
+    {"mMigrAL", "mMigrAL"},
+    {"mGrafVerz", "mGrafVerz"},
+    {"mAbfolg", "mAbfolg"},
+    {"mHtmZusP", "mHtmZusP"},
+    {"mTxteinaus", "mTxteinaus"},
+    {"m1PersFile", "m1PersFile"},
+    {"mRobInx", "mRobInx"},
 };
 
-const IntKey kIntKeys[] = {
-    {"BildAlbGlied", "BildAlbGlied", 1}, {"ATgrCtr", "ATgrCtr", 5},     {"NFgrCtr", "NFgrCtr", 4},
-    {"NFGrp", "NFGrp", 0},               {"ThemaBox", "ThBox", 0},      {"HCtrRel", "BildhCtr", 100},
-    {"colmaxCtr", "colmaxCtr", 4},       {"SortGrp", "SortGrp", 0},
+const SettingsKey kIntNames[] = {
+    {"BildAlbGlied", "BildAlbGlied"}, {"ATgrCtr", "ATgrCtr"},     {"NFgrCtr", "NFgrCtr"},
+    {"NFGrp", "NFGrp"},               {"ThemaBox", "ThBox"},      {"HCtrRel", "BildhCtr"},
+    {"colmaxCtr", "colmaxCtr"},       {"SortGrp", "SortGrp"},
 };
 
 QString s(const char* text) { return QString::fromLatin1(text); }
 
+// The catalogue holds the window's options as "TFHTML.<control>" with the defaults of a file
+// without the key.
+QString optionOf(const char* control) { return QStringLiteral("TFHTML.") + s(control); }
+
 }  // namespace
 
 std::span<const SettingsKey> HtmlTextKeys() { return kTextKeys; }
-std::span<const BoolKey> HtmlBoolKeys() { return kBoolKeys; }
-std::span<const IntKey> HtmlIntKeys() { return kIntKeys; }
+std::span<const BoolKey> HtmlBoolKeys() {
+    static const std::vector<BoolKey> keys = [] {
+        std::vector<BoolKey> list;
+        for (const SettingsKey& k : kBoolNames)
+            list.push_back({k.key, k.control, settings::CatalogueDefaults().checked(optionOf(k.control))});
+        return list;
+    }();
+    return keys;
+}
+std::span<const IntKey> HtmlIntKeys() {
+    static const std::vector<IntKey> keys = [] {
+        std::vector<IntKey> list;
+        for (const SettingsKey& k : kIntNames)
+            list.push_back({k.key, k.control, settings::CatalogueDefaults().number(optionOf(k.control))});
+        return list;
+    }();
+    return keys;
+}
 
 HtmlSettings DefaultHtmlSettings(const QString& programDir, const QString& databaseDir, const QString& title, bool at2) {
     HtmlSettings h;
@@ -112,11 +135,11 @@ HtmlSettings DefaultHtmlSettings(const QString& programDir, const QString& datab
     h.texts[QStringLiteral("GrafVerz")] = familydb::defaultOutputDir();
     h.texts[QStringLiteral("CssEdit")] = programDir + QStringLiteral("AF_Texte/Header/StyleSheet/vln_style_arial.css");
     h.texts[QStringLiteral("OptEdit")] = databaseDir;
-    h.texts[QStringLiteral("ObTitEdit")] = QStringLiteral("hier eintragen");
-    for (const BoolKey& k : kBoolKeys)
+    h.texts[QStringLiteral("ObTitEdit")] = settings::CatalogueDefaults().text(settings::options::TFHTML::ObTitEdit);
+    for (const BoolKey& k : HtmlBoolKeys())
         h.checks[s(k.control)] = k.def;
     h.checks[QStringLiteral("mAT2")] = at2;
-    for (const IntKey& k : kIntKeys)
+    for (const IntKey& k : HtmlIntKeys())
         h.numbers[s(k.control)] = k.def;
     h.lastOptionFile = databaseDir + QStringLiteral("Einst1_HTM.opt");
     return h;
@@ -128,13 +151,13 @@ HtmlSettings LoadHtmlSettings(const QString& file, const HtmlSettings& defaults)
     ini.load();
     for (const SettingsKey& k : kTextKeys)
         h.texts[s(k.control)] = ini.readString(kHtml, s(k.key), defaults.texts.value(s(k.control)));
-    for (const BoolKey& k : kBoolKeys)
+    for (const BoolKey& k : HtmlBoolKeys())
         h.checks[s(k.control)] = ini.readBool(kHtml, s(k.key), defaults.checks.value(s(k.control), k.def));
-    for (const IntKey& k : kIntKeys)
+    for (const IntKey& k : HtmlIntKeys())
         h.numbers[s(k.control)] = ini.readInteger(kHtml, s(k.key), defaults.numbers.value(s(k.control), k.def));
-    h.topFrameHeight = ini.readInteger(kCtr, QStringLiteral("HCtrAbs"), 80);
-    h.indexFrameHeight = ini.readInteger(kCtr, QStringLiteral("ICtrAbs"), 90);
-    h.indexFrameWidth = ini.readInteger(kCtr, QStringLiteral("BCtrAbs"), 280);
+    h.topFrameHeight = ini.readInteger(kCtr, QStringLiteral("HCtrAbs"), defaults.topFrameHeight);
+    h.indexFrameHeight = ini.readInteger(kCtr, QStringLiteral("ICtrAbs"), defaults.indexFrameHeight);
+    h.indexFrameWidth = ini.readInteger(kCtr, QStringLiteral("BCtrAbs"), defaults.indexFrameWidth);
     h.lastOptionFile = ini.readString(kEinst, QStringLiteral("EinstFil"), defaults.lastOptionFile);
     const auto readList = [&](const QString& count, const QString& prefix) {
         QStringList list;
@@ -161,9 +184,9 @@ bool SaveHtmlSettings(const QString& file, const HtmlSettings& h) {
     ini.eraseSection(kCtr);
     for (const SettingsKey& k : kTextKeys)
         ini.writeString(kHtml, s(k.key), h.texts.value(s(k.control)));
-    for (const BoolKey& k : kBoolKeys)
+    for (const BoolKey& k : HtmlBoolKeys())
         ini.writeBool(kHtml, s(k.key), h.checks.value(s(k.control), k.def));
-    for (const IntKey& k : kIntKeys)
+    for (const IntKey& k : HtmlIntKeys())
         ini.writeInteger(kHtml, s(k.key), h.numbers.value(s(k.control), k.def));
     ini.writeInteger(kCtr, QStringLiteral("HCtrAbs"), h.topFrameHeight);
     ini.writeInteger(kCtr, QStringLiteral("ICtrAbs"), h.indexFrameHeight);

@@ -4,6 +4,9 @@
 // case. The key tables below are the one list of what the file holds; the window shows
 // the same values in controls of the same names.
 
+#include "settings/optionids.h"
+#include "settings/programcontext.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -21,14 +24,14 @@ struct SettingsKey {
 
 // Text keys of section "HTML".
 std::span<const SettingsKey> HtmlTextKeys();
-// Check-box keys of section "HTML" with their defaults.
+// Check-box keys of section "HTML" with their defaults (the catalogue's).
 struct BoolKey {
     const char* key;
     const char* control;
     bool def;
 };
 std::span<const BoolKey> HtmlBoolKeys();
-// Integer keys of section "HTML".
+// Integer keys of section "HTML" with their defaults (the catalogue's).
 struct IntKey {
     const char* key;
     const char* control;
@@ -40,9 +43,10 @@ struct HtmlSettings {
     QHash<QString, QString> texts;  // by control name
     QHash<QString, bool> checks;    // by control name
     QHash<QString, int> numbers;    // by control name
-    int topFrameHeight = 80;        // HCtrAbs
-    int indexFrameHeight = 90;      // ICtrAbs
-    int indexFrameWidth = 280;      // BCtrAbs
+    // The frame sizes of the file's section "HTMLCtr" (HCtrAbs, ICtrAbs, BCtrAbs).
+    int topFrameHeight = settings::CatalogueDefaults().number(settings::options::TFHTML::HCtr);
+    int indexFrameHeight = settings::CatalogueDefaults().number(settings::options::TFHTML::ICtr);
+    int indexFrameWidth = settings::CatalogueDefaults().number(settings::options::TFHTML::BCtr);
     QString lastOptionFile;         // EinstFil
     QStringList mapTables1, mapTables2;  // GooMap Karte1.., Karte2..
     bool gmAlle1 = false, gmTableIncl1 = false, gmOrteBeschr = false;

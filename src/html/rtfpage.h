@@ -14,6 +14,8 @@
 
 #include "familydb/media.h"
 #include "html/htmlsite.h"
+#include "settings/optionids.h"
+#include "settings/programcontext.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,8 +27,9 @@ struct RtfPageSettings {
     QString picturesFolder;            // JPGEdit: pictures and thumbnails are searched there
     familydb::media::MediaFolders media;  // the four media folders of linked files
     familydb::media::MediaExtensions extensions;
-    int thumbnailHeight = 100;         // BildhCtr, 60 to 150
-    int columns = 4;                   // colmaxCtr, 2 to 5
+    // The site window's thumbnail height (60 to 150) and thumbnails side by side (2 to 5).
+    int thumbnailHeight = settings::CatalogueDefaults().number(settings::options::TFHTML::BildhCtr);
+    int columns = settings::CatalogueDefaults().number(settings::options::TFHTML::colmaxCtr);
     bool overlays = true;              // mLightBox
 };
 

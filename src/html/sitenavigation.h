@@ -5,6 +5,9 @@
 //
 // Only pages this run has written are offered, so that no menu entry leads nowhere.
 
+#include "settings/optionids.h"
+#include "settings/programcontext.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -32,8 +35,8 @@ struct NavigationFacts {
     bool diagrams = false;      // grafindex.htm written
     QString diagramTitle;       // its title attribute
     bool distributionMaps = false;  // the surname-distribution index vkindex written
-    int topFrameHeight = 80;    // HCtr
-    int indexFrameWidth = 280;  // BCtr
+    int topFrameHeight = settings::CatalogueDefaults().number(settings::options::TFHTML::HCtr);
+    int indexFrameWidth = settings::CatalogueDefaults().number(settings::options::TFHTML::BCtr);
 };
 
 // " name=\"{id}\" onclick=\"vlnt_markiere('{id}')\"".

@@ -7,6 +7,7 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/programcontext.h"
+#include "settings/programcontext.h"
 #include "html/sitegatherings.h"
 #include "html/sitestate.h"
 #include "platform/db/table.h"
@@ -210,21 +211,23 @@ void TFHTML::build() {
     auto* frames = new QGroupBox(QStringLiteral("Frame-Technik"));
     auto* fl = new QGridLayout(frames);
     fl->addWidget(check(QStringLiteral("mFrames"), QStringLiteral("verwenden"), frames), 0, 0, 1, 2);
-    const auto spin = [this](const QString& name, int lo, int hi, int step, int value) {
+    // A spin box starts at its option's default (the catalogue's "TFHTML.<name>"), as a settings
+    // file without the key leaves it.
+    const auto spin = [this](const QString& name, int lo, int hi, int step) {
         auto* s = new QSpinBox;
         s->setObjectName(name);
         s->setRange(lo, hi);
         s->setSingleStep(step);
-        s->setValue(value);
+        s->setValue(settings::CatalogueDefaults().number(QStringLiteral("TFHTML.") + name));
         spins_.insert(name, s);
         return s;
     };
     fl->addWidget(new QLabel(QStringLiteral("Leisten-Höhe px")), 1, 0);
-    fl->addWidget(spin(QStringLiteral("HCtr"), 60, 120, 10, 100), 1, 1);
+    fl->addWidget(spin(QStringLiteral("HCtr"), 60, 120, 10), 1, 1);
     fl->addWidget(new QLabel(QStringLiteral("Index-Höhe px")), 2, 0);
-    fl->addWidget(spin(QStringLiteral("ICtr"), 60, 120, 2, 100), 2, 1);
+    fl->addWidget(spin(QStringLiteral("ICtr"), 60, 120, 2), 2, 1);
     fl->addWidget(new QLabel(QStringLiteral("Index-Breite px")), 3, 0);
-    fl->addWidget(spin(QStringLiteral("BCtr"), 200, 400, 10, 300), 3, 1);
+    fl->addWidget(spin(QStringLiteral("BCtr"), 200, 400, 10), 3, 1);
     auto* stdBtn = new QPushButton(QStringLiteral("Standard"));
     stdBtn->setObjectName(QStringLiteral("StdBtn"));
     connect(stdBtn, &QPushButton::clicked, this, [this] { StdBtnClick(); });
@@ -276,9 +279,9 @@ void TFHTML::build() {
     auto* thumbs = new QGroupBox(QStringLiteral("Vorschaubilder:"));
     auto* thm = new QGridLayout(thumbs);
     thm->addWidget(new QLabel(QStringLiteral("Höhe max. px")), 0, 0);
-    thm->addWidget(spin(QStringLiteral("BildhCtr"), 60, 150, 10, 100), 0, 1);
+    thm->addWidget(spin(QStringLiteral("BildhCtr"), 60, 150, 10), 0, 1);
     thm->addWidget(new QLabel(QStringLiteral("nebeneinander max.:")), 1, 0);
-    thm->addWidget(spin(QStringLiteral("colmaxCtr"), 2, 5, 1, 4), 1, 1);
+    thm->addWidget(spin(QStringLiteral("colmaxCtr"), 2, 5, 1), 1, 1);
     lower->addWidget(thumbs);
     auto* sorting = new QGroupBox(QStringLiteral("Sortierung für Klassen, Ahnen- und Nachfahrenlisten:"));
     auto* sl = new QVBoxLayout(sorting);
@@ -375,9 +378,9 @@ void TFHTML::build() {
     for (const CheckDef& c : kGraphicChecks)
         grg->addWidget(check(u8(c.name), u8(c.caption), graphics), r++, 0, 1, 3);
     grg->addWidget(new QLabel(QStringLiteral("Generationen")), r, 0);
-    grg->addWidget(spin(QStringLiteral("ATgrCtr"), 3, 9, 1, 5), r++, 1);
+    grg->addWidget(spin(QStringLiteral("ATgrCtr"), 3, 9, 1), r++, 1);
     grg->addWidget(new QLabel(QStringLiteral("Generationen")), r, 0);
-    grg->addWidget(spin(QStringLiteral("NFgrCtr"), 2, 9, 1, 5), r++, 1);
+    grg->addWidget(spin(QStringLiteral("NFgrCtr"), 2, 9, 1), r++, 1);
     for (const CheckDef& c : kGraphicTableChecks)
         grg->addWidget(check(u8(c.name), u8(c.caption), graphics), r++, 0, 1, 3);
     pathRow(grg, r++, QStringLiteral("Ahnentafeln"), QStringLiteral("ATgrafTab"), QStringLiteral("Button7"), [this] {

@@ -162,6 +162,78 @@ void DeclareOtherWindowOptions(Catalogue& c) {
     d.rgroup("RufNcodBox", "Codierung durch", {}, 3).checks("Korrrektur", "3");
     d.rgroup("RufNGrp1", "Codierung des Rufnamens", {}, 0).checks("Korrrektur", "0");
     d.rgroup("RufNGrp2", "codierter Rufname steht", {}, 0).checks("Korrrektur", "0");
+
+    // ---- web site window: its settings file "VLNHTML.ini" (and its option files "*_HTM.opt"),
+    // read and written by html/htmlsettings.cpp. A file without a key gives these values. The
+    // path texts default to the folders of the database and of the user (DefaultHtmlSettings).
+    c.setPlace("TFHTML", QString(), QString());
+    const auto site = [](OptionDef& o, const char* section, const char* key, const QString& def) -> OptionDef& {
+        return o.keep(Store::OwnFile, QLatin1String(section), def).withKey(QLatin1String(key));
+    };
+    struct SiteText {
+        const char* control;
+        const char* key;
+    };
+    for (const SiteText& t : {SiteText{"TitEdit", "Titel"},
+                              {"PathEdit", "MainPath"},
+                              {"TextEdit", "InclText"},
+                              {"HtmEdit", "HtmText"},
+                              {"ATbaumTab", "ATbaumTab"},
+                              {"NFbaumTab", "NFbaumTab"},
+                              {"ATgrafTab", "ATgrafTab"},
+                              {"NFgrafTab", "NFgrafTab"},
+                              {"ALgrafTab", "ALgrafTab"},
+                              {"GrafVerz", "GrafVerz"},
+                              {"CssEdit", "CssFile"},
+                              {"OptEdit", "OptFile"}})
+        // Empty, not the control's name, until the defaults fill in the folders.
+        site(d.edit(t.control, QString(), QStringLiteral("")), "HTML", t.key, QString());
+    site(d.edit("ObTitEdit", "Ober-Titel", "hier eintragen"), "HTML", "ObTit", "hier eintragen");
+    struct SiteCheck {
+        const char* control;
+        const char* key;
+        bool checked;
+    };
+    // "AT2" starts as the check box stands before the file is read: unchecked.
+    for (const SiteCheck& b : {SiteCheck{"mFrames", "frames", true}, {"mBildAlbJPGKomm", "mBildAlbJPGKomm", true}, {"mAbfErw", "mAbfErw", true},
+                               {"mZMark", "mZMark", true}, {"mLightBox", "mLightBox", true}, {"mAT2", "AT2", false},
+                               {"mAT", "AT", false}, {"mHtmNotes", "Notes", false}, {"mGrupp", "mGrupp", false},
+                               {"mGOVneu", "mGOVneu", false}, {"mStat", "mStat", false}, {"mBildAlb", "mBildAlb", false},
+                               {"mVerbrKart", "mVerbrKart", false}, {"mSpitzAhn", "mSpitzAhn", false}, {"abfFName", "abfFName", false},
+                               {"abfEName", "abfEName", false}, {"abfVName", "abfVName", false}, {"abfLebensphasen", "abfLebensphasen", false},
+                               {"abfTU", "abfTU", false}, {"abfSignatur", "abfSignatur", false}, {"abfVSig", "abfVSig", false},
+                               {"abfStatus", "abfStatus", false}, {"abfForscher", "abfForscher", false}, {"abfPaten", "abfPaten", false},
+                               {"abfTrauzg", "abfTrauzg", false}, {"abfPPers", "abfPPers", false}, {"abfEPers", "abfEPers", false},
+                               {"abfOrte", "abfOrte", false}, {"abfGeb", "abfGeb", false}, {"abfTauf", "abfTauf", false},
+                               {"abfSter", "abfSter", false}, {"abfBest", "abfBest", false}, {"abfHerk", "abfHerk", false},
+                               {"abfWohn", "abfWohn", false}, {"abfWoZus", "abfWoZus", false}, {"abfHeir", "abfHeir", false},
+                               {"OmPLZ", "OmPLZ", false}, {"mHtmBlk", "mHtmBlk", false}, {"mATB", "mATB", false},
+                               {"mNFB", "mNFB", false}, {"NFBSatz", "NFBSatz", false}, {"mAT3", "mAT3", false},
+                               {"mAB3", "mAB3", false}, {"mNFB3", "mNFB3", false}, {"mGlw", "mGlw", false},
+                               {"mAT1graf", "mAT1graf", false}, {"mMigrAT", "mMigrAT", false}, {"mAT2graf", "mAT2graf", false},
+                               {"mNF1graf", "mNF1graf", false}, {"mNF2graf", "mNF2graf", false}, {"mAT3graf", "mAT3graf", false},
+                               {"mNF3graf", "mNF3graf", false}, {"mALgraf", "mALgraf", false}, {"mMigrAL", "mMigrAL", false},
+                               {"mGrafVerz", "mGrafVerz", false}, {"mAbfolg", "mAbfolg", false}, {"mHtmZusP", "mHtmZusP", false},
+                               {"mTxteinaus", "mTxteinaus", false}, {"m1PersFile", "m1PersFile", false}, {"mRobInx", "mRobInx", false}})
+        site(d.cb(b.control, QString(), b.checked), "HTML", b.key, on(b.checked));
+    site(d.combo("BildAlbGlied", QString(), {}, 1), "HTML", "BildAlbGlied", "1");
+    site(d.updown("ATgrCtr", QString(), 3, 9, 5, QString()), "HTML", "ATgrCtr", "5");
+    site(d.updown("NFgrCtr", QString(), 2, 9, 4, QString()), "HTML", "NFgrCtr", "4");
+    site(d.combo("NFGrp", QString(), {}, 0), "HTML", "NFGrp", "0");
+    site(d.combo("ThBox", QString(), {}, 0), "HTML", "ThemaBox", "0");
+    site(d.updown("BildhCtr", QString(), 60, 150, 100, QString()), "HTML", "HCtrRel", "100");
+    site(d.updown("colmaxCtr", QString(), 2, 5, 4, QString()), "HTML", "colmaxCtr", "4");
+    site(d.combo("SortGrp", QString(), {}, 0), "HTML", "SortGrp", "0");
+    // The frame sizes in pixels ("Standard" sets 80, 90 and 230).
+    site(d.updown("HCtr", "Leisten-Höhe px", 60, 120, 80, "HEdit"), "HTMLCtr", "HCtrAbs", "80");
+    site(d.updown("ICtr", "Index-Höhe px", 60, 120, 90, "IEdit"), "HTMLCtr", "ICtrAbs", "90");
+    site(d.updown("BCtr", "Index-Breite px", 200, 400, 280, "BEdit"), "HTMLCtr", "BCtrAbs", "280");
+    site(d.edit("EinstFil", QString(), QStringLiteral("")), "Einstellungen", "EinstFil", QString());
+    // The web-map tab.
+    for (const SiteCheck& b : {SiteCheck{"GMalle1", "GMAlle1", false}, {"GMTableIncl1", "GMTableIncl1", false},
+                               {"GMOrteBeschr", "GMOrteBeschr", false}, {"GMalle2", "GMAlle2", false},
+                               {"GMTableIncl2", "GMTableIncl2", false}, {"gmDarst1", "gmDarst", false}})
+        site(d.cb(b.control, QString(), b.checked), "GooMap", b.key, on(b.checked));
 }
 
 void DeclareProgramWideValues(Catalogue& c) {

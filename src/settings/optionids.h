@@ -19,6 +19,7 @@
 #include "settings/options/tfcheck.h"
 #include "settings/options/tfdexch.h"
 #include "settings/options/tfdoc.h"
+#include "settings/options/tfhtml.h"
 #include "settings/options/tffort.h"
 #include "settings/options/tforma.h"
 #include "settings/options/tfort.h"

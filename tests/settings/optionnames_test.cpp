@@ -165,7 +165,7 @@ QStringList secondDefaults(const QString& relative, const QString& text) {
     static const std::vector<Default> defaults = [] {
         std::vector<Default> list;
         for (const settings::OptionDef& d : Catalogue::instance().options()) {
-            if (d.val != settings::Val::Int || !d.isStored())
+            if (d.val != settings::Val::Int || d.store == settings::Store::None)
                 continue;
             const int v = d.defaultValue().toInt();
             // 0 and 1 stand for "off", "none" and "first" everywhere; only a real value tells.
