@@ -8,6 +8,8 @@
 #include "familydb/paths.h"
 #include "platform/db/table.h"
 #include "settings/inifile.h"
+#include "settings/optionids.h"
+#include "settings/programcontext.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -66,6 +68,10 @@ const QString KeySepB = QStringLiteral("SepB");
 
 // A stored item index outside the box (a hand-edited or foreign file) falls back to the
 // default instead of leaving the box without a choice.
+// The window's options and their defaults: the catalogue's, as a file without the key leaves them.
+namespace opt = settings::options::TFFus;
+const familydb::OptionSource& defaults() { return settings::CatalogueDefaults(); }
+
 void setIndex(QComboBox* box, int index, int fallback) {
     box->setCurrentIndex(index >= 0 && index < box->count() ? index : fallback);
 }
@@ -109,31 +115,31 @@ TFFus::TFFus(FamilyDatabase& database, QWidget* parent) : QDialog(parent), datab
     auto* params = new QGridLayout(paramPage);
     ComboT = named(new QComboBox, "ComboT");
     ComboT->addItems({QStringLiteral("umfassend"), QStringLiteral("vereinfacht"), QStringLiteral("mit Eltern")});
-    ComboT->setCurrentIndex(ModeSimple);
+    ComboT->setCurrentIndex(defaults().number(opt::ComboT));
     ComboA = named(new QComboBox, "ComboA");
     ComboA->addItems({QStringLiteral("direkt"), QStringLiteral("phonetisch")});
-    ComboA->setCurrentIndex(1);
+    ComboA->setCurrentIndex(defaults().number(opt::ComboA));
     SchwCtr = named(new QSpinBox, "SchwCtr");
     SchwCtr->setRange(2, 20);
-    SchwCtr->setValue(10);
+    SchwCtr->setValue(defaults().number(opt::SchwCtr));
     DJahrCtr = named(new QSpinBox, "DJahrCtr");
     DJahrCtr->setRange(2, 50);
-    DJahrCtr->setValue(30);
+    DJahrCtr->setValue(defaults().number(opt::DJahrCtr));
     ComboS = named(new QComboBox, "ComboS");
     ComboS->addItems({QStringLiteral("sequentiell"), QStringLiteral("selektiv")});
-    ComboS->setCurrentIndex(1);
+    ComboS->setCurrentIndex(defaults().number(opt::ComboS));
     woNN = named(new QCheckBox(QStringLiteral("leere FNamen und  'NN' ausschließen")), "woNN");
-    woNN->setChecked(true);
+    woNN->setChecked(defaults().checked(opt::woNN));
     mList = named(new QCheckBox(QStringLiteral("bei Handbetrieb mit Liste")), "mList");
-    mList->setChecked(true);
+    mList->setChecked(defaults().checked(opt::mList));
     const QStringList rules{QStringLiteral("FName"), QStringLiteral("FName2"), QStringLiteral("FName, rechter Teil"),
                             QStringLiteral("FName, linker Teil")};
     FNGrpA = named(new QComboBox, "FNGrpA");
     FNGrpA->addItems(rules);
     FNGrpB = named(new QComboBox, "FNGrpB");
     FNGrpB->addItems(rules);
-    SepA = named(new QLineEdit(QStringLiteral("wird")), "SepA");
-    SepB = named(new QLineEdit(QStringLiteral("wird")), "SepB");
+    SepA = named(new QLineEdit(defaults().text(opt::SepA)), "SepA");
+    SepB = named(new QLineEdit(defaults().text(opt::SepB)), "SepB");
     params->addWidget(ComboS, 0, 0);
     params->addWidget(ComboT, 0, 1);
     params->addWidget(mList, 0, 2, 1, 2);
@@ -302,19 +308,20 @@ void TFFus::LoadComparisonSettings() {
     const settings::IniFile ini(comparisonSettingsPath());
     EditB->setText(ini.readString(SecFiles, KeyEditB, dir));
     tdName_ = ini.readString(SecFiles, KeyTDName, dir + QStringLiteral("Trefferliste.txt"));
-    SchwCtr->setValue(ini.readInteger(SecParams, KeyPkte, 10));
-    DJahrCtr->setValue(ini.readInteger(SecParams, KeyDJahr, 30));
-    setIndex(ComboS, ini.readInteger(SecParams, KeySuche, 1), 1);
-    setIndex(ComboT, ini.readInteger(SecParams, KeyTiefe, ModeSimple), ModeSimple);
-    setIndex(FNGrpA, ini.readInteger(SecParams, KeyFNA, RuleFName), RuleFName);
-    setIndex(FNGrpB, ini.readInteger(SecParams, KeyFNB, RuleFName), RuleFName);
-    woNN->setChecked(ini.readBool(SecParams, KeyWoNN, true));
-    setIndex(ComboA, ini.readInteger(SecParams, KeyFArt, 1), 1);
-    mList->setChecked(ini.readBool(SecParams, KeyMList, true));
-    startA_ = ini.readString(SecParams, KeyPNA, QStringLiteral("1")).trimmed().toInt();
-    startB_ = ini.readString(SecParams, KeyPNB, QStringLiteral("1")).trimmed().toInt();
-    SepA->setText(ini.readString(SecParams, KeySepA, QStringLiteral("wird")));
-    SepB->setText(ini.readString(SecParams, KeySepB, QStringLiteral("wird")));
+    const familydb::OptionSource& d = defaults();
+    SchwCtr->setValue(ini.readInteger(SecParams, KeyPkte, d.number(opt::SchwCtr)));
+    DJahrCtr->setValue(ini.readInteger(SecParams, KeyDJahr, d.number(opt::DJahrCtr)));
+    setIndex(ComboS, ini.readInteger(SecParams, KeySuche, d.number(opt::ComboS)), d.number(opt::ComboS));
+    setIndex(ComboT, ini.readInteger(SecParams, KeyTiefe, d.number(opt::ComboT)), d.number(opt::ComboT));
+    setIndex(FNGrpA, ini.readInteger(SecParams, KeyFNA, d.number(opt::FNGrpA)), d.number(opt::FNGrpA));
+    setIndex(FNGrpB, ini.readInteger(SecParams, KeyFNB, d.number(opt::FNGrpB)), d.number(opt::FNGrpB));
+    woNN->setChecked(ini.readBool(SecParams, KeyWoNN, d.checked(opt::woNN)));
+    setIndex(ComboA, ini.readInteger(SecParams, KeyFArt, d.number(opt::ComboA)), d.number(opt::ComboA));
+    mList->setChecked(ini.readBool(SecParams, KeyMList, d.checked(opt::mList)));
+    startA_ = ini.readString(SecParams, KeyPNA, d.text(opt::PNA)).trimmed().toInt();
+    startB_ = ini.readString(SecParams, KeyPNB, d.text(opt::PNB)).trimmed().toInt();
+    SepA->setText(ini.readString(SecParams, KeySepA, d.text(opt::SepA)));
+    SepB->setText(ini.readString(SecParams, KeySepB, d.text(opt::SepB)));
     ComboChange();
 }
 

@@ -167,7 +167,7 @@ void DeclareOtherWindowOptions(Catalogue& c) {
     // read and written by html/htmlsettings.cpp. A file without a key gives these values. The
     // path texts default to the folders of the database and of the user (DefaultHtmlSettings).
     c.setPlace("TFHTML", QString(), QString());
-    const auto site = [](OptionDef& o, const char* section, const char* key, const QString& def) -> OptionDef& {
+    const auto ownFile = [](OptionDef& o, const char* section, const char* key, const QString& def) -> OptionDef& {
         return o.keep(Store::OwnFile, QLatin1String(section), def).withKey(QLatin1String(key));
     };
     struct SiteText {
@@ -187,8 +187,8 @@ void DeclareOtherWindowOptions(Catalogue& c) {
                               {"CssEdit", "CssFile"},
                               {"OptEdit", "OptFile"}})
         // Empty, not the control's name, until the defaults fill in the folders.
-        site(d.edit(t.control, QString(), QStringLiteral("")), "HTML", t.key, QString());
-    site(d.edit("ObTitEdit", "Ober-Titel", "hier eintragen"), "HTML", "ObTit", "hier eintragen");
+        ownFile(d.edit(t.control, QString(), QStringLiteral("")), "HTML", t.key, QString());
+    ownFile(d.edit("ObTitEdit", "Ober-Titel", "hier eintragen"), "HTML", "ObTit", "hier eintragen");
     struct SiteCheck {
         const char* control;
         const char* key;
@@ -215,25 +215,45 @@ void DeclareOtherWindowOptions(Catalogue& c) {
                                {"mNF3graf", "mNF3graf", false}, {"mALgraf", "mALgraf", false}, {"mMigrAL", "mMigrAL", false},
                                {"mGrafVerz", "mGrafVerz", false}, {"mAbfolg", "mAbfolg", false}, {"mHtmZusP", "mHtmZusP", false},
                                {"mTxteinaus", "mTxteinaus", false}, {"m1PersFile", "m1PersFile", false}, {"mRobInx", "mRobInx", false}})
-        site(d.cb(b.control, QString(), b.checked), "HTML", b.key, on(b.checked));
-    site(d.combo("BildAlbGlied", QString(), {}, 1), "HTML", "BildAlbGlied", "1");
-    site(d.updown("ATgrCtr", QString(), 3, 9, 5, QString()), "HTML", "ATgrCtr", "5");
-    site(d.updown("NFgrCtr", QString(), 2, 9, 4, QString()), "HTML", "NFgrCtr", "4");
-    site(d.combo("NFGrp", QString(), {}, 0), "HTML", "NFGrp", "0");
-    site(d.combo("ThBox", QString(), {}, 0), "HTML", "ThemaBox", "0");
-    site(d.updown("BildhCtr", QString(), 60, 150, 100, QString()), "HTML", "HCtrRel", "100");
-    site(d.updown("colmaxCtr", QString(), 2, 5, 4, QString()), "HTML", "colmaxCtr", "4");
-    site(d.combo("SortGrp", QString(), {}, 0), "HTML", "SortGrp", "0");
+        ownFile(d.cb(b.control, QString(), b.checked), "HTML", b.key, on(b.checked));
+    ownFile(d.combo("BildAlbGlied", QString(), {}, 1), "HTML", "BildAlbGlied", "1");
+    ownFile(d.updown("ATgrCtr", QString(), 3, 9, 5, QString()), "HTML", "ATgrCtr", "5");
+    ownFile(d.updown("NFgrCtr", QString(), 2, 9, 4, QString()), "HTML", "NFgrCtr", "4");
+    ownFile(d.combo("NFGrp", QString(), {}, 0), "HTML", "NFGrp", "0");
+    ownFile(d.combo("ThBox", QString(), {}, 0), "HTML", "ThemaBox", "0");
+    ownFile(d.updown("BildhCtr", QString(), 60, 150, 100, QString()), "HTML", "HCtrRel", "100");
+    ownFile(d.updown("colmaxCtr", QString(), 2, 5, 4, QString()), "HTML", "colmaxCtr", "4");
+    ownFile(d.combo("SortGrp", QString(), {}, 0), "HTML", "SortGrp", "0");
     // The frame sizes in pixels ("Standard" sets 80, 90 and 230).
-    site(d.updown("HCtr", "Leisten-Höhe px", 60, 120, 80, "HEdit"), "HTMLCtr", "HCtrAbs", "80");
-    site(d.updown("ICtr", "Index-Höhe px", 60, 120, 90, "IEdit"), "HTMLCtr", "ICtrAbs", "90");
-    site(d.updown("BCtr", "Index-Breite px", 200, 400, 280, "BEdit"), "HTMLCtr", "BCtrAbs", "280");
-    site(d.edit("EinstFil", QString(), QStringLiteral("")), "Einstellungen", "EinstFil", QString());
+    ownFile(d.updown("HCtr", "Leisten-Höhe px", 60, 120, 80, "HEdit"), "HTMLCtr", "HCtrAbs", "80");
+    ownFile(d.updown("ICtr", "Index-Höhe px", 60, 120, 90, "IEdit"), "HTMLCtr", "ICtrAbs", "90");
+    ownFile(d.updown("BCtr", "Index-Breite px", 200, 400, 280, "BEdit"), "HTMLCtr", "BCtrAbs", "280");
+    ownFile(d.edit("EinstFil", QString(), QStringLiteral("")), "Einstellungen", "EinstFil", QString());
     // The web-map tab.
     for (const SiteCheck& b : {SiteCheck{"GMalle1", "GMAlle1", false}, {"GMTableIncl1", "GMTableIncl1", false},
                                {"GMOrteBeschr", "GMOrteBeschr", false}, {"GMalle2", "GMAlle2", false},
                                {"GMTableIncl2", "GMTableIncl2", false}, {"gmDarst1", "gmDarst", false}})
-        site(d.cb(b.control, QString(), b.checked), "GooMap", b.key, on(b.checked));
+        ownFile(d.cb(b.control, QString(), b.checked), "GooMap", b.key, on(b.checked));
+
+    // ---- duplicate search of two databases: its file "VLNPVergl.ini" of the database folder,
+    // read and written by checks/tffus.cpp. The folder of database B and the hit list default to
+    // the database folder.
+    c.setPlace("TFFus", QString(), QString());
+    ownFile(d.edit("EditB", QString(), QStringLiteral("")), "Files", "EditB", QString());
+    ownFile(d.edit("TDName", QString(), QStringLiteral("")), "Files", "TDName", QString());
+    ownFile(d.updown("SchwCtr", "Punkte:", 2, 20, 10, QString()), "SParam", "Pkte", "10");
+    ownFile(d.updown("DJahrCtr", "Jahresdifferenz:", 2, 50, 30, QString()), "SParam", "DJahr", "30");
+    ownFile(d.combo("ComboS", QString(), {"sequentiell", "selektiv"}, 1), "SParam", "Suche", "1");
+    ownFile(d.combo("ComboT", QString(), {"umfassend", "vereinfacht", "mit Eltern"}, 1), "SParam", "Tiefe", "1");
+    ownFile(d.combo("FNGrpA", QString(), {}, 0), "SParam", "FNA", "0");
+    ownFile(d.combo("FNGrpB", QString(), {}, 0), "SParam", "FNB", "0");
+    ownFile(d.cb("woNN", "leere FNamen und  'NN' ausschließen", true), "SParam", "woNN", on(true));
+    ownFile(d.combo("ComboA", QString(), {"direkt", "phonetisch"}, 1), "SParam", "FArt", "1");
+    ownFile(d.cb("mList", "bei Handbetrieb mit Liste", true), "SParam", "mList", on(true));
+    ownFile(d.edit("PNA", QString(), "1"), "SParam", "PNA", "1");
+    ownFile(d.edit("PNB", QString(), "1"), "SParam", "PNB", "1");
+    ownFile(d.edit("SepA", "Teiler", "wird"), "SParam", "SepA", "wird");
+    ownFile(d.edit("SepB", "Teiler", "wird"), "SParam", "SepB", "wird");
 }
 
 void DeclareProgramWideValues(Catalogue& c) {

@@ -21,6 +21,7 @@
 #include "settings/options/tfdoc.h"
 #include "settings/options/tfhtml.h"
 #include "settings/options/tffort.h"
+#include "settings/options/tffus.h"
 #include "settings/options/tforma.h"
 #include "settings/options/tfort.h"
 #include "settings/options/verbundenepersonen.h"
