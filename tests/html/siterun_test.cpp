@@ -722,22 +722,6 @@ protected:
     settings::SettingsPlaces savedPlaces;
 };
 
-// Every file of a site folder by its path inside the folder; the pages' dates masked.
-QMap<QString, QByteArray> SiteFiles(const QString& folder) {
-    static const QRegularExpression date(QStringLiteral("\\d{2}\\.\\d{2}\\.\\d{4}"));
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        QString text = QString::fromLatin1(f.readAll());
-        text.replace(date, QStringLiteral("TT.MM.JJJJ"));
-        files.insert(QDir(folder).relativeFilePath(path), text.toLatin1());
-    }
-    return files;
-}
 
 }  // namespace
 
@@ -807,8 +791,8 @@ TEST_F(HeadlessSiteRunTest, AnEmptySettingsFolderGivesTheSiteOfTheProgramsStartU
     ASSERT_EQ(runFrom(started.store(), nullptr, QStringLiteral("Start")).outcome, SiteRunResult::Outcome::Written)
         << qPrintable(user.messages().join(u'|'));
 
-    const QMap<QString, QByteArray> bareSite = SiteFiles(mainPath + QStringLiteral("Leer/"));
-    const QMap<QString, QByteArray> startedSite = SiteFiles(mainPath + QStringLiteral("Start/"));
+    const QMap<QString, QByteArray> bareSite = sitetest::SiteFiles(mainPath + QStringLiteral("Leer/"));
+    const QMap<QString, QByteArray> startedSite = sitetest::SiteFiles(mainPath + QStringLiteral("Start/"));
     ASSERT_FALSE(bareSite.isEmpty());
     EXPECT_EQ(bareSite.keys(), startedSite.keys());
     for (auto it = bareSite.cbegin(); it != bareSite.cend(); ++it)

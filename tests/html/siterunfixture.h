@@ -55,6 +55,23 @@ inline QMap<QString, QString> SitePagesByName(const QString& folder) {
     return pages;
 }
 
+// Every file of a site folder by its path inside the folder; the pages' dates masked.
+inline QMap<QString, QByteArray> SiteFiles(const QString& folder) {
+    static const QRegularExpression date(QStringLiteral("\\d{2}\\.\\d{2}\\.\\d{4}"));
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        QString text = QString::fromLatin1(f.readAll());
+        text.replace(date, QStringLiteral("TT.MM.JJJJ"));
+        files.insert(QDir(folder).relativeFilePath(path), text.toLatin1());
+    }
+    return files;
+}
+
 // The block of person pn on the person pages: from its anchor to the next heading.
 inline QString PersonBlock(const QMap<QString, QString>& pages, int pn) {
     const QString anchor = QStringLiteral("<a name=\"P%1\"></a>").arg(pn);

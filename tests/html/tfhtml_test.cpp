@@ -5,9 +5,13 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "html/htmlsettings.h"
+#include "html/siterun.h"
+#include "html/siterunfixture.h"
 #include "html/tfhtml.h"
 #include "reports/lists/listwork.h"
 #include "search/tfabfr.h"
+#include "settings/optionstore.h"
+#include "settings/storeoptions.h"
 #include "settings/tfeinst.h"
 #include "support/familydbfixture.h"
 #include "support/windowdoors.h"
@@ -314,4 +318,68 @@ TEST(HtmlWindowNames, SubfoldersBeginWithALetter) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(TFHTML::SubfolderName(QString::fromUtf8(c.text)), QString::fromUtf8(c.folder)) << c.text;
+}
+
+// One source per option: a run from a fresh settings folder, given the site window's options as
+// its settings file leaves them with the same few changed, writes the site the window writes
+// after those changes were clicked.
+TEST_F(HtmlWindowTest, TheWindowWritesTheSiteOfAFreshSettingsFolderWithItsOwnOptionsChanged) {
+    queryResult();
+    const QString title = QStringLiteral("Familie Berg");
+    for (const char* folder : {"fenster", "ohne"})
+        QDir().mkpath(mainPath + QString::fromLatin1(folder));
+    // The window's door: its own options changed through its controls.
+    static_cast<void>(new TFHTML(form->database(), *SettingsDialog(), form));
+    TFHTML* window = TFHTML::openWindow();
+    window->hooks.resultTablePath = [this] { return state().DestFileN; };
+    window->hooks.openFile = [](const QString&) {};
+    window->OpenHtmlExport(0, 0);
+    window->PathEdit->setText(mainPath + QStringLiteral("fenster/"));
+    window->TitEdit->setText(title);
+    check("mFrames")->click();
+    check("mZMark")->click();
+    spin("colmaxCtr")->setValue(3);
+    const QString theme = window->UntVEdit->text();
+    window->HtmBtn->click();
+    ASSERT_TRUE(QFile::exists(mainPath + QStringLiteral("fenster/") + theme + QStringLiteral("/welcome.htm")))
+        << qPrintable(user.messages().join(u'|'));
+
+    // The headless door: a store no settings file reached, and the window's settings file
+    // as a fresh database folder gives it, with the same changes.
+    settings::OptionStore fresh;
+    fresh.bindDatabaseState(state());
+    fresh.setValue(fresh.require(settings::options::TFDExch::Nachname), QStringLiteral("Berg"));
+    fresh.setValue(fresh.require(settings::options::TFDExch::Vorname), QStringLiteral("Anna"));
+    html::SiteRunRequest r;
+    r.runType = 0;
+    r.runValue = 0;
+    r.window = html::LoadHtmlSettings(home_->path() + QStringLiteral("keine/VLNHTML.ini"),
+                                      html::DefaultHtmlSettings(Program().ProgramDir, state().DatabaseDir));
+    r.window.texts[QStringLiteral("PathEdit")] = mainPath + QStringLiteral("ohne/");
+    r.window.texts[QStringLiteral("TitEdit")] = title;
+    r.window.checks[QStringLiteral("mFrames")] = false;
+    r.window.checks[QStringLiteral("mZMark")] = false;
+    r.window.numbers[QStringLiteral("colmaxCtr")] = 3;
+    r.resultTablePath = state().DestFileN;
+    r.theme = theme;
+    r.headerFolder = Program().ProgramDir + QStringLiteral("AF_Texte/Header/");
+    {
+        settings::StoreOptions source(fresh);
+        familydb::FamilyDatabase& database = form->database();
+        const familydb::OptionSource& before = database.options();
+        database.setOptions(&source);
+        html::ThemeBook themes;
+        const html::SiteRunResult result = html::SiteRun(database, html::SiteSettings{fresh, nullptr, {}, {}}, themes).Start(r);
+        database.setOptions(&before);
+        ASSERT_EQ(result.outcome, html::SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
+    }
+
+    const QMap<QString, QByteArray> windowSite = sitetest::SiteFiles(mainPath + QStringLiteral("fenster/") + theme);
+    const QMap<QString, QByteArray> headlessSite = sitetest::SiteFiles(mainPath + QStringLiteral("ohne/") + theme);
+    ASSERT_FALSE(windowSite.isEmpty());
+    EXPECT_EQ(windowSite.keys(), headlessSite.keys());
+    for (auto it = windowSite.cbegin(); it != windowSite.cend(); ++it)
+        EXPECT_EQ(it.value(), headlessSite.value(it.key())) << qPrintable(it.key());
+    // The changes reached the pages: no frames.
+    EXPECT_FALSE(windowSite.value(QStringLiteral("index.htm")).contains("<frameset"));
 }
