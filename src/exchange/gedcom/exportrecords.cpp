@@ -7,6 +7,7 @@
 #include "exchange/gedcom/keywords.h"
 #include "exchange/gedcom/sharedroutines.h"
 #include "familydb/datalists.h"
+#include "familydb/deathrecord.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
@@ -1016,6 +1017,11 @@ void ExportWriter::writeIndi(int pn) {
             note += herkunft;
         }
     }
+    // The addresses the import kept beside an event's place go back under their events.
+    std::array<QString, 4> addresses;
+    if (memo.contains(EventAddressLeadStart))
+        for (std::size_t i = 0; i < addresses.size(); ++i)
+            addresses[i] = takeLeadLine(memo, EventAddressLeads().at(int(i)), [](const QString&) { return true; });
     const QString memoPart = o.memoTexts ? RemoveMarkedPassages(memo) : QString();
     note = note.trimmed();
     if (!memoPart.trimmed().isEmpty())
@@ -1031,14 +1037,27 @@ void ExportWriter::writeIndi(int pn) {
         sourceList(1, sourcesText, QStringLiteral(" ^"));
     }
 
+    // An event written with its date and place, or on the strength of its address alone;
+    // its address follows.
+    const auto withAddress = [this](const QStringList& lines, bool written, const QString& address) {
+        if (address.isEmpty())
+            return written;
+        if (!written)
+            for (const QString& l : lines)
+                put(l);
+        putEncoded(u"2 ADDR ", address);
+        return true;
+    };
     const QStringView birthDate = gd == QLatin1String("!") ? QStringView() : gebDat.view();
-    if (writeEventDatePlace(kBirtLines, birthDate, gd, go, gebOrt, birth2.view(), birthPhrase))
+    if (withAddress(kBirtLines, writeEventDatePlace(kBirtLines, birthDate, gd, go, gebOrt, birth2.view(), birthPhrase),
+                    addresses[0]))
         sourceList(2, sourcesText, QStringLiteral("*"));
     else if (sourcesText.contains(QLatin1Char('*')) && o.sourceCitations) {
         put(QStringLiteral("1 BIRT"));
         sourceList(2, sourcesText, QStringLiteral("*"));
     }
-    const bool chr = writeEventDatePlace(kChrLines, taufDat.view(), td, to, taufOrt, {}, baptismPhrase);
+    const bool chr = withAddress(kChrLines, writeEventDatePlace(kChrLines, taufDat.view(), td, to, taufOrt, {}, baptismPhrase),
+                                 addresses[1]);
     if (o.godparents && !taufpat.trimmed().isEmpty()) {
         if (!chr)
             put(QStringLiteral("1 CHR"));
@@ -1061,7 +1080,14 @@ void ExportWriter::writeIndi(int pn) {
         put(u"2 DATE ", GedcomDateOfText(actDate).view());
     }
     const QStringView deathDate = sd == QLatin1String("!") ? QStringView() : sterDat.view();
-    if (writeEventDatePlace(kDeatLines, deathDate, sd, so, sterOrt, death2.view(), deathPhrase)) {
+    bool death = writeEventDatePlace(kDeatLines, deathDate, sd, so, sterOrt, death2.view(), deathPhrase);
+    // A death recorded without a date or a place (by its qualifier, its cause or its
+    // address) is a death all the same: "Y" says so where nothing else follows the tag.
+    if (!death && (familydb::QualifierRecordsEvent(sd.toString(), true) || !todesUrs.trimmed().isEmpty())) {
+        put(KnownEventLine(kDeatLines.first()));
+        death = true;
+    }
+    if (withAddress(kDeatLines, death, addresses[2])) {
         sourceList(2, sourcesText, QStringLiteral("+"));
         if (!todesUrs.isEmpty()) {
             const QString cause = reports::sources::StripEventSignKeys(todesUrs.toString(), QStringLiteral(" +"), false);
@@ -1075,9 +1101,13 @@ void ExportWriter::writeIndi(int pn) {
         sourceList(2, sourcesText, QStringLiteral("+"));
     }
     static const QStringList cremLines{QStringLiteral("1 CREM")};
-    if (!writeEventDatePlace(cremation ? cremLines : kBuriLines, bestDat.view(), bd, bo, bestOrt, {}, burialPhrase) &&
-        cremation)
-        put(cremLines.first());
+    const QStringList& burialLines = cremation ? cremLines : kBuriLines;
+    bool burial = writeEventDatePlace(burialLines, bestDat.view(), bd, bo, bestOrt, {}, burialPhrase);
+    if (!burial && (cremation || familydb::QualifierRecordsEvent(bd.toString(), false))) {
+        put(KnownEventLine(burialLines.first()));
+        burial = true;
+    }
+    withAddress(burialLines, burial, addresses[3]);
     if (o.specialFields)
         for (int r = 0; r < o.personSpecialFields.size(); ++r)
             if (!o.personSpecialFields.at(r).trimmed().isEmpty())

@@ -8,10 +8,12 @@
 #include "common/showmessage.h"
 #include "exchange/gedcom/mediatakeover.h"
 #include "exchange/gedcom/recordroutines.h"
+#include "exchange/gedcom/sharedroutines.h"
 #include "exchange/gedcom/worktables.h"
 #include "familydb/unionkinds.h"
 #include "familydb/bulkservices.h"
 #include "familydb/datalists.h"
+#include "familydb/deathrecord.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/runtables.h"
@@ -930,6 +932,26 @@ GedcomImportContext::EventTake* GedcomImport::personEventTake(int parent) {
     }
 }
 
+// A death or burial the record names without a date or a place ("1 DEAT Y", a death with only
+// a note, an age or a cause, a burial with only an address) is kept as what it is: an event
+// on an unknown date, "?" beside the empty date.
+void GedcomImport::markDatelessEvents() {
+    db::Table* a = db_.ATab;
+    struct Event {
+        int take;
+        const QString& date;
+        const QString& qualifier;
+        const QString& place;
+    };
+    for (const Event& e : {Event{2, f::SterDat, f::SD, f::SterOrt}, Event{3, f::BestDat, f::BD, f::BestOrt}}) {
+        if (ctx_.personEvents[std::size_t(e.take)].count == 0) continue;
+        if (!IsEmptyDateText(a->value(e.date).toString()) || !a->value(e.place).toString().trimmed().isEmpty() ||
+            !a->value(e.qualifier).toString().trimmed().isEmpty())
+            continue;
+        a->setValue(e.qualifier, familydb::UnknownDateQualifier);
+    }
+}
+
 int GedcomImport::GoToImportedPerson(const QString& xref) {
     closePerson();
     int pn = 0;
@@ -974,6 +996,7 @@ void GedcomImport::closePerson() {
     try {
         FlushLifePhasePlace();
         FlushPersonPlaces();
+        markDatelessEvents();
         personOpen_ = false;
         if (!furtherNames_.isEmpty()) personMemo_ = DropRepeatedFurtherNames(personMemo_, furtherNames_);
         a->setValue(f::Memo, personMemo_);
@@ -1395,16 +1418,16 @@ void GedcomImport::FlushPersonPlaces() {
             GedcomImportContext::PendingPlace& pending;
             const QString& field;
             const QString& mark;
-            const char* lead;
-        } events[] = {{ctx_.birthPlace, f::GebOrt, f::GO, "Adresse zum Geburtsort: "},
-                      {ctx_.baptismPlace, f::TaufOrt, f::TO, "Adresse zum Taufort: "},
-                      {ctx_.deathPlace, f::SterOrt, f::SO, "Adresse zum Sterbeort: "},
-                      {ctx_.burialPlace, f::BestOrt, f::BO, "Adresse zum Bestattungsort: "}};
+            const QString& lead;
+        } events[] = {{ctx_.birthPlace, f::GebOrt, f::GO, EventAddressLeads().at(0)},
+                      {ctx_.baptismPlace, f::TaufOrt, f::TO, EventAddressLeads().at(1)},
+                      {ctx_.deathPlace, f::SterOrt, f::SO, EventAddressLeads().at(2)},
+                      {ctx_.burialPlace, f::BestOrt, f::BO, EventAddressLeads().at(3)}};
         for (Event& e : events) {
             if (e.pending.place.isEmpty()) continue;
             // The address is cut off first: only the place itself is registered.
             const int size = a->fieldByName(e.field).size();
-            const Place p = registerPlace(cutAddress(e.pending.place, size, QString::fromUtf8(e.lead), personMemo_),
+            const Place p = registerPlace(cutAddress(e.pending.place, size, e.lead, personMemo_),
                                           e.pending.postcode);
             setFitted(a, e.field, p.text, true);
             a->setValue(e.mark, p.mark);

@@ -185,6 +185,7 @@ private:
     void startFamilyPass2();
     void closeRecordPass1();
     void closePerson();
+    void markDatelessEvents();
     // familyEnds: the family's last union row (in the mode with own union rows it is marked
     // as the couple record when no MARR row of the family was).
     void closeUnion(bool familyEnds = true);

@@ -42,4 +42,12 @@ QString LifePhaseKindForTag(const KeywordTable& keywords, int keyword, const QSt
     return tag;
 }
 
+const QStringList& EventAddressLeads() {
+    static const QStringList leads{EventAddressLeadStart + QStringLiteral("Geburtsort: "),
+                                   EventAddressLeadStart + QStringLiteral("Taufort: "),
+                                   EventAddressLeadStart + QStringLiteral("Sterbeort: "),
+                                   EventAddressLeadStart + QStringLiteral("Bestattungsort: ")};
+    return leads;
+}
+
 }  // namespace exchange::gedcom

@@ -40,4 +40,13 @@ QString LifePhaseKindForTag(const KeywordTable& keywords, int keyword, const QSt
 // again (without the line).
 inline const QString CremationMemoLine = QStringLiteral("Feuerbestattung");
 
+// The memo lines that keep the address of a person's event whose place field cannot hold it
+// (birth, baptism, death, burial): the export writes each back as the event's ADDR.
+inline const QString EventAddressLeadStart = QStringLiteral("Adresse zum ");
+const QStringList& EventAddressLeads();
+
+// An event line said to have happened without a date or a place ("1 DEAT" becomes
+// "1 DEAT Y"): GEDCOM's "Y" for an event known to have taken place.
+inline QString KnownEventLine(const QString& line) { return line + QStringLiteral(" Y"); }
+
 }  // namespace exchange::gedcom
