@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -99,6 +100,20 @@ QString takeLeadLine(QString& memo, const QString& lead, Accept accept) {
         return value;
     }
     return QString();
+}
+
+// A date the import kept as text beside a field that holds none ("12.05.1850", "1850u": the
+// display date with its qualifier letter) as a GEDCOM date; any other text as it stands.
+QString GedcomDateOfKeptText(const QString& kept) {
+    static const QRegularExpression form(QStringLiteral("^(?:(\\d{2})\\.)?(?:(\\d{2})\\.)?(-?\\d{1,4})([a-z<>?!]?)$"));
+    const QRegularExpressionMatch m = form.match(kept.trimmed());
+    if (!m.hasMatch())
+        return kept.trimmed();
+    const QString day = m.captured(2).isEmpty() ? QStringLiteral("  ") : m.captured(1);
+    const QString month = m.captured(2).isEmpty() ? (m.captured(1).isEmpty() ? QStringLiteral("  ") : m.captured(1)) : m.captured(2);
+    const QString display = day + u'.' + month + u'.' + m.captured(3).rightJustified(4, u' ');
+    const QString date = FormatGedcomDateText(display, m.captured(4)).view().toString().trimmed();
+    return date.isEmpty() ? kept.trimmed() : date;
 }
 
 // The date text of an event whose date the import could not read: the first memo line
@@ -1022,6 +1037,14 @@ void ExportWriter::writeIndi(int pn) {
     if (memo.contains(EventAddressLeadStart))
         for (std::size_t i = 0; i < addresses.size(); ++i)
             addresses[i] = takeLeadLine(memo, EventAddressLeads().at(int(i)), [](const QString&) { return true; });
+    // The religion the import kept whole beside its two letters, with its date and place.
+    QString religion, religionDate, religionPlace;
+    if (!rel.isEmpty() && memo.contains(QLatin1String("Konfession: "))) {
+        const QString code = rel.toString().toLower();
+        religion = takeLeadLine(memo, ReligionMemoLead, [&code](const QString& v) { return ReligionCode(v) == code; });
+        religionDate = takeLeadLine(memo, ReligionDateLead, [](const QString&) { return true; });
+        religionPlace = takeLeadLine(memo, ReligionPlaceLead, [](const QString&) { return true; });
+    }
     const QString memoPart = o.memoTexts ? RemoveMarkedPassages(memo) : QString();
     note = note.trimmed();
     if (!memoPart.trimmed().isEmpty())
@@ -1063,7 +1086,9 @@ void ExportWriter::writeIndi(int pn) {
             put(QStringLiteral("1 CHR"));
         putText(taufpat.trimmed(), u"2 _GODP ");
     }
-    if (!rel.isEmpty()) {
+    if (!religion.isEmpty()) {
+        putEncoded(u"1 RELI ", religion);
+    } else if (!rel.isEmpty()) {
         // The religion in capitals and a point; plain letters are raised in place.
         if (std::all_of(rel.begin(), rel.end(), [](QChar c) { return c.unicode() < 0x80; })) {
             QVarLengthArray<char16_t, 32> upper;
@@ -1074,6 +1099,12 @@ void ExportWriter::writeIndi(int pn) {
         } else {
             putEncoded(u"1 RELI ", rel.toString().toUpper() + QLatin1Char('.'));
         }
+    }
+    if (!rel.isEmpty()) {
+        if (!religionDate.isEmpty())
+            putEncoded(u"2 DATE ", GedcomDateOfKeptText(religionDate));
+        if (!religionPlace.isEmpty())
+            putEncoded(u"2 PLAC ", religionPlace);
     }
     if (o.changeDate && actDate.isValid()) {
         put(QStringLiteral("1 CHAN"));

@@ -336,8 +336,11 @@ bool GedcomImport::askTagAssignment() {
 void GedcomImport::writeLogClosing() {
     const QStringList ignored = reader_ ? reader_->ignoredKeywords() : QStringList();
     const QStringList tags = TagAssignmentLogLines(tagRows_);
-    log_.WriteClosing(ignored, tags);
-    logWritten_ = !log_.isOff() && (log_.count() > 0 || !ignored.isEmpty() || !tags.isEmpty());
+    QStringList kept;
+    for (auto it = keptInNotes_.cbegin(); it != keptInNotes_.cend(); ++it)
+        kept << QStringLiteral("%1: %2-mal").arg(it.key()).arg(it.value());
+    log_.WriteClosing(ignored, tags, kept);
+    logWritten_ = !log_.isOff() && (log_.count() > 0 || !ignored.isEmpty() || !tags.isEmpty() || !kept.isEmpty());
 }
 
 void GedcomImport::openTables() {
@@ -1508,7 +1511,7 @@ void GedcomImport::handleLevel2(int level) {
         keyword != kw::LONG)
         return;
     const QString v = ctx_.lineText.mid(7);
-    const int mode = keyword == kw::CONC ? -1 : keyword == kw::CONT ? BlankLineMode : 0;
+    const int mode = keyword == kw::CONC ? ContinuationMode : keyword == kw::CONT ? BlankLineMode : 0;
     if (!ctx_.firstPass && parent == kw::SPFD && (keyword == kw::CONT || keyword == kw::CONC) &&
         (ctx_.recordKind == kw::INDI || ctx_.recordKind == kw::FAM)) {
         SpecialFieldContinuation(ctx_.recordKind == kw::INDI, keyword, v);
@@ -1637,7 +1640,7 @@ void GedcomImport::handleLevel3(int keyword) {
     }
     if ((keyword == kw::CONT || keyword == kw::CONC) && ctx_.level2Context == kw::NOTE) {
         const QChar target = !person ? u'e' : LifePhaseKeywords().contains(ctx_.level1Context) ? u'g' : u'p';
-        AppendMemo(target, keyword == kw::CONC ? -1 : BlankLineMode, v);
+        AppendMemo(target, keyword == kw::CONC ? ContinuationMode : BlankLineMode, v);
         return;
     }
     if (keyword == kw::RELA && !person && (ctx_.level2Context == kw::ASSO || ctx_.level2Context == kw::_ASSO)) {

@@ -300,6 +300,9 @@ private:
     // baptism, death, burial); nullptr for other keywords.
     GedcomImportContext::EventTake* personEventTake(int parent);
     void logLine(int pointer, const QString& message);
+    // A fact the tables have no field for, kept as text in a memo: the log names each kind
+    // once at the end of the run, with how often it was met.
+    void keptInNote(const QString& kind) { ++keptInNotes_[kind]; }
     // Sets a text field; a text longer than the field is cut by the table and logged.
     // A place (`place`) is cut after its last whole part that fits.
     void setFitted(db::Table* table, const QString& field, const QString& text, bool place = false);
@@ -455,6 +458,7 @@ private:
     XrefNumbers pnOfXref_;
     QHash<QString, int> marriagesOfXref_;
     QMap<QString, int> noteUses_;  // note records named by pointer -> how many times
+    QMap<QString, int> keptInNotes_;  // kinds of facts kept as memo text -> how many times
     QStringList personKinds_, marriageKinds_;
     bool relationKindsSet_ = false;
     QString mediaFolder_;

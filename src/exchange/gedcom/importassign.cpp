@@ -120,10 +120,10 @@ void GedcomImport::ContinueTagAssignment(int keyword, const QString& value) {
     };
     try {
         if (t.table == tables::Ahnen && personOpen_ && editing(db_.ATab)) {
-            if (t.field == f::Memo) AppendMemo(u'p', concat ? -1 : 0, value);
+            if (t.field == f::Memo) AppendMemo(u'p', concat ? ContinuationMode : BlankLineMode, value);
             else extend(db_.ATab);
         } else if (t.table == tables::Ehen && unionOpen_ && editing(db_.ETab)) {
-            if (t.field == f::Memo) AppendMemo(u'e', concat ? -1 : 0, value);
+            if (t.field == f::Memo) AppendMemo(u'e', concat ? ContinuationMode : BlankLineMode, value);
             else extend(db_.ETab);
         } else if (t.table == tables::LebPhasen && tagLifePhase_ > 0 &&
                    db_.LTab->findKey({ctx_.currentPerson, tagLifePhase_})) {
@@ -180,7 +180,7 @@ void GedcomImport::SpecialFieldContinuation(bool person, int keyword, const QStr
     if (!editing(t)) return;
     const QString v = specialField_ == f::Memo ? value : safeText(value);
     if (specialField_ == f::Memo) {
-        AppendMemo(person ? u'p' : u'e', keyword == kw::CONC ? -1 : 0, v);
+        AppendMemo(person ? u'p' : u'e', keyword == kw::CONC ? ContinuationMode : BlankLineMode, v);
         return;
     }
     QString text = t->value(specialField_).toString();

@@ -96,12 +96,17 @@ bool GedcomImport::eventDetailLine(int keyword, int parent, const QString& rest)
             date.remove(QLatin1String("  ."));
             date = date.trimmed() + qualifierText(d.qualifier);
             if (date.isEmpty()) date = v;
-            if (!date.isEmpty()) AppendMemo(u'p', 0, QStringLiteral("Datum zur Konfession: ") + date);
+            if (!date.isEmpty()) AppendMemo(u'p', 0, ReligionDateLead + date);
         } else {
             eventDate(parent);
         }
         return true;
     case kw::PLAC:
+        if (person && parent == kw::RELI) {
+            // The religion field holds no place: it goes to the memo beside its date.
+            if (!v.isEmpty()) AppendMemo(u'p', 0, ReligionPlaceLead + v);
+            return true;
+        }
         if (person || group == Group::None) return false;
         if (group == Group::Marriage && !laterMarriage) return false;  // the marriage's own place
         {
@@ -500,7 +505,7 @@ void GedcomImport::eventSourceLine(int keyword, int parent, const QString& rest)
     const bool family = ctx_.recordKind == kw::FAM;
     if (!person && !family) return;
     const DateMessage message = [this](int pointer, const QString& text) { logLine(pointer, text); };
-    const int mode = keyword == kw::CONC ? -1 : 0;
+    const int mode = keyword == kw::CONC ? ContinuationMode : BlankLineMode;
     switch (keyword) {
     case kw::SOUR: {
         ctx_.level2Context = kw::SOUR;

@@ -124,11 +124,13 @@ void GedcomImport::personLevel1() {
         break;
     case kw::FAMS: break;  // read in the first pass
     case kw::RELI: {
-        QString r = ctx_.lineText.toLower().mid(7);
-        r.remove(u'.');
-        r = r.trimmed();
-        r.remove(u' ');
-        if (r.size() >= 2) a->setValue(f::Rel, r.left(2));
+        const QString code = ReligionCode(v);
+        if (!code.isEmpty()) a->setValue(f::Rel, code);
+        // The field holds two letters: a value they do not say whole stays in the memo.
+        if (!v.isEmpty() && !ReligionSaidByCode(v)) {
+            AppendMemo(u'p', 0, ReligionMemoLead + v);
+            keptInNote(QStringLiteral("RELI: Konfession länger als das Feld Rel (2 Zeichen), ganz in der Notiz"));
+        }
         break;
     }
     case kw::IDNO:
@@ -477,7 +479,7 @@ void GedcomImport::noteRecordLevel1() {
     switch (ctx_.lineKeyword) {
     case kw::NOTE: AppendToText(0, safeText(v), record_.memo); break;
     case kw::CONT: AppendToText(BlankLineMode, safeText(v), record_.memo); break;
-    case kw::CONC: AppendToText(-1, safeText(v), record_.memo); break;
+    case kw::CONC: AppendToText(ContinuationMode, safeText(v), record_.memo); break;
     case kw::REFN: AppendToText(0, QStringLiteral("REFN: ") + v, record_.memo); break;
     case kw::SOUR: AppendToText(1, v.trimmed(), record_.memo); break;
     default: ctx_.level1Context = ctx_.lineKeyword; break;
@@ -509,8 +511,8 @@ void GedcomImport::repositoryLevel1() {
         if (!v.contains(u'@')) text = v;
         break;
     case kw::REFN: text = QStringLiteral("ReferenzNr.: ") + v; break;
-    case kw::CONT: text = v; break;
-    case kw::CONC: text = v; mode = -1; break;
+    case kw::CONT: text = v; mode = BlankLineMode; break;
+    case kw::CONC: text = v; mode = ContinuationMode; break;
     default: break;
     }
     if (!text.isEmpty()) AppendToText(mode, safeText(text), record_.memo);
@@ -527,8 +529,8 @@ void GedcomImport::sourceRecordLevel1() {
     case kw::TITL: put(0, 0, v); break;
     case kw::NOTE:
     case kw::TEXT: put(2, 0, v); break;
-    case kw::CONT: put(record_.lastField, 0, v); break;
-    case kw::CONC: put(record_.lastField, -1, v); break;
+    case kw::CONT: put(record_.lastField, BlankLineMode, v); break;
+    case kw::CONC: put(record_.lastField, ContinuationMode, v); break;
     case kw::REPO: put(1, 0, QStringLiteral("Standort: ") + v); break;
     case kw::REFN: put(1, 0, QStringLiteral("ReferenzNr.: ") + v); break;
     case kw::ABBR: put(1, 0, QStringLiteral("Abgekürzt: ") + v); break;

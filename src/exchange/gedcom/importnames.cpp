@@ -243,7 +243,7 @@ bool GedcomImport::personLinkLine(int keyword, int parent, const QString& rest) 
             m->setValue(f::Art, v.left(m->fieldByName(f::Art).size()));
         } else {
             QString text = m->value(f::Text).toString();
-            AppendToText(keyword == kw::CONC ? -1 : 1, keyword == kw::CONC ? rest : v, text);
+            AppendToText(keyword == kw::CONC ? ContinuationMode : 1, keyword == kw::CONC ? rest : v, text);
             m->setValue(f::Text, text.left(m->fieldByName(f::Text).size()));
         }
         m->post();

@@ -347,7 +347,7 @@ bool GedcomImport::rtfCitationDetail(int keyword, const QString& item, bool pers
     const QChar target = person ? (ctx_.memoTarget == u'g' ? u'g' : u'p') : u'e';
     if (keyword == kw::PAGE || keyword == kw::DATE) AppendMemo(target, 1, u'(' + ref + u'/' + item + u')');
     else if (keyword == kw::TEXT) AppendMemo(target, 0, u'/' + ref + QStringLiteral("/: ") + item);
-    else AppendMemo(target, keyword == kw::CONC ? -1 : 0, item);
+    else AppendMemo(target, keyword == kw::CONC ? ContinuationMode : BlankLineMode, item);
     return true;
 }
 

@@ -35,11 +35,17 @@ QString ExtractXref(QStringView line) {
 }
 
 void AppendToText(int mode, const QString& text, QString& target, const QString& separator) {
-    if (text.trimmed().isEmpty()) {
-        // An empty continuation line is an empty line of the text (a paragraph's end).
-        if (mode == BlankLineMode && !target.isEmpty()) target.append(separator);
+    if (mode == ContinuationMode) {
+        target += text;
         return;
     }
+    if (mode == BlankLineMode) {
+        // An empty continuation line is an empty line of the text (a paragraph's end).
+        if (!target.isEmpty()) target.append(separator);
+        target += text;
+        return;
+    }
+    if (text.trimmed().isEmpty()) return;
     if (target.isEmpty()) {
         target = text;
         return;
@@ -56,8 +62,7 @@ void AppendToText(int mode, const QString& text, QString& target, const QString&
         return;
     }
     switch (mode) {
-    case 0:
-    case BlankLineMode: target.append(separator).append(text); break;
+    case 0: target.append(separator).append(text); break;
     case 1: target.append(u' ').append(text); break;
     case -2:
         while (!target.isEmpty() && (target.back() == u' ' || target.back() == u'\r' || target.back() == u'\n'))

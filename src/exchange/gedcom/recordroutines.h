@@ -42,7 +42,12 @@ QString ExtractXref(QStringView line);
 // loses it and the text follows directly. An empty target takes the text; a text that is
 // empty after trimming changes nothing, except in BlankLineMode (a CONT line): as mode 0, and
 // an empty text is an empty line of a target that has text.
+// The two modes of GEDCOM's own line breaks take the text as the file wrote it, without the
+// numbering and hyphen rules of typed memo lines ("Karl-" and "Heinz" on two CONT lines stay
+// two lines; a CONC "2.)" continues the line): BlankLineMode (CONT) starts a new line, also
+// for an empty text, and ContinuationMode (CONC) appends the text directly, blanks included.
 inline constexpr int BlankLineMode = 2;
+inline constexpr int ContinuationMode = 3;
 void AppendToText(int mode, const QString& text, QString& target,
                   const QString& separator = QStringLiteral("\r\n"));
 

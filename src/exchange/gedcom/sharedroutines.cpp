@@ -42,6 +42,25 @@ QString LifePhaseKindForTag(const KeywordTable& keywords, int keyword, const QSt
     return tag;
 }
 
+QString ReligionCode(const QString& value) {
+    QString r = value.toLower();
+    r.remove(u'.');
+    r.remove(u' ');
+    return r.size() >= 2 ? r.left(2) : QString();
+}
+
+bool ReligionSaidByCode(const QString& value) {
+    QString r = value.toLower();
+    r.remove(u'.');
+    r.remove(u' ');
+    return r.size() == 2;
+}
+
+QString ReligionOfCode(const QString& code, const QString& memoValue) {
+    if (!memoValue.isEmpty() && ReligionCode(memoValue) == code) return memoValue;
+    return code.toUpper() + u'.';
+}
+
 const QStringList& EventAddressLeads() {
     static const QStringList leads{EventAddressLeadStart + QStringLiteral("Geburtsort: "),
                                    EventAddressLeadStart + QStringLiteral("Taufort: "),

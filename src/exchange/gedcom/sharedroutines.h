@@ -45,6 +45,19 @@ inline const QString CremationMemoLine = QStringLiteral("Feuerbestattung");
 inline const QString EventAddressLeadStart = QStringLiteral("Adresse zum ");
 const QStringList& EventAddressLeads();
 
+// A person's religion: the field Rel holds the two letters of the GEDCOM value's code ("r.k."
+// gives "rk", "römisch-katholisch" "rö"); a value the code does not say whole stays in the memo
+// behind this lead, with its date and place, and the export writes them back under RELI.
+QString ReligionCode(const QString& value);
+// Whether the code says the whole value ("R.K." of "rk"; not "römisch-katholisch").
+bool ReligionSaidByCode(const QString& value);
+// The value a RELI line of `code` stands for: the memo's value when its code is `code`, else
+// the code in capitals with a point (the export's form).
+QString ReligionOfCode(const QString& code, const QString& memoValue);
+inline const QString ReligionMemoLead = QStringLiteral("Konfession: ");
+inline const QString ReligionDateLead = QStringLiteral("Datum zur Konfession: ");
+inline const QString ReligionPlaceLead = QStringLiteral("Ort zur Konfession: ");
+
 // An event line said to have happened without a date or a place ("1 DEAT" becomes
 // "1 DEAT Y"): GEDCOM's "Y" for an event known to have taken place.
 inline QString KnownEventLine(const QString& line) { return line + QStringLiteral(" Y"); }
