@@ -354,9 +354,8 @@ TEST_F(ImportTrips, SecondTripChangesNothing) {
     EXPECT_TRUE(text.contains("1 NAME /Müller/")) << text.toStdString();
     EXPECT_EQ(text.count("Weiterer Name: "), 1) << text.toStdString();
     EXPECT_TRUE(text.contains("Weiterer Name: Anna Müller (verh.)")) << text.toStdString();
-    // The religion keeps the day it was taken, in the note.
-    EXPECT_TRUE(text.contains("1 RELI RK.")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Datum zur Konfession: 12.05.1872")) << text.toStdString();
+    // The religion keeps the day it was taken, under its line.
+    EXPECT_TRUE(text.contains("1 RELI RK.\n2 DATE 12 MAY 1872")) << text.toStdString();
     EXPECT_EQ(text.count("\n1 MARR"), 1) << text.toStdString();
     EXPECT_TRUE(text.contains("\n1 CREM\n2 DATE 1910\n2 PLAC Köln")) << text.toStdString();
     EXPECT_FALSE(text.contains("1 BURI")) << text.toStdString();

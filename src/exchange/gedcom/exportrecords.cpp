@@ -119,7 +119,15 @@ QString GedcomDateOfKeptText(const QString& kept) {
 // The date text of an event whose date the import could not read: the first memo line
 // "<lead>(…)" it kept.
 QString takeDatePhrase(QString& memo, const QString& lead) {
-    return takeLeadLine(memo, lead, [](const QString& phrase) { return IsDatePhrase(phrase); });
+    return takeLeadLine(memo, lead, [](const QString& phrase) { return IsKeptDateValue(phrase); });
+}
+
+// The calendar escape of a dated event whose date the import read as a Julian one: its
+// remark line "<lead>Julianischer Kalender" is taken out of the memo.
+QString takeJulianEscape(QString& memo, const QString& lead) {
+    return takeLeadLine(memo, lead, [](const QString& remark) { return remark == JulianCalendarRemark; }).isEmpty()
+               ? QString()
+               : JulianCalendarEscape;
 }
 
 }  // namespace
@@ -740,12 +748,12 @@ void ExportWriter::preloadRows() {
 }
 
 bool ExportWriter::writeEventDatePlace(const QStringList& eventLines, QStringView d, QStringView q, QStringView pq,
-                                       QStringView placeIn, QStringView d2, QStringView phrase) {
+                                       QStringView placeIn, QStringView d2, QStringView phrase, const QString& calendar) {
     bool wrote = false;
     if (isBlankDate(d) && !phrase.isEmpty()) {
         for (const QString& l : eventLines)
             put(l);
-        putEncoded(u"2 DATE ", phrase);
+        put(u"2 DATE ", EncodeGedcomDateValue(phrase.toString()));
         wrote = true;
     } else if (!isBlankDate(d)) {
         // Built in place: every dated event of the export passes here.
@@ -767,7 +775,10 @@ bool ExportWriter::writeEventDatePlace(const QStringList& eventLines, QStringVie
         if (!value.isEmpty()) {
             for (const QString& l : eventLines)
                 put(l);
-            put(u"2 DATE ", value);
+            if (calendar.isEmpty())
+                put(u"2 DATE ", value);
+            else
+                put(u"2 DATE ", WithCalendarEscape(value.toString(), calendar));
             wrote = true;
         }
     }
@@ -980,6 +991,12 @@ void ExportWriter::writeIndi(int pn) {
     const QString baptismPhrase = phraseOf(taufDat, td, baptismLead);
     const QString deathPhrase = phraseOf(sterDat, sd, deathLead);
     const QString burialPhrase = phraseOf(bestDat, bd, burialLead);
+    const bool julian = datePhrases && memo.contains(JulianCalendarRemark);
+    const auto calendarOf = [&](const DisplayDateText& display, const QString& lead) {
+        return julian && display.size > 0 ? takeJulianEscape(memo, lead) : QString();
+    };
+    const QString birthCalendar = calendarOf(gebDat, birthLead), baptismCalendar = calendarOf(taufDat, baptismLead),
+                  deathCalendar = calendarOf(sterDat, deathLead), burialCalendar = calendarOf(bestDat, burialLead);
     const QStringView herkunft = personText(f::Herkunft);
     const QStringView taufpat = personText(f::TaufPat);
     const QStringView gebOrt = personText(f::GebOrt), taufOrt = personText(f::TaufOrt),
@@ -1072,14 +1089,14 @@ void ExportWriter::writeIndi(int pn) {
         return true;
     };
     const QStringView birthDate = gd == QLatin1String("!") ? QStringView() : gebDat.view();
-    if (withAddress(kBirtLines, writeEventDatePlace(kBirtLines, birthDate, gd, go, gebOrt, birth2.view(), birthPhrase),
+    if (withAddress(kBirtLines, writeEventDatePlace(kBirtLines, birthDate, gd, go, gebOrt, birth2.view(), birthPhrase, birthCalendar),
                     addresses[0]))
         sourceList(2, sourcesText, QStringLiteral("*"));
     else if (sourcesText.contains(QLatin1Char('*')) && o.sourceCitations) {
         put(QStringLiteral("1 BIRT"));
         sourceList(2, sourcesText, QStringLiteral("*"));
     }
-    const bool chr = withAddress(kChrLines, writeEventDatePlace(kChrLines, taufDat.view(), td, to, taufOrt, {}, baptismPhrase),
+    const bool chr = withAddress(kChrLines, writeEventDatePlace(kChrLines, taufDat.view(), td, to, taufOrt, {}, baptismPhrase, baptismCalendar),
                                  addresses[1]);
     if (o.godparents && !taufpat.trimmed().isEmpty()) {
         if (!chr)
@@ -1111,7 +1128,7 @@ void ExportWriter::writeIndi(int pn) {
         put(u"2 DATE ", GedcomDateOfText(actDate).view());
     }
     const QStringView deathDate = sd == QLatin1String("!") ? QStringView() : sterDat.view();
-    bool death = writeEventDatePlace(kDeatLines, deathDate, sd, so, sterOrt, death2.view(), deathPhrase);
+    bool death = writeEventDatePlace(kDeatLines, deathDate, sd, so, sterOrt, death2.view(), deathPhrase, deathCalendar);
     // A death recorded without a date or a place (by its qualifier, its cause or its
     // address) is a death all the same: "Y" says so where nothing else follows the tag.
     if (!death && (familydb::QualifierRecordsEvent(sd.toString(), true) || !todesUrs.trimmed().isEmpty())) {
@@ -1133,7 +1150,7 @@ void ExportWriter::writeIndi(int pn) {
     }
     static const QStringList cremLines{QStringLiteral("1 CREM")};
     const QStringList& burialLines = cremation ? cremLines : kBuriLines;
-    bool burial = writeEventDatePlace(burialLines, bestDat.view(), bd, bo, bestOrt, {}, burialPhrase);
+    bool burial = writeEventDatePlace(burialLines, bestDat.view(), bd, bo, bestOrt, {}, burialPhrase, burialCalendar);
     if (!burial && (cremation || familydb::QualifierRecordsEvent(bd.toString(), false))) {
         put(KnownEventLine(burialLines.first()));
         burial = true;
@@ -1249,7 +1266,7 @@ void ExportWriter::writeLifePhase(const PhaseRow& row) {
     if (!date.trimmed().isEmpty())
         put(u"2 DATE ", date.trimmed());
     else if (const QString phrase = takeDatePhrase(memo, LifePhaseDatePhraseLead); !phrase.isEmpty())
-        put(u"2 DATE ", EncodeGedcomValue(phrase));  // a date the import kept as text
+        put(u"2 DATE ", EncodeGedcomDateValue(phrase));  // a date the import kept as text
     const QString ort = text(PhaseRow::Ort).trimmed();
     const QString zusatz = text(PhaseRow::Zusatz).trimmed();
     const QByteArrayView placeQ = stored(PhaseRow::O);
@@ -1450,7 +1467,10 @@ void ExportWriter::writeUnionEvent(const UnionRow& row) {
     QString memo = text(UnionRow::Memo);
     const QString phrase = d == QLatin1String("!") || !displayOf(datum).isEmpty() ? QString()
                                                                                   : takeDatePhrase(memo, UnionDatePhraseLead);
-    if (!writeEventDatePlace(lines, datum, d, oq, text(UnionRow::Ort), text(UnionRow::Datum2), phrase)) {
+    const QString calendar = !displayOf(datum).isEmpty() && memo.contains(JulianCalendarRemark)
+                                 ? takeJulianEscape(memo, UnionDatePhraseLead)
+                                 : QString();
+    if (!writeEventDatePlace(lines, datum, d, oq, text(UnionRow::Ort), text(UnionRow::Datum2), phrase, calendar)) {
         // A couple whose union row says no more than that they are a couple: the family
         // record with its partners and children says so; a bare "1 MARR" would claim a
         // marriage nobody recorded. It is written when a note or citation comes under it.

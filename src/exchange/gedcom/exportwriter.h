@@ -140,7 +140,7 @@ public:
     void writeFamilies();
     bool writeEventDatePlace(const QStringList& eventLines, QStringView date, QStringView q, QStringView pq,
                              QStringView place, QStringView date2,
-                             QStringView phrase = {});  // written as the date when there is none
+                             QStringView phrase = {}, const QString& calendar = QString());  // written as the date when there is none
     // The place lines of an event (exportplaces.cpp). A further address line (a life
     // phase's addition) continues the address after "#" when there is one; true then.
     bool writePlaceLines(QStringView place, QStringView pq, int level, QStringView moreAddress = {});
