@@ -1274,9 +1274,13 @@ void GedcomImport::FlushFamily() {
 
 // ---------------------------------------------------------------- places
 
-GedcomImport::Place GedcomImport::registerPlace(const QString& place, const QString& postcode) {
+GedcomImport::Place GedcomImport::registerPlace(const QString& placeIn, const QString& postcode) {
     if (registry_ && options_.OrtTabGroup == PlaceMode::StoreDirectly) {
-        const places::RegisteredPlace r = registry_->RegisterPlaceString(place, postcode, 1);
+        // The mark goes with the blank before it ("Fürth (?), Bayern" is Fürth, Bayern, unsure).
+        QString mark;
+        const QString place = placeIn.contains(u'?') ? WithoutUncertaintyMark(placeIn, &mark) : placeIn;
+        places::RegisteredPlace r = registry_->RegisterPlaceString(place, postcode, 1);
+        if (!mark.isEmpty()) r.uncertainty = mark;
         // The codes the stored text no longer shows ("Hyannis, MA" of "Hyannis, , , MA, USA")
         // complete the place's entry: without them the text alone names another place.
         const auto codes = placeCodes_.constFind(place.trimmed());
@@ -1287,17 +1291,14 @@ GedcomImport::Place GedcomImport::registerPlace(const QString& place, const QStr
         return {r.cleaned, r.uncertainty};
     }
     Place p;
-    QString t = place;
-    if (t.contains(u'?')) {
-        t.remove(QLatin1String("(?)"));
-        t.remove(u'?');
-        p.mark = QStringLiteral("?");
-    }
-    p.text = t.trimmed();
+    p.text = WithoutUncertaintyMark(placeIn, &p.mark);
     return p;
 }
 
-QString GedcomImport::NormaliseImportPlace(const QString& value) {
+QString GedcomImport::NormaliseImportPlace(const QString& valueIn) {
+    // "#" in a place field parts the place from its address: a "#" the file's place holds
+    // ("Haus #12") is stored as its look-alike, which the export writes back as "#".
+    const QString value = valueIn.contains(u'#') ? QString(valueIn).replace(u'#', StoredPlaceHash) : valueIn;
     // Files repeat their places many times: each value is taken apart once.
     auto cached = decomposed_.find(value);
     if (cached == decomposed_.end()) {

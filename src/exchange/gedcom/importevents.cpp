@@ -220,7 +220,8 @@ bool GedcomImport::eventDetailLine(int keyword, int parent, const QString& rest)
         }
         const QString xref = ExtractXref(QStringView(ctx_.lineText).mid(6));
         if (rest.contains(u'@') && !xref.isEmpty()) AppendNoteRecord(target, xref, prefix);
-        else AppendMemo(target, 0, prefix + rest.trimmed());
+        // The program's own note on an uncertain place says what the mark of its PLAC says.
+        else if (rest.trimmed() != UncertainPlaceNote) AppendMemo(target, 0, prefix + rest.trimmed());
         return true;
     }
     case kw::RELI:

@@ -6,6 +6,8 @@
 #include "familydb/fields.h"
 #include "platform/db/table.h"
 
+#include <QRegularExpression>
+
 namespace exchange::gedcom {
 
 bool ResearcherNameGiven(const familydb::OptionSource& options) {
@@ -40,6 +42,13 @@ QString LifePhaseKindForTag(const KeywordTable& keywords, int keyword, const QSt
             return occupations->value(f::Art).toString();
     }
     return tag;
+}
+
+QString WithoutUncertaintyMark(const QString& place, QString* mark) {
+    if (!place.contains(u'?')) return place.trimmed();
+    static const QRegularExpression marks(QStringLiteral("\\s*(\\(\\?\\)|\\?)"));
+    if (mark) *mark = QStringLiteral("?");
+    return QString(place).remove(marks).trimmed();
 }
 
 QString ReligionCode(const QString& value) {

@@ -58,6 +58,18 @@ inline const QString ReligionMemoLead = QStringLiteral("Konfession: ");
 inline const QString ReligionDateLead = QStringLiteral("Datum zur Konfession: ");
 inline const QString ReligionPlaceLead = QStringLiteral("Ort zur Konfession: ");
 
+// A "#" of a place's own name ("Haus #12"), which the place field would read as the start of
+// an address, is stored as this look-alike; the export writes it as "#" again.
+inline constexpr QChar StoredPlaceHash = QChar(0xFF03);
+
+// The note the export writes before the PLAC of an uncertain place found in the extended
+// places table; the place's mark says the same, so the import reads no note from it.
+inline const QString UncertainPlaceNote = QStringLiteral("Die Ortsangabe ist unsicher.");
+
+// A place text without its uncertainty mark ("(?)" or "?", with the blank before it:
+// "Fürth (?), Bayern" gives "Fürth, Bayern"); `mark` becomes "?" when there was one.
+QString WithoutUncertaintyMark(const QString& place, QString* mark);
+
 // An event line said to have happened without a date or a place ("1 DEAT" becomes
 // "1 DEAT Y"): GEDCOM's "Y" for an event known to have taken place.
 inline QString KnownEventLine(const QString& line) { return line + QStringLiteral(" Y"); }
