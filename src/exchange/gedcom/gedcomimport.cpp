@@ -1509,7 +1509,7 @@ void GedcomImport::handleLevel2(int level) {
     ctx_.level2Context = keyword;
     // The first pass takes only continuations, submitter address texts and place coordinates.
     if (ctx_.firstPass && keyword != kw::CONC && keyword != kw::CONT && keyword != kw::TEXT && keyword != kw::LATI &&
-        keyword != kw::LONG)
+        keyword != kw::LONG && keyword != kw::CALN)
         return;
     const QString v = ctx_.lineText.mid(7);
     const int mode = keyword == kw::CONC ? ContinuationMode : keyword == kw::CONT ? BlankLineMode : 0;
@@ -1528,6 +1528,12 @@ void GedcomImport::handleLevel2(int level) {
             const QString degrees = GedcomReader::CoordinateFromGedcom(keyword, v.trimmed());
             if (degrees.isEmpty()) logLine(7, QStringLiteral("ungültiger Wert"));
             else (keyword == kw::LATI ? record_.breite : record_.laenge) = degrees;
+            return;
+        }
+        // The call number of a source at its repository.
+        if (keyword == kw::CALN) {
+            if (record_.kind == kw::SOUR && parent == kw::REPO && !v.trimmed().isEmpty())
+                AppendToText(0, safeText(SourceCallNumberLead + v.trimmed()), record_.descr);
             return;
         }
         if (keyword != kw::CONC && keyword != kw::CONT) return;

@@ -1,4 +1,5 @@
 #include "exchange/gedcom/gedcomwriter.h"
+#include "exchange/gedcom/sharedroutines.h"
 
 #include "common/fileservices.h"
 #include "common/memomarkup.h"
@@ -652,20 +653,47 @@ void ExportWriter::writeTextRecords() {
                 return QString();
             }
         };
+        // One repository record per place a source is kept at.
+        QStringList repositories;
         for (const auto& s : sources_->records()) {
             put(u"0 @", s.ident + QStringLiteral("@ SOUR"));
             QString t = s.text;
-            if (sameText.value(s.text) > 1) {
-                const QString whole = wholeText(s.reference);
-                if (!whole.isEmpty())
-                    t = whole;
-            }
+            const QString whole = wholeText(s.reference);
+            if (sameText.value(s.text) > 1 && !whole.isEmpty())
+                t = whole;
             t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            // Author, publication and repository are lines of their own in every scope; the
+            // rest of the text is the source's text when the sources go out whole.
+            QString all = whole;
+            all.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            const SourceStructure fromWhole = TakeSourceStructure(all);
+            const SourceStructure fromText = TakeSourceStructure(t);
+            const SourceStructure& parts = whole.isEmpty() ? fromText : fromWhole;
             const int nl = t.indexOf(QLatin1Char('\n'));
             const QString title = (nl < 0 ? t : t.left(nl)).trimmed();
             putText(title.isEmpty() ? s.reference : title, QStringLiteral("1 TITL "));
-            if (nl >= 0)
+            if (!parts.author.isEmpty())
+                putText(parts.author, QStringLiteral("1 AUTH "));
+            if (!parts.publication.isEmpty())
+                putText(parts.publication, QStringLiteral("1 PUBL "));
+            if (!parts.abbreviation.isEmpty())
+                putText(parts.abbreviation, QStringLiteral("1 ABBR "));
+            if (nl >= 0 && !t.mid(nl + 1).trimmed().isEmpty())
                 putText(t.mid(nl + 1).trimmed(), QStringLiteral("1 TEXT "));
+            if (!parts.repository.isEmpty()) {
+                qsizetype r = repositories.indexOf(parts.repository);
+                if (r < 0) {
+                    r = repositories.size();
+                    repositories << parts.repository;
+                }
+                put(u"1 REPO @R", QString::number(r + 1) + QLatin1Char('@'));
+                if (!parts.callNumber.isEmpty())
+                    putText(parts.callNumber, QStringLiteral("2 CALN "));
+            }
+        }
+        for (qsizetype r = 0; r < repositories.size(); ++r) {
+            put(u"0 @R", QString::number(r + 1) + QStringLiteral("@ REPO"));
+            putText(repositories.at(r), QStringLiteral("1 NAME "));
         }
         counts.sources = int(sources_->records().size());
     }

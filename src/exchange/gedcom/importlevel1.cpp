@@ -531,12 +531,12 @@ void GedcomImport::sourceRecordLevel1() {
     case kw::TEXT: put(2, 0, v); break;
     case kw::CONT: put(record_.lastField, BlankLineMode, v); break;
     case kw::CONC: put(record_.lastField, ContinuationMode, v); break;
-    case kw::REPO: put(1, 0, QStringLiteral("Standort: ") + v); break;
+    case kw::REPO: put(1, 0, SourceRepositoryLead + v); break;
     case kw::REFN: put(1, 0, QStringLiteral("ReferenzNr.: ") + v); break;
-    case kw::ABBR: put(1, 0, QStringLiteral("Abgekürzt: ") + v); break;
-    case kw::AUTH: put(1, 0, QStringLiteral("Autor: ") + v); break;
-    case kw::PUBL: put(1, 0, QStringLiteral("Publikation: ") + v); break;
-    case kw::CALN: put(1, 0, QStringLiteral("Sign.: ") + v); break;
+    case kw::ABBR: put(1, 0, SourceAbbreviationLead + v); break;
+    case kw::AUTH: put(1, 0, SourceAuthorLead + v); break;
+    case kw::PUBL: put(1, 0, SourcePublicationLead + v); break;
+    case kw::CALN: put(1, 0, SourceCallNumberLead + v); break;
     case kw::OBJE:
     case kw::_OBJE: {
         const QString xref = ExtractXref(QStringView(ctx_.lineText).mid(6));

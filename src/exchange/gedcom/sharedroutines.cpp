@@ -51,6 +51,30 @@ QString WithoutUncertaintyMark(const QString& place, QString* mark) {
     return QString(place).remove(marks).trimmed();
 }
 
+SourceStructure TakeSourceStructure(QString& text) {
+    SourceStructure r;
+    const QString lineBreak = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QStringList lines = text.split(lineBreak);
+    const std::pair<const QString*, QString*> kinds[] = {{&SourceAuthorLead, &r.author},
+                                                         {&SourcePublicationLead, &r.publication},
+                                                         {&SourceAbbreviationLead, &r.abbreviation},
+                                                         {&SourceRepositoryLead, &r.repository},
+                                                         {&SourceCallNumberLead, &r.callNumber}};
+    for (qsizetype i = 1; i < lines.size();) {
+        bool taken = false;
+        for (const auto& [lead, value] : kinds)
+            if (value->isEmpty() && lines.at(i).startsWith(*lead) && !lines.at(i).mid(lead->size()).trimmed().isEmpty()) {
+                *value = lines.at(i).mid(lead->size()).trimmed();
+                lines.removeAt(i);
+                taken = true;
+                break;
+            }
+        if (!taken) ++i;
+    }
+    text = lines.join(lineBreak);
+    return r;
+}
+
 QString ReligionCode(const QString& value) {
     QString r = value.toLower();
     r.remove(u'.');

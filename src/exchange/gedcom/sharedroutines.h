@@ -62,6 +62,21 @@ inline const QString ReligionPlaceLead = QStringLiteral("Ort zur Konfession: ");
 // an address, is stored as this look-alike; the export writes it as "#" again.
 inline constexpr QChar StoredPlaceHash = QChar(0xFF03);
 
+// The lines of a source's text that keep the structure of a SOUR record (its author,
+// publication, abbreviation, repository and call number): the import writes them, the
+// export writes each back as its line of the source record.
+inline const QString SourceAuthorLead = QStringLiteral("Autor: ");
+inline const QString SourcePublicationLead = QStringLiteral("Publikation: ");
+inline const QString SourceAbbreviationLead = QStringLiteral("Abgekürzt: ");
+inline const QString SourceRepositoryLead = QStringLiteral("Standort: ");
+inline const QString SourceCallNumberLead = QStringLiteral("Sign.: ");
+struct SourceStructure {
+    QString author, publication, abbreviation, repository, callNumber;
+};
+// Takes those lines out of a source's text (the first of each kind; the title, its first
+// line, never) and answers their values.
+SourceStructure TakeSourceStructure(QString& text);
+
 // The note the export writes before the PLAC of an uncertain place found in the extended
 // places table; the place's mark says the same, so the import reads no note from it.
 inline const QString UncertainPlaceNote = QStringLiteral("Die Ortsangabe ist unsicher.");
