@@ -531,7 +531,10 @@ void GedcomImport::sourceRecordLevel1() {
     case kw::TEXT: put(2, 0, v); break;
     case kw::CONT: put(record_.lastField, BlankLineMode, v); break;
     case kw::CONC: put(record_.lastField, ContinuationMode, v); break;
-    case kw::REPO: put(1, 0, SourceRepositoryLead + v); break;
+    case kw::REPO:
+        put(1, 0, SourceRepositoryLead + v);
+        ctx_.level1Context = kw::REPO;  // its call number follows one level deeper
+        break;
     case kw::REFN: put(1, 0, QStringLiteral("ReferenzNr.: ") + v); break;
     case kw::ABBR: put(1, 0, SourceAbbreviationLead + v); break;
     case kw::AUTH: put(1, 0, SourceAuthorLead + v); break;
