@@ -1,6 +1,7 @@
 // The details under the events of an imported person or family: dates with their
 // qualifiers and periods, causes, types, notes, later marriages and family events in the
 // marriage memo, and the citations of sources with their pages and data.
+#include "common/memomarkup.h"
 #include "importfixture.h"
 
 #include "exchange/gedcom/recordroutines.h"
@@ -14,15 +15,43 @@ namespace f = familydb::fields;
 
 QByteArray ged(const char* body) { return QByteArray("0 HEAD\n1 CHAR UTF-8\n") + body + "0 TRLR\n"; }
 
+// A page leaves as it came, apart from the "S." before a bare number: its location form
+// reads back to the same text.
+TEST(PageReferences, LocationsOfPagesKeepTheirText) {
+    struct Case {
+        const char* value;
+        const char* page;
+        const char* written;  // what the export writes back
+    } cases[] = {
+        {"12, 15", "S.12/15", "S.12, 15"},
+        {"Bd. 3, S. 12", "Bd._3/S._12", "Bd. 3, S. 12"},
+        {"Nr. 5/1890", "Nr._5ï¼" "1890", "Nr. 5/1890"},
+        {"Nr. 4 (Rückseite)", "Nr._4_ï¼Rückseiteï¼", "Nr. 4 (Rückseite)"},
+        {"S. 5, (Rand), a_b,c ~x*", "S._5ï¼_ï¼Randï¼/aï¼¿" "bï¼" "c_ï½xï¼",
+         "S. 5, (Rand), a_b,c ~x*"},
+        {"12/", "S.12ï¼", "S.12/"},
+        {"  ", "", ""},
+        {"1855", "1855", "1855"},
+        {"06.1855", "06.1855", "06.1855"},
+        {"123", "S.123", "S.123"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const QString page = NormalisePage(QString::fromUtf8(c.value));
+        EXPECT_EQ(page, QString::fromUtf8(c.page));
+        EXPECT_EQ(DecodeSourceLocation(page), QString::fromUtf8(c.written));
+        // Nothing in the location parts a reference or a source token.
+        for (const QChar sep : {u' ', u',', u'(', u')', u'[', u']', u'~'}) EXPECT_FALSE(page.contains(sep));
+    }
+    // A location typed by hand reads as it always did.
+    EXPECT_EQ(DecodeSourceLocation(QStringLiteral("Bd.3/S.12_f")), QStringLiteral("Bd.3, S.12 f"));
+}
+
 TEST(PageReferences, ShortFormOfPages) {
     struct Case {
         const char* value;
         const char* page;
     } cases[] = {
-        {"12, 15", "S.12/15"},
-        {"Bd. 3, S. 12", "Bd.3/S.12"},
-        {"Nr. 4 (Rückseite)", "Nr.4_/Rückseite"},
-        {"12/", "S.12"},
         {"  ", ""},
         // A citation's year or month as the export writes it back stays a date; a page
         // number of other length is still a page.

@@ -844,7 +844,7 @@ std::vector<const QString*> ExportWriter::personFieldsRead() const {
     return names;
 }
 
-void ExportWriter::writeNames() {
+void ExportWriter::writeNames(const QString& nameSources) {
     QStringView surname = personText(f::FName).trimmed();
     QStringView given = personText(f::VName).trimmed();
     // Texts of their own only for a nickname or a call name; the common name is written
@@ -883,6 +883,8 @@ void ExportWriter::writeNames() {
     for (const auto& [tag, value] : parts)
         if (!value.isEmpty())
             putEncoded(QStringView(tag), value);
+    if (!nameSources.isEmpty())
+        sourceList(2, nameSources, QStringLiteral("^^"));
 
     if (!o.furtherNames)
         return;
@@ -930,7 +932,15 @@ void ExportWriter::writeIndi(int pn) {
         rowText_.resize(rowTextWanted_);
     ++counts.persons;
     putNumbered(u"0 @I", pn, u"@ INDI");
-    writeNames();
+    // The citations of the name stand under its first NAME line.
+    QString nameSources;
+    if (o.sourceCitations && sources_) {
+        const QStringView quellen = personText(f::Quellen);
+        const QStringView memoText = personText(f::Memo);
+        if (quellen.contains(u"^^") || memoText.contains(u"^^"))
+            nameSources = quellen.toString() + CollectMarkedPassages(memoText.toString(), false);
+    }
+    writeNames(nameSources);
     if (o.identifier) {
         const QStringView vsig = personText(f::VSig).trimmed();
         if (!vsig.isEmpty()) {
@@ -1088,21 +1098,32 @@ void ExportWriter::writeIndi(int pn) {
         putEncoded(u"2 ADDR ", address);
         return true;
     };
+    // The citations of an event (by their sign in the source list) under it; an event the
+    // list cites but that holds nothing else is written for them.
+    const auto eventCitations = [&](const QStringList& lines, bool written, const QString& signs) {
+        if (!o.sourceCitations || !sources_)
+            return;
+        if (!written && !sources_->SelectsReferences(sourcesText, signs))
+            return;
+        if (!written)
+            put(lines.first());
+        sourceList(2, sourcesText, signs);
+    };
     const QStringView birthDate = gd == QLatin1String("!") ? QStringView() : gebDat.view();
-    if (withAddress(kBirtLines, writeEventDatePlace(kBirtLines, birthDate, gd, go, gebOrt, birth2.view(), birthPhrase, birthCalendar),
-                    addresses[0]))
-        sourceList(2, sourcesText, QStringLiteral("*"));
-    else if (sourcesText.contains(QLatin1Char('*')) && o.sourceCitations) {
-        put(QStringLiteral("1 BIRT"));
-        sourceList(2, sourcesText, QStringLiteral("*"));
-    }
-    const bool chr = withAddress(kChrLines, writeEventDatePlace(kChrLines, taufDat.view(), td, to, taufOrt, {}, baptismPhrase, baptismCalendar),
-                                 addresses[1]);
+    eventCitations(kBirtLines,
+                   withAddress(kBirtLines,
+                               writeEventDatePlace(kBirtLines, birthDate, gd, go, gebOrt, birth2.view(), birthPhrase, birthCalendar),
+                               addresses[0]),
+                   QStringLiteral("*"));
+    bool chr = withAddress(kChrLines, writeEventDatePlace(kChrLines, taufDat.view(), td, to, taufOrt, {}, baptismPhrase, baptismCalendar),
+                           addresses[1]);
     if (o.godparents && !taufpat.trimmed().isEmpty()) {
         if (!chr)
             put(QStringLiteral("1 CHR"));
+        chr = true;
         putText(taufpat.trimmed(), u"2 _GODP ");
     }
+    eventCitations(kChrLines, chr, QStringLiteral("**"));
     if (!religion.isEmpty()) {
         putEncoded(u"1 RELI ", religion);
     } else if (!rel.isEmpty()) {
@@ -1135,8 +1156,9 @@ void ExportWriter::writeIndi(int pn) {
         put(KnownEventLine(kDeatLines.first()));
         death = true;
     }
-    if (withAddress(kDeatLines, death, addresses[2])) {
-        sourceList(2, sourcesText, QStringLiteral("+"));
+    death = withAddress(kDeatLines, death, addresses[2]);
+    eventCitations(kDeatLines, death, QStringLiteral("+"));
+    if (death) {
         if (!todesUrs.isEmpty()) {
             const QString cause = reports::sources::StripEventSignKeys(todesUrs.toString(), QStringLiteral(" +"), false);
             if (!QStringView(cause).trimmed().isEmpty())
@@ -1144,9 +1166,6 @@ void ExportWriter::writeIndi(int pn) {
             if (o.sourceCitations)
                 sourceList(2, CollectSlashTokens(todesUrs.toString(), true), QStringLiteral(" +"));
         }
-    } else if (sourcesText.contains(QLatin1Char('+')) && o.sourceCitations) {
-        put(QStringLiteral("1 DEAT"));
-        sourceList(2, sourcesText, QStringLiteral("+"));
     }
     static const QStringList cremLines{QStringLiteral("1 CREM")};
     const QStringList& burialLines = cremation ? cremLines : kBuriLines;
@@ -1155,7 +1174,7 @@ void ExportWriter::writeIndi(int pn) {
         put(KnownEventLine(burialLines.first()));
         burial = true;
     }
-    withAddress(burialLines, burial, addresses[3]);
+    eventCitations(burialLines, withAddress(burialLines, burial, addresses[3]), QStringLiteral("++"));
     if (o.specialFields)
         for (int r = 0; r < o.personSpecialFields.size(); ++r)
             if (!o.personSpecialFields.at(r).trimmed().isEmpty())
@@ -1274,7 +1293,9 @@ void ExportWriter::writeLifePhase(const PhaseRow& row) {
     QString uncertain;
     if (v.startsWith('?')) uncertain += QStringLiteral("Das Anfangsdatum dieser Lebensphase ist unsicher.\r\n");
     if (b.startsWith('?')) uncertain += QStringLiteral("Das Enddatum dieser Lebensphase ist unsicher.\r\n");
-    if (placeQ.startsWith('?')) uncertain += QStringLiteral("Der Ort dieser Lebensphase ist unsicher.\r\n");
+    // A place written is written with its mark of uncertainty.
+    if (placeQ.startsWith('?') && ort.size() <= 1)
+        uncertain += QStringLiteral("Der Ort dieser Lebensphase ist unsicher.\r\n");
     if (!zusatz.isEmpty() && !addressWritten)
         put(u"2 ADDR ", EncodeGedcomValue(zusatz));
     QString notePart = o.memoTexts ? reports::sources::StripEventSignKeys(memo, QStringLiteral("^"), false) : QString();
@@ -1465,24 +1486,57 @@ void ExportWriter::writeUnionEvent(const UnionRow& row) {
     const QString datum = text(UnionRow::Datum);
     // A date the import kept as text goes back as the event's date phrase, not into the note.
     QString memo = text(UnionRow::Memo);
+    // A picture of the union is the family's (the union has no media rows of its own): it
+    // leaves as the family's OBJE where media leave at all.
+    if ((o.mediaTable || o.mediaInNotes) && memo.contains(QLatin1String("~~")))
+        familyMedia_ << takeMediaReferences(memo);
+    // A family event without a kind of its own leaves as its tag: its name heads the memo
+    // (after the source token), and a temple of the sealing goes under it.
+    QString temple;
+    if (!kind.isEmpty())
+        for (const FamilyEventName& n : FamilyEventNames()) {
+            if (kind != QLatin1String(n.kind))
+                continue;
+            QStringList memoLines = memo.split(QStringLiteral("\r\n"));
+            const qsizetype at = memoLines.indexOf(QString::fromUtf8(n.name));
+            if (at < 0 || at > 1 || (at == 1 && !memoLines.first().startsWith(QLatin1Char('/'))))
+                continue;
+            memoLines.removeAt(at);
+            memo = memoLines.join(QStringLiteral("\r\n"));
+            lines = {QStringLiteral("1 ") + QLatin1String(n.tag)};
+            if (QLatin1String(n.tag) == QLatin1String("SLGS"))
+                temple = takeLeadLine(memo, TempleLead, [](const QString&) { return true; });
+            break;
+        }
     const QString phrase = d == QLatin1String("!") || !displayOf(datum).isEmpty() ? QString()
                                                                                   : takeDatePhrase(memo, UnionDatePhraseLead);
     const QString calendar = !displayOf(datum).isEmpty() && memo.contains(JulianCalendarRemark)
                                  ? takeJulianEscape(memo, UnionDatePhraseLead)
                                  : QString();
-    if (!writeEventDatePlace(lines, datum, d, oq, text(UnionRow::Ort), text(UnionRow::Datum2), phrase, calendar)) {
-        // A couple whose union row says no more than that they are a couple: the family
-        // record with its partners and children says so; a bare "1 MARR" would claim a
-        // marriage nobody recorded. It is written when a note or citation comes under it.
-        if (kind.isEmpty())
+    const bool dated = writeEventDatePlace(lines, datum, d, oq, text(UnionRow::Ort), text(UnionRow::Datum2), phrase, calendar);
+    if (!dated) {
+        if (familydb::QualifierRecordsEvent(d, false)) {
+            // The event is known to have taken place, on a date nobody knows.
+            put(KnownEventLine(lines.first()));
+            for (qsizetype i = 1; i < lines.size(); ++i)
+                put(lines.at(i));
+        } else if (kind.isEmpty()) {
+            // A couple whose union row says no more than that they are a couple: the family
+            // record with its partners and children says so; a bare "1 MARR" would claim a
+            // marriage nobody recorded. It is written when a citation of the marriage
+            // comes under it; the couple's note is the family's.
             holdEventLine(lines.first());
-        else
+        } else {
             for (const QString& l : lines)
                 put(l);
+        }
     }
+    if (!temple.isEmpty())
+        putEncoded(u"2 TEMP ", temple);
+    // The place's mark of uncertainty stands in its PLAC line.
     QString uncertain;
-    if (d == QLatin1String("?")) uncertain += QStringLiteral("Das Datum ist unsicher.\r\n");
-    if (oq == QLatin1String("?")) uncertain += QStringLiteral("Der Ort ist unsicher.\r\n");
+    if (d == QLatin1String("?") && dated && !displayOf(datum).isEmpty())
+        uncertain += QStringLiteral("Das Datum ist unsicher.\r\n");
     QString t = text(UnionRow::Text);
     t.remove(QLatin1Char('\r'));
     t.remove(QLatin1Char('\n'));
@@ -1497,10 +1551,11 @@ void ExportWriter::writeUnionEvent(const UnionRow& row) {
         note = t.isEmpty() ? memoPart : t;
     if (!uncertain.isEmpty())
         note += QStringLiteral("\r\nAnmerkungen:\r\n") + uncertain;
+    const int noteLevel = heldEventLine_.isEmpty() ? 2 : 1;
     if (!memoPart.isEmpty())
-        writeNote(2, note);
+        writeNote(noteLevel, note);
     else if (!note.trimmed().isEmpty())
-        putText(note.trimmed(), QStringLiteral("2 NOTE "));
+        putText(note.trimmed(), QString::number(noteLevel) + QStringLiteral(" NOTE "));
 }
 
 void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
@@ -1514,11 +1569,9 @@ void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
     for (auto [kid, end] = std::equal_range(children_.cbegin(), children_.cend(), couple, byCouple); kid != end; ++kid)
         putNumbered(u"1 CHIL @I", kid->pn, u"@");
     // Every union row of the couple is one event of the family (a marriage after an
-    // engagement, a divorce).
-    QString unionMemo;
-    // The citations of the couple's other events (an engagement, a divorce, a licence):
-    // their rows are not the family's own, but their sources are the family's.
-    QStringList eventMemos;
+    // engagement, a divorce), with the citations of its own source token ("oo" and a key).
+    const bool citations = o.sourceCitations && sources_;
+    QString familyKeys;
     UnionRow unionKey;
     unionKey.pnm = fr.pnm;
     unionKey.pnf = fr.pnf;
@@ -1528,13 +1581,20 @@ void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
         for (auto it = first; it != last; ++it) {
             const UnionRow& row = *it;
             writeUnionEvent(row);
+            if (citations) {
+                const QString keys = AppendSourceKeys(QString(), unionTexts_.text(row.texts + UnionRow::Memo), true);
+                sourceList(2, keys, QStringLiteral("o"));
+                familyKeys += u' ' + keys;
+            }
             if (row.en == fr.en)
                 own = &row;
-            else
-                eventMemos << unionTexts_.text(row.texts + UnionRow::Memo);
         }
-        if (own)
-            unionMemo = unionTexts_.text(own->texts + UnionRow::Memo);
+        // The union citations of the man's (else the woman's) source field: under the last
+        // event, when one was written; a marriage held back because nothing was recorded of
+        // it stays unwritten, and the citations are the family's own.
+        if (citations && db.GoToPN(fr.pnm > 0 ? fr.pnm : fr.pnf))
+            sourceList(heldEventLine_.isEmpty() ? 2 : 1,
+                       col(db.ATab, f::Quellen) + CollectMarkedPassages(col(db.ATab, f::Memo), false), QStringLiteral("o"));
         // The special fields are those of the family's own union (the one that carries the
         // children), not of whichever event came last.
         if (o.specialFields && own)
@@ -1542,6 +1602,11 @@ void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
                 if (!o.unionSpecialFields.at(r).trimmed().isEmpty())
                     putSpecialField(r + 1, unionTexts_.text(own->texts + UnionRow::TextCount + std::uint32_t(r)));
     }
+    for (const QString& picture : std::exchange(familyMedia_, {}))
+        registerMedia(picture, QStringLiteral("1 OBJE "));
+    // The family's own citations: the keys of its rows' tokens without a sign.
+    if (citations && !familyKeys.trimmed().isEmpty())
+        sourceList(1, QStringLiteral("$ ") + QString(familyKeys).remove(u'$'), QStringLiteral(" "));
     if (o.associations && fr.en > 0) {
         const auto links = linksByUnion_.find(fr.en);
         if (links != linksByUnion_.end())
@@ -1549,17 +1614,6 @@ void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
                 putNumbered(u"1 _ASSO @I", link.pnv, u"@");
                 put(u"2 RELA ", relationText(link.art));
             }
-    }
-    // Sources of the union: the man's (else the woman's) source field with the keys of the
-    // union's memo.
-    if (o.sourceCitations && sources_ && db.GoToPN(fr.pnm > 0 ? fr.pnm : fr.pnf)) {
-        QString src = AppendSourceKeys(col(db.ATab, f::Quellen) + CollectMarkedPassages(col(db.ATab, f::Memo), false),
-                                       unionMemo, true);
-        for (const QString& memo : eventMemos)
-            src = AppendSourceKeys(src, memo, true);
-        // Under the last event, when one was written; a marriage held back because nothing
-        // was recorded of it stays unwritten, and the citations are the family's own.
-        sourceList(heldEventLine_.isEmpty() ? 2 : 1, src, QStringLiteral("o"));
     }
     releaseHeldEventLine({});
 }

@@ -124,6 +124,10 @@ public:
     void writeNote(int level, const QString& text);             // WriteGedcomNote
     void registerNote(const QString& text, const QString& prefix);
     void registerMedia(const QString& reference, const QString& prefix);
+    // The media references ("~~" file name and caption) taken out of a memo.
+    QStringList takeMediaReferences(QString& memo);
+    // The pictures of the family whose records are written: its union rows' media links.
+    QStringList familyMedia_;
     // Copies a media file beside the GEDCOM file; the relative path of the copy, or ""
     // when no copy exists (no extension, a web address, outside or not found in the media
     // folder).
@@ -172,7 +176,7 @@ private:
     void writeSubmitter();
     void writeTextRecords();
     void writeIndi(int pn);
-    void writeNames();
+    void writeNames(const QString& nameSources);
     void preloadRows();
     struct FieldSlot;
     FieldSlot& slot(db::Table* t, const QString& name);

@@ -1551,6 +1551,11 @@ void GedcomImport::handleLevel2(int level) {
         return;
     }
     if (personLinkLine(keyword, parent, v)) return;
+    // A witness the family names on its own level ("1 ASSO @I7@", "2 RELA Witness").
+    if (ctx_.recordKind == kw::FAM && keyword == kw::RELA && (parent == kw::ASSO || parent == kw::_ASSO)) {
+        connectUnionWitness(v);
+        return;
+    }
     if (ctx_.recordKind == kw::FAM && (keyword == kw::ASSO || keyword == kw::_ASSO)) {
         const QString xref = ExtractXref(QStringView(ctx_.lineText).mid(6));
         associatedPerson_ = xref.isEmpty() ? 0 : personForXref(xref);
@@ -1609,6 +1614,20 @@ void GedcomImport::handleLevel2(int level) {
         }
         return;
     }
+    // A family's picture: the union has no media rows, its memo keeps the file as a link
+    // (with its title as the caption), and the export writes it as the family's OBJE again.
+    if (ctx_.recordKind == kw::FAM && (parent == kw::OBJE || parent == kw::_OBJE) && unionOpen_ &&
+        (keyword == kw::FILE || keyword == kw::TITL)) {
+        const QString text = keyword == kw::FILE ? mediaName(v.trimmed()) : v.trimmed();
+        if (text.isEmpty()) return;
+        if (keyword == kw::FILE) {
+            AppendMemo(u'e', 0, QStringLiteral("~~") + text + u' ');
+            keptInNote(QStringLiteral("OBJE unter FAM: Bild der Familie als Verweis in der Notiz der Verbindung"));
+        } else {
+            AppendMemo(u'e', 1, QStringLiteral("/°") + text + QStringLiteral("°/ "));
+        }
+        return;
+    }
     if (ctx_.recordKind == kw::INDI && (parent == kw::OBJE || parent == kw::_OBJE) && mediaFolge_ > 0 &&
         (keyword == kw::FILE || keyword == kw::TITL)) {
         db::Table* m = db_.MedTab;
@@ -1650,7 +1669,14 @@ void GedcomImport::handleLevel3(int keyword) {
         AppendMemo(target, keyword == kw::CONC ? ContinuationMode : BlankLineMode, v);
         return;
     }
-    if (keyword == kw::RELA && !person && (ctx_.level2Context == kw::ASSO || ctx_.level2Context == kw::_ASSO)) {
+    if (keyword == kw::RELA && !person && (ctx_.level2Context == kw::ASSO || ctx_.level2Context == kw::_ASSO))
+        connectUnionWitness(v);
+}
+
+// The relation of a person named by ASSO in a family (or below one of its events): a
+// connected person of the union.
+void GedcomImport::connectUnionWitness(const QString& v) {
+    {
         db::Table* vb = db_.VbTab;
         if (!vb || !unionOpen_ || associatedPerson_ <= 0) return;
         const QString lower = v.trimmed().toLower();

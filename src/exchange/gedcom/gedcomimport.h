@@ -218,8 +218,14 @@ private:
     QString mediaName(const QString& value);
     void TakeOverSourceRecords();
     QString storeSource(const QString& fullText, const QString& keyStem = QString());
-    void citeForPerson(const QString& key);
-    void citeForUnion(const QString& key);
+    // A citation of the source `key` under the structure `parent` (INDI, NAME, an event, a
+    // life phase, FAM, a family event): a word of its own in the person's source list (its
+    // sign tells the structure: "*" birth, "**" baptism, "+" death, "++" burial, "^^" the
+    // name, none the person), an item of the life phase's or the union's source token ("^",
+    // "oo" the union's event, none the family). The same citation met twice is one word.
+    void cite(int parent, const QString& key);
+    // A page (or date) of the open citation: its location, which joins that citation's word.
+    void citeLocation(const QString& location);
     void SetPersonSources(const QString& list);
     // The RTF source documents (sources not kept in the source table): the first document
     // opened at the start of pass 2; false when the user gave none.
@@ -271,6 +277,7 @@ private:
     // level-2 name parts, child links, connected persons and media lines of a person (second pass)
     bool personLinkLine(int keyword, int parent, const QString& rest);
     void connectPersons(int person, int associated, const QString& relation);
+    void connectUnionWitness(const QString& relation);
     // An unknown underscore tag's value into the field the user assigned to its path.
     void ApplyTagAssignment(const QString& value);
     // A CONT (a blank first) or CONC line below such a tag continues the value it wrote.
@@ -423,6 +430,11 @@ private:
     bool citationHasPointer_ = false;  // the current SOUR citation points to a source record
     QString citationKey_;        // its source key
     QString pageText_;           // the page text of the current citation
+    struct OpenCitation {
+        QChar target;   // 'p' the person's source list, 'g' the life phase's token, 'e' the union's
+        QString word;   // the citation's word as it stands (sign, key, locations)
+        bool own = false;  // the word was made by this citation (not one met before)
+    } openCitation_;
     struct SourceEntry {
         QString file;   // the document's key ("Qu1_DOC")
         int entry = 0;  // its number; 0 none

@@ -377,6 +377,17 @@ QString DropBareMediaMarks(const QString& text) {
     return t;
 }
 
+QStringList ExportWriter::takeMediaReferences(QString& memo) {
+    QStringList refs;
+    memo = DropBareMediaMarks(memo);
+    for (int at = memo.indexOf(QLatin1String("~~")); at >= 0; at = memo.indexOf(QLatin1String("~~"), at)) {
+        const QString ref = takeMediaReference(memo, at);
+        if (!ref.isEmpty())
+            refs << ref;
+    }
+    return refs;
+}
+
 void ExportWriter::writeNote(int level, const QString& memo) {
     QString text = memo.trimmed();
     if (text.isEmpty())

@@ -5,6 +5,7 @@
 #include "exchange/gedcom/gedcomimport.h"
 
 #include "exchange/gedcom/recordroutines.h"
+#include "exchange/gedcom/sharedroutines.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "platform/db/dberror.h"
@@ -240,18 +241,15 @@ void GedcomImport::StartFamilyEventRecord(int keyword) {
         const char* kind;
         const char* memo;
     };
-    static const Kind kinds[] = {{kw::EVEN, "E", nullptr},
-                                 {kw::RESI, "W", nullptr},
-                                 {kw::MARR, " ", nullptr},
-                                 {kw::ENGA, "V", nullptr},
-                                 {kw::DIVF, "S", "Scheidung eingereicht"},
-                                 {kw::DIV, "S", nullptr},
-                                 {kw::ANUL, "A", nullptr},
-                                 {kw::SLGS, "X", "Ehegatten-Siegelung"},
-                                 {kw::MARB, "X", "Aufgebot"},
-                                 {kw::MARC, "X", "Ehevertrag"},
-                                 {kw::MARL, "X", "Heiratslizenz"},
-                                 {kw::MARS, "X", "Ehevereinbarung"}};
+    static const Kind kinds[] = {{kw::EVEN, "E", nullptr}, {kw::RESI, "W", nullptr}, {kw::MARR, " ", nullptr},
+                                 {kw::ENGA, "V", nullptr}, {kw::DIV, "S", nullptr},  {kw::ANUL, "A", nullptr}};
+    const QString tag = keywords_.text(keyword);
+    for (const FamilyEventName& n : FamilyEventNames()) {
+        if (tag != QLatin1String(n.tag)) continue;
+        e->setValue(f::MarriageKind, QString::fromLatin1(n.kind));
+        AppendMemo(u'e', 0, QString::fromUtf8(n.name));
+        return;
+    }
     for (const Kind& k : kinds) {
         if (k.keyword != keyword) continue;
         e->setValue(f::MarriageKind, QString::fromLatin1(k.kind));

@@ -182,14 +182,16 @@ bool GedcomImport::eventDetailLine(int keyword, int parent, const QString& rest)
             db::Table* e = db_.ETab;
             if (ownRows && (group == Group::Marriage || group == Group::FamilyEvent)) {
                 lastMarriageType_ = v;
-                if (code.isEmpty() && parent == kw::MARR) {
-                    // A marriage stays a marriage whatever words a file gives its kind
-                    // ("Religious marriage", "Standesamt"); the words are kept with it.
+                if (code.isEmpty() && parent != kw::EVEN) {
+                    // An event stays what its tag says whatever words a file gives its kind
+                    // (a marriage "Religious marriage", an engagement "Verlobung per Brief");
+                    // the words are kept with it.
                     keepUnionTypeText(v);
                 } else {
                     if (code.isEmpty()) {
                         code = QStringLiteral("X");
                         logLine(3, QStringLiteral("Type nicht bekannt"));
+                        keepUnionTypeText(v);
                     }
                     e->setValue(f::MarriageKind, code);
                 }
@@ -277,7 +279,7 @@ bool GedcomImport::eventDetailLine(int keyword, int parent, const QString& rest)
         if (!text.isEmpty()) AppendMemo(memo, 1, QStringLiteral("/°") + text + QStringLiteral("°/ "));
         return true;
     }
-    case kw::TEMP: AppendMemo(target, 0, QStringLiteral("Tempel: ") + v); return true;
+    case kw::TEMP: AppendMemo(target, 0, TempleLead + v); return true;
     case kw::PHON:
     case kw::EMAI:
     case kw::FAX:
@@ -526,8 +528,7 @@ void GedcomImport::eventSourceLine(int keyword, int parent, const QString& rest)
             return;
         citationKey_ = citationHasPointer_ ? keyBySource_.value(xref) : QString();
         if (!citationHasPointer_ && !rest.trimmed().isEmpty()) citationKey_ = storeSource(rest.trimmed());
-        if (person) citeForPerson(citationKey_);
-        else citeForUnion(citationKey_);
+        cite(parent, citationKey_);
         return;
     }
     case kw::DATA: return;  // its DATE and TEXT lines follow one level deeper
@@ -546,22 +547,7 @@ void GedcomImport::eventSourceLine(int keyword, int parent, const QString& rest)
         if (item.isEmpty() || citationKey_.isEmpty()) return;
         if (pageText_.split(u'/').contains(item)) return;
         pageText_ += u'/' + item;
-        if (person && ctx_.memoTarget == u'p') {
-            QString list = personSources_;
-            // The page joins the key it belongs to.
-            const QString token = u' ' + citationKey_;
-            qsizetype at = (list + u' ').indexOf(token + u' ');
-            if (at < 0) at = (list + u' ').indexOf(token + u'/');
-            if (at < 0) return;
-            qsizetype end = list.indexOf(u' ', at + 1);
-            if (end < 0) end = list.size();
-            // A page the key carries already (an earlier citation) is not repeated.
-            if ((list.mid(at, end - at) + u'/').contains(u'/' + item + u'/')) return;
-            list.insert(end, u'/' + item);
-            SetPersonSources(list);
-        } else {
-            AppendMemo(person ? ctx_.memoTarget : u'e', 1, u'(' + citationKey_ + u'/' + item + u')');
-        }
+        citeLocation(item);
         return;
     }
     case kw::TEXT:

@@ -143,13 +143,9 @@ void GedcomImport::personLevel1() {
         pageText_.clear();
         citationKey_.clear();
         if (rtfCitation(kw::INDI, xref, v)) break;
-        if (!xref.isEmpty()) {
-            citationKey_ = keyBySource_.value(xref);
-            if (!citationKey_.isEmpty()) citeForPerson(citationKey_);
-        } else if (!v.isEmpty()) {
-            citationKey_ = storeSource(v);
-            citeForPerson(citationKey_);
-        }
+        if (!xref.isEmpty()) citationKey_ = keyBySource_.value(xref);
+        else if (!v.isEmpty()) citationKey_ = storeSource(v);
+        cite(kw::INDI, citationKey_);
         break;
     case kw::SEX:
     case kw::BIRT:
@@ -332,7 +328,10 @@ void GedcomImport::familyLevel1() {
         if (!xref.isEmpty() && notes_->findKey({xref})) {
             const QString file = notes_->value(wf::TXT2).toString();
             const QString memo = notes_->value(wf::Memo).toString();
-            if (!file.isEmpty()) AppendMemo(u'e', 0, QStringLiteral("~~") + file + u' ');
+            if (!file.isEmpty()) {
+                AppendMemo(u'e', 0, QStringLiteral("~~") + file + u' ');
+                keptInNote(QStringLiteral("OBJE unter FAM: Bild der Familie als Verweis in der Notiz der Verbindung"));
+            }
             if (!memo.trimmed().isEmpty()) AppendMemo(u'e', 1, QStringLiteral("/°") + memo + QStringLiteral("°/ "));
         }
         break;
@@ -349,13 +348,9 @@ void GedcomImport::familyLevel1() {
         pageText_.clear();
         citationKey_.clear();
         if (rtfCitation(kw::FAM, xref, value())) break;
-        if (!xref.isEmpty()) {
-            citationKey_ = keyBySource_.value(xref);
-            if (!citationKey_.isEmpty()) citeForUnion(citationKey_);
-        } else if (!value().isEmpty()) {
-            citationKey_ = storeSource(value());
-            citeForUnion(citationKey_);
-        }
+        if (!xref.isEmpty()) citationKey_ = keyBySource_.value(xref);
+        else if (!value().isEmpty()) citationKey_ = storeSource(value());
+        cite(kw::FAM, citationKey_);
         break;
     case kw::MARR:
     case kw::ORDI:
@@ -363,7 +358,7 @@ void GedcomImport::familyLevel1() {
         if (ownEventRow(keyword)) StartFamilyEventRecord(keyword);
         break;
     case kw::ASSO:
-    case kw::_ASSO: break;
+    case kw::_ASSO: associatedPerson_ = xref.isEmpty() ? 0 : personForXref(xref); break;  // a witness
     case kw::SPFD: SpecialFieldLine(false); break;
     case kw::Unknown: break;
     default:

@@ -2,6 +2,7 @@
 
 #include "common/coordinates.h"
 #include "common/dates.h"
+#include "common/memomarkup.h"
 #include "common/textroutines.h"
 #include "familydb/datalists.h"
 #include "familydb/familydatabase.h"
@@ -230,24 +231,14 @@ QString NormalisePage(const QString& value) {
         rest = rest.mid(7);
     }
     rest = rest.trimmed();
-    rest.replace(QLatin1String("/ "), QLatin1String("/"));
-    rest.replace(QLatin1String(" /"), QLatin1String("/"));
-    rest.replace(QLatin1String(", "), QLatin1String("/"));
-    rest.replace(QLatin1String(". "), QLatin1String("."));
-    rest.replace(u' ', u'_');
-    rest.replace(u',', u'/');
-    if (rest.contains(u'(')) {
-        rest.replace(u'(', u'/');
-        rest.replace(u')', u'/');
-    }
-    while (rest.contains(QLatin1String("//"))) rest.replace(QLatin1String("//"), QLatin1String("/"));
-    if (rest.endsWith(u'/')) rest.chop(1);
-    // A day's, a month's or a year's date (a citation's DATE as the import keeps it and the
-    // export writes it back) is no page number.
+    // The page text stays as the file wrote it, in the form a location holds it (blanks as
+    // "_", ", " as "/", the other characters of references as look-alikes); only a bare
+    // number gets "S." in front. A day's, a month's or a year's date (a citation's DATE as
+    // the import keeps it and the export writes it back) is no page number.
     static const QRegularExpression dayDate(
         QStringLiteral("^(?:\\d{1,2}\\.\\d{1,2}\\.\\d{3,4}(?!\\d)|\\d{1,2}\\.\\d{4}(?![\\d.])|\\d{4}$)"));
     if (!rest.isEmpty() && rest.at(0).isDigit() && !dayDate.match(rest).hasMatch()) rest.prepend(QLatin1String("S."));
-    return prefix + rest;
+    return prefix + EncodeSourceLocation(rest);
 }
 
 QString DropRepeatedFurtherNames(const QString& memo, const QStringList& names) {

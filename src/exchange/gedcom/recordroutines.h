@@ -99,7 +99,8 @@ QString DisarmAttachments(const QString& text, QStringList* refused);
 // replacing the passages a former list left there.
 QString FitPersonSources(const QString& list, QString& memo);
 
-// The short form of a page reference: "12, 15" gives "S.12/15", "Bd. 3, S. 12" "Bd.3/S.12".
+// A PAGE value as the location of a source reference, its text kept whole
+// (EncodeSourceLocation): "12, 15" gives "S.12/15", "Bd. 3, S. 12" "Bd._3/S._12".
 QString NormalisePage(const QString& value);
 
 // The memo without the "Weiterer Name:" lines the NAME lines gave (`names`, in their order)

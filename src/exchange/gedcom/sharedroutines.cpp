@@ -51,6 +51,16 @@ QString WithoutUncertaintyMark(const QString& place, QString* mark) {
     return QString(place).remove(marks).trimmed();
 }
 
+const std::array<FamilyEventName, 6>& FamilyEventNames() {
+    static const std::array<FamilyEventName, 6> names{{{"DIVF", "S", "Scheidung eingereicht"},
+                                                       {"SLGS", "X", "Ehegatten-Siegelung"},
+                                                       {"MARB", "X", "Aufgebot"},
+                                                       {"MARC", "X", "Ehevertrag"},
+                                                       {"MARL", "X", "Heiratslizenz"},
+                                                       {"MARS", "X", "Ehevereinbarung"}}};
+    return names;
+}
+
 SourceStructure TakeSourceStructure(QString& text) {
     SourceStructure r;
     const QString lineBreak = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");

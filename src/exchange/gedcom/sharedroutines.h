@@ -77,6 +77,18 @@ struct SourceStructure {
 // line, never) and answers their values.
 SourceStructure TakeSourceStructure(QString& text);
 
+// The family events that have no kind of union of their own: the import gives their row the
+// kind (`A`) and their name as the first line of its memo, and the export writes a row of that
+// kind whose memo begins with the name as the event's own tag again.
+struct FamilyEventName {
+    const char* tag;
+    const char* kind;
+    const char* name;
+};
+const std::array<FamilyEventName, 6>& FamilyEventNames();
+// The memo line of a temple (TEMP) of an ordinance; the export writes it back under SLGS.
+inline const QString TempleLead = QStringLiteral("Tempel: ");
+
 // The note the export writes before the PLAC of an uncertain place found in the extended
 // places table; the place's mark says the same, so the import reads no note from it.
 inline const QString UncertainPlaceNote = QStringLiteral("Die Ortsangabe ist unsicher.");
