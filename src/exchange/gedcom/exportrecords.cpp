@@ -19,6 +19,7 @@
 #include "platform/db/tablefile.h"
 #include "reports/sources/eventsigns.h"
 #include "reports/sources/gedcomsources.h"
+#include "reports/sources/sourcenotes.h"
 #include "settings/relationdefs.h"
 
 #include <QCoreApplication>
@@ -844,9 +845,27 @@ std::vector<const QString*> ExportWriter::personFieldsRead() const {
     return names;
 }
 
-void ExportWriter::writeNames(const QString& nameSources) {
+void ExportWriter::writeNames(const QString& nameSources, QString& memo) {
     QStringView surname = personText(f::FName).trimmed();
     QStringView given = personText(f::VName).trimmed();
+    // The family name the file wrote before its suffix ("Meier°" of "Meier jun." in the
+    // name variants): the suffix leaves as NSFX again.
+    QStringView suffix;
+    const QStringView fname2All = personText(f::FName2).trimmed();
+    if (const QStringView first = fname2All.left(fname2All.indexOf(QLatin1Char(','))).trimmed();
+        first.size() > 1 && first.endsWith(u'°')) {
+        const QStringView original = first.chopped(1).trimmed();
+        if (surname.startsWith(original) && surname.size() > original.size() + 1 && surname.at(original.size()) == u' ') {
+            suffix = surname.mid(original.size() + 1).trimmed();
+            surname = original;
+        }
+    }
+    // A name prefix (a title) the import kept beside the given names it leads.
+    QString prefix;
+    if (memo.contains(NamePrefixLead))
+        prefix = takeLeadLine(memo, NamePrefixLead, [&given](const QString& p) {
+            return given.startsWith(p) && given.size() > p.size() && given.at(p.size()) == u' ';
+        });
     // Texts of their own only for a nickname or a call name; the common name is written
     // from the row's texts.
     QString ownGiven, nick, callName;
@@ -877,9 +896,15 @@ void ExportWriter::writeNames(const QString& nameSources) {
     name.append(u" /", 2);
     name.append(surname.utf16(), surname.size());
     name.append(u'/');
+    if (!suffix.isEmpty()) {
+        name.append(u' ');
+        name.append(suffix.utf16(), suffix.size());
+    }
     putEncoded(u"1 NAME ", QStringView(name.constData(), name.size()));
+    const QStringView givenNames = prefix.isEmpty() ? given : given.mid(prefix.size()).trimmed();
     const std::pair<const char16_t*, QStringView> parts[] = {
-        {u"2 GIVN ", given}, {u"2 SURN ", surname}, {u"2 _RUFNAME ", callName}, {u"2 NICK ", nick}};
+        {u"2 NPFX ", prefix}, {u"2 GIVN ", givenNames}, {u"2 SURN ", surname}, {u"2 NSFX ", suffix},
+        {u"2 _RUFNAME ", callName}, {u"2 NICK ", nick}};
     for (const auto& [tag, value] : parts)
         if (!value.isEmpty())
             putEncoded(QStringView(tag), value);
@@ -910,14 +935,26 @@ void ExportWriter::writeNames(const QString& nameSources) {
     }
     if (fname2.isEmpty())
         return;
-    for (const QStringView element : fname2.split(QLatin1Char(','))) {
-        if (element.trimmed().isEmpty())
-            continue;
-        putEncoded(u"1 NAME ", QLatin1Char('/') + element.trimmed().toString() + QLatin1Char('/'));
+    // The further names the import kept whole ("Weiterer Name: Anna Müller (verh.)") leave
+    // whole, with their type; the rest of the variants as the fields hold them.
+    QStringList families, givens;
+    for (const QStringView element : fname2.split(QLatin1Char(',')))
+        if (!element.trimmed().isEmpty())
+            families << element.trimmed().toString();
+    for (const QStringView element : vname2.split(QLatin1Char(',')))
+        if (!element.trimmed().isEmpty())
+            givens << element.trimmed().toString();
+    for (const FurtherName& n : TakeFurtherNames(memo, families, givens)) {
+        putEncoded(u"1 NAME ", n.given.isEmpty() ? QLatin1Char('/') + n.family + QLatin1Char('/')
+                                                 : n.given + QStringLiteral(" /") + n.family + QLatin1Char('/'));
+        put(QStringLiteral("2 TYPE ") + n.type);
+    }
+    for (const QString& element : families) {
+        putEncoded(u"1 NAME ", QLatin1Char('/') + element + QLatin1Char('/'));
         put(QStringLiteral("2 TYPE aka"));
     }
-    if (!vname2.isEmpty()) {
-        putEncoded(u"1 NAME ", vname2);
+    if (!givens.isEmpty()) {
+        putEncoded(u"1 NAME ", givens.join(QStringLiteral(", ")));
         put(QStringLiteral("2 TYPE aka"));
     }
 }
@@ -940,7 +977,9 @@ void ExportWriter::writeIndi(int pn) {
         if (quellen.contains(u"^^") || memoText.contains(u"^^"))
             nameSources = quellen.toString() + CollectMarkedPassages(memoText.toString(), false);
     }
-    writeNames(nameSources);
+    // The memo is read once; the name lines take their own lines out of it.
+    QString memo = personText(f::Memo).toString();
+    writeNames(nameSources, memo);
     if (o.identifier) {
         const QStringView vsig = personText(f::VSig).trimmed();
         if (!vsig.isEmpty()) {
@@ -971,7 +1010,6 @@ void ExportWriter::writeIndi(int pn) {
 
     // The row's texts stay as they are while the source writers move Ahnen.db.
     const int father = num(a, f::Vater), mother = num(a, f::Mutter);
-    QString memo = personText(f::Memo).toString();
     // A burial the import read from a cremation leaves as one.
     bool cremation = false;
     if (memo.contains(CremationMemoLine)) {
@@ -1058,6 +1096,15 @@ void ExportWriter::writeIndi(int pn) {
             note += QStringLiteral("\r\nHerkunft: ");
             note += herkunft;
         }
+    }
+    // The passages the person's citations quote.
+    if (o.sourceCitations && sources_ && memo.contains(QLatin1String("/: "))) {
+        QSet<QString> keys;
+        for (const reports::sources::SourceRef& r :
+             reports::sources::SourceReferences(personText(f::Quellen).toString() + CollectMarkedPassages(memo, false)))
+            if (r.eventKind != 2 && !r.numeric && !r.keyWithWord)
+                keys.insert(r.word);
+        takeCitationTexts(memo, keys);
     }
     // The addresses the import kept beside an event's place go back under their events.
     std::array<QString, 4> addresses;
@@ -1298,7 +1345,9 @@ void ExportWriter::writeLifePhase(const PhaseRow& row) {
         uncertain += QStringLiteral("Der Ort dieser Lebensphase ist unsicher.\r\n");
     if (!zusatz.isEmpty() && !addressWritten)
         put(u"2 ADDR ", EncodeGedcomValue(zusatz));
-    QString notePart = o.memoTexts ? reports::sources::StripEventSignKeys(memo, QStringLiteral("^"), false) : QString();
+    // The memo's source token is the phase's citations (below), no note.
+    QString notePart =
+        o.memoTexts ? reports::sources::StripEventSignKeys(ReadMemoSourceToken(memo).rest, QStringLiteral("^"), false) : QString();
     QString extra = uncertain.isEmpty() ? QString() : QStringLiteral("\r\nAnmerkungen:\r\n") + uncertain;
     if (!notePart.trimmed().isEmpty())
         writeNote(2, notePart + extra);
@@ -1485,7 +1534,22 @@ void ExportWriter::writeUnionEvent(const UnionRow& row) {
     const QString oq = text(UnionRow::O);
     const QString datum = text(UnionRow::Datum);
     // A date the import kept as text goes back as the event's date phrase, not into the note.
-    QString memo = text(UnionRow::Memo);
+    // The memo's source token is the event's citations (written by the family), no note.
+    const MemoSourceToken token = ReadMemoSourceToken(text(UnionRow::Memo));
+    QString memo = token.rest;
+    if (o.sourceCitations && sources_ && memo.contains(QLatin1String("/: "))) {
+        // The passages the family's citations quote: kept for the family's citations.
+        QSet<QString> keys;
+        for (const QString& item : token.items) {
+            QString key = item.section(u'/', 0, 0);
+            while (key.startsWith(u'o')) key.remove(0, 1);
+            keys.insert(key);
+        }
+        const QHash<QString, QStringList> before = std::exchange(citationTexts_, {});
+        takeCitationTexts(memo, keys);
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            citationTexts_[it.key()] = it.value() + citationTexts_.value(it.key());
+    }
     // A picture of the union is the family's (the union has no media rows of its own): it
     // leaves as the family's OBJE where media leave at all.
     if ((o.mediaTable || o.mediaInNotes) && memo.contains(QLatin1String("~~")))
@@ -1499,7 +1563,7 @@ void ExportWriter::writeUnionEvent(const UnionRow& row) {
                 continue;
             QStringList memoLines = memo.split(QStringLiteral("\r\n"));
             const qsizetype at = memoLines.indexOf(QString::fromUtf8(n.name));
-            if (at < 0 || at > 1 || (at == 1 && !memoLines.first().startsWith(QLatin1Char('/'))))
+            if (at != 0)
                 continue;
             memoLines.removeAt(at);
             memo = memoLines.join(QStringLiteral("\r\n"));
@@ -1543,6 +1607,12 @@ void ExportWriter::writeUnionEvent(const UnionRow& row) {
     if (t.trimmed() == QLatin1String("unbekannt"))
         t.clear();
     t = t.trimmed();
+    // The words of an event's kind that no kind of union names (the file's TYPE, "Religious
+    // marriage", "Verlobung per Brief") are its TYPE again where its line has none.
+    if (!t.isEmpty() && heldEventLine_.isEmpty() && lines.size() == 1 && !lines.first().endsWith(QLatin1String("EVEN"))) {
+        putEncoded(u"2 TYPE ", t);
+        t.clear();
+    }
     const QString memoPart = o.memoTexts ? reports::sources::StripEventSignKeys(memo, QStringLiteral("o"), false).trimmed() : QString();
     QString note;
     if (!t.isEmpty() && !memoPart.isEmpty())
@@ -1616,6 +1686,7 @@ void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
             }
     }
     releaseHeldEventLine({});
+    citationTexts_.clear();
 }
 
 void ExportWriter::writeFamilies() {

@@ -126,6 +126,10 @@ public:
     void registerMedia(const QString& reference, const QString& prefix);
     // The media references ("~~" file name and caption) taken out of a memo.
     QStringList takeMediaReferences(QString& memo);
+    // The passages a record quotes from its sources ("/S1/: text" lines of its memo, for keys
+    // the record cites), taken out of the memo; each goes with the first citation of its key.
+    void takeCitationTexts(QString& memo, const QSet<QString>& citedKeys);
+    QHash<QString, QStringList> citationTexts_;
     // The pictures of the family whose records are written: its union rows' media links.
     QStringList familyMedia_;
     // Copies a media file beside the GEDCOM file; the relative path of the copy, or ""
@@ -176,7 +180,7 @@ private:
     void writeSubmitter();
     void writeTextRecords();
     void writeIndi(int pn);
-    void writeNames(const QString& nameSources);
+    void writeNames(const QString& nameSources, QString& memo);
     void preloadRows();
     struct FieldSlot;
     FieldSlot& slot(db::Table* t, const QString& name);

@@ -388,6 +388,24 @@ QStringList ExportWriter::takeMediaReferences(QString& memo) {
     return refs;
 }
 
+void ExportWriter::takeCitationTexts(QString& memo, const QSet<QString>& citedKeys) {
+    citationTexts_.clear();
+    if (citedKeys.isEmpty() || !memo.contains(QLatin1String("/: ")))
+        return;
+    static const QRegularExpression quoted(QStringLiteral("^/([^/\\s]+)/: (.*)$"));
+    QStringList lines = memo.split(QStringLiteral("\r\n"));
+    for (qsizetype i = 0; i < lines.size();) {
+        const QRegularExpressionMatch m = quoted.match(lines.at(i));
+        if (!m.hasMatch() || !citedKeys.contains(m.captured(1)) || m.captured(2).trimmed().isEmpty()) {
+            ++i;
+            continue;
+        }
+        citationTexts_[m.captured(1)] << m.captured(2);
+        lines.removeAt(i);
+    }
+    memo = lines.join(QStringLiteral("\r\n"));
+}
+
 void ExportWriter::writeNote(int level, const QString& memo) {
     QString text = memo.trimmed();
     if (text.isEmpty())
@@ -756,6 +774,12 @@ GedcomExportResult ExportWriter::run() {
             put(l);
     };
     sources_->writeNote = [this](int level, const QString& text) { writeNote(level, text); };
+    sources_->citationText = [this](const QString& key) {
+        const auto texts = citationTexts_.find(key);
+        if (texts == citationTexts_.end() || texts->isEmpty())
+            return QString();
+        return texts->takeFirst();
+    };
 
     // One read over the family tables for the whole run, not one per statement.
     // Their files are read through a memory map meanwhile: the walks read every page.

@@ -136,7 +136,14 @@ void GedcomImport::personLevel1() {
     case kw::IDNO:
     case kw::REFN: a->setValue(f::VSig, v); break;
     case kw::_STAT: a->setValue(f::Status, ctx_.lineText.mid(7)); break;
-    case kw::_SIGN: a->setValue(f::Signatur, a->value(f::Signatur).toString() + ctx_.lineText.mid(7)); break;
+    case kw::_SIGN: {
+        // The file's own signature takes the place of the record's key the import gave the
+        // field ("Signatur übernehmen"); a value it holds already is not written twice.
+        const QString signatur = a->value(f::Signatur).toString();
+        if (options_.SignBox && signatur == ctx_.currentPersonXref) a->setValue(f::Signatur, v);
+        else if (!signatur.split(u' ', Qt::SkipEmptyParts).contains(v)) a->setValue(f::Signatur, signatur + ctx_.lineText.mid(7));
+        break;
+    }
     case kw::_HERK: a->setValue(f::Herkunft, a->value(f::Herkunft).toString() + ctx_.lineText.mid(7)); break;
     case kw::SOUR:
         citationLevel_ = 1;
@@ -195,13 +202,19 @@ void GedcomImport::applyName(const QString& value, bool alias, const QString& gi
     QString fname2 = a->value(f::FName2).toString();
     // One letter is a real surname (Chinese "Li" written "L", or a file's initial); only a
     // surname without any letter is unknown.
+    // A variant in brackets is one of the family name itself, not of a suffix behind it
+    // ("/READE/ (COL.)" is a suffix the export writes back as NSFX).
+    const qsizetype suffixAt = n.suffix.isEmpty() ? -1 : family.lastIndexOf(n.suffix);
+    const QString bracketed = suffixAt > 0 ? family.left(suffixAt) : family;
     if (family.isEmpty() || (family.size() == 1 && !family.at(0).isLetter())) {
         family = alias ? QString() : QStringLiteral("NN.");
-    } else if (const qsizetype open = family.indexOf(u'('); open >= 0) {
+    } else if (const qsizetype open = bracketed.indexOf(u'('); open >= 0) {
         const qsizetype close = family.indexOf(u')', open);
         const QString variant = family.mid(open + 1, close < 0 ? -1 : close - open - 1).trimmed();
         if (!variant.isEmpty()) fname2 = fname2.isEmpty() ? variant : fname2 + QStringLiteral(", ") + variant;
         family = (family.left(open) + (close < 0 ? QString() : family.mid(close + 1))).trimmed();
+        // A surname that is only its variant ("/(-----)/") is as unknown as an empty one.
+        if (family.isEmpty() && !alias) family = QStringLiteral("NN.");
     }
     if (!alias) {
         if (!n.suffix.isEmpty()) {
@@ -221,7 +234,7 @@ void GedcomImport::applyName(const QString& value, bool alias, const QString& gi
         }
         ctx_.furtherNameGiven = (n.given + u' ' + family).trimmed();
         if (!ctx_.furtherNameGiven.isEmpty()) {
-            AppendMemo(u'p', 0, QStringLiteral("Weiterer Name: ") + ctx_.furtherNameGiven);
+            AppendMemo(u'p', 0, FurtherNameLead + ctx_.furtherNameGiven);
             furtherNames_ << ctx_.furtherNameGiven;
         }
     }

@@ -7,6 +7,7 @@
 #include "common/memomarkup.h"
 #include "common/showmessage.h"
 #include "exchange/gedcom/rtfsources.h"
+#include "exchange/gedcom/sharedroutines.h"
 #include "exchange/gedcom/sourcekeys.h"
 #include "exchange/gedcom/recordroutines.h"
 #include "exchange/gedcom/worktables.h"
@@ -166,37 +167,6 @@ qsizetype wordAt(const QString& list, const QString& word) {
     return -1;
 }
 
-// The memo's source token: the items of its first line "/a b/" and the memo after it.
-struct MemoToken {
-    QStringList items;
-    QString rest;
-};
-MemoToken readMemoToken(const QString& memo) {
-    MemoToken t;
-    const qsizetype nl = memo.indexOf(QLatin1String("\r\n"));
-    const QString first = nl < 0 ? memo : memo.left(nl);
-    // The token closes at the first "/" that no letter or digit follows (a location's "/"
-    // stands before one).
-    qsizetype close = -1;
-    if (first.startsWith(u'/'))
-        for (qsizetype i = 1; i < first.size() && close < 0; ++i)
-            if (first[i] == u'/' && (i + 1 == first.size() || !textclass::isLetterOrDigit(first[i + 1]))) close = i;
-    if (close < 0) {
-        t.rest = memo;
-        return t;
-    }
-    t.items = first.mid(1, close - 1).split(u' ', Qt::SkipEmptyParts);
-    const QString after = first.mid(close + 1).trimmed();
-    const QString below = nl < 0 ? QString() : memo.mid(nl + 2);
-    t.rest = after.isEmpty() ? below : below.isEmpty() ? after : after + QStringLiteral("\r\n") + below;
-    return t;
-}
-QString writeMemoToken(const MemoToken& t) {
-    if (t.items.isEmpty()) return t.rest;
-    const QString line = u'/' + t.items.join(u' ') + u'/';
-    return t.rest.isEmpty() ? line : line + QStringLiteral("\r\n") + t.rest;
-}
-
 // The sign of a citation of a person's source list by the structure it stands under.
 QString personSign(int parent) {
     switch (parent) {
@@ -221,11 +191,11 @@ void GedcomImport::cite(int parent, const QString& key) {
         const bool family = parent == kw::FAM || parent == 0 || parent == kw::Unknown;
         openCitation_.target = u'e';
         openCitation_.word = (family ? QString() : QStringLiteral("oo")) + key;
-        MemoToken t = readMemoToken(unionMemo_);
+        MemoSourceToken t = ReadMemoSourceToken(unionMemo_);
         openCitation_.own = !t.items.contains(openCitation_.word);
         if (openCitation_.own) {
             t.items << openCitation_.word;
-            unionMemo_ = writeMemoToken(t);
+            unionMemo_ = WriteMemoSourceToken(t);
         }
         return;
     }
@@ -235,12 +205,12 @@ void GedcomImport::cite(int parent, const QString& key) {
         if (lifePhaseFolge_ <= 0 || !l->findKey({ctx_.currentPerson, lifePhaseFolge_})) return;
         openCitation_.target = u'g';
         openCitation_.word = QStringLiteral("^") + key;
-        MemoToken t = readMemoToken(l->value(f::Memo).toString());
+        MemoSourceToken t = ReadMemoSourceToken(l->value(f::Memo).toString());
         openCitation_.own = !t.items.contains(openCitation_.word);
         if (openCitation_.own) {
             t.items << openCitation_.word;
             l->edit();
-            l->setValue(f::Memo, writeMemoToken(t));
+            l->setValue(f::Memo, WriteMemoSourceToken(t));
             l->post();
         }
         return;
@@ -277,9 +247,9 @@ void GedcomImport::citeLocation(const QString& location) {
             AppendMemo(u'e', 1, u'(' + openCitation_.word + u'/' + DecodeSourceLocation(location) + u')');
             return;
         }
-        MemoToken t = readMemoToken(unionMemo_);
+        MemoSourceToken t = ReadMemoSourceToken(unionMemo_);
         replaceItem(t.items);
-        unionMemo_ = writeMemoToken(t);
+        unionMemo_ = WriteMemoSourceToken(t);
         break;
     }
     case 'g': {
@@ -289,10 +259,10 @@ void GedcomImport::citeLocation(const QString& location) {
             AppendMemo(u'g', 1, u'(' + openCitation_.word + u'/' + DecodeSourceLocation(location) + u')');
             return;
         }
-        MemoToken t = readMemoToken(l->value(f::Memo).toString());
+        MemoSourceToken t = ReadMemoSourceToken(l->value(f::Memo).toString());
         replaceItem(t.items);
         l->edit();
-        l->setValue(f::Memo, writeMemoToken(t));
+        l->setValue(f::Memo, WriteMemoSourceToken(t));
         l->post();
         break;
     }

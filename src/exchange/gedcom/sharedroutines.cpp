@@ -1,5 +1,6 @@
 #include "exchange/gedcom/sharedroutines.h"
 
+#include "common/charclasses.h"
 #include "common/showmessage.h"
 #include "exchange/gedcom/keywords.h"
 #include "familydb/dboptions.h"
@@ -59,6 +60,90 @@ const std::array<FamilyEventName, 6>& FamilyEventNames() {
                                                        {"MARL", "X", "Heiratslizenz"},
                                                        {"MARS", "X", "Ehevereinbarung"}}};
     return names;
+}
+
+namespace {
+
+const std::pair<const char*, const char*> kNameTypes[] = {{"married", "verh."}, {"adopted", "adopt."}, {"called", "gen."}};
+
+}  // namespace
+
+QString NameTypeWord(const QString& type) {
+    const QString lower = type.trimmed().toLower();
+    if (lower == QLatin1String("aka")) return QString();
+    for (const auto& [gedcom, word] : kNameTypes)
+        if (lower == QLatin1String(gedcom)) return QString::fromUtf8(word);
+    return type.trimmed();
+}
+
+QString NameTypeOfWord(const QString& word) {
+    if (word.isEmpty()) return QStringLiteral("aka");
+    for (const auto& [gedcom, w] : kNameTypes)
+        if (word == QLatin1String(w)) return QString::fromUtf8(gedcom);
+    return word;
+}
+
+QList<FurtherName> TakeFurtherNames(QString& memo, QStringList& families, QStringList& givens) {
+    QList<FurtherName> names;
+    if (!memo.contains(FurtherNameLead) || families.isEmpty()) return names;
+    QStringList lines = memo.split(QStringLiteral("\r\n"));
+    for (qsizetype i = 0; i < lines.size();) {
+        QString name = lines.at(i).trimmed();
+        if (!name.startsWith(FurtherNameLead)) {
+            ++i;
+            continue;
+        }
+        name = name.mid(FurtherNameLead.size()).trimmed();
+        QString word;
+        if (name.endsWith(u')') && name.contains(QLatin1String(" ("))) {
+            const qsizetype open = name.lastIndexOf(QLatin1String(" ("));
+            word = name.mid(open + 2, name.size() - open - 3).trimmed();
+            name = name.left(open).trimmed();
+        }
+        qsizetype found = -1;
+        for (qsizetype f = 0; f < families.size() && found < 0; ++f)
+            if (name == families.at(f) || name.endsWith(u' ' + families.at(f))) found = f;
+        if (found < 0) {
+            ++i;
+            continue;
+        }
+        FurtherName n;
+        n.family = families.takeAt(found);
+        n.given = name.left(name.size() - n.family.size()).trimmed();
+        n.type = NameTypeOfWord(word);
+        if (!n.given.isEmpty()) givens.removeOne(n.given);
+        names << n;
+        lines.removeAt(i);
+    }
+    memo = lines.join(QStringLiteral("\r\n"));
+    return names;
+}
+
+MemoSourceToken ReadMemoSourceToken(const QString& memo) {
+    MemoSourceToken t;
+    const qsizetype nl = memo.indexOf(QLatin1String("\r\n"));
+    const QString first = nl < 0 ? memo : memo.left(nl);
+    qsizetype close = -1;
+    const bool opens = first.size() > 2 && first.startsWith(u'/') &&
+                       (textclass::isLetter(first[1]) || first[1] == u'^' || first[1] == u'*' || first[1] == u'+');
+    if (opens)
+        for (qsizetype i = 1; i < first.size() && close < 0; ++i)
+            if (first[i] == u'/' && (i + 1 == first.size() || !textclass::isLetterOrDigit(first[i + 1]))) close = i;
+    if (close < 0) {
+        t.rest = memo;
+        return t;
+    }
+    t.items = first.mid(1, close - 1).split(u' ', Qt::SkipEmptyParts);
+    const QString after = first.mid(close + 1).trimmed();
+    const QString below = nl < 0 ? QString() : memo.mid(nl + 2);
+    t.rest = after.isEmpty() ? below : below.isEmpty() ? after : after + QStringLiteral("\r\n") + below;
+    return t;
+}
+
+QString WriteMemoSourceToken(const MemoSourceToken& t) {
+    if (t.items.isEmpty()) return t.rest;
+    const QString line = u'/' + t.items.join(u' ') + u'/';
+    return t.rest.isEmpty() ? line : line + QStringLiteral("\r\n") + t.rest;
 }
 
 SourceStructure TakeSourceStructure(QString& text) {

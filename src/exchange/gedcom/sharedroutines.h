@@ -89,6 +89,36 @@ const std::array<FamilyEventName, 6>& FamilyEventNames();
 // The memo line of a temple (TEMP) of an ordinance; the export writes it back under SLGS.
 inline const QString TempleLead = QStringLiteral("Tempel: ");
 
+// A name prefix (NPFX, a title such as "Dr.") the given names hold in front: the memo keeps
+// it behind this lead, and the export writes it as NPFX again.
+inline const QString NamePrefixLead = QStringLiteral("Namenspräfix: ");
+
+// The memo line of a further name (a second NAME line) and the word of its type in brackets
+// behind it: "Weiterer Name: Anna Müller (verh.)".
+inline const QString FurtherNameLead = QStringLiteral("Weiterer Name: ");
+// The bracketed word of a GEDCOM name type ("married" "verh."), empty for "aka"; any other
+// type keeps its text. NameTypeOfWord reads a word back ("verh." "married", none "aka").
+QString NameTypeWord(const QString& type);
+QString NameTypeOfWord(const QString& word);
+struct FurtherName {
+    QString given, family, type;
+};
+// The further names whose memo lines name a family name of `families` (the variants of
+// FName2): taken out of the memo, their family name out of `families`, their given names out
+// of `givens` (VName2).
+QList<FurtherName> TakeFurtherNames(QString& memo, QStringList& families, QStringList& givens);
+
+// The source token of a union's or a life phase's memo: the items of its first line
+// ("/ooS1/Heiratsbuch_Nr.5 S2/", each a key with its sign and locations) and the memo after
+// it. The token closes at the first "/" that no letter or digit follows (a location's "/"
+// stands before one).
+struct MemoSourceToken {
+    QStringList items;
+    QString rest;
+};
+MemoSourceToken ReadMemoSourceToken(const QString& memo);
+QString WriteMemoSourceToken(const MemoSourceToken& token);
+
 // The note the export writes before the PLAC of an uncertain place found in the extended
 // places table; the place's mark says the same, so the import reads no note from it.
 inline const QString UncertainPlaceNote = QStringLiteral("Die Ortsangabe ist unsicher.");

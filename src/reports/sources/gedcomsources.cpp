@@ -138,12 +138,23 @@ QString GedcomSources::SourceEntryToGedcom(int level, const QString& keyIn, cons
                          ident + QStringLiteral("@");
     if (write) put(line);
     QString loc = location.trimmed();
-    if (loc.isEmpty() || !explicitText.isEmpty()) return line;
-    if (loc.startsWith(u'/')) loc.remove(0, 1);
-    loc = DecodeSourceLocation(loc);
-    const QString page = QString::number(level + 1) + QStringLiteral(" PAGE ") + loc;
-    if (write) put(page);
-    return line + QStringLiteral("\r\n") + page;
+    QString result = line;
+    if (!loc.isEmpty() && explicitText.isEmpty()) {
+        if (loc.startsWith(u'/')) loc.remove(0, 1);
+        loc = DecodeSourceLocation(loc);
+        const QString page = QString::number(level + 1) + QStringLiteral(" PAGE ") + loc;
+        if (write) put(page);
+        result += QStringLiteral("\r\n") + page;
+    }
+    // The passage the record quotes from the source, with its first citation of the source.
+    if (write && citationText && entry.isEmpty() && explicitText.isEmpty()) {
+        const QString quoted = citationText(key);
+        if (!quoted.isEmpty()) {
+            put(QString::number(level + 1) + QStringLiteral(" DATA"));
+            WriteContinuedText(quoted, QString::number(level + 2) + QStringLiteral(" TEXT "));
+        }
+    }
+    return result;
 }
 
 QString GedcomSources::SplitSourceTextBySigns(const QString& freeText, const QString& signs) {

@@ -65,6 +65,9 @@ public:
     int counter() const { return counter_; }
 
     std::function<void(const QString& line)> writeLine;
+    // The text a record quotes from the source of `key` (once: the writer answers it for the
+    // first citation of the key and empty after); written as the citation's DATA TEXT.
+    std::function<QString(const QString& key)> citationText;
     std::function<void(int level, const QString& text)> writeNote;
     // Receives a source memo with "~~" media references when media files are copied.
     std::function<void(const QString& text)> exportMediaFiles;
