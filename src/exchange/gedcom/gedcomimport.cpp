@@ -719,7 +719,8 @@ void GedcomImport::ReadSubmitterLine() {
     switch (ctx_.lineKeyword) {
     case kw::NAME:
         if (v.isEmpty()) return;
-        if (researcher_.isEmpty()) researcher_ = v;
+        // A submitter whose name is unknown names no researcher of the persons.
+        if (researcher_.isEmpty() && v != UnknownSubmitterName) researcher_ = v;
         record_.txt2 = v;
         if (!submitter_.isEmpty()) line = QString(61, u'-') + QStringLiteral("\r\n");
         line += v;

@@ -613,11 +613,20 @@ void ExportWriter::writeHeader() {
 
 void ExportWriter::writeSubmitter() {
     put(QStringLiteral("0 @X1@ SUBM"));
-    put(u"1 NAME ", EncodeGedcomValue(o.vorname) + QLatin1Char(' ') + EncodeGedcomValue(o.nachname));
-    put(u"1 ADDR ", EncodeGedcomValue(o.strasse));
+    // GEDCOM requires the submitter's name: a run whose researcher is not named (one without
+    // the window, which asks for it) says that it is unknown rather than leave it empty.
+    const QString name = (o.vorname.trimmed() + QLatin1Char(' ') + o.nachname.trimmed()).trimmed();
+    put(u"1 NAME ", name.isEmpty() ? UnknownSubmitterName
+                                   : EncodeGedcomValue(o.vorname) + QLatin1Char(' ') + EncodeGedcomValue(o.nachname));
+    // An address line only with an address.
     const QString city = o.stat + QLatin1Char(' ') + o.blz + QLatin1Char(' ') + o.platz;
-    if (city.trimmed().size() > 2)
-        put(u"2 CONT ", EncodeGedcomValue(city));
+    if (!o.strasse.trimmed().isEmpty()) {
+        put(u"1 ADDR ", EncodeGedcomValue(o.strasse));
+        if (city.trimmed().size() > 2)
+            put(u"2 CONT ", EncodeGedcomValue(city));
+    } else if (city.trimmed().size() > 2) {
+        put(u"1 ADDR ", EncodeGedcomValue(city.trimmed()));
+    }
     // The preset example home page is no address of the researcher's.
     const QString homePage = settings::PublishableHomePage(o.netAddress);
     const std::pair<const char*, const QString*> more[] = {

@@ -119,6 +119,10 @@ struct MemoSourceToken {
 MemoSourceToken ReadMemoSourceToken(const QString& memo);
 QString WriteMemoSourceToken(const MemoSourceToken& token);
 
+// The submitter's name an export writes when no researcher is named (GEDCOM requires one);
+// the import reads no researcher from it.
+inline const QString UnknownSubmitterName = QStringLiteral("unbekannt");
+
 // The note the export writes before the PLAC of an uncertain place found in the extended
 // places table; the place's mark says the same, so the import reads no note from it.
 inline const QString UncertainPlaceNote = QStringLiteral("Die Ortsangabe ist unsicher.");
