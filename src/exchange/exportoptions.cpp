@@ -239,6 +239,13 @@ exchange::gedcom::GedcomExportOptions GedcomExportOptionsFrom(const familydb::Op
     return page.writerOptions(options);
 }
 
+exchange::gedcom::GedcomExportOptions GedcomExportOptionsForScope(const familydb::OptionSource& options, int scope) {
+    GedcomExportSettings page;
+    page.readFrom(options);
+    page.applyScope(scope);
+    return page.writerOptions(options);
+}
+
 }  // namespace exchange
 
 namespace exchange::gedcom {

@@ -19,27 +19,26 @@ QByteArray ged(const char* body) { return QByteArray("0 HEAD\n1 CHAR UTF-8\n") +
 // reads back to the same text.
 TEST(PageReferences, LocationsOfPagesKeepTheirText) {
     struct Case {
-        const char* value;
-        const char* page;
-        const char* written;  // what the export writes back
+        const char16_t* value;
+        const char16_t* page;
+        const char16_t* written;  // what the export writes back
     } cases[] = {
-        {"12, 15", "S.12/15", "S.12, 15"},
-        {"Bd. 3, S. 12", "Bd._3/S._12", "Bd. 3, S. 12"},
-        {"Nr. 5/1890", "Nr._5ï¼" "1890", "Nr. 5/1890"},
-        {"Nr. 4 (Rückseite)", "Nr._4_ï¼Rückseiteï¼", "Nr. 4 (Rückseite)"},
-        {"S. 5, (Rand), a_b,c ~x*", "S._5ï¼_ï¼Randï¼/aï¼¿" "bï¼" "c_ï½xï¼",
-         "S. 5, (Rand), a_b,c ~x*"},
-        {"12/", "S.12ï¼", "S.12/"},
-        {"  ", "", ""},
-        {"1855", "1855", "1855"},
-        {"06.1855", "06.1855", "06.1855"},
-        {"123", "S.123", "S.123"},
+        {u"12, 15", u"S.12/15", u"S.12, 15"},
+        {u"Bd. 3, S. 12", u"Bd._3/S._12", u"Bd. 3, S. 12"},
+        {u"Nr. 5/1890", u"Nr._5\uFF0F1890", u"Nr. 5/1890"},
+        {u"Nr. 4 (Rückseite)", u"Nr._4_\uFF08Rückseite\uFF09", u"Nr. 4 (Rückseite)"},
+        {u"S. 5, (Rand), a_b,c ~x*", u"S._5\uFF0C_\uFF08Rand\uFF09/a\uFF3Fb\uFF0Cc_\uFF5Ex\uFF0A", u"S. 5, (Rand), a_b,c ~x*"},
+        {u"12/", u"S.12\uFF0F", u"S.12/"},
+        {u"  ", u"", u""},
+        {u"1855", u"1855", u"1855"},
+        {u"06.1855", u"06.1855", u"06.1855"},
+        {u"123", u"S.123", u"S.123"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.value);
-        const QString page = NormalisePage(QString::fromUtf8(c.value));
-        EXPECT_EQ(page, QString::fromUtf8(c.page));
-        EXPECT_EQ(DecodeSourceLocation(page), QString::fromUtf8(c.written));
+        SCOPED_TRACE(QString::fromUtf16(c.value).toStdString());
+        const QString page = NormalisePage(QString::fromUtf16(c.value));
+        EXPECT_EQ(page, QString::fromUtf16(c.page));
+        EXPECT_EQ(DecodeSourceLocation(page), QString::fromUtf16(c.written));
         // Nothing in the location parts a reference or a source token.
         for (const QChar sep : {u' ', u',', u'(', u')', u'[', u']', u'~'}) EXPECT_FALSE(page.contains(sep));
     }
@@ -203,11 +202,12 @@ TEST_F(ImportTest, CitationsUnderEventsCarryTheirPagesAndDates) {
                                 "1 DEAT\n2 SOUR @S1@\n3 PAGE 12, 15\n"
                                 "0 @I2@ INDI\n1 NAME Eva /B/\n1 DEAT\n2 SOUR Grabstein\n3 TEXT hier ruht\n")));
     ASSERT_TRUE(person("Otto"));
-    // The page joins its key; the same page twice is kept once.
-    EXPECT_EQ(field(f::Quellen), "$ S1/S.12/15/01.02.1850 S2/Bd.3/S.12");
+    // Each citation is a word of its own with the sign of its event ("*" birth, "+" death,
+    // none the person) and its pages as written, the same page twice once.
+    EXPECT_EQ(field(f::Quellen), "$ *S1/S.12/15/01.02.1850 S2/Bd._3/S._12 +S1/S.12/15");
     EXPECT_EQ(field(f::GebDat), "1850.  .  ");
     ASSERT_TRUE(person("Eva"));
-    EXPECT_EQ(field(f::Quellen), "$ Q");
+    EXPECT_EQ(field(f::Quellen), "$ +Q");
     EXPECT_TRUE(field(f::Memo).contains("hier ruht")) << field(f::Memo).toStdString();
 }
 

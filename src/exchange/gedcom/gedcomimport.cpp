@@ -1150,6 +1150,7 @@ void GedcomImport::newUnionRow(int husband, int enrM, int wife, int enrF, bool n
     unionEN_ = e->value(f::EN).toInt();
     e->edit();
     unionMemo_ = QString();
+    unionRowEvent_ = false;
     unionHusband_ = husband;
     unionWife_ = wife;
     unionOpen_ = true;
@@ -1176,6 +1177,12 @@ void GedcomImport::closeUnion(bool familyEnds) {
                 e->setValue(f::V, QStringLiteral("X"));
                 familyMarked_ = true;
             }
+            // An event the file names without a date or a place ("1 MARR Y", a marriage with
+            // only a note) took place all the same: "?" beside the empty date says so.
+            if (unionRowEvent_ && IsEmptyDateText(e->value(f::Datum).toString()) &&
+                e->value(f::Ort).toString().trimmed().isEmpty() && e->value(f::D).toString().trimmed().isEmpty() &&
+                !unionMemo_.contains(UnionDatePhraseLead))
+                e->setValue(f::D, familydb::UnknownDateQualifier);
             e->setValue(f::Memo, unionMemo_);
             e->post();
         } catch (...) {
@@ -1296,10 +1303,29 @@ GedcomImport::Place GedcomImport::registerPlace(const QString& placeIn, const QS
     return p;
 }
 
+void GedcomImport::AddPlaceNameAddition(const QString& value) {
+    QString name = u' ' + value, addition, separator;
+    places::SplitPlaceNameSimple(name, addition, separator);
+    const bool whole = separator.isEmpty() || !name.trimmed().isEmpty();
+    if (!record_.zusatz.isEmpty()) {
+        record_.zusatz += (whole ? QStringLiteral("/") : QStringLiteral(" ")) + value;
+    } else if (whole) {
+        record_.zusatz = value;
+        record_.tz = QStringLiteral("/");
+    } else {
+        record_.zusatz = addition.trimmed();
+        record_.tz = separator.trimmed();
+    }
+}
+
 QString GedcomImport::NormaliseImportPlace(const QString& valueIn) {
-    // "#" in a place field parts the place from its address: a "#" the file's place holds
+    // " # " in a place field parts the place from its address: a "#" of the place's own name
     // ("Haus #12") is stored as its look-alike, which the export writes back as "#".
-    const QString value = valueIn.contains(u'#') ? QString(valueIn).replace(u'#', StoredPlaceHash) : valueIn;
+    QString value = valueIn;
+    for (qsizetype at = value.indexOf(u'#'); at >= 0; at = value.indexOf(u'#', at + 1)) {
+        const bool separator = (at == 0 || value[at - 1] == u' ') && (at + 1 == value.size() || value[at + 1] == u' ');
+        if (!separator) value[at] = StoredPlaceHash;
+    }
     // Files repeat their places many times: each value is taken apart once.
     auto cached = decomposed_.find(value);
     if (cached == decomposed_.end()) {
@@ -1321,7 +1347,16 @@ QString GedcomImport::NormaliseImportPlace(const QString& valueIn) {
         lastPlaceIdent_ = cached->ident;
         return d.result;
     }
-    QString ort = d.ort;
+    QString ort = d.ort, zusatz = d.zusatz, tz = d.tz;
+    // The entry is the place the event's field keeps: a text longer than the field is cut
+    // after its last whole part, and the export finds its entry by that text.
+    if (const int room = db_.ATab ? db_.ATab->fieldByName(f::GebOrt).size() : 0; room > 0 && d.result.size() > room) {
+        QString suffix;
+        ort = FitPlaceText(d.result, room);
+        zusatz.clear();
+        tz.clear();
+        places::SplitPlaceName(ort, zusatz, tz, suffix);
+    }
     ort.remove(QLatin1String("(?)"));
     ort.remove(u'?');
     ort = ort.trimmed();
@@ -1334,7 +1369,7 @@ QString GedcomImport::NormaliseImportPlace(const QString& valueIn) {
                                          places_->value(wf::Zusatz).toString().toCaseFolded(),
                                      places_->value(wf::Ident).toString());
     }
-    const QString key = ort.left(60).toCaseFolded() + QChar(0x1f) + d.zusatz.left(45).toCaseFolded();
+    const QString key = ort.left(60).toCaseFolded() + QChar(0x1f) + zusatz.left(45).toCaseFolded();
     if (const auto known = registeredPlaces_.constFind(key); known != registeredPlaces_.constEnd()) {
         lastPlaceIdent_ = *known;
         cached->ident = *known;
@@ -1351,8 +1386,8 @@ QString GedcomImport::NormaliseImportPlace(const QString& valueIn) {
         places_->append();
         places_->setValue(wf::Ident, ident);
         places_->setValue(wf::Ort, ort);
-        places_->setValue(wf::Zusatz, d.zusatz);
-        places_->setValue(wf::Tz, d.tz);
+        places_->setValue(wf::Zusatz, zusatz);
+        places_->setValue(wf::Tz, tz);
         places_->setValue(wf::Terr, d.terr);
         places_->setValue(wf::Nat, d.nat);
         places_->setValue(wf::PLZ, d.plz);
@@ -1510,7 +1545,7 @@ void GedcomImport::handleLevel2(int level) {
     ctx_.level2Context = keyword;
     // The first pass takes only continuations, submitter address texts and place coordinates.
     if (ctx_.firstPass && keyword != kw::CONC && keyword != kw::CONT && keyword != kw::TEXT && keyword != kw::LATI &&
-        keyword != kw::LONG && keyword != kw::CALN)
+        keyword != kw::LONG && keyword != kw::CALN && keyword != kw::NAMC)
         return;
     const QString v = ctx_.lineText.mid(7);
     const int mode = keyword == kw::CONC ? ContinuationMode : keyword == kw::CONT ? BlankLineMode : 0;
@@ -1529,6 +1564,13 @@ void GedcomImport::handleLevel2(int level) {
             const QString degrees = GedcomReader::CoordinateFromGedcom(keyword, v.trimmed());
             if (degrees.isEmpty()) logLine(7, QStringLiteral("ungültiger Wert"));
             else (keyword == kw::LATI ? record_.breite : record_.laenge) = degrees;
+            return;
+        }
+        // The addition of a place record's name ("2 NAMC ,Bayern" below "1 NAME Fürth"):
+        // the place's Zusatz with its separator, as the export writes them.
+        if (keyword == kw::NAMC) {
+            if (ctx_.recordKind == kw::_LOC && parent == kw::NAME && ctx_.nameCount == 1 && !v.trimmed().isEmpty())
+                AddPlaceNameAddition(v.trimmed());
             return;
         }
         // The call number of a source at its repository.

@@ -256,6 +256,8 @@ private:
     // A PLAC value taken apart by the territory, state and district lists; the place goes
     // into the place work table once per name and addition. Returns the text to store.
     QString NormaliseImportPlace(const QString& value);
+    // NAMC below the first NAME of a place record: the addition of the place's name.
+    void AddPlaceNameAddition(const QString& value);
     // "Orte übernehmen": the place work table's rows into the places table at the end.
     void TakeOverPlaceRecords();
     // A place record's memo with its note and source pointers replaced by their texts.
@@ -497,6 +499,7 @@ private:
     bool logWritten_ = false;
     int lifePhasesOfPerson_ = 0;  // life phases the import created for the current person
     bool familyRowUsed_ = false;  // the open union row of the family carries an event already
+    bool unionRowEvent_ = false;  // the open union row is an event of the file (MARR, ENGA ...)
     bool familyMarked_ = false;   // a union row of the family got V "X"
     QString specialField_;        // the field the last SPFD line filled
     QString famcPointer_;        // the family of the last FAMC line of the person

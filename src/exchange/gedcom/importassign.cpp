@@ -231,6 +231,7 @@ void GedcomImport::StartFamilyEventRecord(int keyword) {
         newUnionRow(husband, 0, wife, 0, false);
     }
     familyRowUsed_ = true;
+    unionRowEvent_ = true;
     if (keyword == kw::MARR && !familyMarked_) {
         e->setValue(f::V, QStringLiteral("X"));
         familyMarked_ = true;

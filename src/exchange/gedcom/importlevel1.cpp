@@ -369,6 +369,7 @@ void GedcomImport::familyLevel1() {
     case kw::ORDI:
         ++ctx_.marriageCount;
         if (ownEventRow(keyword)) StartFamilyEventRecord(keyword);
+        else if (ctx_.marriageCount == 1) unionRowEvent_ = true;  // the family's row is its marriage
         break;
     case kw::ASSO:
     case kw::_ASSO: associatedPerson_ = xref.isEmpty() ? 0 : personForXref(xref); break;  // a witness
@@ -574,6 +575,7 @@ void GedcomImport::placeRecordLevel1() {
     switch (ctx_.lineKeyword) {
     case kw::NAME: {
         ++ctx_.nameCount;
+        ctx_.level1Context = kw::NAME;  // its addition (NAMC) follows one level deeper
         if (ctx_.nameCount == 1) {
             QString name = v;
             name.remove(QLatin1String("(?)"));
