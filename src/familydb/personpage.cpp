@@ -184,7 +184,7 @@ QString PersonAgeText(const AgeDates& d, const QString& today) {
     const DateField birth =
         FirstOrSecondDateField(d.birth, d.birthQualifier, d.birth2, d.baptism, d.baptismQualifier);
     DateField death = FirstOrSecondDateField(d.death, d.deathQualifier, d.death2, d.burial, d.burialQualifier);
-    if (death.Kind == 0 && IsEmptyDateText(death.DateText)) {
+    if (death.Kind == 0 && IsEmptyDateText(death.DateText) && !d.deathWithoutDate) {
         const int currentYear = StrToIntOrZero(today.mid(6, 4));
         if (ParseDateText(birth.DateText).Value > currentYear - 100 && birth.Kind == 1)
             death = MakeDateField(today, QStringLiteral(" "), QString());

@@ -55,9 +55,11 @@ QString PersonShortTextPlaces(FamilyDatabase& db, int pn);
 struct AgeDates {
     QString birth, birthQualifier, birth2, baptism, baptismQualifier;
     QString death, deathQualifier, death2, burial, burialQualifier;
+    // The row records a death or burial without a date (RecordsDeath): no age up to today.
+    bool deathWithoutDate = false;
 };
 // The age as "years:months:days" when both ends are exact days; a person born exactly
-// within the last hundred years without death or burial date is aged up to `today`
+// within the last hundred years without a recorded death or burial is aged up to `today`
 // (display form). Empty otherwise (a year only, a qualifier, a range).
 QString PersonAgeText(const AgeDates& dates, const QString& today);
 
