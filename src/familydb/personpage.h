@@ -58,9 +58,10 @@ struct AgeDates {
     // The row records a death or burial without a date (RecordsDeath): no age up to today.
     bool deathWithoutDate = false;
 };
-// The age as "years:months:days" when both ends are exact days; a person born exactly
+// The age as "years:months:days" when both ends are dates without qualifier, "years:months:"
+// when a day is missing and the years alone ("56") when a month is missing; a person born
 // within the last hundred years without a recorded death or burial is aged up to `today`
-// (display form). Empty otherwise (a year only, a qualifier, a range).
+// (display form). Empty otherwise (a qualifier, a range, no date).
 QString PersonAgeText(const AgeDates& dates, const QString& today);
 
 // ---- life phases

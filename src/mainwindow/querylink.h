@@ -30,7 +30,7 @@ void NamenlisteClick(TFormA& main, int sortKind);
 void NamenlisteLookup(TFormA& main, const QString& text);
 // The quick finder and the name list let go of their tables; the name lists of the
 // database folder are removed (the database closes).
-void CloseSearchWindows(const QString& databaseDir);
+void CloseSearchWindows(TFormA& main, const QString& databaseDir);
 // Shows a result table in the multipurpose grid, ordered by Sort when it is sorted.
 bool ShowResultTable(TFormA& main, const QString& path);
 

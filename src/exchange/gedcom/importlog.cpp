@@ -240,4 +240,8 @@ void ImportLog::LogImportMessage(const QString& lineText, int pointer, const QSt
     writeLine(out);
 }
 
+QString fieldCutMessage(int width, const QString& field, const QString& text) {
+    return QStringLiteral("Feld zu lang, auf %1 Zeichen gekürzt: %2 = %3").arg(width).arg(field, text);
+}
+
 }  // namespace exchange::gedcom
