@@ -101,7 +101,7 @@ int benchMain(int argc, char** argv) {
     settings::OptionStore store;
     const settings::StoreOptions pageOptions{store};
     exchange::gedcom::GedcomExportOptions eo =
-        comprehensive ? exchange::GedcomExportOptionsForScope(pageOptions, 4) : exchange::GedcomExportOptionsFrom(pageOptions);
+        comprehensive ? exchange::gedcomExportOptionsForScope(pageOptions, 4) : exchange::GedcomExportOptionsFrom(pageOptions);
     if (args.size() == 3)
         eo.charset = args[2] == QLatin1String("ascii")  ? exchange::gedcom::ExportCharset::Ascii
                      : args[2] == QLatin1String("ansi") ? exchange::gedcom::ExportCharset::Ansi

@@ -652,7 +652,7 @@ constexpr std::pair<char16_t, char16_t> kLocationLookAlikes[] = {
 
 }  // namespace
 
-QString EncodeSourceLocation(const QString& page) {
+QString encodeSourceLocation(const QString& page) {
     QString out;
     out.reserve(page.size());
     for (qsizetype i = 0; i < page.size(); ++i) {
@@ -674,7 +674,7 @@ QString EncodeSourceLocation(const QString& page) {
     return out;
 }
 
-QString DecodeSourceLocation(const QString& location) {
+QString decodeSourceLocation(const QString& location) {
     QString out;
     out.reserve(location.size() + 8);
     for (const QChar c : location) {

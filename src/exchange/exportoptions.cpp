@@ -239,7 +239,7 @@ exchange::gedcom::GedcomExportOptions GedcomExportOptionsFrom(const familydb::Op
     return page.writerOptions(options);
 }
 
-exchange::gedcom::GedcomExportOptions GedcomExportOptionsForScope(const familydb::OptionSource& options, int scope) {
+exchange::gedcom::GedcomExportOptions gedcomExportOptionsForScope(const familydb::OptionSource& options, int scope) {
     GedcomExportSettings page;
     page.readFrom(options);
     page.applyScope(scope);

@@ -54,7 +54,7 @@ class GedcomExportSettings;
 exchange::gedcom::GedcomExportOptions GedcomExportOptionsFrom(const familydb::OptionSource& options);
 // The same after a click on item `scope` of "Zu exportierender Datenumfang" (4: "Umfassend +
 // Medien"): what the page writes when a user chooses that scope, for a run without the window.
-exchange::gedcom::GedcomExportOptions GedcomExportOptionsForScope(const familydb::OptionSource& options, int scope);
+exchange::gedcom::GedcomExportOptions gedcomExportOptionsForScope(const familydb::OptionSource& options, int scope);
 
 class GedcomExportSettings {
 public:

@@ -5,18 +5,18 @@
 
 namespace familydb {
 
-bool QualifierRecordsEvent(const QString& qualifier, bool death) {
+bool qualifierRecordsEvent(const QString& qualifier, bool death) {
     const QString q = qualifier.trimmed();
     if (q.isEmpty() || q == QLatin1String("i")) return false;
     return !(death && q == QLatin1String("l"));
 }
 
-bool RecordsDeath(const PersonRowText& text) {
+bool recordsDeath(const PersonRowText& text) {
     namespace f = fields;
     if (!IsEmptyDateText(text(f::SterDat)) || !IsEmptyDateText(text(f::BestDat))) return true;
     for (const QString& field : {f::SterOrt, f::BestOrt, f::TodesUrs})
         if (!text(field).trimmed().isEmpty()) return true;
-    return QualifierRecordsEvent(text(f::SD), true) || QualifierRecordsEvent(text(f::BD), false);
+    return qualifierRecordsEvent(text(f::SD), true) || qualifierRecordsEvent(text(f::BD), false);
 }
 
 }  // namespace familydb

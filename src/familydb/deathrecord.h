@@ -20,10 +20,10 @@ using PersonRowText = std::function<QString(const QString& field)>;
 
 // True when the row records a death or a burial. A death qualifier "l" (still alive at the
 // date) and "i" (no qualifier) beside an empty date record nothing.
-bool RecordsDeath(const PersonRowText& text);
+bool recordsDeath(const PersonRowText& text);
 
 // True when a death (or burial) date field of this qualifier records the event although the
 // date text is empty: any qualifier but the blank, "i" and, for a death, "l".
-bool QualifierRecordsEvent(const QString& qualifier, bool death);
+bool qualifierRecordsEvent(const QString& qualifier, bool death);
 
 }  // namespace familydb

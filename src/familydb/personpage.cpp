@@ -289,7 +289,7 @@ QString PreferredLifePhaseText(FamilyDatabase& db, int pn, const LifePhasePlaceW
             return ParseDateValue(DateKeyToDisplay(text(a, date)), text(a, qualifier)).Value;
         };
         auto before1900 = [](double v) { return v > 0 && v < 1900; };
-        const bool dead = RecordsDeath([&](const QString& field) { return text(a, field); });
+        const bool dead = recordsDeath([&](const QString& field) { return text(a, field); });
         const bool old = before1900(value(f::GebDat, f::GD)) || before1900(value(f::TaufDat, f::TD));
         result = ((dead || old) ? QStringLiteral("lebte") : QStringLiteral("lebt")) + QLatin1Char(' ') + result;
     }

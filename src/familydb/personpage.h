@@ -55,7 +55,7 @@ QString PersonShortTextPlaces(FamilyDatabase& db, int pn);
 struct AgeDates {
     QString birth, birthQualifier, birth2, baptism, baptismQualifier;
     QString death, deathQualifier, death2, burial, burialQualifier;
-    // The row records a death or burial without a date (RecordsDeath): no age up to today.
+    // The row records a death or burial without a date (recordsDeath): no age up to today.
     bool deathWithoutDate = false;
 };
 // The age as "years:months:days" when both ends are dates without qualifier, "years:months:"

@@ -229,7 +229,7 @@ void TFormA::ShowPersonPage() {
     age.death2 = db_.SecondDate(2);
     age.burial = DateKeyToDisplay(value(f::BestDat));
     age.burialQualifier = value(f::BD);
-    age.deathWithoutDate = familydb::RecordsDeath([&](const QString& field) { return value(field); });
+    age.deathWithoutDate = familydb::recordsDeath([&](const QString& field) { return value(field); });
     const QDateTime changed = ATab->fieldByName(f::ActDate).asDateTime();
     const QString firstEntered = value(f::FstDate);
 

@@ -94,7 +94,7 @@ public:
         settings::OptionStore store;
         const settings::StoreOptions page{store};
         const exchange::gedcom::GedcomExportOptions o =
-            scope < 0 ? exchange::GedcomExportOptionsFrom(page) : exchange::GedcomExportOptionsForScope(page, scope);
+            scope < 0 ? exchange::GedcomExportOptionsFrom(page) : exchange::gedcomExportOptionsForScope(page, scope);
         const auto written = exchange::gedcom::WriteGedcomFile(*database, options, circle, path, o);
         EXPECT_TRUE(written.ok) << written.error.toStdString();
         return path;

@@ -38,12 +38,12 @@ TEST(PageReferences, LocationsOfPagesKeepTheirText) {
         SCOPED_TRACE(QString::fromUtf16(c.value).toStdString());
         const QString page = NormalisePage(QString::fromUtf16(c.value));
         EXPECT_EQ(page, QString::fromUtf16(c.page));
-        EXPECT_EQ(DecodeSourceLocation(page), QString::fromUtf16(c.written));
+        EXPECT_EQ(decodeSourceLocation(page), QString::fromUtf16(c.written));
         // Nothing in the location parts a reference or a source token.
         for (const QChar sep : {u' ', u',', u'(', u')', u'[', u']', u'~'}) EXPECT_FALSE(page.contains(sep));
     }
     // A location typed by hand reads as it always did.
-    EXPECT_EQ(DecodeSourceLocation(QStringLiteral("Bd.3/S.12_f")), QStringLiteral("Bd.3, S.12 f"));
+    EXPECT_EQ(decodeSourceLocation(QStringLiteral("Bd.3/S.12_f")), QStringLiteral("Bd.3, S.12 f"));
 }
 
 TEST(PageReferences, ShortFormOfPages) {

@@ -745,7 +745,7 @@ TEST_F(DoorsAgreeTest, GedcomCasesThroughBothDoors) {
         familydb::PersonCircle circle(alone.db);
         ASSERT_TRUE(circle.BuildPersonCircle(kShown, familydb::CircleOptions{}));
         const auto options = e.scope < 0 ? exchange::GedcomExportOptionsFrom(alone.options)
-                                         : exchange::GedcomExportOptionsForScope(alone.options, e.scope);
+                                         : exchange::gedcomExportOptionsForScope(alone.options, e.scope);
         const auto written =
             exchange::gedcom::WriteGedcomFile(alone.db, alone.options, circle, aloneFile(QString::fromLatin1(e.file)), options);
         ASSERT_TRUE(written.ok) << written.error.toStdString();

@@ -299,7 +299,7 @@ TEST_F(PredefinedListsTest, LivingPersonsListFindsEveryFormOfTheEmptyDeathDate) 
 // place, its cause, or a burial's date, place or qualifier. A death field with "l" (still
 // alive at the date) or "i" and no date records no death. The list's persons are the set an
 // SQL query written apart finds in the table file, and the set the program's own rule
-// (RecordsDeath) finds row by row.
+// (recordsDeath) finds row by row.
 TEST_F(PredefinedListsTest, LivingPersonsListCountsDeathsAndBurialsWithoutADate) {
     const QString dir = state().DatabaseDir;
     struct Row {
@@ -353,7 +353,7 @@ TEST_F(PredefinedListsTest, LivingPersonsListCountsDeathsAndBurialsWithoutADate)
         persons.open();
         for (persons.first(); !persons.eof(); persons.next()) {
             const bool young = persons.value(f::GebDat).toString().left(4).toInt() > 2026 - 100;
-            const bool died = familydb::RecordsDeath([&](const QString& field) { return persons.value(field).toString(); });
+            const bool died = familydb::recordsDeath([&](const QString& field) { return persons.value(field).toString(); });
             if (young && !died && persons.value(f::Punt).toString() != QStringLiteral("ja"))
                 byRule.insert(persons.value(f::PN).toString());
         }

@@ -463,7 +463,7 @@ bool IsDatePhrase(const QString& value) {
     return v.size() >= 2 && v.startsWith(u'(') && v.endsWith(u')');
 }
 
-QString WholeDateValueToKeep(const QString& raw, const QString& prepared) {
+QString wholeDateValueToKeep(const QString& raw, const QString& prepared) {
     const QString r = raw.trimmed(), p = prepared.trimmed();
     if (r.isEmpty()) return QString();
     if (p.isEmpty() && r.contains(QLatin1String("@#D"))) return r;
@@ -471,12 +471,12 @@ QString WholeDateValueToKeep(const QString& raw, const QString& prepared) {
     return QString();
 }
 
-bool IsKeptDateValue(const QString& value) {
+bool isKeptDateValue(const QString& value) {
     const QString v = value.trimmed();
     return IsDatePhrase(v) || v.startsWith(QLatin1String("@#D")) || v.startsWith(QLatin1String("TO "), Qt::CaseInsensitive);
 }
 
-QString WithCalendarEscape(const QString& value, const QString& escape) {
+QString withCalendarEscape(const QString& value, const QString& escape) {
     static const QStringList words{QStringLiteral("ABT"), QStringLiteral("CAL"), QStringLiteral("EST"),
                                    QStringLiteral("BEF"), QStringLiteral("AFT"), QStringLiteral("BET"),
                                    QStringLiteral("AND"), QStringLiteral("FROM"), QStringLiteral("TO"),

@@ -120,7 +120,7 @@ QString GedcomDateOfKeptText(const QString& kept) {
 // The date text of an event whose date the import could not read: the first memo line
 // "<lead>(…)" it kept.
 QString takeDatePhrase(QString& memo, const QString& lead) {
-    return takeLeadLine(memo, lead, [](const QString& phrase) { return IsKeptDateValue(phrase); });
+    return takeLeadLine(memo, lead, [](const QString& phrase) { return isKeptDateValue(phrase); });
 }
 
 // The calendar escape of a dated event whose date the import read as a Julian one: its
@@ -754,7 +754,7 @@ bool ExportWriter::writeEventDatePlace(const QStringList& eventLines, QStringVie
     if (isBlankDate(d) && !phrase.isEmpty()) {
         for (const QString& l : eventLines)
             put(l);
-        put(u"2 DATE ", EncodeGedcomDateValue(phrase.toString()));
+        put(u"2 DATE ", encodeGedcomDateValue(phrase.toString()));
         wrote = true;
     } else if (!isBlankDate(d)) {
         // Built in place: every dated event of the export passes here.
@@ -779,7 +779,7 @@ bool ExportWriter::writeEventDatePlace(const QStringList& eventLines, QStringVie
             if (calendar.isEmpty())
                 put(u"2 DATE ", value);
             else
-                put(u"2 DATE ", WithCalendarEscape(value.toString(), calendar));
+                put(u"2 DATE ", withCalendarEscape(value.toString(), calendar));
             wrote = true;
         }
     }
@@ -944,7 +944,7 @@ void ExportWriter::writeNames(const QString& nameSources, QString& memo) {
     for (const QStringView element : vname2.split(QLatin1Char(',')))
         if (!element.trimmed().isEmpty())
             givens << element.trimmed().toString();
-    for (const FurtherName& n : TakeFurtherNames(memo, families, givens)) {
+    for (const FurtherName& n : takeFurtherNames(memo, families, givens)) {
         putEncoded(u"1 NAME ", n.given.isEmpty() ? QLatin1Char('/') + n.family + QLatin1Char('/')
                                                  : n.given + QStringLiteral(" /") + n.family + QLatin1Char('/'));
         put(QStringLiteral("2 TYPE ") + n.type);
@@ -1110,12 +1110,12 @@ void ExportWriter::writeIndi(int pn) {
     std::array<QString, 4> addresses;
     if (memo.contains(EventAddressLeadStart))
         for (std::size_t i = 0; i < addresses.size(); ++i)
-            addresses[i] = takeLeadLine(memo, EventAddressLeads().at(int(i)), [](const QString&) { return true; });
+            addresses[i] = takeLeadLine(memo, eventAddressLeads().at(int(i)), [](const QString&) { return true; });
     // The religion the import kept whole beside its two letters, with its date and place.
     QString religion, religionDate, religionPlace;
     if (!rel.isEmpty() && memo.contains(QLatin1String("Konfession: "))) {
         const QString code = rel.toString().toLower();
-        religion = takeLeadLine(memo, ReligionMemoLead, [&code](const QString& v) { return ReligionCode(v) == code; });
+        religion = takeLeadLine(memo, ReligionMemoLead, [&code](const QString& v) { return religionCode(v) == code; });
         religionDate = takeLeadLine(memo, ReligionDateLead, [](const QString&) { return true; });
         religionPlace = takeLeadLine(memo, ReligionPlaceLead, [](const QString&) { return true; });
     }
@@ -1150,7 +1150,7 @@ void ExportWriter::writeIndi(int pn) {
     const auto eventCitations = [&](const QStringList& lines, bool written, const QString& signs) {
         if (!o.sourceCitations || !sources_)
             return;
-        if (!written && !sources_->SelectsReferences(sourcesText, signs))
+        if (!written && !sources_->selectsReferences(sourcesText, signs))
             return;
         if (!written)
             put(lines.first());
@@ -1199,8 +1199,8 @@ void ExportWriter::writeIndi(int pn) {
     bool death = writeEventDatePlace(kDeatLines, deathDate, sd, so, sterOrt, death2.view(), deathPhrase, deathCalendar);
     // A death recorded without a date or a place (by its qualifier, its cause or its
     // address) is a death all the same: "Y" says so where nothing else follows the tag.
-    if (!death && (familydb::QualifierRecordsEvent(sd.toString(), true) || !todesUrs.trimmed().isEmpty())) {
-        put(KnownEventLine(kDeatLines.first()));
+    if (!death && (familydb::qualifierRecordsEvent(sd.toString(), true) || !todesUrs.trimmed().isEmpty())) {
+        put(knownEventLine(kDeatLines.first()));
         death = true;
     }
     death = withAddress(kDeatLines, death, addresses[2]);
@@ -1217,8 +1217,8 @@ void ExportWriter::writeIndi(int pn) {
     static const QStringList cremLines{QStringLiteral("1 CREM")};
     const QStringList& burialLines = cremation ? cremLines : kBuriLines;
     bool burial = writeEventDatePlace(burialLines, bestDat.view(), bd, bo, bestOrt, {}, burialPhrase, burialCalendar);
-    if (!burial && (cremation || familydb::QualifierRecordsEvent(bd.toString(), false))) {
-        put(KnownEventLine(burialLines.first()));
+    if (!burial && (cremation || familydb::qualifierRecordsEvent(bd.toString(), false))) {
+        put(knownEventLine(burialLines.first()));
         burial = true;
     }
     eventCitations(burialLines, withAddress(burialLines, burial, addresses[3]), QStringLiteral("++"));
@@ -1332,7 +1332,7 @@ void ExportWriter::writeLifePhase(const PhaseRow& row) {
     if (!date.trimmed().isEmpty())
         put(u"2 DATE ", date.trimmed());
     else if (const QString phrase = takeDatePhrase(memo, LifePhaseDatePhraseLead); !phrase.isEmpty())
-        put(u"2 DATE ", EncodeGedcomDateValue(phrase));  // a date the import kept as text
+        put(u"2 DATE ", encodeGedcomDateValue(phrase));  // a date the import kept as text
     const QString ort = text(PhaseRow::Ort).trimmed();
     const QString zusatz = text(PhaseRow::Zusatz).trimmed();
     const QByteArrayView placeQ = stored(PhaseRow::O);
@@ -1347,7 +1347,7 @@ void ExportWriter::writeLifePhase(const PhaseRow& row) {
         put(u"2 ADDR ", EncodeGedcomValue(zusatz));
     // The memo's source token is the phase's citations (below), no note.
     QString notePart =
-        o.memoTexts ? reports::sources::StripEventSignKeys(ReadMemoSourceToken(memo).rest, QStringLiteral("^"), false) : QString();
+        o.memoTexts ? reports::sources::StripEventSignKeys(readMemoSourceToken(memo).rest, QStringLiteral("^"), false) : QString();
     QString extra = uncertain.isEmpty() ? QString() : QStringLiteral("\r\nAnmerkungen:\r\n") + uncertain;
     if (!notePart.trimmed().isEmpty())
         writeNote(2, notePart + extra);
@@ -1535,7 +1535,7 @@ void ExportWriter::writeUnionEvent(const UnionRow& row) {
     const QString datum = text(UnionRow::Datum);
     // A date the import kept as text goes back as the event's date phrase, not into the note.
     // The memo's source token is the event's citations (written by the family), no note.
-    const MemoSourceToken token = ReadMemoSourceToken(text(UnionRow::Memo));
+    const MemoSourceToken token = readMemoSourceToken(text(UnionRow::Memo));
     QString memo = token.rest;
     if (o.sourceCitations && sources_ && memo.contains(QLatin1String("/: "))) {
         // The passages the family's citations quote: kept for the family's citations.
@@ -1558,7 +1558,7 @@ void ExportWriter::writeUnionEvent(const UnionRow& row) {
     // (after the source token), and a temple of the sealing goes under it.
     QString temple;
     if (!kind.isEmpty())
-        for (const FamilyEventName& n : FamilyEventNames()) {
+        for (const FamilyEventName& n : familyEventNames()) {
             if (kind != QLatin1String(n.kind))
                 continue;
             QStringList memoLines = memo.split(QStringLiteral("\r\n"));
@@ -1579,9 +1579,9 @@ void ExportWriter::writeUnionEvent(const UnionRow& row) {
                                  : QString();
     const bool dated = writeEventDatePlace(lines, datum, d, oq, text(UnionRow::Ort), text(UnionRow::Datum2), phrase, calendar);
     if (!dated) {
-        if (familydb::QualifierRecordsEvent(d, false)) {
+        if (familydb::qualifierRecordsEvent(d, false)) {
             // The event is known to have taken place, on a date nobody knows.
-            put(KnownEventLine(lines.first()));
+            put(knownEventLine(lines.first()));
             for (qsizetype i = 1; i < lines.size(); ++i)
                 put(lines.at(i));
         } else if (kind.isEmpty()) {

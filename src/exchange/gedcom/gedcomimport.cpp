@@ -1289,7 +1289,7 @@ GedcomImport::Place GedcomImport::registerPlace(const QString& placeIn, const QS
     if (registry_ && options_.OrtTabGroup == PlaceMode::StoreDirectly) {
         // The mark goes with the blank before it ("Fürth (?), Bayern" is Fürth, Bayern, unsure).
         QString mark;
-        const QString place = placeIn.contains(u'?') ? WithoutUncertaintyMark(placeIn, &mark) : placeIn;
+        const QString place = placeIn.contains(u'?') ? withoutUncertaintyMark(placeIn, &mark) : placeIn;
         places::RegisteredPlace r = registry_->RegisterPlaceString(place, postcode, 1);
         if (!mark.isEmpty()) r.uncertainty = mark;
         // The codes the stored text no longer shows ("Hyannis, MA" of "Hyannis, , , MA, USA")
@@ -1302,11 +1302,11 @@ GedcomImport::Place GedcomImport::registerPlace(const QString& placeIn, const QS
         return {r.cleaned, r.uncertainty};
     }
     Place p;
-    p.text = WithoutUncertaintyMark(placeIn, &p.mark);
+    p.text = withoutUncertaintyMark(placeIn, &p.mark);
     return p;
 }
 
-void GedcomImport::AddPlaceNameAddition(const QString& value) {
+void GedcomImport::addPlaceNameAddition(const QString& value) {
     QString name = u' ' + value, addition, separator;
     places::SplitPlaceNameSimple(name, addition, separator);
     const bool whole = separator.isEmpty() || !name.trimmed().isEmpty();
@@ -1462,10 +1462,10 @@ void GedcomImport::FlushPersonPlaces() {
             const QString& field;
             const QString& mark;
             const QString& lead;
-        } events[] = {{ctx_.birthPlace, f::GebOrt, f::GO, EventAddressLeads().at(0)},
-                      {ctx_.baptismPlace, f::TaufOrt, f::TO, EventAddressLeads().at(1)},
-                      {ctx_.deathPlace, f::SterOrt, f::SO, EventAddressLeads().at(2)},
-                      {ctx_.burialPlace, f::BestOrt, f::BO, EventAddressLeads().at(3)}};
+        } events[] = {{ctx_.birthPlace, f::GebOrt, f::GO, eventAddressLeads().at(0)},
+                      {ctx_.baptismPlace, f::TaufOrt, f::TO, eventAddressLeads().at(1)},
+                      {ctx_.deathPlace, f::SterOrt, f::SO, eventAddressLeads().at(2)},
+                      {ctx_.burialPlace, f::BestOrt, f::BO, eventAddressLeads().at(3)}};
         for (Event& e : events) {
             if (e.pending.place.isEmpty()) continue;
             // The address is cut off first: only the place itself is registered.
@@ -1573,7 +1573,7 @@ void GedcomImport::handleLevel2(int level) {
         // the place's Zusatz with its separator, as the export writes them.
         if (keyword == kw::NAMC) {
             if (ctx_.recordKind == kw::_LOC && parent == kw::NAME && ctx_.nameCount == 1 && !v.trimmed().isEmpty())
-                AddPlaceNameAddition(v.trimmed());
+                addPlaceNameAddition(v.trimmed());
             return;
         }
         // The call number of a source at its repository.

@@ -257,7 +257,7 @@ private:
     // into the place work table once per name and addition. Returns the text to store.
     QString NormaliseImportPlace(const QString& value);
     // NAMC below the first NAME of a place record: the addition of the place's name.
-    void AddPlaceNameAddition(const QString& value);
+    void addPlaceNameAddition(const QString& value);
     // "Orte übernehmen": the place work table's rows into the places table at the end.
     void TakeOverPlaceRecords();
     // A place record's memo with its note and source pointers replaced by their texts.

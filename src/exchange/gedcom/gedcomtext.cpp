@@ -130,7 +130,7 @@ QString EncodeGedcomValue(const QString& value) {
     return v;
 }
 
-QString EncodeGedcomDateValue(const QString& value) {
+QString encodeGedcomDateValue(const QString& value) {
     QString out;
     qsizetype from = 0;
     for (qsizetype at = value.indexOf(QLatin1String("@#D")); at >= 0; at = value.indexOf(QLatin1String("@#D"), from)) {

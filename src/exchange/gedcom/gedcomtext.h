@@ -37,7 +37,7 @@ GedcomDateText GedcomDateOfText(const QDate& date);
 QString EncodeGedcomValue(const QString& value);
 // A DATE value: its calendar escapes ("@#DHEBREW@") stay as they are, every other "@" is
 // doubled as in any value.
-QString EncodeGedcomDateValue(const QString& value);
+QString encodeGedcomDateValue(const QString& value);
 // A whole line in the bytes of the character set: UTF-8, code page 1252, or plain 7-bit
 // ASCII (umlauts spelled out, other letters without their accents, the rest as "?").
 QByteArray LineBytes(const QString& line, ExportCharset charset);

@@ -704,8 +704,8 @@ void ExportWriter::writeTextRecords() {
             // rest of the text is the source's text when the sources go out whole.
             QString all = whole;
             all.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-            const SourceStructure fromWhole = TakeSourceStructure(all);
-            const SourceStructure fromText = TakeSourceStructure(t);
+            const SourceStructure fromWhole = takeSourceStructure(all);
+            const SourceStructure fromText = takeSourceStructure(t);
             const SourceStructure& parts = whole.isEmpty() ? fromText : fromWhole;
             const int nl = t.indexOf(QLatin1Char('\n'));
             const QString title = (nl < 0 ? t : t.left(nl)).trimmed();

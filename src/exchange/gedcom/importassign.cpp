@@ -245,7 +245,7 @@ void GedcomImport::StartFamilyEventRecord(int keyword) {
     static const Kind kinds[] = {{kw::EVEN, "E", nullptr}, {kw::RESI, "W", nullptr}, {kw::MARR, " ", nullptr},
                                  {kw::ENGA, "V", nullptr}, {kw::DIV, "S", nullptr},  {kw::ANUL, "A", nullptr}};
     const QString tag = keywords_.text(keyword);
-    for (const FamilyEventName& n : FamilyEventNames()) {
+    for (const FamilyEventName& n : familyEventNames()) {
         if (tag != QLatin1String(n.tag)) continue;
         e->setValue(f::MarriageKind, QString::fromLatin1(n.kind));
         AppendMemo(u'e', 0, QString::fromUtf8(n.name));

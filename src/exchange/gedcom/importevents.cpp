@@ -353,7 +353,7 @@ void GedcomImport::eventDate(int parent) {
         // A value the date fields cannot hold ("1076 or 1088", "1917 BC") is kept whole as the
         // date's phrase: the export writes it back as the event's date text.
         const ReadDate read = readOnce(false);
-        const QString whole = WholeDateValueToKeep(ctx_.lineText.mid(7), value);
+        const QString whole = wholeDateValueToKeep(ctx_.lineText.mid(7), value);
         const QString kept = !whole.isEmpty() ? whole : read.unreadable() ? DatePhraseOf(ctx_.lineText.mid(7)) : phrase;
         if (!kept.isEmpty()) AppendMemo(u'p', 0, QString::fromUtf8(pd->phraseLead) + kept);
         if (!whole.isEmpty()) return;  // the fields hold no part of it
@@ -413,7 +413,7 @@ void GedcomImport::eventDate(int parent) {
             // phrase of the union row's own date, under a lead of its own (the memo's other
             // "Notiz zum Datum" lines belong to family events told in words).
             const ReadDate read = readOnce(true);
-            const QString whole = WholeDateValueToKeep(ctx_.lineText.mid(7), value);
+            const QString whole = wholeDateValueToKeep(ctx_.lineText.mid(7), value);
             const QString kept = !whole.isEmpty() ? whole : read.unreadable() ? DatePhraseOf(ctx_.lineText.mid(7)) : phrase;
             if (!kept.isEmpty()) AppendMemo(u'e', 0, UnionDatePhraseLead + kept);
             if (!whole.isEmpty()) return;
@@ -449,7 +449,7 @@ void GedcomImport::eventDate(int parent) {
         if (!personOpen_ || lifePhaseFolge_ <= 0 || !l->findKey({ctx_.currentPerson, lifePhaseFolge_})) return;
         // A calendar the fields cannot hold is kept whole; a period without its start fits
         // a life phase's end date.
-        const QString whole = value.isEmpty() ? WholeDateValueToKeep(ctx_.lineText.mid(7), value) : QString();
+        const QString whole = value.isEmpty() ? wholeDateValueToKeep(ctx_.lineText.mid(7), value) : QString();
         const QString kept = !whole.isEmpty() ? whole : UnreadableDate(value) ? DatePhraseOf(ctx_.lineText.mid(7)) : phrase;
         if (!kept.isEmpty()) AppendMemo(u'g', 0, LifePhaseDatePhraseLead + kept);
         const DatePeriod period = SplitDatePeriod(value);

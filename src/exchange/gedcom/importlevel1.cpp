@@ -124,10 +124,10 @@ void GedcomImport::personLevel1() {
         break;
     case kw::FAMS: break;  // read in the first pass
     case kw::RELI: {
-        const QString code = ReligionCode(v);
+        const QString code = religionCode(v);
         if (!code.isEmpty()) a->setValue(f::Rel, code);
         // The field holds two letters: a value they do not say whole stays in the memo.
-        if (!v.isEmpty() && !ReligionSaidByCode(v)) {
+        if (!v.isEmpty() && !religionSaidByCode(v)) {
             AppendMemo(u'p', 0, ReligionMemoLead + v);
             keptInNote(QStringLiteral("RELI: Konfession länger als das Feld Rel (2 Zeichen), ganz in der Notiz"));
         }

@@ -185,7 +185,7 @@ bool GedcomImport::personLinkLine(int keyword, int parent, const QString& rest) 
         case kw::TYPE: {
             // The type of a further name follows its "Weiterer Name:" line in brackets.
             if (firstName) return true;
-            const QString type = NameTypeWord(v);
+            const QString type = nameTypeWord(v);
             if (!type.isEmpty() && !ctx_.furtherNameGiven.isEmpty()) AppendMemo(u'p', 1, u'(' + type + u')');
             return true;
         }

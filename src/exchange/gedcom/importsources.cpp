@@ -191,11 +191,11 @@ void GedcomImport::cite(int parent, const QString& key) {
         const bool family = parent == kw::FAM || parent == 0 || parent == kw::Unknown;
         openCitation_.target = u'e';
         openCitation_.word = (family ? QString() : QStringLiteral("oo")) + key;
-        MemoSourceToken t = ReadMemoSourceToken(unionMemo_);
+        MemoSourceToken t = readMemoSourceToken(unionMemo_);
         openCitation_.own = !t.items.contains(openCitation_.word);
         if (openCitation_.own) {
             t.items << openCitation_.word;
-            unionMemo_ = WriteMemoSourceToken(t);
+            unionMemo_ = writeMemoSourceToken(t);
         }
         return;
     }
@@ -205,12 +205,12 @@ void GedcomImport::cite(int parent, const QString& key) {
         if (lifePhaseFolge_ <= 0 || !l->findKey({ctx_.currentPerson, lifePhaseFolge_})) return;
         openCitation_.target = u'g';
         openCitation_.word = QStringLiteral("^") + key;
-        MemoSourceToken t = ReadMemoSourceToken(l->value(f::Memo).toString());
+        MemoSourceToken t = readMemoSourceToken(l->value(f::Memo).toString());
         openCitation_.own = !t.items.contains(openCitation_.word);
         if (openCitation_.own) {
             t.items << openCitation_.word;
             l->edit();
-            l->setValue(f::Memo, WriteMemoSourceToken(t));
+            l->setValue(f::Memo, writeMemoSourceToken(t));
             l->post();
         }
         return;
@@ -244,25 +244,25 @@ void GedcomImport::citeLocation(const QString& location) {
         // A location that a token cannot hold after its "/" (it begins with no letter or
         // digit) stays in the memo beside the citation.
         if (!textclass::isLetterOrDigit(location.front())) {
-            AppendMemo(u'e', 1, u'(' + openCitation_.word + u'/' + DecodeSourceLocation(location) + u')');
+            AppendMemo(u'e', 1, u'(' + openCitation_.word + u'/' + decodeSourceLocation(location) + u')');
             return;
         }
-        MemoSourceToken t = ReadMemoSourceToken(unionMemo_);
+        MemoSourceToken t = readMemoSourceToken(unionMemo_);
         replaceItem(t.items);
-        unionMemo_ = WriteMemoSourceToken(t);
+        unionMemo_ = writeMemoSourceToken(t);
         break;
     }
     case 'g': {
         db::Table* l = db_.LTab;
         if (!personOpen_ || lifePhaseFolge_ <= 0 || !l->findKey({ctx_.currentPerson, lifePhaseFolge_})) return;
         if (!textclass::isLetterOrDigit(location.front())) {
-            AppendMemo(u'g', 1, u'(' + openCitation_.word + u'/' + DecodeSourceLocation(location) + u')');
+            AppendMemo(u'g', 1, u'(' + openCitation_.word + u'/' + decodeSourceLocation(location) + u')');
             return;
         }
-        MemoSourceToken t = ReadMemoSourceToken(l->value(f::Memo).toString());
+        MemoSourceToken t = readMemoSourceToken(l->value(f::Memo).toString());
         replaceItem(t.items);
         l->edit();
-        l->setValue(f::Memo, WriteMemoSourceToken(t));
+        l->setValue(f::Memo, writeMemoSourceToken(t));
         l->post();
         break;
     }

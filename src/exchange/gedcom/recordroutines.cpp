@@ -240,7 +240,7 @@ QString NormalisePage(const QString& value) {
     static const QRegularExpression dayDate(
         QStringLiteral("^(?:\\d{1,2}\\.\\d{1,2}\\.\\d{3,4}(?!\\d)|\\d{1,2}\\.\\d{4}(?![\\d.])|\\d{4}$)"));
     if (!rest.isEmpty() && rest.at(0).isDigit() && !dayDate.match(rest).hasMatch()) rest.prepend(QLatin1String("S."));
-    return prefix + EncodeSourceLocation(rest);
+    return prefix + encodeSourceLocation(rest);
 }
 
 QString DropRepeatedFurtherNames(const QString& memo, const QStringList& names) {

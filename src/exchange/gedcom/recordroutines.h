@@ -100,7 +100,7 @@ QString DisarmAttachments(const QString& text, QStringList* refused);
 QString FitPersonSources(const QString& list, QString& memo);
 
 // A PAGE value as the location of a source reference, its text kept whole
-// (EncodeSourceLocation): "12, 15" gives "S.12/15", "Bd. 3, S. 12" "Bd._3/S._12".
+// (encodeSourceLocation): "12, 15" gives "S.12/15", "Bd. 3, S. 12" "Bd._3/S._12".
 QString NormalisePage(const QString& value);
 
 // The memo without the "Weiterer Name:" lines the NAME lines gave (`names`, in their order)

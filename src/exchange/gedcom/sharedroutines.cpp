@@ -45,14 +45,14 @@ QString LifePhaseKindForTag(const KeywordTable& keywords, int keyword, const QSt
     return tag;
 }
 
-QString WithoutUncertaintyMark(const QString& place, QString* mark) {
+QString withoutUncertaintyMark(const QString& place, QString* mark) {
     if (!place.contains(u'?')) return place.trimmed();
     static const QRegularExpression marks(QStringLiteral("\\s*(\\(\\?\\)|\\?)"));
     if (mark) *mark = QStringLiteral("?");
     return QString(place).remove(marks).trimmed();
 }
 
-const std::array<FamilyEventName, 6>& FamilyEventNames() {
+const std::array<FamilyEventName, 6>& familyEventNames() {
     static const std::array<FamilyEventName, 6> names{{{"DIVF", "S", "Scheidung eingereicht"},
                                                        {"SLGS", "X", "Ehegatten-Siegelung"},
                                                        {"MARB", "X", "Aufgebot"},
@@ -68,7 +68,7 @@ const std::pair<const char*, const char*> kNameTypes[] = {{"married", "verh."}, 
 
 }  // namespace
 
-QString NameTypeWord(const QString& type) {
+QString nameTypeWord(const QString& type) {
     const QString lower = type.trimmed().toLower();
     if (lower == QLatin1String("aka")) return QString();
     for (const auto& [gedcom, word] : kNameTypes)
@@ -76,14 +76,14 @@ QString NameTypeWord(const QString& type) {
     return type.trimmed();
 }
 
-QString NameTypeOfWord(const QString& word) {
+QString nameTypeOfWord(const QString& word) {
     if (word.isEmpty()) return QStringLiteral("aka");
     for (const auto& [gedcom, w] : kNameTypes)
         if (word == QLatin1String(w)) return QString::fromUtf8(gedcom);
     return word;
 }
 
-QList<FurtherName> TakeFurtherNames(QString& memo, QStringList& families, QStringList& givens) {
+QList<FurtherName> takeFurtherNames(QString& memo, QStringList& families, QStringList& givens) {
     QList<FurtherName> names;
     if (!memo.contains(FurtherNameLead) || families.isEmpty()) return names;
     QStringList lines = memo.split(QStringLiteral("\r\n"));
@@ -110,7 +110,7 @@ QList<FurtherName> TakeFurtherNames(QString& memo, QStringList& families, QStrin
         FurtherName n;
         n.family = families.takeAt(found);
         n.given = name.left(name.size() - n.family.size()).trimmed();
-        n.type = NameTypeOfWord(word);
+        n.type = nameTypeOfWord(word);
         if (!n.given.isEmpty()) givens.removeOne(n.given);
         names << n;
         lines.removeAt(i);
@@ -119,7 +119,7 @@ QList<FurtherName> TakeFurtherNames(QString& memo, QStringList& families, QStrin
     return names;
 }
 
-MemoSourceToken ReadMemoSourceToken(const QString& memo) {
+MemoSourceToken readMemoSourceToken(const QString& memo) {
     MemoSourceToken t;
     const qsizetype nl = memo.indexOf(QLatin1String("\r\n"));
     const QString first = nl < 0 ? memo : memo.left(nl);
@@ -140,13 +140,13 @@ MemoSourceToken ReadMemoSourceToken(const QString& memo) {
     return t;
 }
 
-QString WriteMemoSourceToken(const MemoSourceToken& t) {
+QString writeMemoSourceToken(const MemoSourceToken& t) {
     if (t.items.isEmpty()) return t.rest;
     const QString line = u'/' + t.items.join(u' ') + u'/';
     return t.rest.isEmpty() ? line : line + QStringLiteral("\r\n") + t.rest;
 }
 
-SourceStructure TakeSourceStructure(QString& text) {
+SourceStructure takeSourceStructure(QString& text) {
     SourceStructure r;
     const QString lineBreak = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QStringList lines = text.split(lineBreak);
@@ -170,26 +170,26 @@ SourceStructure TakeSourceStructure(QString& text) {
     return r;
 }
 
-QString ReligionCode(const QString& value) {
+QString religionCode(const QString& value) {
     QString r = value.toLower();
     r.remove(u'.');
     r.remove(u' ');
     return r.size() >= 2 ? r.left(2) : QString();
 }
 
-bool ReligionSaidByCode(const QString& value) {
+bool religionSaidByCode(const QString& value) {
     QString r = value.toLower();
     r.remove(u'.');
     r.remove(u' ');
     return r.size() == 2;
 }
 
-QString ReligionOfCode(const QString& code, const QString& memoValue) {
-    if (!memoValue.isEmpty() && ReligionCode(memoValue) == code) return memoValue;
+QString religionOfCode(const QString& code, const QString& memoValue) {
+    if (!memoValue.isEmpty() && religionCode(memoValue) == code) return memoValue;
     return code.toUpper() + u'.';
 }
 
-const QStringList& EventAddressLeads() {
+const QStringList& eventAddressLeads() {
     static const QStringList leads{EventAddressLeadStart + QStringLiteral("Geburtsort: "),
                                    EventAddressLeadStart + QStringLiteral("Taufort: "),
                                    EventAddressLeadStart + QStringLiteral("Sterbeort: "),

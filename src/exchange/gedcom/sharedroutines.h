@@ -43,17 +43,17 @@ inline const QString CremationMemoLine = QStringLiteral("Feuerbestattung");
 // The memo lines that keep the address of a person's event whose place field cannot hold it
 // (birth, baptism, death, burial): the export writes each back as the event's ADDR.
 inline const QString EventAddressLeadStart = QStringLiteral("Adresse zum ");
-const QStringList& EventAddressLeads();
+const QStringList& eventAddressLeads();
 
 // A person's religion: the field Rel holds the two letters of the GEDCOM value's code ("r.k."
 // gives "rk", "römisch-katholisch" "rö"); a value the code does not say whole stays in the memo
 // behind this lead, with its date and place, and the export writes them back under RELI.
-QString ReligionCode(const QString& value);
+QString religionCode(const QString& value);
 // Whether the code says the whole value ("R.K." of "rk"; not "römisch-katholisch").
-bool ReligionSaidByCode(const QString& value);
+bool religionSaidByCode(const QString& value);
 // The value a RELI line of `code` stands for: the memo's value when its code is `code`, else
 // the code in capitals with a point (the export's form).
-QString ReligionOfCode(const QString& code, const QString& memoValue);
+QString religionOfCode(const QString& code, const QString& memoValue);
 inline const QString ReligionMemoLead = QStringLiteral("Konfession: ");
 inline const QString ReligionDateLead = QStringLiteral("Datum zur Konfession: ");
 inline const QString ReligionPlaceLead = QStringLiteral("Ort zur Konfession: ");
@@ -75,7 +75,7 @@ struct SourceStructure {
 };
 // Takes those lines out of a source's text (the first of each kind; the title, its first
 // line, never) and answers their values.
-SourceStructure TakeSourceStructure(QString& text);
+SourceStructure takeSourceStructure(QString& text);
 
 // The family events that have no kind of union of their own: the import gives their row the
 // kind (`A`) and their name as the first line of its memo, and the export writes a row of that
@@ -85,7 +85,7 @@ struct FamilyEventName {
     const char* kind;
     const char* name;
 };
-const std::array<FamilyEventName, 6>& FamilyEventNames();
+const std::array<FamilyEventName, 6>& familyEventNames();
 // The memo line of a temple (TEMP) of an ordinance; the export writes it back under SLGS.
 inline const QString TempleLead = QStringLiteral("Tempel: ");
 
@@ -97,16 +97,16 @@ inline const QString NamePrefixLead = QStringLiteral("Namenspräfix: ");
 // behind it: "Weiterer Name: Anna Müller (verh.)".
 inline const QString FurtherNameLead = QStringLiteral("Weiterer Name: ");
 // The bracketed word of a GEDCOM name type ("married" "verh."), empty for "aka"; any other
-// type keeps its text. NameTypeOfWord reads a word back ("verh." "married", none "aka").
-QString NameTypeWord(const QString& type);
-QString NameTypeOfWord(const QString& word);
+// type keeps its text. nameTypeOfWord reads a word back ("verh." "married", none "aka").
+QString nameTypeWord(const QString& type);
+QString nameTypeOfWord(const QString& word);
 struct FurtherName {
     QString given, family, type;
 };
 // The further names whose memo lines name a family name of `families` (the variants of
 // FName2): taken out of the memo, their family name out of `families`, their given names out
 // of `givens` (VName2).
-QList<FurtherName> TakeFurtherNames(QString& memo, QStringList& families, QStringList& givens);
+QList<FurtherName> takeFurtherNames(QString& memo, QStringList& families, QStringList& givens);
 
 // The source token of a union's or a life phase's memo: the items of its first line
 // ("/ooS1/Heiratsbuch_Nr.5 S2/", each a key with its sign and locations) and the memo after
@@ -116,8 +116,8 @@ struct MemoSourceToken {
     QStringList items;
     QString rest;
 };
-MemoSourceToken ReadMemoSourceToken(const QString& memo);
-QString WriteMemoSourceToken(const MemoSourceToken& token);
+MemoSourceToken readMemoSourceToken(const QString& memo);
+QString writeMemoSourceToken(const MemoSourceToken& token);
 
 // The submitter's name an export writes when no researcher is named (GEDCOM requires one);
 // the import reads no researcher from it.
@@ -129,10 +129,10 @@ inline const QString UncertainPlaceNote = QStringLiteral("Die Ortsangabe ist uns
 
 // A place text without its uncertainty mark ("(?)" or "?", with the blank before it:
 // "Fürth (?), Bayern" gives "Fürth, Bayern"); `mark` becomes "?" when there was one.
-QString WithoutUncertaintyMark(const QString& place, QString* mark);
+QString withoutUncertaintyMark(const QString& place, QString* mark);
 
 // An event line said to have happened without a date or a place ("1 DEAT" becomes
 // "1 DEAT Y"): GEDCOM's "Y" for an event known to have taken place.
-inline QString KnownEventLine(const QString& line) { return line + QStringLiteral(" Y"); }
+inline QString knownEventLine(const QString& line) { return line + QStringLiteral(" Y"); }
 
 }  // namespace exchange::gedcom

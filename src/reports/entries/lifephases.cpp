@@ -74,7 +74,7 @@ double personDateValue(const QString& stored, const QString& qualifier) {
 QString livingWord(const phrases::PersonData& p) {
     const double birth = personDateValue(p.GebDat, p.GD);
     const double baptism = personDateValue(p.TaufDat, p.TD);
-    const bool died = familydb::RecordsDeath([&p](const QString& name) {
+    const bool died = familydb::recordsDeath([&p](const QString& name) {
         for (const auto& [field, value] : {std::pair{&f::SterDat, &p.SterDat}, {&f::SD, &p.SD}, {&f::SterOrt, &p.SterOrt},
                                            {&f::BestDat, &p.BestDat}, {&f::BD, &p.BD}, {&f::BestOrt, &p.BestOrt},
                                            {&f::TodesUrs, &p.TodesUrs}})

@@ -141,7 +141,7 @@ QString GedcomSources::SourceEntryToGedcom(int level, const QString& keyIn, cons
     QString result = line;
     if (!loc.isEmpty() && explicitText.isEmpty()) {
         if (loc.startsWith(u'/')) loc.remove(0, 1);
-        loc = DecodeSourceLocation(loc);
+        loc = decodeSourceLocation(loc);
         const QString page = QString::number(level + 1) + QStringLiteral(" PAGE ") + loc;
         if (write) put(page);
         result += QStringLiteral("\r\n") + page;
@@ -221,7 +221,7 @@ bool signSelected(const QString& signs, const SourceRef& r) {
 
 }  // namespace
 
-bool GedcomSources::SelectsReferences(const QString& text, const QString& signs) {
+bool GedcomSources::selectsReferences(const QString& text, const QString& signs) {
     const qsizetype dollar = text.indexOf(u'$');
     if (!SplitSourceTextBySigns((dollar < 0 ? text : text.left(dollar)).trimmed(), signs).isEmpty()) return true;
     if (dollar < 0) return false;

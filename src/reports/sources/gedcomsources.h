@@ -48,7 +48,7 @@ public:
     // written once.
     void SourceListToGedcom(int level, const QString& text, const QString& signs);
     // Whether SourceListToGedcom would write anything of the text for these signs.
-    static bool SelectsReferences(const QString& text, const QString& signs);
+    static bool selectsReferences(const QString& text, const QString& signs);
     // The entries of the "B_" and "X_" special files the text references, as level-1 notes.
     void SpecialFileToGedcom(const QString& text);
     // Writes a text as lines headed `head` ("1 SOUR "), at most 92 characters, continued by

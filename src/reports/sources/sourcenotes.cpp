@@ -35,7 +35,7 @@ bool identChar(QChar c) {
 }
 
 // The printed location: "/" as ", " and "_" as a blank.
-QString printedLocation(const QString& location) { return Esc(DecodeSourceLocation(location)); }
+QString printedLocation(const QString& location) { return Esc(decodeSourceLocation(location)); }
 
 QString bracketed(const QString& entry, bool square) {
     return square ? QStringLiteral("[") + entry + QStringLiteral("]") : QStringLiteral("(") + entry + QStringLiteral(")");
