@@ -1411,7 +1411,10 @@ void GedcomImport::TakeOverPlaceRecords() {
     const places::PlaceMergeResult r = places::MergePlaceRecords(
         *orte_, *places_, places_->filePath(), status,
         [this](const QString& head, const QString& message) { log_.LogImportMessage(head, 0, message, true); },
-        [this](const QString& memo) { return PlaceMemoText(memo); });
+        [this](const QString& memo) { return PlaceMemoText(memo); },
+        [this](const QString& field, const QString& text, int width) {
+            logLine(3, fieldCutMessage(width, familydb::tables::Orte + u' ' + field, text));
+        });
     if (r.status == places::PlaceMergeResult::NotExtended)
         ui::interaction().showMessage(2, places::NotExtendedMessage());
     placesExamined_ = r.examined;
