@@ -15,6 +15,7 @@
 #include "reports/statistics/tfdiagr.h"
 #include "support/familydbfixture.h"
 #include "support/libreoffice.h"
+#include "support/realboxes.h"
 #include "support/testpaths.h"
 #include "support/shippedprogram.h"
 
@@ -34,6 +35,8 @@
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QUrl>
+#include <QWindow>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -336,4 +339,50 @@ TEST_F(SheetMenuTest, TheStatisticsWindowsWarnBeforeClosingUnlessAllWindowsClose
     user.answerYes();
     item("StatistikNachfahren1")->trigger();
     EXPECT_NE(form->findChild<TFAnaly*>(QStringLiteral("FAnaly")), nullptr);
+}
+
+// The statistics at the real boxes: the question before the run, asked while the main window
+// is locked for the run, answered by a click; the life-data window's close button asks
+// before the computed data go, "Nein" by a click keeps the window, Return (the default "Ja")
+// closes it.
+TEST_F(SheetMenuTest, TheStatisticsBoxesAreAnsweredAtTheRealBoxes) {
+    openDatabase();
+    const int proband = benchgen::probandWithAncestors(data, 4);
+    show(proband);
+    QPointer<TFAnaly> lifeData;
+    {
+        testsupport::RealBoxes boxes;
+        boxes.click(QStringLiteral("Ja"));
+        item("StatistikNachfahren1")->trigger();
+        EXPECT_TRUE(boxes.stuck().isEmpty()) << boxes.stuck().join(u'\n').toStdString();
+        ASSERT_EQ(boxes.seen().size(), 1);
+        EXPECT_TRUE(boxes.seen().first().text.startsWith(QStringLiteral("Sind Sie sicher, dass die Nachschlagetabellen")))
+            << boxes.seen().first().text.toStdString();
+        lifeData = form->findChild<TFAnaly*>(QStringLiteral("FAnaly"));
+        ASSERT_TRUE(lifeData);
+        ASSERT_TRUE(lifeData->isVisible());
+        expectWindowAsBefore(proband);
+    }
+    struct Case {
+        const char* what;
+        std::function<void(testsupport::RealBoxes&)> answer;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"Klick auf Nein", [](testsupport::RealBoxes& b) { b.click(QStringLiteral("Nein")); }, false},
+        {"Eingabetaste", [](testsupport::RealBoxes& b) { b.press(Qt::Key_Return); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::RealBoxes boxes;
+        c.answer(boxes);
+        lifeData->windowHandle()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(boxes.stuck().isEmpty()) << boxes.stuck().join(u'\n').toStdString();
+        ASSERT_EQ(boxes.seen().size(), 1);
+        EXPECT_TRUE(boxes.seen().first().text.startsWith(QStringLiteral("Das Fenster Lebensdaten soll geschlossen werden.")));
+        EXPECT_EQ(lifeData.isNull(), c.closes);
+    }
+    form->FenstMenuClose();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -15,6 +15,7 @@
 #include "search/tflist.h"
 #include "search/tfsuch.h"
 #include "support/familydbfixture.h"
+#include "support/realboxes.h"
 #include "support/windowdoors.h"
 
 #include <QAction>
@@ -156,6 +157,7 @@ TEST_F(SqlEditorMenuTest, ALongQueryEndsAtAbbrechenOrEsc) {
     };
     const Case cases[] = {
         {"Abbrechen", [](TFEditor& w) { w.CancelBtn->click(); }},
+        {"Abbrechen mit der Maus", [](TFEditor& w) { testsupport::clickThroughWindow(w.CancelBtn); }},
         {"Esc", [](TFEditor& w) { testsupport::pressKey(w.Memo1, Qt::Key_Escape); }},
     };
     for (const Case& c : cases) {
@@ -165,8 +167,9 @@ TEST_F(SqlEditorMenuTest, ALongQueryEndsAtAbbrechenOrEsc) {
         bool shownWhileRunning = false;
         QTimer::singleShot(200, &e, [&] {
             shownWhileRunning = e.CancelBtn->isVisible();
-            // Typing meanwhile changes nothing.
+            // Typing or clicking meanwhile changes nothing.
             testsupport::pressKey(e.Memo1, Qt::Key_X);
+            testsupport::clickThroughWindow(e.AnwendenBtn);
             c.cancel(e);
         });
         EXPECT_FALSE(e.AnwendenBtnClick());
