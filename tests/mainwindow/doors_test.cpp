@@ -300,7 +300,7 @@ TEST_F(DoorsTest, EveryMenuItemExistsIsEnabledForItsWorkAndReachesIt) {
         {"NamenSchreibw0", "in Großbuchstaben", true, Effect::Asks},
         {"PNLcken1", "PN-Lücken feststellen", true, Effect::Asks},
         {"Letztenderung1", "Zuletzt geänderter Datensatz", true, Effect::Asks},
-        {"Verbunddbndern1", "Verbund.db: ART  ändern", true, Effect::Window},
+        {"Verbunddbndern1", "Verbund.db: ART ändern", true, Effect::Window},
         {"Feldlngennderung1", "Feldlängenänderung", true, Effect::Window},
         // ---- Fenster
         {"FNamen1", "Familiennamen", true, Effect::Window},
