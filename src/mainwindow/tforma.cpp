@@ -33,6 +33,7 @@
 #include "settings/optionids.h"
 #include "mainwindow/scaling.h"
 #include "common/showmessage.h"
+#include "commonwin/statustext.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
 #include "platform/ui/datasource.h"
@@ -590,8 +591,8 @@ void TFormA::buildStatusBar() {
     for (int i = 0; i < 3; ++i) {
         statusPanels_[i] = new QLabel(bar);
         statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        // A long text (a file path) never widens the window: the panel shows it cut in the
-        // middle, so that its beginning and end stay readable, and the whole in its tip.
+        // A long text (a file path) never widens the window: the panel shows it with the
+        // middle of its folder left out, the file's name whole, and the whole text in its tip.
         statusPanels_[i]->setMinimumWidth(1);
         statusPanels_[i]->installEventFilter(this);
         bar->addWidget(statusPanels_[i], i == 2 ? 1 : 0);
@@ -633,7 +634,7 @@ void TFormA::fitStatusPanel(int panel) {
     QLabel* label = statusPanels_[panel];
     const int room = label->width() - 2 * label->margin();
     const QString& text = statusTexts_[panel];
-    label->setText(room > 0 && label->isVisible() ? label->fontMetrics().elidedText(text, Qt::ElideMiddle, room) : text);
+    label->setText(room > 0 && label->isVisible() ? FitStatusText(text, label->fontMetrics(), room) : text);
 }
 
 void TFormA::showNoViewerNotice(const QString& text, const QString& folder) {
