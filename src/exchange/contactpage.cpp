@@ -179,6 +179,7 @@ exchange::ContactExportSettings TFDExch::contactSettings() const {
 void TFDExch::FoKoBtnClick() {
     if (!database_ || !database_->isDatabaseOpen())
         return;
+    ClearRunDisplay();
     familydb::CircleOptions co;
     if (!circleOptions(co))
         return;

@@ -17,7 +17,9 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 void TFDExch::setDatabase(familydb::FamilyDatabase* database) {
@@ -28,17 +30,20 @@ void TFDExch::setDatabase(familydb::FamilyDatabase* database) {
 
 void TFDExch::ClearRunDisplay() {
     Memo2->clear();
+    SBar1Panel0->clear();
+    PBar1->setMaximum(1000);
+    PBar1->setValue(0);
     // Painted at once: the reading pass of a large file may take a while before the window
     // gets its next paint.
-    Memo2->repaint();
-    showProgress(QString(), 1000, 0);
+    repaint();
 }
 
 void TFDExch::GedComImpBtnClick() {
     if (!database_ || !database_->isDatabaseOpen()) return;
+    // Nothing of an earlier run stays in view while this one chooses its file and reads it.
+    ClearRunDisplay();
     const QString path = exchange::gedcom::ChooseGedcomOpenFile(lastGedcomFile);
     if (path.isEmpty()) return;
-    ClearRunDisplay();
     AbortFlag = false;
     const exchange::gedcom::ImportOptions options = importOptions();
     exchange::gedcom::GedcomImport run(*database_, options);

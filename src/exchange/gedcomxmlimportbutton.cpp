@@ -13,6 +13,7 @@
 
 void TFDExch::GCxmlImpBtnClick() {
     if (!database_ || !database_->isDatabaseOpen()) return;
+    ClearRunDisplay();
     const QString path = exchange::gedcom::ChooseXmlFile(lastGedcomFile);
     QCoreApplication::processEvents();
     if (path.isEmpty()) return;

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMetaObject>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -360,6 +361,86 @@ TEST_F(GedcomTagPage, CancelledMediaFolderShowsNoSummary) {
     ASSERT_FALSE(user.messages().isEmpty());
     EXPECT_TRUE(user.messages().last().startsWith("Die Medien können nicht importiert werden.")) << user.messages().last().toStdString();
     EXPECT_FALSE(user.messages().join("|").contains("GEDCOM-Import abgeschlossen"));
+}
+
+}  // namespace
+
+namespace {
+
+class ExchangeRunDisplay : public testsupport::HeadlessDbTest {};
+
+// A user who cancels every choice and answers every question No.
+class Declining : public ui::Interaction {
+public:
+    void showMessage(int, const QString&, const QString&) override {}
+    bool askYesNo(const QString&, ui::QuestionKind, const QString&) override { return false; }
+    bool askOkCancel(const QString&, ui::QuestionKind, const QString&) override { return false; }
+    ui::Answer askYesNoCancel(const QString&, ui::QuestionKind, const QString&) override { return ui::Answer::Cancel; }
+    bool inputText(const QString&, const QString&, QString&) override { return false; }
+    QString chooseOpenFile(const ui::FileChoice&) override { return {}; }
+    QStringList chooseOpenFiles(const ui::FileChoice&) override { return {}; }
+    QString chooseSaveFile(const ui::FileChoice&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    void beep() override {}
+    int execDialog(QDialog&) override { return 0; }
+};
+
+// Every run of the window starts with nothing of the run before in view: the status line,
+// the bar and the submitter are empty as soon as its button is pressed, also when the run
+// goes no further than its first box.
+TEST_F(ExchangeRunDisplay, EveryRunStartsWithAnEmptyStatusBarAndLog) {
+    createDatabase();
+    ASSERT_TRUE(openDatabase());
+    TFDExch w;
+    w.setDatabase(database.get());
+    struct Door {
+        const char* what;
+        QPushButton* TFDExch::*button;
+    };
+    const Door doors[] = {
+        {"GEDCOM-Import", &TFDExch::GedComImpBtn}, {"GEDCOM-6.0-Import", &TFDExch::GCxmlImpBtn},
+        {"Vorlind-Import", &TFDExch::DBImport},     {"Vorlind-Export", &TFDExch::DBExportBtn},
+        {"GEDCOM-Export", &TFDExch::GedComExpBtn}, {"Forscherkontakte", &TFDExch::FoKoBtn},
+        {"Kopieren", &TFDExch::CopyBtn},
+    };
+    for (const Door& d : doors) {
+        SCOPED_TRACE(d.what);
+        w.SBar1Panel0->setText(QStringLiteral("Elterliche Ehen werden geprüft"));
+        w.PBar1->setValue(w.PBar1->maximum());
+        w.Memo2->setPlainText(QStringLiteral("Eva Forscherin"));
+        // Every choice cancelled, every question answered No: the run ends at its first box.
+        Declining declining;
+        ui::Interaction* previous = ui::setInteraction(&declining);
+        (w.*d.button)->click();
+        ui::setInteraction(previous);
+        EXPECT_EQ(w.SBar1Panel0->text(), QString());
+        EXPECT_EQ(w.PBar1->value(), 0);
+        EXPECT_EQ(w.Memo2->toPlainText(), QString());
+    }
+
+    // A second import: when the reading of its file reports first, nothing of the first run
+    // is in view.
+    const QString path = state().DatabaseDir + "../Familie.ged";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jan /Wiśniewski/\n1 SEX M\n0 TRLR\n");
+    file.close();
+    user.answerFile(path).answerNo();
+    w.GedComImpBtn->click();
+    w.SBar1Panel0->setText(QStringLiteral("Elterliche Ehen werden geprüft"));
+    w.PBar1->setValue(w.PBar1->maximum());
+    QStringList seenAtFirstReport;
+    ui::ProgressView shown = ui::setProgressView({});
+    ui::setProgressView([&](const QString& text, int maximum, int position) {
+        if (seenAtFirstReport.isEmpty())
+            seenAtFirstReport << w.SBar1Panel0->text() << QString::number(w.PBar1->value());
+        shown(text, maximum, position);
+    });
+    user.answerFile(path).answerNo();
+    w.GedComImpBtn->click();
+    ui::setProgressView(shown);
+    EXPECT_EQ(seenAtFirstReport, QStringList({QString(), QStringLiteral("0")}));
+    EXPECT_EQ(database->ATab->recordCount(), 2);
 }
 
 }  // namespace

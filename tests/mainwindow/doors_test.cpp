@@ -6,6 +6,7 @@
 //   Hans Adam (1) oo Eva Berg (2): Carl (3); Paul Pate (4) is Carl's godfather.
 
 #include "commonwin/externalfiles.h"
+#include "commonwin/windowplace.h"
 #include "familydb/fields.h"
 #include "mainwindow/gridarea.h"
 #include "mainwindow/memoeditor.h"
@@ -360,6 +361,10 @@ TEST_F(DoorsTest, EveryMenuItemExistsIsEnabledForItsWorkAndReachesIt) {
         case Effect::Asks: EXPECT_GT(decliner.calls, 0) << "the user is asked"; break;
         case Effect::Window:
             EXPECT_TRUE(visibleWindows() != before || decliner.calls > 0) << "a window comes up";
+            // Whole on a screen 1000 pixels high (a panel of 24, the window manager's frame).
+            for (QWidget* w : visibleWindows())
+                if (!before.contains(w))
+                    EXPECT_LE(w->height() + windowplace::FrameExtra(*w).height(), 1000 - 24) << w->objectName().toStdString();
             break;
         case Effect::Opens:
             EXPECT_TRUE(!opened.isEmpty() || decliner.calls > 0) << "a file or address is handed on";
