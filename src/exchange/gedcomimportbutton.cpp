@@ -44,6 +44,7 @@ void TFDExch::GedComImpBtnClick() {
     ClearRunDisplay();
     const QString path = exchange::gedcom::ChooseGedcomOpenFile(lastGedcomFile);
     if (path.isEmpty()) return;
+    const bool wasEmpty = database_->ATab && database_->ATab->recordCount() == 0;
     AbortFlag = false;
     const exchange::gedcom::ImportOptions options = importOptions();
     exchange::gedcom::GedcomImport run(*database_, options);
@@ -93,8 +94,16 @@ void TFDExch::GedComImpBtnClick() {
                                      options.FamGrp != exchange::gedcom::FamilyMode::OwnUnionRows);
         exchange::OfferImportTable(*database_, run.shift(), run.personsCreated());
         OfferPlaceTableList(run.placeTablePath(), run.placesRead());
+        ShowFirstImportedPerson(wasEmpty, run.shift(), run.personsCreated());
     }
     if (afterImport) afterImport();
+}
+
+void TFDExch::ShowFirstImportedPerson(bool wasEmpty, int shift, int personsCreated) {
+    // A database that was empty holds the file alone: it opens at the file's first person,
+    // who got the first number, not at whoever the run wrote last.
+    if (wasEmpty && personsCreated > 0 && shift >= 0 && database_)
+        database_->state().CurrentPN = shift + 1;
 }
 
 void TFDExch::CheckImportedMarriageNumbers(int firstEN, int shift, bool offerRenumbering) {

@@ -67,6 +67,9 @@ public:
     // empty, painted at once. At the start of every run of the window (imports, exports,
     // copies, backup and restore) and for a new database.
     void ClearRunDisplay();
+    // After an import into a database that was empty the main window shows the file's first
+    // person (the run's first number).
+    void ShowFirstImportedPerson(bool wasEmpty, int shift, int personsCreated);
     // "GEDCOM &5.5.1": the user chooses a file, it is imported into the open database with
     // the options of the import tab, and the summary (or the abort) is shown.
     void GedComImpBtnClick();

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -108,6 +109,42 @@ TEST_F(ImportParents, ANewDatabaseStartsWithAClearExchangeWindow) {
     for (const QString& s : seen) EXPECT_FALSE(s.contains(QStringLiteral("Eva Forscherin"))) << s.toStdString();
     EXPECT_EQ(exchange->Memo2->toPlainText(), QStringLiteral("Forscher nicht angegeben"));
     EXPECT_EQ(form->database().ATab->recordCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// An import into an empty database: the main window shows the file's first person, not the
+// last one the run wrote.
+TEST_F(ImportParents, AnEmptyDatabaseOpensAtTheFilesFirstPerson) {
+    createDatabase();
+    openDatabase();
+    const QString path = folder("Dateien") + "Familie.ged";
+    QDir().mkpath(folder("Dateien"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0 HEAD\n1 CHAR UTF-8\n"
+               "0 @I7@ INDI\n1 NAME Zofia /Wiśniewska/\n1 SEX F\n1 FAMS @F1@\n"
+               "0 @I2@ INDI\n1 NAME Jörg /Brückner/\n1 SEX M\n1 FAMS @F1@\n"
+               "0 @I3@ INDI\n1 NAME Ännchen /Brückner/\n1 SEX F\n1 FAMC @F1@\n"
+               "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I7@\n1 CHIL @I3@\n0 TRLR\n");
+    file.close();
+    form->menuItem("Datenaustausch1")->trigger();
+    TFDExch* exchange = programWindows().FDExch;
+    ASSERT_NE(exchange, nullptr);
+    user.answerFile(path).answerNo();  // no table of the imported persons
+    exchange->GedComImpBtn->click();
+    ASSERT_EQ(form->database().ATab->recordCount(), 3);
+    EXPECT_EQ(state().CurrentPN, 1);
+    EXPECT_EQ(form->PNEdit->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("EditVName"))->text(), QStringLiteral("Zofia"));
+
+    // A second file into the database that holds the first: the person shown stays.
+    user.answerFile(path).answerNo();
+    exchange->GedComImpBtn->click();
+    EXPECT_EQ(form->database().ATab->recordCount(), 6);
+    EXPECT_EQ(state().CurrentPN, 1);
 }
 
 }  // namespace
