@@ -180,6 +180,7 @@ void TFDExch::FoKoBtnClick() {
     if (!database_ || !database_->isDatabaseOpen())
         return;
     ClearRunDisplay();
+    if (closeFindWindows) closeFindWindows();
     familydb::CircleOptions co;
     if (!circleOptions(co))
         return;

@@ -482,6 +482,7 @@ void TFDExch::RadioGroup1Click() {
 void TFDExch::GedComExpBtnClick(int tag) {
     if (tag != 0 || !database_ || !database_->isDatabaseOpen()) return;
     ClearRunDisplay();
+    if (closeFindWindows) closeFindWindows();
     familydb::CircleOptions co;
     if (!circleOptions(co)) return;
     GedComExpBtn->setEnabled(false);

@@ -40,6 +40,7 @@ QString withSlash(QString folder) {
 void TFDExch::DBExportClick() {
     if (!database_ || !database_->isDatabaseOpen()) return;
     ClearRunDisplay();
+    if (closeFindWindows) closeFindWindows();
     familydb::FamilyDatabase& db = *database_;
     const familydb::OptionSource& options = db.options();
     ui::Interaction& user = ui::interaction();

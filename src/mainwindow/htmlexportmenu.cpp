@@ -39,6 +39,7 @@ void OpenHtmlExportClick(TFormA& main, int runType, int value) {
         site->hooks.currentPN = [&main] { return main.database().state().CurrentPN; };
         site->hooks.kekuleNumber = [&main] { return StrToFloatOrZero(main.KekBox->currentText()); };
         site->hooks.groups = grouplink::FamilyBookGroups(main);
+        site->hooks.closeFindWindows = [&main] { main.CloseFindWindows(); };
         site->hooks.openFile = [](const QString& path) {
             if (TFormA::OpenFileExternally)
                 TFormA::OpenFileExternally(path);

@@ -185,6 +185,8 @@ void PersonensucheberAbfrage1Click(TFormA& main) {
 void PersonenSucheClick(TFormA& main, int mode) {
     if (!main.database().isDatabaseOpen() || !main.CheckTablesIdle())
         return;
+    if (finder && !finder->isVisible())
+        delete finder.data();
     if (!finder) {
         finder = new TFind(&main);
         finder->setAttribute(Qt::WA_DeleteOnClose);
@@ -203,6 +205,10 @@ void PersonenSucheClick(TFormA& main, int mode) {
 namespace {
 
 TFNom* nameListWindow(TFormA& main) {
+    // A window not shown was closed (its deletion may still be pending, and the opening
+    // processes events): it is made anew.
+    if (nameList && !nameList->isVisible())
+        delete nameList.data();
     if (!nameList) {
         nameList = new TFNom(&main);
         nameList->setAttribute(Qt::WA_DeleteOnClose);
@@ -234,6 +240,15 @@ void NamenlisteLookup(TFormA& main, const QString& text) {
     if (!main.database().isDatabaseOpen())
         return;
     nameListWindow(main)->OpenNameListLookup(text);
+}
+
+void CloseFindWindows() {
+    if (finder)
+        finder->close();
+    if (nameList) {
+        nameList->closeTable();
+        nameList->close();
+    }
 }
 
 void CloseSearchWindows(const QString& databaseDir) {

@@ -100,6 +100,9 @@ public:
     // ---- opening, creating and closing
     void OpenDBank();
     void CloseDBank();
+    // Closes the quick finder and the name list when they exist; reports, exports and the web
+    // site call it before they start.
+    void CloseFindWindows();
     void CheckSettingsSane();
     void ShowMarriageGrid();
     // A new database: its folder asked (and whether to overwrite one there); `moreQuestions`

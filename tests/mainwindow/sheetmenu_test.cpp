@@ -11,6 +11,7 @@
 #include "mainwindow/tforma.h"
 #include "reports/output/reportoutput.h"
 #include "reports/output/tfahnl.h"
+#include "exchange/tfdexch.h"
 #include "reports/statistics/tfanaly.h"
 #include "reports/statistics/tfdiagr.h"
 #include "reports/statistics/lifedatadiagrams.h"
@@ -473,4 +474,54 @@ TEST_F(SheetMenuTest, TheLifeDataWindowOpensAtTheSizeItsDiagramsNeed) {
     EXPECT_EQ(lifeData->size(), chosen);
     form->FenstMenuClose();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A report and an export start without the windows that follow the persons: the quick finder
+// and the name list close when the family sheet's file opens and when the GEDCOM export
+// starts.
+TEST_F(SheetMenuTest, ReportsAndExportsCloseTheFindWindowsFirst) {
+    openDatabase();
+    const int proband = benchgen::probandWithAncestors(data, 4);
+    show(proband);
+    const auto findWindows = [this] {
+        QStringList open;
+        for (const char* name : {"Find", "FNom"})
+            if (QWidget* w = form->findChild<QWidget*>(QString::fromLatin1(name)); w && w->isVisible())
+                open << QString::fromLatin1(name);
+        return open;
+    };
+    const auto openFindWindows = [&] {
+        item("PersonenSuche1")->trigger();
+        item("Namenliste0")->trigger();
+        ASSERT_EQ(findWindows(), QStringList({QStringLiteral("Find"), QStringLiteral("FNom")}));
+    };
+    openFindWindows();
+    user.answerFile(folder(QStringLiteral("out")) + QStringLiteral("Blatt_FB.rtf"));
+    item("Familienblatt1")->trigger();
+    EXPECT_TRUE(findWindows().isEmpty()) << findWindows().join(u' ').toStdString();
+    form->FileCloseBtn->click();
+
+    openFindWindows();
+    item("Datenaustausch1")->trigger();
+    auto* exchange = form->findChild<TFDExch*>(QStringLiteral("FDExch"));
+    ASSERT_NE(exchange, nullptr);
+    // The export's first question (the researcher's name) cancelled: it writes nothing.
+    struct Declining : ui::Interaction {
+        void showMessage(int, const QString&, const QString&) override {}
+        bool askYesNo(const QString&, ui::QuestionKind, const QString&) override { return false; }
+        bool askOkCancel(const QString&, ui::QuestionKind, const QString&) override { return false; }
+        ui::Answer askYesNoCancel(const QString&, ui::QuestionKind, const QString&) override { return ui::Answer::Cancel; }
+        bool inputText(const QString&, const QString&, QString&) override { return false; }
+        QString chooseOpenFile(const ui::FileChoice&) override { return {}; }
+        QStringList chooseOpenFiles(const ui::FileChoice&) override { return {}; }
+        QString chooseSaveFile(const ui::FileChoice&) override { return {}; }
+        QString chooseFolder(const QString&, const QString&) override { return {}; }
+        void beep() override {}
+        int execDialog(QDialog&) override { return 0; }
+    } declining;
+    ui::Interaction* scripted = ui::setInteraction(&declining);
+    exchange->GedComExpBtn->click();
+    ui::setInteraction(scripted);
+    EXPECT_TRUE(findWindows().isEmpty()) << findWindows().join(u' ').toStdString();
+    exchange->close();
 }
