@@ -48,6 +48,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -205,6 +206,7 @@ void TFormA::buildPersonPage() {
     PNEdit = makeEdit(central, QStringLiteral("PNEdit"));
     PNEdit->setMaximumWidth(PNEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16);
     connect(PNEdit, &QLineEdit::editingFinished, this, [this] { PNEditExit(); });
+    PNEdit->installEventFilter(this);
     head->addWidget(PNEdit);
     PprevBtn = new QPushButton(QStringLiteral("<<"), central);
     PprevBtn->setObjectName(QStringLiteral("PprevBtn"));
@@ -403,6 +405,8 @@ void TFormA::buildPersonPage() {
     ChanEdit->setMinimumWidth(ChanEdit->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 / 00.00.0000")) + 16);
     grid->addWidget(ChanEdit, 12, 1);
     Label25 = makeLabel(box, QStringLiteral("Label25"), QString());
+    Label25->setToolTip(QStringLiteral("aktuelle Familiennamenregel (Doppelklick: Einstellungen)"));
+    Label25->installEventFilter(this);
     grid->addWidget(Label25, 12, 2);
     // The person's notes: typed on the page, enlarged with "Notizen".
     AhnSource = new ui::DataSource(ATab, this);
@@ -780,6 +784,17 @@ bool TFormA::eventFilter(QObject* watched, QEvent* event) {
         return true;
     if (watched == KekTabBox && event->type() == QEvent::FocusIn)
         KekTabBoxEnter();
+    // Entering the person number by the user's mouse or keys, not the window's coming back
+    // to the front (after the warning's box, say).
+    if (watched == PNEdit && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            PNEditEnter();
+    }
+    if (watched == Label25 && event->type() == QEvent::MouseButtonDblClick) {
+        Label25DblClick();
+        return true;
+    }
     if (watched == neuKekEdit) {
         if (event->type() == QEvent::MouseButtonDblClick)
             db_.setKekAbort(true);
@@ -795,6 +810,16 @@ bool TFormA::eventFilter(QObject* watched, QEvent* event) {
             Memo2Click();
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormA::PNEditEnter() {
+    // A warning while a table is being edited; the answer is not used.
+    CheckTablesIdle();
+}
+
+void TFormA::Label25DblClick() {
+    if (settingsDialog())
+        settingsDialog()->ShowSettingsPage();
 }
 
 void TFormA::changeEvent(QEvent* event) {

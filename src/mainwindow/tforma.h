@@ -209,6 +209,10 @@ public:
     void Memo2Click();
     void Memo3Click();
     void PNEditExit();
+    // Entering the person number warns while a table is being edited.
+    void PNEditEnter();
+    // A double click on the surname rule's label shows the settings.
+    void Label25DblClick();
     void neuKekEditExit();
     void KekDnBtnClick();
     void KekUpBtnClick();

@@ -32,6 +32,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -477,6 +478,38 @@ TEST_F(DoorsTest, EveryButtonAndLabelReachesItsWork) {
         QApplication::sendEvent(l, &release);
         EXPECT_EQ(form->GridLabel->text(), QString::fromLatin1(grid));
     }
+
+    // A double click on the surname rule's label shows the settings' first page.
+    {
+        const QSet<QWidget*> before = visibleWindows();
+        auto* rule = form->findChild<QLabel*>(QStringLiteral("Label25"));
+        ASSERT_NE(rule, nullptr);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(2, 2), rule->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(rule, &twice);
+        ASSERT_NE(form->settingsDialog(), nullptr);
+        EXPECT_TRUE(static_cast<QWidget*>(form->settingsDialog())->isVisible());
+        settle(before);
+    }
+    // Entering the person number while a person is being edited warns, also when clicked or
+    // tabbed into; the window coming back to the front after the warning asks nothing again.
+    form->ATab->edit();
+    struct Entry {
+        Qt::FocusReason reason;
+        int warnings;
+    };
+    for (const Entry e : {Entry{Qt::MouseFocusReason, 1}, Entry{Qt::TabFocusReason, 1}, Entry{Qt::ActiveWindowFocusReason, 0}}) {
+        SCOPED_TRACE(int(e.reason));
+        decliner.calls = 0;
+        QFocusEvent in(QEvent::FocusIn, e.reason);
+        QApplication::sendEvent(form->PNEdit, &in);
+        EXPECT_EQ(decliner.calls, e.warnings) << decliner.texts.join(u'|').toStdString();
+    }
+    form->ATab->cancel();
+    decliner.calls = 0;
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(form->PNEdit, &in);
+    EXPECT_EQ(decliner.calls, 0);
 }
 
 TEST_F(DoorsTest, PopupItemsOfTheFieldsTheSourcesAndTheGrid) {
