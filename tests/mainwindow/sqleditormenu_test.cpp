@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -165,15 +166,21 @@ TEST_F(SqlEditorMenuTest, ALongQueryEndsAtAbbrechenOrEsc) {
         user.clearCalls();
         e.setLines({crossJoin});
         bool shownWhileRunning = false;
+        bool stayedOpen = false;
         QTimer::singleShot(200, &e, [&] {
             shownWhileRunning = e.CancelBtn->isVisible();
-            // Typing or clicking meanwhile changes nothing.
+            // Typing or clicking meanwhile changes nothing, and neither the editor nor the main
+            // window closes at its close button.
             testsupport::pressKey(e.Memo1, Qt::Key_X);
             testsupport::clickThroughWindow(e.AnwendenBtn);
+            e.windowHandle()->close();
+            form->windowHandle()->close();
+            stayedOpen = e.isVisible() && form->isVisible();
             c.cancel(e);
         });
         EXPECT_FALSE(e.AnwendenBtnClick());
         EXPECT_TRUE(shownWhileRunning);
+        EXPECT_TRUE(stayedOpen);
         EXPECT_FALSE(e.CancelBtn->isVisible());
         EXPECT_EQ(e.lines(), QStringList{crossJoin});
         ASSERT_EQ(user.messages().size(), 1);

@@ -23,6 +23,13 @@ bool RunInputGate::reachesCancel(const QObject* watched) const {
     return false;
 }
 
+bool RunInputGate::isRunWindow(const QWidget* window) const {
+    for (const QWidget* w = cancel_ ? cancel_->window() : nullptr; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+        if (w == window)
+            return true;
+    return false;
+}
+
 bool RunInputGate::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -50,14 +57,20 @@ bool RunInputGate::eventFilter(QObject* watched, QEvent* event) {
         return false;
     if (reachesCancel(watched))
         return false;
+    // The run's window and the windows it belongs to stay open while it runs; other windows
+    // may close (the program closes a window that no longer fits what the run shows).
+    if (event->type() == QEvent::Close) {
+        if (!isRunWindow(static_cast<QWidget*>(watched)))
+            return false;
+        // A close refused, not merely unseen: a close event nobody answered counts as accepted.
+        event->ignore();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         if (escape_)
             escape_();
         return true;
     }
-    // A close refused, not merely unseen: a close event nobody answered counts as accepted.
-    if (event->type() == QEvent::Close)
-        event->ignore();
     return true;
 }
 

@@ -31,6 +31,8 @@ protected:
 
 private:
     bool reachesCancel(const QObject* watched) const;
+    // The window of the cancel control or one it belongs to (the main window).
+    bool isRunWindow(const QWidget* window) const;
 
     QPointer<QWidget> cancel_;
     QPointer<QWidget> modalAtStart_;
