@@ -267,6 +267,8 @@ TFATAnalyse::TFATAnalyse(QWidget* parent) : QWidget(parent, Qt::Window) {
         // Numbers of the axes as the German interface writes them ("0,75").
         chart->setLocale(QLocale(QLocale::German, QLocale::Germany));
         chart->setLocalizeNumbers(true);
+        // Three charts share the window's height: little room around each plot.
+        chart->setMargins(QMargins(6, 4, 6, 4));
         QChart* made = (*view)->chart();
         (*view)->setChart(chart);
         delete made;
@@ -374,6 +376,8 @@ void TFATAnalyse::drawImplexChart() {
         top = std::max(top, analysis_->implexShare(j) * 100);
     }
     chart->addSeries(line);
+    // One line, named by the axis's title.
+    chart->legend()->setVisible(false);
     auto* x = new QValueAxis;
     x->setRange(1, n);
     x->setTickCount(std::min(n, 15));
@@ -384,6 +388,12 @@ void TFATAnalyse::drawImplexChart() {
     y->setRange(0, std::max(1.0, std::ceil(top)));
     roundTicks(*y, true);
     y->setTitleText(QStringLiteral("Mf-Ahnen-Anteil %"));
+    // The axis's title is as long as the plot is high: in the font of the axes' numbers it
+    // stands whole at the height the window gives the chart.
+    QFont axisTitle = y->labelsFont();
+    axisTitle.setBold(true);
+    y->setTitleFont(axisTitle);
+    x->setTitleFont(axisTitle);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     line->attachAxis(x);

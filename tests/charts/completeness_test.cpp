@@ -4,6 +4,7 @@
 #include "chartfixture.h"
 
 #include "charts/completeness.h"
+#include "commonwin/windowplace.h"
 
 #include <QBarSet>
 #include <QChart>
@@ -166,4 +167,27 @@ TEST_F(ChartTest, TheWindowsAxesWriteGermanNumbers) {
                 EXPECT_TRUE(numbers.contains(QString::fromLatin1(g))) << g << ": " << numbers.join(u' ').toStdString();
         }
     }
+}
+
+// The window opens at the size its three charts need (within the screen), and every title
+// and axis title stands whole ("Mf-Ahnen-Anteil %", not cut to "Mf-Ahnen-Ant...").
+TEST_F(ChartTest, TheWindowOpensWithEveryTitleWhole) {
+    writeFamily(liststest::kCousinFamily, liststest::kCousinUnions);
+    open();
+    TFATAnalyse w;
+    w.pictureFolder = home_->path() + QStringLiteral("bilder/");
+    user.answerFile(outDir + QStringLiteral("Kern_ATPlot.rtf"));
+    ASSERT_TRUE(w.AnalyseAncestorTable(*database, *report, user, 1, 10));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.size(), windowplace::SizeOnScreen(w, w.sizeHint()));
+    // At the size it takes on a screen 1024 pixels high, as on the offscreen one.
+    w.resize(w.sizeHint().boundedTo(QSize(1280, 1000) - windowplace::FrameExtra(w)));
+    QCoreApplication::processEvents();
+    QStringList texts;
+    for (QChartView* view : {w.Chart1, w.Chart2, w.Chart3})
+        for (QGraphicsItem* item : view->scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+                texts << text->toPlainText();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Mf-Ahnen-Anteil %"))) << texts.join(u'|').toStdString();
+    for (const QString& t : texts) EXPECT_FALSE(t.contains(QStringLiteral("...")) || t.contains(u'…')) << t.toStdString();
 }
