@@ -3,7 +3,9 @@
 #include "exchange/tfdexch.h"
 #include "familydb/fields.h"
 #include "platform/db/table.h"
+#include "support/declininguser.h"
 #include "support/headlessdb.h"
+#include "support/realboxes.h"
 #include "support/qtprinters.h"
 
 #include <QAbstractButton>
@@ -26,7 +28,26 @@ namespace {
 
 namespace f = familydb::fields;
 
-class GedcomImportButton : public testsupport::HeadlessDbTest {};
+// Writes a GEDCOM file and answers its path.
+QString writeGedcom(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return path;
+}
+
+class GedcomImportButton : public testsupport::HeadlessDbTest {
+protected:
+    // A family of three beside the database folder: father, mother and a child whose birth
+    // names a source.
+    QString writeFamilyFile() {
+        return writeGedcom(state().DatabaseDir + "../Familie.ged",
+                   "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jürgen /Müller/\n1 SEX M\n1 FAMS @F1@\n"
+                   "0 @I2@ INDI\n1 NAME Zofia /Wiśniewska/\n1 SEX F\n1 FAMS @F1@\n"
+                   "0 @I3@ INDI\n1 NAME Anna /Müller/\n1 SEX F\n1 FAMC @F1@\n1 BIRT\n2 SOUR Taufbuch St. Jakobi\n"
+                   "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n0 TRLR\n");
+    }
+};
 
 TEST_F(GedcomImportButton, ImportsTheChosenFileAndShowsTheSummary) {
     TFDExch idle;
@@ -34,14 +55,7 @@ TEST_F(GedcomImportButton, ImportsTheChosenFileAndShowsTheSummary) {
 
     createDatabase();
     ASSERT_TRUE(openDatabase());
-    const QString path = state().DatabaseDir + "../Familie.ged";
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jürgen /Müller/\n1 SEX M\n1 FAMS @F1@\n"
-               "0 @I2@ INDI\n1 NAME Zofia /Wiśniewska/\n1 SEX F\n1 FAMS @F1@\n"
-               "0 @I3@ INDI\n1 NAME Anna /Müller/\n1 SEX F\n1 FAMC @F1@\n1 BIRT\n2 SOUR Taufbuch St. Jakobi\n"
-               "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n0 TRLR\n");
-    file.close();
+    const QString path = writeFamilyFile();
 
     TFDExch w;
     w.setDatabase(database.get());
@@ -81,6 +95,35 @@ TEST_F(GedcomImportButton, ImportsTheChosenFileAndShowsTheSummary) {
     user.answerFile(QString());
     w.GedComImpBtn->click();
     EXPECT_EQ(a->recordCount(), 3);
+}
+
+// The import at the real boxes, as a user answers them while the run holds the event loop:
+// the file dialog with a typed name, the source-key box with a typed stem and Return, the
+// summary with Return, the question for the table of the imported persons with a click on
+// "Nein". Every box closes on its answer and the import lands in the database.
+TEST_F(GedcomImportButton, EveryBoxOfAnImportIsAnsweredAsTheUserAnswersIt) {
+    createDatabase();
+    ASSERT_TRUE(openDatabase());
+    const QString path = writeFamilyFile();
+
+    TFDExch w;
+    w.setDatabase(database.get());
+    w.show();
+    {
+        testsupport::RealBoxes boxes;
+        boxes.enter(path).enter(QStringLiteral("Kirchenbuch")).press(Qt::Key_Return).click(QStringLiteral("Nein"));
+        testsupport::clickThroughWindow(w.GedComImpBtn);
+        EXPECT_TRUE(boxes.stuck().isEmpty()) << boxes.stuck().join(u'\n').toStdString();
+        ASSERT_EQ(boxes.seen().size(), 4);
+        EXPECT_TRUE(boxes.seen()[2].text.startsWith(QStringLiteral("GEDCOM-Import abgeschlossen")))
+            << boxes.seen()[2].text.toStdString();
+        EXPECT_EQ(boxes.seen()[3].text, QStringLiteral("Soll eine Tabelle der importierten Personen angelegt werden?"));
+    }
+    db::Table* a = database->ATab;
+    EXPECT_EQ(a->recordCount(), 3);
+    ASSERT_TRUE(a->locate(f::VName, {"Anna"}));
+    EXPECT_EQ(a->value(f::Quellen).toString(), QStringLiteral("$ Kirche"));
+    EXPECT_TRUE(w.GedComImpBtn->isEnabled());
 }
 
 // Marriage errors found after the import are shown; the marriages of the imported persons
@@ -266,13 +309,10 @@ TEST_F(GedcomImportButton, AbortDuringTheRunLeavesTheDatabaseAsBefore) {
 class GedcomTagPage : public testsupport::HeadlessDbTest {
 protected:
     QString writeFile() {
-        const QString path = state().DatabaseDir + "../Tags.ged";
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jürgen /Müller/\n1 SEX M\n1 _NICK Jockel\n"
+        return writeGedcom(state().DatabaseDir + "../Tags.ged",
+                   "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jürgen /Müller/\n1 SEX M\n1 _NICK Jockel\n"
                    "1 _MILT Grenadier\n1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Zofia /Wiśniewska/\n1 SEX F\n1 FAMS @F1@\n"
                    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 _HOF Oberhof\n0 TRLR\n");
-        return path;
     }
     static void choose(QListWidget* list, const QString& field) {
         const QList<QListWidgetItem*> items = list->findItems(field, Qt::MatchExactly);
@@ -369,21 +409,6 @@ namespace {
 
 class ExchangeRunDisplay : public testsupport::HeadlessDbTest {};
 
-// A user who cancels every choice and answers every question No.
-class Declining : public ui::Interaction {
-public:
-    void showMessage(int, const QString&, const QString&) override {}
-    bool askYesNo(const QString&, ui::QuestionKind, const QString&) override { return false; }
-    bool askOkCancel(const QString&, ui::QuestionKind, const QString&) override { return false; }
-    ui::Answer askYesNoCancel(const QString&, ui::QuestionKind, const QString&) override { return ui::Answer::Cancel; }
-    bool inputText(const QString&, const QString&, QString&) override { return false; }
-    QString chooseOpenFile(const ui::FileChoice&) override { return {}; }
-    QStringList chooseOpenFiles(const ui::FileChoice&) override { return {}; }
-    QString chooseSaveFile(const ui::FileChoice&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    void beep() override {}
-    int execDialog(QDialog&) override { return 0; }
-};
 
 // Every run of the window starts with nothing of the run before in view: the status line,
 // the bar and the submitter are empty as soon as its button is pressed, also when the run
@@ -409,10 +434,8 @@ TEST_F(ExchangeRunDisplay, EveryRunStartsWithAnEmptyStatusBarAndLog) {
         w.PBar1->setValue(w.PBar1->maximum());
         w.Memo2->setPlainText(QStringLiteral("Eva Forscherin"));
         // Every choice cancelled, every question answered No: the run ends at its first box.
-        Declining declining;
-        ui::Interaction* previous = ui::setInteraction(&declining);
+        testsupport::DecliningGuard declining;
         (w.*d.button)->click();
-        ui::setInteraction(previous);
         EXPECT_EQ(w.SBar1Panel0->text(), QString());
         EXPECT_EQ(w.PBar1->value(), 0);
         EXPECT_EQ(w.Memo2->toPlainText(), QString());

@@ -17,6 +17,7 @@
 #include "reports/statistics/lifedatadiagrams.h"
 #include "commonwin/windowplace.h"
 #include "settings/inifile.h"
+#include "support/declininguser.h"
 #include "support/familydbfixture.h"
 #include "support/libreoffice.h"
 #include "support/realboxes.h"
@@ -506,22 +507,10 @@ TEST_F(SheetMenuTest, ReportsAndExportsCloseTheFindWindowsFirst) {
     auto* exchange = form->findChild<TFDExch*>(QStringLiteral("FDExch"));
     ASSERT_NE(exchange, nullptr);
     // The export's first question (the researcher's name) cancelled: it writes nothing.
-    struct Declining : ui::Interaction {
-        void showMessage(int, const QString&, const QString&) override {}
-        bool askYesNo(const QString&, ui::QuestionKind, const QString&) override { return false; }
-        bool askOkCancel(const QString&, ui::QuestionKind, const QString&) override { return false; }
-        ui::Answer askYesNoCancel(const QString&, ui::QuestionKind, const QString&) override { return ui::Answer::Cancel; }
-        bool inputText(const QString&, const QString&, QString&) override { return false; }
-        QString chooseOpenFile(const ui::FileChoice&) override { return {}; }
-        QStringList chooseOpenFiles(const ui::FileChoice&) override { return {}; }
-        QString chooseSaveFile(const ui::FileChoice&) override { return {}; }
-        QString chooseFolder(const QString&, const QString&) override { return {}; }
-        void beep() override {}
-        int execDialog(QDialog&) override { return 0; }
-    } declining;
-    ui::Interaction* scripted = ui::setInteraction(&declining);
-    exchange->GedComExpBtn->click();
-    ui::setInteraction(scripted);
+    {
+        testsupport::DecliningGuard declining;
+        exchange->GedComExpBtn->click();
+    }
     EXPECT_TRUE(findWindows().isEmpty()) << findWindows().join(u' ').toStdString();
     exchange->close();
 }
