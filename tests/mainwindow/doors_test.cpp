@@ -885,6 +885,7 @@ const QSet<QString>& doorsFollowingTheirState() {
         // with one.
         "FNach > Filter > Ändern", "FNach > Filter > Aufheben", "FNLad > Filter > Ändern", "FNLad > Filter > Aufheben",
         "FFOrt > Dienste > Filter > Ändern", "FFOrt > Dienste > Filter > Aufheben",
+        "FOrt > Dienste > Filter > Ändern", "FOrt > Dienste > Filter > Aufheben",
         // The regional reload window's web queries need a place with coordinates or an id.
         "FFOrt > =>OrtsSuche", "FFOrt > =>Wikipedia", "FFOrt > Koordinaten zu gegebenem Ortsnamen",
         "FFOrt > Koordinaten zu gegebener PLZ", "FFOrt > Nat, Terr zu gegebenen Koordinaten",
