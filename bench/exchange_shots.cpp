@@ -4,13 +4,16 @@
 // program's own format, on a fresh account whose default database folder holds a generated
 // family: "Datei" > "DatenAustausch", the researcher's name typed on "Forscherkontakte",
 // "Vorfahren, alle" on "Personenkreis", "Umfassend" on "GEDCOM-Format" and "Starten"; then
-// "Starten" on the own-format page into a folder beside the pictures; last the own-format
-// folder appended to the open database through the import page's "Vorlind" button. The
+// "Starten" on the own-format page into a folder beside the pictures (the shown person cites
+// a church book, which goes along); last the own-format folder appended to the open database
+// through the import page's "Vorlind" button, where that church book's key now means another
+// book and the imported one gets a new key. The
 // messages are shown in boxes that stay open for the picture. Pictures: exchange-circle.png,
 // exchange-gedcom.png, exchange-gedcom-done.png, exchange-own.png, exchange-own-done.png,
 // exchange-import-done.png. Meant to run under Xvfb (xvfb-run -s "-screen 0 1600x1000x24").
 
 #include "exchange/tfdexch.h"
+#include "familydb/fields.h"
 #include "familydb/programcontext.h"
 #include "familydb/paths.h"
 #include "freshaccount.h"
@@ -18,6 +21,8 @@
 #include "mainwindow/settingslink.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/tforma.h"
+#include "platform/db/query.h"
+#include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
 #include "settings/settingsfiles.h"
 #include "settings/tfeinst.h"
@@ -159,6 +164,16 @@ int benchMain(int argc, char** argv) {
         ok = ShootScreen(outDir + QStringLiteral("exchange-gedcom-done.png")) && ok;
         user.closeBoxes();
 
+        // The shown person cites the church book "KB"; after the export the open database's
+        // own "KB" comes to mean another book, so the import has to give the folder's a new key.
+        const familydb::DatabaseState& st = main->database().state();
+        db::execSqlStatement(st.LookupDir, QStringLiteral("INSERT INTO \"Quellen.db\" (Abk, Bedeutung) VALUES ('KB', 'Kirchenbuch Köln')"));
+        if (db::Table* a = main->database().ATab; a->findKey({st.CurrentPN})) {
+            a->edit();
+            a->setValue(familydb::fields::Quellen, QStringLiteral("Taufe $ KB(3)"));
+            a->post();
+        }
+
         // The same circle in the own format.
         user.folder = outDir + QStringLiteral("Vorfahren-Kreis");
         QDir(user.folder).removeRecursively();
@@ -171,6 +186,7 @@ int benchMain(int argc, char** argv) {
         user.closeBoxes();
 
         // That folder appended to the open database through the import page.
+        db::execSqlStatement(st.LookupDir, QStringLiteral("UPDATE \"Quellen.db\" SET Bedeutung = 'Kirchenbuch Bonn' WHERE Abk = 'KB'"));
         user.openFile = user.folder + QStringLiteral("/Ahnen.db");
         w->PageControl1->setCurrentIndex(0);
         w->DBImport->click();

@@ -13,7 +13,7 @@ PACKAGES=(
   xvfb xauth
   fonts-dejavu-core fonts-liberation2
   qt6-translations-l10n
-  libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-base-drivers python3-uno poppler-utils
+  libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-base-drivers python3-uno poppler-utils ghostscript
   imagemagick
   chromium libjs-leaflet tidy linkchecker nodejs
   gramps

@@ -33,10 +33,7 @@ int AncestorColumnStart(int g, int n) {
     return n >= 1 && n <= 5 ? five[n] : 128;
 }
 
-bool& ReportPageUsed(const reports::ReportOutput& out) {
-    static QHash<const reports::ReportOutput*, bool> used;
-    return used[&out];
-}
+bool& ReportPageUsed(reports::ReportOutput& out) { return out.DrawnPageUsed; }
 
 namespace {
 

@@ -29,9 +29,8 @@ int AncestorBoxStartRow(int slot);
 int AncestorColumnStart(int g, int n);
 
 // Whether the open report of `out` holds a drawn page already, so that the next drawing
-// starts a new page. Whoever opens the report file for a drawing clears it when the file was
-// not open before.
-bool& ReportPageUsed(const reports::ReportOutput& out);
+// starts a new page (`ReportOutput::DrawnPageUsed`).
+bool& ReportPageUsed(reports::ReportOutput& out);
 
 class AncestorTables {
 public:

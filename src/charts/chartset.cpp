@@ -165,7 +165,7 @@ ChartSetResult RunDescendantChartSet(familydb::FamilyDatabase& db, const familyd
     }
     const int stems = static_cast<int>(founders.size());
     const QList<StemChart> charts = BuildDescendantChartSet(db, options, rows, stems);
-    static const char* rules[] = {"FName", "FName2", "FName, rechter Teil", "FName, linker Teil"};
+    static const char* const rules[] = {"FName", "FName2", "FName, rechter Teil", "FName, linker Teil"};
     const int rule = options.number(go::FNGrp);
     const QString surnameRule = QString::fromUtf8(rules[rule >= 0 && rule < 4 ? rule : 0]);
     const QString format = ChartOutputFormat(options);

@@ -9,6 +9,7 @@
 #include "common/dates.h"
 #include "common/datevalue.h"
 #include "common/kekuleanalysis.h"
+#include "common/rtftext.h"
 #include "common/textroutines.h"
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
@@ -174,8 +175,8 @@ QString structureNodeStatement(const GraphNode& n, const DigraphFrame& fr) {
     }
 }
 
-// The lines of a person's label with no empty line inside (an unknown given name or an
-// empty date line leaves no gap); an empty first line (no number) stays.
+// The lines of a person's label with no empty line inside (an unknown given name, no
+// occupation or no dates leave no gap); an empty first line (no number, no surname) stays.
 QStringList personLabelLines(const QStringList& label) {
     QStringList lines;
     for (qsizetype i = 0; i < label.size(); ++i)
@@ -272,7 +273,7 @@ QString WriteDigraphText(const ChartGraph& graph, const DigraphFrame& fr) {
         if (!fr.boxWidth.isEmpty()) node += QStringLiteral(", width=") + fr.boxWidth;
         out << node + QStringLiteral(" ];");
     }
-    static const char* dirs[] = {"TB", "BT", "LR", "RL"};
+    static const char* const dirs[] = {"TB", "BT", "LR", "RL"};
     out << QStringLiteral("rankdir=%1;").arg(QLatin1String(dirs[fr.rankDirection >= 0 && fr.rankDirection < 4 ? fr.rankDirection : 0]));
     if (!fr.rankSep.isEmpty()) out << QStringLiteral("ranksep=") + fr.rankSep + u';';
     if (fr.tiles) {
@@ -360,45 +361,75 @@ int ChartBuilder::CountXLineNumbers(int pn) {
     return n;
 }
 
+namespace {
+
+// A label's text as dot shows it: a double quote would end the label, so it becomes a single
+// one (a name written 'der Ältere' reads the same).
+QString labelQuotes(QString text) { return text.replace(u'"', u'\''); }
+
+}  // namespace
+
+QString ChartBuilder::labelNumber(int pn, int level, double k, bool structure) {
+    if (labelOptions().noNumbers) return QString();  // "keine Nummerierung"
+    const int count = db_.KekCount(pn);
+    const QString suffix = count >= 2 ? QStringLiteral(" /") + QString::number(count) : QString();
+    // The structure chart sets its numbers off by a leading blank; the others end them with
+    // blanks before the surname.
+    const QString lead = structure ? QStringLiteral(" ") : QString();
+    if (k > 0)
+        return lead + FloatToIntText(db_.Gen(k)) + QStringLiteral("  ") + FloatToIntText(k) + suffix +
+               QStringLiteral("  ");
+    const double m = db_.PNToKek(pn);
+    const QString bracketed = FloatToIntText(m) + suffix + QStringLiteral("] ");
+    if (level > 0 && m != 0) return lead + QString::number(level) + QStringLiteral("  [") + bracketed;
+    if (level > 0) return lead + QString::number(level) + u' ';
+    if (m > 0) return (structure ? QStringLiteral("  [") : QStringLiteral(" [")) + bracketed;
+    return QString();
+}
+
+QString ChartBuilder::labelOccupation(int pn) {
+    // The preferred life phase with its place: "Schmied in Köln" (with "' in ' vor
+    // Ortsangaben" the place's own preposition), else "Schmied, Köln".
+    if (!familydb::GetBeruf(db_, pn)) return QString();
+    reports::phrases::PhraseContext& c = phrases();
+    db::Table* l = db_.LTab;
+    const QString occupation = text(l, f::Lebensph).trimmed();
+    const QString ort = text(l, f::Ort);
+    const QString place = phrasePlain(c, reports::phrases::PlaceText(c, ort, text(l, f::O))).trimmed();
+    if (occupation.isEmpty() || place.isEmpty()) return occupation.isEmpty() ? place : occupation;
+    const QString joint =
+        c.on(reports::options::InOrt) ? reports::phrases::PlacePreposition(c, ort) : QStringLiteral(", ");
+    return occupation + joint + place;
+}
+
 QStringList ChartBuilder::personLabel(int pn, int level, double k) {
     // Ahnen.db stands on pn (addPerson moved it there): the label reads that record, and
     // the dates come from it too, without another search.
-    QStringList lines;
     if (!db_.MayShowCurrentPerson()) {
-        lines << QStringLiteral("...");
-        return lines;
+        // What every output prints for a hidden person: the placeholder of the settings, or
+        // with "nur Personenname" the name in parentheses, as plain text.
+        reports::phrases::PhraseContext& c = phrases();
+        c.SetPersonStoodOn(pn);
+        QString hidden = RtfToPlainText(UnprotectBlanks(c.SuppressedPersonText(), c.protectedBlank()));
+        hidden.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        return {labelQuotes(hidden.trimmed())};
     }
     db::Table* a = db_.ATab;
     const QString fname = text(a, f::FName);
+    if (structureLabels) return {labelQuotes(labelNumber(pn, level, k, true) + fname)};
     QString vname = text(a, f::VName);
     vname.remove(u'°');
-    const int count = db_.KekCount(pn);
-    const QString suffix = count >= 2 ? QStringLiteral(" /") + QString::number(count) : QString();
-    QString num;
-    if (labelOptions().noNumbers) {
-        // "keine Nummerierung": neither generation nor Kekule number.
-    } else if (k > 0) {
-        num = FloatToIntText(db_.Gen(k)) + QStringLiteral("  ") + FloatToIntText(k) + suffix;
-    } else {
-        const double m = db_.PNToKek(pn);
-        if (level > 0 && m != 0)
-            num = QString::number(level) + QStringLiteral("  [") + FloatToIntText(m) + suffix + u']';
-        else if (level > 0)
-            num = QString::number(level);
-        else if (m > 0)
-            num = u'[' + FloatToIntText(m) + suffix + u']';
-    }
-    if (structureLabels) return {num.isEmpty() ? fname : num + QStringLiteral("  ") + fname};
-    // Without numbering the label begins with the surname, not with an empty line.
-    if (!labelOptions().noNumbers) lines << num;
-    lines << fname << vname;
+    // The number stands before the surname; the writer drops the lines left empty.
+    QStringList lines{labelNumber(pn, level, k, false) + fname, vname, labelOccupation(pn)};
     const QString dates = labelDates(pn);
-    if (dates.isEmpty()) return lines;
     // "2-zeilig": death (or burial) on a line of its own.
-    if (labelOptions().twoLines)
-        lines << dates.split(u'\n');
-    else
-        lines << dates.split(u'\n').join(QStringLiteral("  "));
+    if (!dates.isEmpty()) {
+        if (labelOptions().twoLines)
+            lines << dates.split(u'\n');
+        else
+            lines << dates.split(u'\n').join(QStringLiteral("  "));
+    }
+    for (QString& line : lines) line = labelQuotes(line);
     return lines;
 }
 

@@ -225,8 +225,16 @@ private:
     // The ancestors of pn (number k) within `generations` generations, pn's own included,
     // under every Kekule number they hold; the database is left on the last one read.
     std::map<double, int> ancestorsByNumber(int pn, int generations, double k);
-    // The label of person pn, read from the record Ahnen.db stands on (pn's).
+    // The label of person pn, read from the record Ahnen.db stands on (pn's): the number and
+    // surname, the given names, the occupation and the dates, each line without double quotes;
+    // a hidden person's label is the text printed for hidden persons.
     QStringList personLabel(int pn, int level, double k);
+    // The number before the surname: generation and Kekule number (k, else pn's main number
+    // in brackets), " /" and the count of pn's numbers when it has several; empty with "keine
+    // Nummerierung". `structure` spaces it as the family-structure chart does.
+    QString labelNumber(int pn, int level, double k, bool structure);
+    // The occupation line: pn's preferred life phase with its place; empty without one.
+    QString labelOccupation(int pn);
     QStringList marriageLabel(int en, int man, int woman);
     // The node of marriage en of man and woman (labelled when it is new); answers its name.
     QString addMarriageNode(int en, int man, int woman);

@@ -11,7 +11,9 @@
 #include "common/textroutines.h"
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
+#include "familydb/datalists.h"
 #include "platform/interaction/interaction.h"
+#include "settings/chartformats.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -19,21 +21,35 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <cmath>
+#include <cstdio>
 
 namespace charts {
 
 namespace go = graphoptions;
 
 QString LayoutProgramName(int index) {
-    static const char* names[] = {"dot", "neato", "sfdp", "twopi", "circo"};
+    static const char* const names[] = {"dot", "neato", "sfdp", "twopi", "circo"};
     return QLatin1String(names[index >= 0 && index < 5 ? index : 0]);
 }
 
 QString OutputFormat(int index) {
-    static const char* formats[] = {"pdf", "gif", "png", "jpg", "vml", "svg", "eps", "emf"};
+    static const char* const formats[] = {"pdf", "gif", "png", "jpg", "vml", "svg", "eps", "emf"};
     return QLatin1String(formats[index >= 0 && index < 8 ? index : 1]);
+}
+
+QString FormatUnavailableText(const QString& format) {
+    for (int i = 0; i < 8; ++i)
+        if (OutputFormat(i) == format) return settings::ChartFormatUnavailable(i);
+    return QString();
+}
+
+QString TilePaperLibrary() {
+    const QString path = familydb::dataListPath(QStringLiteral("GrafikA4.ps"));
+    return QFileInfo(path).isFile() ? QFileInfo(path).absoluteFilePath() : QString();
 }
 
 QString ResolveLayoutProgram(const QString& dotSetting, int layoutIndex) {
@@ -94,13 +110,22 @@ RenderResult RunGraphviz(const QString& gdotPath, const QString& program, const 
         r.message = GraphicsPathMissingText(program.isEmpty() ? QStringLiteral("dot") : program);
         return r;
     }
+    r.message = FormatUnavailableText(format);
+    if (!r.message.isEmpty()) return r;
     const QFileInfo input(gdotPath);
     const QString folder = input.absolutePath();
     const QString output = input.completeBaseName().toLower() + u'.' + format;
     const QString outputPath = QDir(folder).filePath(output);
-    const QStringList arguments{QStringLiteral("-T") + format, input.fileName(), QStringLiteral("-o"), output};
+    // PostScript is written as tiles: their prologue declares the A4 sheets, which a reader
+    // would otherwise replace with its own default paper.
+    const QString paper = format == QLatin1String("ps") ? TilePaperLibrary() : QString();
+    const auto layoutArguments = [&](const QString& into) {
+        return QStringList{QStringLiteral("-T") + format} +
+               (paper.isEmpty() ? QStringList() : QStringList{QStringLiteral("-l"), paper}) +
+               QStringList{input.fileName(), QStringLiteral("-o"), into};
+    };
+    const QStringList arguments = layoutArguments(output);
     const QString scriptPath = QDir(folder).filePath(input.completeBaseName() + QStringLiteral(".sh"));
-    const QString script = GraphvizScriptText(folder, program, arguments, !batch.run);
     QString error;
     if (QFileInfo::exists(outputPath) && !QFile::remove(outputPath)) {
         r.outputHeld = true;
@@ -110,8 +135,23 @@ RenderResult RunGraphviz(const QString& gdotPath, const QString& program, const 
         if (writeScript(scriptPath, GraphvizScriptText(folder, program, arguments, true), &error)) r.script = scriptPath;
         return r;
     }
+    // The layout program writes into a new file of a fresh name beside the picture, made here
+    // (so nothing stands under that name that it could write through), and the finished
+    // picture takes its name by a rename: a link planted under the picture's name, dangling
+    // or not, is replaced as a link, and its target is never written.
+    QTemporaryFile drawn(QDir(folder).filePath(QStringLiteral(".") + output + QStringLiteral(".XXXXXX")));
+    if (!drawn.open()) {
+        r.message = QStringLiteral("Die Grafikdatei\r\n\r\n") + outputPath +
+                    QStringLiteral("\r\n\r\nkann nicht angelegt werden: Der Ordner ist nicht beschreibbar.");
+        return r;
+    }
+    drawn.close();
+    drawn.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                         QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const QStringList drawing = layoutArguments(QFileInfo(drawn.fileName()).fileName());
     if (batch.write || batch.run) {
-        if (!writeScript(scriptPath, script, &error)) {
+        // The script kept for the user names the picture itself.
+        if (!writeScript(scriptPath, GraphvizScriptText(folder, program, arguments, !batch.run), &error)) {
             r.message = QStringLiteral("Die Batch-Datei\r\n\r\n") + scriptPath +
                         QStringLiteral("\r\n\r\nkann nicht geschrieben werden: ") + error;
             return r;
@@ -119,18 +159,34 @@ RenderResult RunGraphviz(const QString& gdotPath, const QString& program, const 
         r.script = scriptPath;
     }
     const QString shell = QStringLiteral("/bin/sh");
-    const exchange::CommandResult run = batch.run ? runner.ExecCmdLine(folder, shell, {scriptPath}, statusText)
-                                                  : runner.ExecCmdLine(folder, program, arguments, statusText);
-    if (!run.ok()) {
-        r.message = QStringLiteral("ExecCmdLinePrg-Fehler: ") +
-                    exchange::CommandFailureText(batch.run ? shell + u' ' + scriptPath : program, run);
-        QFile::remove(outputPath);  // a cancelled layout leaves no half-written picture
+    // Run at once, the script's lines go through a copy that names the new file instead.
+    QTemporaryDir runFolder;
+    const QString runScript = runFolder.filePath(QStringLiteral("layout.sh"));
+    if (batch.run && (!runFolder.isValid() ||
+                      !writeScript(runScript, GraphvizScriptText(folder, program, drawing, false), &error))) {
+        r.message = QStringLiteral("Die Batch-Datei\r\n\r\n") + scriptPath +
+                    QStringLiteral("\r\n\r\nkann nicht ausgeführt werden: ") + error;
         return r;
     }
-    if (!QFileInfo(outputPath).isFile()) {
+    const exchange::CommandResult run = batch.run ? runner.ExecCmdLine(folder, shell, {runScript}, statusText)
+                                                  : runner.ExecCmdLine(folder, program, drawing, statusText);
+    if (!run.ok()) {
+        // A cancelled layout leaves no half-written picture: the new file goes with `drawn`.
+        r.message = QStringLiteral("ExecCmdLinePrg-Fehler: ") +
+                    exchange::CommandFailureText(batch.run ? shell + u' ' + scriptPath : program, run);
+        return r;
+    }
+    const QFileInfo made(drawn.fileName());
+    if (!made.isFile() || made.isSymLink() || made.size() == 0) {
         r.message = QStringLiteral("ExecCmdLinePrg-Fehler: keine Grafikdatei ") + outputPath;
         return r;
     }
+    if (std::rename(QFile::encodeName(drawn.fileName()).constData(), QFile::encodeName(outputPath).constData()) != 0) {
+        r.message = QStringLiteral("Die Grafikdatei\r\n\r\n") + outputPath +
+                    QStringLiteral("\r\n\r\nkann nicht an ihren Platz gelegt werden.");
+        return r;
+    }
+    drawn.setAutoRemove(false);
     r.ok = true;
     r.picture = outputPath;
     return r;
@@ -149,11 +205,11 @@ QString colourOption(const familydb::OptionSource& options, const QString& id, c
     return u'#' + ColourToHex(QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF));
 }
 
-// A size in millimetres from an edit ("841", "84,1"); 0 when it is none.
-double millimetres(const QString& text) {
+// A length from an edit of the page ("84.1", "84,1"); 0 when it is none.
+double length(const QString& text) {
     bool ok = false;
-    const double mm = QString(text).replace(u',', u'.').trimmed().toDouble(&ok);
-    return ok && mm > 0 ? mm : 0;
+    const double value = QString(text).replace(u',', u'.').trimmed().toDouble(&ok);
+    return ok && value > 0 ? value : 0;
 }
 
 }  // namespace
@@ -176,10 +232,14 @@ void ApplyChartOptions(DigraphFrame& fr, const familydb::OptionSource& options) 
     fr.sizeWidth.clear();
     fr.sizeHeight.clear();
     fr.ratio.clear();
-    const double width = millimetres(options.text(go::pWidth)), height = millimetres(options.text(go::pHeight));
+    // "Größe einpassen": the paper in centimetres, as the page's "Vorgabe" fills it in (A0:
+    // 84.1 x 118.9); the drawing is an inch smaller, for the layout program's half-inch
+    // margins around it.
+    const double width = length(options.text(go::pWidth)) / 2.54 - 1;
+    const double height = length(options.text(go::pHeight)) / 2.54 - 1;
     if (!fr.tiles && options.checked(go::pSize) && width > 0 && height > 0) {
-        fr.sizeWidth = QString::asprintf("%.3g", width / 25.4 - 1);
-        fr.sizeHeight = QString::asprintf("%.3g", height / 25.4 - 1);
+        fr.sizeWidth = QString::asprintf("%.3g", width);
+        fr.sizeHeight = QString::asprintf("%.3g", height);
         if (options.checked(go::pFill))
             fr.ratio = QStringLiteral("fill");
         else if (options.checked(go::pCompr))
@@ -204,19 +264,19 @@ bool ChartTagBuilt(int tag) {
 bool ChartTagNeedsTable(int tag) { return tag == 54 || tag == 80 || tag == 81 || tag == 110 || tag == 65 || tag == 66; }
 
 QString ChartFilePrefix(int kind) {
-    static const char* prefixes[] = {"", "at_", "nf_", "fb_", "al_", "alt_", "migr_", "vw_", "abf_", "su_", "fs_",
+    static const char* const prefixes[] = {"", "at_", "nf_", "fb_", "al_", "alt_", "migr_", "vw_", "abf_", "su_", "fs_",
                                      "vkn_", "nfs_", "vwl_"};
     return kind >= 1 && kind <= 13 ? QLatin1String(prefixes[kind]) : QString();
 }
 
 QString ChartFilePrefixOfTag(int tag) {
-    static const char* places[] = {"migr_", "migr_at_", "migr_ast_", "migr_nst_", "migr_al_", "migr_alt_", "migr_tab_"};
+    static const char* const places[] = {"migr_", "migr_at_", "migr_ast_", "migr_nst_", "migr_al_", "migr_alt_", "migr_tab_"};
     if (tag >= 60 && tag <= 66) return QLatin1String(places[tag - 60]);
     return ChartFilePrefix(tag / 10);
 }
 
 QString ChartMenuTitle(int kind) {
-    static const char* titles[] = {"", "Ahnentafel-Grafik", "Nachfahrentafel-Grafik", "Familienblatt-Grafik",
+    static const char* const titles[] = {"", "Ahnentafel-Grafik", "Nachfahrentafel-Grafik", "Familienblatt-Grafik",
                                    "Abstammungslinien-Grafik", "Abstammungslinien-Grafik nach Tabelle",
                                    "Ortswechsel-Grafik", "Verwandtschaftstafel-Grafik", "Abfolgen-Grafik (nach Tabelle)",
                                    "Sanduhrtafel-Grafik", "Familienstruktur-Grafik",
@@ -229,7 +289,7 @@ namespace {
 
 // The variant's words of the descendant walks' titles.
 QString variantSuffix(int variant, const familydb::OptionSource& options) {
-    static const char* rules[] = {"FName", "FName2", "FName, rechter Teil", "FName, linker Teil"};
+    static const char* const rules[] = {"FName", "FName2", "FName, rechter Teil", "FName, linker Teil"};
     switch (variant) {
     case 1: {
         const int rule = options.number(go::FNGrp);
@@ -339,6 +399,12 @@ RenderResult RunChart(familydb::FamilyDatabase& db, const familydb::OptionSource
         ui.showMessage(2, r.message);
         return r;
     }
+    const QString format = ChartOutputFormat(options);
+    r.message = FormatUnavailableText(format);
+    if (!r.message.isEmpty()) {
+        ui.showMessage(2, r.message);
+        return r;
+    }
     const QString program = ResolveLayoutProgram(options.text(go::Dot_prg), options.number(go::GrafArt));
     ChartBuilder builder(db, options);
     builder.XLineProband = request.xLineProband;
@@ -386,7 +452,6 @@ RenderResult RunChart(familydb::FamilyDatabase& db, const familydb::OptionSource
         if (!failed.isEmpty())
             ui.showMessage(2, QStringLiteral("Bildkonversion nicht möglich:\r\n\r\n") + failed.join(QStringLiteral("\r\n")));
     }
-    const QString format = ChartOutputFormat(options);
     const auto removePictures = [&] {
         // An SVG names its pictures instead of holding them: they stay beside it.
         if (format == QLatin1String("svg") && r.ok) return;

@@ -42,8 +42,8 @@ inline const QString pRankSep = QStringLiteral("pRankSep");    // "Rang-Abstand"
 inline const QString pBoxWidth = QStringLiteral("pBoxWidth");  // "Kastenbreite" (item index)
 inline const QString pEllWidth = QStringLiteral("pEllWidth");  // "Ellipsenbreite" (item index)
 inline const QString pSize = QStringLiteral("pSize");          // "Größe einpassen": "ja"
-inline const QString pWidth = QStringLiteral("pWidth");        // its width in mm
-inline const QString pHeight = QStringLiteral("pHeight");      // its height in mm
+inline const QString pWidth = QStringLiteral("pWidth");        // its paper width in cm
+inline const QString pHeight = QStringLiteral("pHeight");      // its paper height in cm
 inline const QString pFill = QStringLiteral("pFill");          // "Fläche füllend"
 inline const QString pCompr = QStringLiteral("pCompr");        // "optimiert"
 inline const QString PanelMann = QStringLiteral("PanelMann");  // fill colours (0xBBGGRR)
@@ -57,6 +57,13 @@ inline const QString mbatchexec = QStringLiteral("mbatchexec");  // "Batch-Datei
 // The layout programs of the GrafArt items and the output formats of the FrmGrp items.
 QString LayoutProgramName(int index);
 QString OutputFormat(int index);
+
+// Why the layout programs cannot write `format` ("emf"); empty when they can. A chart asked
+// for in such a format is not laid out.
+QString FormatUnavailableText(const QString& format);
+// The PostScript prologue shipped with the program ("AF_Daten/GrafikA4.ps", a user's own copy
+// first) that makes every page of tiled PostScript an A4 sheet; empty when it is missing.
+QString TilePaperLibrary();
 
 // The absolute path of the chosen layout program: beside the configured dot program (or found
 // on the search path while none is configured). Empty when it does not exist or cannot run.

@@ -1,6 +1,7 @@
 #include "charts/nodepictures.h"
 
 #include "charts/graphbuild.h"
+#include "common/safefilewriter.h"
 #include "charts/graphrender.h"
 #include "common/fileservices.h"
 #include "familydb/dboptions.h"
@@ -66,7 +67,7 @@ QStringList AddNodePictures(familydb::FamilyDatabase& db, const familydb::Option
         const QColor band = whiteMen ? QColor(Qt::white)
                                      : QColor(n.Art == NodeMan ? frame.manColour : frame.womanColour);
         const QImage image = NodePictureImage(picture, NodePictureBandHeight(static_cast<int>(n.label.size()), dotSetting), band);
-        if (!image.save(QDir(folder).filePath(name), "PNG")) {
+        if (!SaveImageSafely(image, QDir(folder).filePath(name), "PNG")) {
             if (failures) *failures << source;
             continue;
         }

@@ -35,6 +35,12 @@ int clampToInt(qint64 v) {
     return int(v);
 }
 
+// The length of a month as the calendar has it, also before Christ: the year 1 BC (-1) is a
+// leap year, as 5 BC and every fourth before them are.
+int daysInMonthOfCalendar(const CalendarState& calendar, int month, int year) {
+    return calendar.DaysInMonth(month, year < 0 ? year + 1 : year);
+}
+
 }  // namespace
 
 CalendarState& Calendar() {
@@ -45,6 +51,11 @@ CalendarState& Calendar() {
 QString DateDifference(CalendarState& calendar, const QString& first, const QString& second,
                        bool withUnits) {
     return calendar.DateDifference(first, second, withUnits);
+}
+
+QString AgeBetween(const QString& birth, const QString& end, bool withUnits) {
+    CalendarState gregorian;
+    return AgeBetween(gregorian, birth, end, withUnits);
 }
 
 QString AgeBetween(CalendarState& calendar, const QString& birth, const QString& end, bool withUnits) {
@@ -504,12 +515,23 @@ QString CalendarState::DateDifference(const QString& first, const QString& secon
     }
     int days = d2 - d1;
     if (qint64(m1) * m2 * d1 * d2 > 0) {
+        // Days are borrowed from the months before the end date's month, one month at a time,
+        // as the calendar counts them: the days then run from the first date's last monthly
+        // day before the end date (a day its month lacks runs over into the next month) to the
+        // end date. The first date's own month has nothing to do with it.
+        int borrowMonth = m2;
+        int borrowYear = y2;
         while (days < 0) {
             if (--months < 0) {
                 --years;
                 months += 12;
             }
-            days += DaysInMonth(m1, y1);
+            if (--borrowMonth < 1) {
+                borrowMonth = 12;
+                if (--borrowYear == 0)
+                    borrowYear = -1;  // there is no year 0
+            }
+            days += daysInMonthOfCalendar(*this, borrowMonth, borrowYear);
         }
     }
     if (y1 < 0 && y2 >= 0)

@@ -153,3 +153,7 @@ QString DateDifference(CalendarState& calendar, const QString& first, const QStr
 // a date that is no date (a day the month does not have, month 13, letters) or an end
 // before the birth gives no age at all, never a made-up or negative one.
 QString AgeBetween(CalendarState& calendar, const QString& birth, const QString& end, bool withUnits);
+// The same over a Gregorian calendar state of its own, as reports, site pages and lists word
+// an age: what the calendar windows show (their state is Calendar(), which one of them may
+// have switched to the Julian calendar) never changes an output.
+QString AgeBetween(const QString& birth, const QString& end, bool withUnits);

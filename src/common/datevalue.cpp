@@ -3,6 +3,7 @@
 #include "common/dates.h"
 #include "common/textroutines.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -326,6 +327,16 @@ QString FormatQualifiedDate(const QString& display, const QString& qualifier, bo
     if (bc)
         result += QLatin1Char(' ') + bcSuffix;
     return result;
+}
+
+int WidestQualifiedDateLength(bool withWords, const QString& bcSuffix) {
+    // Every character a qualifier field may hold, on the longest date there is (a year before
+    // Christ when a suffix is written for it).
+    const QString date = bcSuffix.isEmpty() ? QStringLiteral("26.10.1700") : QStringLiteral("26.10.-700");
+    qsizetype widest = 0;
+    for (char16_t q = 0x20; q <= 0xFF; ++q)
+        widest = std::max(widest, FormatQualifiedDate(date, QString(QChar(q)), withWords, false, bcSuffix).trimmed().size());
+    return int(widest);
 }
 
 QString FormatDateQualifierLetter(const QString& display, const QString& qualifier,

@@ -392,18 +392,14 @@ bool CauseOfDeathNeedsLookup(const QString& text) {
     QString t = RemoveSlashTokens(text);
     while (!t.isEmpty() && isBlankOrBreak(t.back()))
         t.chop(1);
-    const int n = int(t.size());
-    if (n == 0)
-        return true;
-    // " und" with at most one character after it, or " u." at the very end: the user is
-    // still writing a list.
-    const qsizetype und = t.lastIndexOf(QStringLiteral(" und"));
-    if (und >= 0 && und + 4 >= n - 1)
-        return false;
-    const qsizetype u = t.lastIndexOf(QStringLiteral(" u."));
-    if (u >= 0 && u + 3 >= n)
-        return false;
-    return true;
+    const qsizetype n = t.size();
+    // The places (from 1, 0 when absent) of the first " und" and the first " u.": a list
+    // word at the end means the user goes on writing. Only the first of each is looked at,
+    // and an absent one counts as standing at 0, so a text of four letters or fewer opens
+    // no look-up.
+    const qsizetype und = t.indexOf(QStringLiteral(" und")) + 1;
+    const qsizetype u = t.indexOf(QStringLiteral(" u.")) + 1;
+    return und < n - 4 && u < n - 3;
 }
 
 bool IsCompletionStopKey(int key, bool inGrid) {

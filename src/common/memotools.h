@@ -138,7 +138,9 @@ int ReplaceAllText(QString& text, const QString& search, const QString& replacem
 
 // ---- lookups on input
 // Leaving the cause-of-death field opens its lookup only when the text (source tokens and
-// trailing blanks removed) does not end in the word "und" or "u.".
+// trailing blanks removed) is longer than four characters and at least two characters follow
+// the first " und" and the first " u." in it: "Typhus" and "Ruhr und Typhus und" open it,
+// "Typhus und", "Typhus u." and "Pest" do not.
 bool CauseOfDeathNeedsLookup(const QString& text);
 // Keys (Qt key codes) after which the type-ahead does nothing; inGrid adds the grid's keys.
 bool IsCompletionStopKey(int qtKey, bool inGrid);

@@ -2,11 +2,14 @@
 
 #include "platform/db/tablefile.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +30,20 @@ QString refusedTarget(const QString& path) {
     return QString();
 }
 
+// Why no new file could be made in the folder, in the program's words: a folder that cannot
+// be written is named as such, never with the system's own (English) text.
+QString cannotCreateText(const QString& folder, int error) {
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("Der Ordner ") + folder + QStringLiteral(" existiert nicht");
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0) {
+        if (errno == EROFS)
+            return QStringLiteral("Der Ordner ") + folder + QStringLiteral(" liegt auf einem schreibgeschützten Datenträger");
+        return QStringLiteral("Der Ordner ") + folder + QStringLiteral(" ist schreibgeschützt (keine Berechtigung)");
+    }
+    return QStringLiteral("Im Ordner ") + folder + QStringLiteral(" kann keine Datei angelegt werden") +
+           (error != 0 ? QStringLiteral(" (") + db::osErrorText(error) + u')' : QString());
+}
+
 }  // namespace
 
 SafeFileWriter::SafeFileWriter(const QString& path) : path_(path) {}
@@ -43,8 +60,9 @@ bool SafeFileWriter::open() {
     // Beside the target, so that the rename stays within one file system.
     temp_ = std::make_unique<QTemporaryFile>(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
                                              QStringLiteral(".XXXXXX"));
+    errno = 0;
     if (!temp_->open()) {
-        error_ = temp_->errorString();
+        error_ = cannotCreateText(info.absolutePath(), errno);
         temp_.reset();
         return false;
     }
@@ -95,7 +113,8 @@ bool SafeFileWriter::commit() {
     }
     if (!failed_ && std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(path_).constData()) != 0) {
         failed_ = true;
-        error_ = QStringLiteral("Die Datei ") + path_ + QStringLiteral(" konnte nicht ersetzt werden");
+        error_ = QStringLiteral("Die Datei ") + path_ + QStringLiteral(" konnte nicht ersetzt werden (") +
+                 db::osErrorText(errno) + u')';
     }
     if (failed_) {
         temp_.reset();  // removes the new file
@@ -111,6 +130,24 @@ void SafeFileWriter::cancel() { temp_.reset(); }
 bool SafeFileWriter::isOpen() const { return temp_ != nullptr; }
 
 QIODevice* SafeFileWriter::device() const { return temp_.get(); }
+
+QByteArray EncodeImage(const QImage& image, const char* format, int quality) {
+    QByteArray bytes;
+    QBuffer memory(&bytes);
+    if (image.isNull() || !memory.open(QIODevice::WriteOnly) || !image.save(&memory, format, quality)) return QByteArray();
+    return bytes;
+}
+
+bool SaveImageSafely(const QImage& image, const QString& path, const char* format, int quality, QString* error) {
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    const QByteArray bytes = EncodeImage(image, format ? format : suffix.constData(), quality);
+    if (bytes.isEmpty()) {
+        if (error) *error = QStringLiteral("Das Bild kann nicht als ") + (format ? QString::fromLatin1(format) : QString::fromLatin1(suffix)) +
+                            QStringLiteral(" gespeichert werden");
+        return false;
+    }
+    return WriteFileSafely(path, bytes, error);
+}
 
 bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* error) {
     SafeFileWriter writer(path);

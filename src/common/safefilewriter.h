@@ -12,6 +12,7 @@
 #include <memory>
 
 class QIODevice;
+class QImage;
 class QTemporaryFile;
 
 class SafeFileWriter {
@@ -63,3 +64,11 @@ private:
 
 // The whole file at once; false (with the reason in *error when given) as above.
 bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// A picture encoded into bytes in memory, in the format (JPG, PNG, ...; the quality as
+// QImage::save takes it); empty when it cannot be encoded.
+QByteArray EncodeImage(const QImage& image, const char* format, int quality = -1);
+// A picture written as a file through the safe writer; without a format, the name's extension
+// names it. False (with the reason in *error when given) when it cannot be encoded or written.
+bool SaveImageSafely(const QImage& image, const QString& path, const char* format = nullptr, int quality = -1,
+                     QString* error = nullptr);

@@ -1,6 +1,7 @@
 #include "commonwin/pictures.h"
 
 #include "common/charsets.h"
+#include "common/safefilewriter.h"
 #include "common/fileservices.h"
 #include "platform/interaction/interaction.h"
 
@@ -207,5 +208,5 @@ bool ChartToJpegFile(QWidget& chart, const QString& path) {
         QPainter p(&image);
         p.drawPixmap(0, 0, picture);
     }
-    return image.save(path, "JPG", 80);
+    return SaveImageSafely(image, path, "JPG", 80);
 }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <stdexcept>
+
 namespace familydb {
 
 namespace {
@@ -26,8 +28,13 @@ void showDbError(const std::exception& e) {
 void ReportDbErrors(const std::function<void()>& handler) {
     try {
         handler();
-    } catch (const db::DbError& e) {
+    } catch (const db::Abort&) {
+    } catch (const std::exception& e) {
+        // The table layer's failures and every other one (a settings file that cannot be
+        // written, memory exhausted) stop at the handler's edge; the reporter says which.
         showDbError(e);
+    } catch (...) {
+        showDbError(std::runtime_error("Unbekannter Fehler"));
     }
 }
 

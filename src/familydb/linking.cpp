@@ -14,6 +14,7 @@
 #include "platform/interaction/interaction.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace familydb {
 
@@ -190,24 +191,34 @@ bool ConfirmDetach(const QString& text) {
                                       QStringLiteral(" gelöst werden?"));
 }
 
-QString AgeDifferenceText(FamilyDatabase& db, const ReferencePerson& ref) {
+QString AgeDifferenceText(FamilyDatabase& db, const PersonSnapshot& first) {
     db::Table* a = db.ATab;
     if (!usable(a) || a->isEmpty())
         return QString();
-    const PersonSnapshot& s = ref.snapshot;
-    const DateField first = FirstOrSecondDateField(DateKeyToDisplay(s.value(f::GebDat)), s.value(f::GD), QString(),
-                                                   DateKeyToDisplay(s.value(f::TaufDat)), s.value(f::TD));
-    const DateField second = FirstOrSecondDateField(DateKeyToDisplay(text(a, f::GebDat)), text(a, f::GD),
-                                                    db.SecondDate(1), DateKeyToDisplay(text(a, f::TaufDat)),
-                                                    text(a, f::TD));
-    if (first.Kind == 0 || second.Kind == 0)
+    const DateField one = FirstOrSecondDateField(DateKeyToDisplay(first.value(f::GebDat)), first.value(f::GD), QString(),
+                                                 DateKeyToDisplay(first.value(f::TaufDat)), first.value(f::TD));
+    const DateField two = FirstOrSecondDateField(DateKeyToDisplay(text(a, f::GebDat)), text(a, f::GD),
+                                                 db.SecondDate(1), DateKeyToDisplay(text(a, f::TaufDat)),
+                                                 text(a, f::TD));
+    if (one.Kind == 0 || two.Kind == 0)
         return QString();
     // As for ages: a date that is no date gives no difference rather than a made-up one.
-    if (!IsValidDateText(first.DateText) || !IsValidDateText(second.DateText))
+    if (!IsValidDateText(one.DateText) || !IsValidDateText(two.DateText))
         return QString();
     CalendarState calendar;
-    return DateDifference(calendar, first.DateText, second.DateText, true);
+    // A difference of ages is the same whoever is the elder: it is counted from the earlier
+    // birth, so that no part of it comes out negative.
+    const auto order = [&calendar](const QString& date) {
+        calendar.SetCalendarDate(date);
+        return std::tuple(calendar.Year, calendar.Month, calendar.Day);
+    };
+    const bool secondEarlier = order(two.DateText) < order(one.DateText);
+    const QString& earlier = secondEarlier ? two.DateText : one.DateText;
+    const QString& later = secondEarlier ? one.DateText : two.DateText;
+    return DateDifference(calendar, earlier, later, true);
 }
+
+QString AgeDifferenceText(FamilyDatabase& db, const ReferencePerson& ref) { return AgeDifferenceText(db, ref.snapshot); }
 
 bool ConfirmAssignment(FamilyDatabase& db, const ReferencePerson& ref, int pn, const QString& kindText) {
     if (pn == ref.pn) {

@@ -47,8 +47,11 @@ bool MarriageOfCouple(FamilyDatabase& db, int man, int woman);
 bool ConfirmNewPerson(const QString& kindText);
 bool ConfirmDetach(const QString& text);
 // The difference of the birth (or baptism) dates of the reference person and of the
-// current Ahnen.db person, as " 25 J 3 M" (empty when either is unknown).
+// current Ahnen.db person, as " 25 J 3 M" (empty when either is unknown), counted from the
+// earlier of the two.
 QString AgeDifferenceText(FamilyDatabase& db, const ReferencePerson& ref);
+// The same with the birth fields (GebDat, GD, TaufDat, TD) of `first` for the reference person.
+QString AgeDifferenceText(FamilyDatabase& db, const PersonSnapshot& first);
 // "Dieselbe Person!!" for pn = the reference person; else the question whether pn becomes
 // the reference person's relative of `kindText`. False when refused or declined.
 bool ConfirmAssignment(FamilyDatabase& db, const ReferencePerson& ref, int pn, const QString& kindText);

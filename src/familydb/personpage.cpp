@@ -189,9 +189,11 @@ QString PersonAgeText(const AgeDates& d, const QString& today) {
     }
     if (birth.Kind * death.Kind != 1)
         return QString();
-    // A calendar state of its own: the program's calendar window keeps its date.
-    CalendarState calendar;
-    return AgeBetween(calendar, birth.DateText, death.DateText, false).trimmed();
+    const QString age = AgeBetween(birth.DateText, death.DateText, false).trimmed();
+    // Of a date without month only the years are known: "56", not the calendar's "56: :"
+    // (and "56" reads back as an age of 56 years).
+    static const QString yearsAlone = QStringLiteral(": :");
+    return age.endsWith(yearsAlone) ? age.chopped(yearsAlone.size()) : age;
 }
 
 // ---------------------------------------------------------------- life phases

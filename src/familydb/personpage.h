@@ -56,9 +56,10 @@ struct AgeDates {
     QString birth, birthQualifier, birth2, baptism, baptismQualifier;
     QString death, deathQualifier, death2, burial, burialQualifier;
 };
-// The age as "years:months:days" when both ends are exact days; a person born exactly
-// within the last hundred years without death or burial date is aged up to `today`
-// (display form). Empty otherwise (a year only, a qualifier, a range).
+// The age as "years:months:days" when both ends are dates without qualifier, "years:months:"
+// when a day is missing and the years alone ("56") when a month is missing; a person born
+// within the last hundred years without death or burial date is aged up to `today` (display
+// form). Empty otherwise (a qualifier, a range, no date).
 QString PersonAgeText(const AgeDates& dates, const QString& today);
 
 // ---- life phases

@@ -37,14 +37,14 @@ bool PresetMarked(const QStringList& marks, int column, int row) {
 }
 
 QString PresetRowHeading(int row) {
-    static const char* headings[] = {"FName",     "FName2",   "Religion", "Herkunft", "GeburtsOrt", "TaufOrt",
+    static const char* const headings[] = {"FName",     "FName2",   "Religion", "Herkunft", "GeburtsOrt", "TaufOrt",
                                      "SterbeOrt", "BestattungsOrt", "Signatur", "VSig", "Status", "Quellen",
                                      "Lebensphase", "Ort", "Zusatz", ""};
     return row >= 1 && row <= kPresetRowCount ? QString::fromLatin1(headings[row - 1]) : QString();
 }
 
 QString PresetColumnHeading(int column) {
-    static const char* headings[] = {"Vater",       "Mutter",           "Partner",     "Kind",
+    static const char* const headings[] = {"Vater",       "Mutter",           "Partner",     "Kind",
                                      "Geschwister", "Verbundene Person", "EinzelPerson"};
     return column >= 1 && column <= kPresetColumnCount ? QString::fromLatin1(headings[column - 1]) : QString();
 }

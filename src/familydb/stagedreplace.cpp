@@ -1,5 +1,7 @@
 #include "familydb/stagedreplace.h"
 
+#include "platform/db/tablefile.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -47,7 +49,14 @@ QString withoutSlash(QString path) {
     return path;
 }
 
-QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+// The cause of the last failed call in the program's words (never the system's English text).
+QString systemError() { return db::osErrorText(errno); }
+
+// A folder that cannot take the replacement's files; the program's own working files in it
+// are not named, the folder the user knows is.
+QString cannotWriteInto(const QString& folder) {
+    return QStringLiteral("In den Ordner %1 kann nicht geschrieben werden (%2)").arg(folder, systemError());
+}
 
 void syncDirectory(const QString& dir) {
     const int fd = ::open(native(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -65,9 +74,10 @@ bool processAlive(qint64 pid) {
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
-bool renameEntry(const QString& from, const QString& to, QString& error) {
+// `shown` is the name the user knows (the file in the target folder, not its staging copy).
+bool renameEntry(const QString& from, const QString& to, const QString& shown, QString& error) {
     if (::rename(native(from).constData(), native(to).constData()) != 0) {
-        error = QStringLiteral("%1 -> %2: %3").arg(from, to, systemError());
+        error = QStringLiteral("%1 kann nicht ersetzt werden (%2)").arg(shown, systemError());
         return false;
     }
     return true;
@@ -98,11 +108,11 @@ bool makeRealParents(const QString& target, const QString& rel, const QString& a
             QDir().mkpath(QFileInfo(away).absolutePath());
             if (lexists(away) && !QFile::remove(away))
                 QDir(away).removeRecursively();
-            if (!renameEntry(path, away, error))
+            if (!renameEntry(path, away, path, error))
                 return false;
         }
         if (::mkdir(native(path).constData(), 0755) != 0 && !isRealDir(path)) {
-            error = QStringLiteral("%1: %2").arg(path, systemError());
+            error = QStringLiteral("Der Ordner %1 kann nicht angelegt werden (%2)").arg(path, systemError());
             return false;
         }
     }
@@ -123,17 +133,17 @@ bool moveIn(const QString& staging, const QString& target, const QString& rel, b
     QDir().mkpath(QFileInfo(away).absolutePath());
     if (isTableFile(rel)) {
         for (const QString& suffix : journalSuffixes()) {
-            if (lexists(to + suffix) && !renameEntry(to + suffix, away + suffix, error))
+            if (lexists(to + suffix) && !renameEntry(to + suffix, away + suffix, to, error))
                 return false;
         }
     }
     if (lexists(to)) {
         if (isRealDir(to) && lexists(away))
             QDir(away).removeRecursively();
-        if (!renameEntry(to, away, error))
+        if (!renameEntry(to, away, to, error))
             return false;
     }
-    if (!renameEntry(from, to, error))
+    if (!renameEntry(from, to, to, error))
         return false;
     moved = true;
     replacementStep("move");
@@ -192,11 +202,11 @@ bool writeJournal(const QString& target, const Journal& j, int& lockFd, QString&
     ::unlink(native(part).constData());
     const int fd = ::open(native(part).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
-        error = QStringLiteral("%1: %2").arg(part, systemError());
+        error = cannotWriteInto(target);
         return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        error = QStringLiteral("%1: %2").arg(part, systemError());
+        error = cannotWriteInto(target);
         ::close(fd);
         ::unlink(native(part).constData());
         return false;
@@ -212,7 +222,7 @@ bool writeJournal(const QString& target, const Journal& j, int& lockFd, QString&
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            error = QStringLiteral("%1: %2").arg(part, systemError());
+            error = cannotWriteInto(target);
             ::close(fd);
             ::unlink(native(part).constData());
             return false;
@@ -220,9 +230,8 @@ bool writeJournal(const QString& target, const Journal& j, int& lockFd, QString&
         done += n;
     }
     const bool synced = ::fsync(fd) == 0;
-    if (!synced || !renameEntry(part, target + QLatin1Char('/') + kJournal, error)) {
-        if (error.isEmpty())
-            error = QStringLiteral("%1: %2").arg(part, systemError());
+    if (!synced || ::rename(native(part).constData(), native(target + QLatin1Char('/') + kJournal).constData()) != 0) {
+        error = cannotWriteInto(target);
         ::unlink(native(part).constData());
         ::close(fd);
         return false;
@@ -346,7 +355,7 @@ QString CreateStagingFolder(const QString& targetDir, QString& error) {
     const QString staging = home + QLatin1Char('/') + name;
     if (::mkdir(native(staging).constData(), 0700) != 0 || ::mkdir(native(incomingOf(staging)).constData(), 0700) != 0
         || ::mkdir(native(asideOf(staging)).constData(), 0700) != 0) {
-        error = QStringLiteral("In %1 kann nicht geschrieben werden: %2").arg(home, systemError());
+        error = cannotWriteInto(home);
         DiscardStaging(staging);
         return {};
     }

@@ -1,13 +1,13 @@
 #include "familydb/tablemaintenance.h"
 
 #include "common/dates.h"
-#include "common/datevalue.h"
 #include "common/textroutines.h"
 #include "familydb/bulkservices.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/programcontext.h"
 #include "familydb/guards.h"
+#include "familydb/linking.h"
 #include "familydb/schema.h"
 #include "platform/db/batchmove.h"
 #include "platform/db/query.h"
@@ -19,7 +19,6 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <cmath>
 
 namespace familydb {
 
@@ -229,15 +228,6 @@ void RememberPerson1(FamilyDatabase& db, ReplaceState& state) {
     state.person1Line = PersonLine(db);
 }
 
-namespace {
-
-double birthValue(FamilyDatabase& db) {
-    return ParseDateValue(DateKeyToDisplay(db.ATab->value(f::GebDat).toString()), db.ATab->value(f::GD).toString())
-        .Value;
-}
-
-}  // namespace
-
 bool ConfirmReplacePerson(FamilyDatabase& db, ReplaceState& state, int pn2) {
     ui::Interaction& user = ui::interaction();
     bool result = false;
@@ -257,14 +247,13 @@ bool ConfirmReplacePerson(FamilyDatabase& db, ReplaceState& state, int pn2) {
         }
         state.person2PN = pn2;
         state.person2Sex = sex2;
-        QString age;
-        const double b2 = birthValue(db);
-        if (db.GoToPN(state.person1PN)) {
-            const double b1 = birthValue(db);
-            if (b1 > 0 && b2 > 0)
-                age = QString::number(std::floor(std::fabs(b2 - b1))) + QStringLiteral(" Jahre");
-        }
+        // Person 1 as it stands now, not as it was remembered.
+        PersonSnapshot person1;
+        if (db.GoToPN(state.person1PN))
+            for (const QString& field : {f::GebDat, f::GD, f::TaufDat, f::TD})
+                person1.fields.insert(field, db.ATab->value(field).toString());
         db.GoToPN(pn2);
+        const QString age = person1.fields.isEmpty() ? QString() : AgeDifferenceText(db, person1);
         if (db.options().checked(options::MusikBox))
             user.beep();
         result = user.askYesNo(QStringLiteral("Soll die Person \r\n") + state.person1Line + QStringLiteral("\r\n\r\n") +

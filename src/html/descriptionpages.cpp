@@ -325,10 +325,11 @@ DescriptionPagesResult WriteDescriptionPages(PageFrame& frame, familydb::FamilyD
                                              result.missing.join(QStringLiteral(" ")));
     result.pages = writer.pages;
 
-    // The menu of the themes. A site of descriptions alone with frames has its own navigation
-    // in their place, and none of its pages would lead to this one.
+    // The menu of the themes. A site of descriptions alone has its own navigation in its
+    // place (the top frame, or the start page and the pages' menus that list the themes), and
+    // none of its pages would lead to this one.
     const bool frames = frame.settings().frames;
-    if (!(in.descriptionsOnly && frames) &&
+    if (!in.descriptionsOnly &&
         frame.WriteHtmlHead(frames ? 0 : HeadEnd, QStringLiteral("bschindex.htm"), QStringLiteral("Beschreibungen"))) {
         result.pages << frame.pagePath();
         if (frames) {

@@ -2,6 +2,7 @@
 
 #include "common/foldercontainment.h"
 #include "common/htmltext.h"
+#include "common/memomarkup.h"
 #include "familydb/fields.h"
 #include "html/sitetables.h"
 #include "html/sitetext.h"
@@ -209,6 +210,9 @@ QString MiniPersonLink(const SiteLinkTables& t, int pn, const QString& text) {
 }
 
 QString SourceLink(const SiteLinkTables& t, const QString& key) {
+    // The source list writes no row for a web address: it is linked as the address.
+    if (IsWebAddress(key))
+        return IsLinkableWebAddress(key) ? HtmlLink(key) : EscapeText(key);
     const QString shown = EscapeText(key);
     if (!t.sourceKeysFromTexts || !t.sources || !t.sources->isActive() || key.isEmpty() || !t.sources->findKey({key}))
         return shown;

@@ -386,7 +386,9 @@ KekuleListResult WriteKekuleList(ListPagesRun& run, QList<KekuleRow>& rows, bool
         }
         if (!run.compact.Exists(r.pn))
             continue;  // a person no longer there
-        QString entry = listPlainEntry(run.compact.CompactPersonEntry(r.pn, pageFolder, images));
+        // A list of top ancestors tells each one's marriages.
+        QString entry = listPlainEntry(run.compact.CompactPersonEntry(r.pn, pageFolder, images) +
+                                       (runValue == 2 ? run.entries.IndexMarriagesHtml(r.pn) : QString()));
         QString reference;
         if (r.nro == 0) {
             if (repeated.contains(r.pn))

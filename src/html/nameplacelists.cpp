@@ -10,7 +10,7 @@
 #include "html/indexframes.h"
 #include "html/pageframe.h"
 #include "html/sitetext.h"
-#include "lookup/windowservices.h"
+#include "settings/internetaddresses.h"
 #include "places/maplinks.h"
 #include "places/orteconstants.h"
 #include "platform/db/structure.h"
@@ -99,6 +99,11 @@ NamesPlacesLists::~NamesPlacesLists() {
 
 int NamesPlacesLists::rows() const { return table_ ? table_->recordCount() : 0; }
 
+places::MapLinkSettings NamesPlacesLists::mapLinkSettings() const {
+    // The run's own addresses, the same from the window and without it.
+    return places::MapLinkSettingsFrom(options_, internetAddress ? internetAddress : settings::DefaultInternetAddress);
+}
+
 QStringList NamesPlacesLists::NamesPlacesColumns() const {
     QStringList c{f::Name, f::Ort};
     if (orte_ && orte_->hasField(kNpGLaenge))
@@ -111,8 +116,7 @@ QStringList NamesPlacesLists::PlacesNamesColumns() const {
     QStringList c{f::Ort};
     if (orte_ && orte_->hasField(kNpGLaenge)) {
         c << kNpGLaenge << kNpGBreite;
-        const places::MapLinkSettings s = places::MapLinkSettingsFrom(options_, lookup::windowServices().internetAddress);
-        if (places::MapLinkPossible(*orte_, s) || options_.checked(QStringLiteral("mGOVneu")))
+        if (places::MapLinkPossible(*orte_, mapLinkSettings()) || options_.checked(QStringLiteral("mGOVneu")))
             c << kNpInternet;
     }
     c << f::PLZ << f::Terr << f::Nat << f::Name << f::Rel << f::Art << f::Von << f::Bis;
@@ -423,8 +427,7 @@ void NamesPlacesLists::WritePlacesNamesList(const QString& title, bool linkNames
     frame_.setPageFolder(frame_.folders().html);
     table_->setIndexName(kNpPlaceIndex);
     const qsizetype natAt = columns.indexOf(f::Nat);
-    const places::MapLinkSettings mapSettings =
-        places::MapLinkSettingsFrom(options_, lookup::windowServices().internetAddress);
+    const places::MapLinkSettings mapSettings = mapLinkSettings();
     QString previous = QStringLiteral("%");
     int page = -1, groupNum = 0;
     bool open = false;

@@ -12,6 +12,7 @@
 // pages are what the indexes and the maps link to.
 
 #include "html/htmlsite.h"
+#include "places/maplinks.h"
 
 #include <QString>
 #include <QStringList>
@@ -71,6 +72,9 @@ public:
 
     std::function<void(const QString&, int)> onStatus;
     std::function<void()> onStep;
+    // Row n (from 1) of the run's internet address table, the base of the map links; unset:
+    // the addresses the program ships.
+    std::function<QString(int)> internetAddress;
     // Whether the menu page links a legend page and a map index.
     bool legendLink = false;
     bool mapsLink = false;
@@ -83,6 +87,8 @@ private:
     void writeLetterBar(const QString& title, const QString& stem, const QString& field, const QString& colour,
                         bool frames);
     bool openListPage(const QString& prefix, int page, int previousNum);
+    // The map-link settings of the run's options and internet addresses.
+    places::MapLinkSettings mapLinkSettings() const;
 
     familydb::FamilyDatabase& db_;
     const familydb::OptionSource& options_;

@@ -58,11 +58,13 @@ void npSiteFrames(PageFrame& frame, const QString& title, int topFrameHeight, in
 
 NamesPlacesSiteResult WriteNamesPlacesSite(PageFrame& frame, familydb::FamilyDatabase& db,
                                            const familydb::OptionSource& options, const QString& title,
-                                           const QString& legendTemplate, int topFrameHeight, int indexFrameWidth) {
+                                           const QString& legendTemplate, int topFrameHeight, int indexFrameWidth,
+                                           const std::function<QString(int)>& internetAddress) {
     NamesPlacesSiteResult result;
     frame.setPageFolder(frame.folders().html);
     {
         NamesPlacesLists lists(db, options, frame, SiteLinkTables{}, 3);
+        lists.internetAddress = internetAddress;
         // The family names of this site have no person pages to link to.
         if (!lists.WriteNamesPlacesTable(QStringLiteral("Namen/Orte"), QString()) || lists.rows() == 0) {
             ShowMessageKind(QStringLiteral("NamenOrteTabelle ist leer!"), 2);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace familydb { class FamilyDatabase; class OptionSource; }
 
 namespace html {
@@ -22,9 +24,11 @@ struct NamesPlacesSiteResult {
 // Writes the lists of the table OrtNamen.db of the database folder and the site's frame
 // pages into the frame's html folder; the table is deleted afterwards. `options` hold the
 // window's and the settings dialog's options ("mONList" must be set by the caller);
-// `legendTemplate` the places legend template (may be missing: the page has its frame only).
+// `legendTemplate` the places legend template (may be missing: the page has its frame only);
+// `internetAddress` the run's internet address table (the map links' bases).
 NamesPlacesSiteResult WriteNamesPlacesSite(PageFrame& frame, familydb::FamilyDatabase& db,
                                            const familydb::OptionSource& options, const QString& title,
-                                           const QString& legendTemplate, int topFrameHeight, int indexFrameWidth);
+                                           const QString& legendTemplate, int topFrameHeight, int indexFrameWidth,
+                                           const std::function<QString(int)>& internetAddress = {});
 
 }  // namespace html

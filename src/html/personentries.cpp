@@ -25,6 +25,7 @@
 #include "reports/entries/attachments.h"
 #include "reports/entries/entryparts.h"
 #include "reports/entries/marriageblocks.h"
+#include "reports/entries/marriagetexts.h"
 #include "reports/entries/supplements.h"
 #include "reports/output/reportoutput.h"
 #include "reports/phrases/datephrases.h"
@@ -35,6 +36,7 @@
 #include "reports/sources/sourcenotes.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <array>
@@ -324,7 +326,7 @@ QString PersonEntries::AgeAtDeathHtml(int pn) {
                                                    DateKeyToDisplay(d.BestDat), d.BD);
     if (birth.Kind != 1 || death.Kind != 1)
         return QString();
-    const QString age = AgeBetween(Calendar(), birth.DateText, death.DateText, true).trimmed();
+    const QString age = AgeBetween(birth.DateText, death.DateText, true).trimmed();
     if (age.isEmpty())
         return QString();
     return QStringLiteral(", <i class=\"spec\">Alter:</i>") + nbsp(EscapeText(age));
@@ -386,8 +388,11 @@ QString PersonEntries::SourceLineHtml(int pn) {
                 linked = SourceLink(links_, head);
                 rest = w.mid(w.indexOf(head) + head.size());
             }
+            // A web address among the words is linked as the address.
             for (const SourceReferenceToken& t : SourceReferenceTokens(rest))
-                linked += t.word && links_.sources ? SourceLink(links_, t.text) : EscapeText(t.text);
+                linked += t.word && IsLinkableWebAddress(t.text) ? HtmlLink(t.text)
+                          : t.word && links_.sources          ? SourceLink(links_, t.text)
+                                                              : EscapeText(t.text);
             words << linked;
         }
         refs = words.join(QStringLiteral("; "));
@@ -582,7 +587,16 @@ QString PersonEntries::marriageLine(const MarriageRow& m, int pn, const QString&
             if (n == 1 && t == QLatin1String("unbekannt"))
                 t.clear();
             if (!t.isEmpty()) {
-                t = EscapeText(t).replace(u'+', QStringLiteral("&dagger;"));
+                const QString age = on("mAlter") ? reports::entries::MarriageTextAge(t) : QString();
+                // "+<." and "+<=." say the partner died before the date.
+                if (const qsizetype at = t.indexOf(QStringLiteral("+<.")); at >= 0)
+                    t.replace(at + 1, 2, QStringLiteral("vor "));
+                if (const qsizetype at = t.indexOf(QStringLiteral("+<=.")); at >= 0)
+                    t.replace(at + 1, 3, QStringLiteral("vor "));
+                t = EscapeText(t);
+                if (!age.isEmpty())
+                    t += QStringLiteral(", ") + EscapeText(age);
+                t.replace(u'+', QStringLiteral("&dagger;"));
                 const int blank = t.indexOf(u' ');
                 t = QStringLiteral("<b>") + (blank >= 0 ? t.left(blank) + QStringLiteral("</b>") + t.mid(blank)
                                                         : t + QStringLiteral("</b>"));
@@ -592,7 +606,7 @@ QString PersonEntries::marriageLine(const MarriageRow& m, int pn, const QString&
             body += QStringLiteral(", ") + withSourceNotes(EscapeText(m.text.trimmed()));
         }
     } else if (person(partner, PersonFields::Visibility)) {
-        body += separator + LinkedName(partner);
+        body += separator + LinkedName(partner) + PartnerParentsHtml(partner);
         if (number("PartBox") > 0) {
             const QString b = BirthLineHtml(partner);
             const QString d = DeathLineHtml(partner);
@@ -614,6 +628,54 @@ QString PersonEntries::marriageLine(const MarriageRow& m, int pn, const QString&
     db_.GoToPN(pn);
     return QStringLiteral("<b class=\"ehe\">") + marriageSign(m, n, own, other) + QStringLiteral("</b>") + body +
            reports::phrases::FullStop(body);
+}
+
+QString PersonEntries::PartnerParentsHtml(int partner) {
+    if (!partnerParents_ || !on("mPElt") || !personLink(partner).isEmpty() || !person(partner, PersonFields::Name))
+        return QString();
+    const int father = p().Vater;
+    const int mother = p().Mutter;
+    QStringList parents;
+    for (const int parent : {father, mother}) {
+        if (parent < 1)
+            continue;
+        if (person(parent, PersonFields::Name))
+            parents << LinkedName(parent) + ReligionOccupationSuffix(parent);
+        else if (p().suppressed)
+            parents << SuppressedHtml();
+    }
+    person(partner, PersonFields::Visibility);
+    return parents.isEmpty() ? QString() : QStringLiteral(" &lt;") + parents.join(QStringLiteral(" und ")) + QStringLiteral("&gt;");
+}
+
+QString PersonEntries::IndexMarriagesHtml(int pn) {
+    if (!person(pn, PersonFields::Name))
+        return QString();
+    const QString sex = p().Geschl.left(1).toLower();
+    const QList<MarriageRow> rows = marriages(pn, sex);
+    const int n = int(std::count_if(rows.begin(), rows.end(), [](const MarriageRow& m) { return m.selected == u'X'; }));
+    if (n <= 0)
+        return QString();
+    // The lines carry no source notes and no partners' parents.
+    reports::sources::HtmlSourceNotes* const notes = notes_;
+    notes_ = nullptr;
+    partnerParents_ = false;
+    const auto restore = qScopeGuard([&] {
+        notes_ = notes;
+        partnerParents_ = true;
+    });
+    QString s;
+    int previous = 0;
+    for (const MarriageRow& m : rows) {
+        if (m.selected != u'X')
+            continue;
+        const QString line = marriageLine(m, pn, sex, n, previous, QString());
+        // The full stop before the first line ends the entry; each line ends with its own.
+        if (!line.endsWith(QStringLiteral("....")))
+            s += (s.isEmpty() ? QStringLiteral(".<br>&nbsp;&nbsp;") : QStringLiteral("<br>&nbsp;&nbsp;")) + line;
+    }
+    person(pn, PersonFields::Visibility);
+    return s;
 }
 
 QString PersonEntries::WitnessesHtml(int en, int& count) {
@@ -840,9 +902,10 @@ QString PersonEntries::ChildMarriagesHtml(int child, int n, const QString& sex) 
                 body += separator + EscapeText(t).replace(u'+', QStringLiteral("&dagger;"));
         } else if (person(partner, PersonFields::Visibility)) {
             // The partner goes through the privacy filter like every other person of the site.
-            body += separator + (personLink(partner).isEmpty()
-                                     ? PersonNameDetailsHtml(partner)
-                                     : LinkedName(partner) + ReligionOccupationSuffix(partner));
+            body += separator +
+                    (personLink(partner).isEmpty() ? PersonNameDetailsHtml(partner)
+                                                   : LinkedName(partner) + ReligionOccupationSuffix(partner)) +
+                    PartnerParentsHtml(partner);
         } else {
             body += u' ' + SuppressedHtml();
         }
@@ -855,6 +918,22 @@ QString PersonEntries::ChildMarriagesHtml(int child, int n, const QString& sex) 
     return s;
 }
 
+bool IsMemoChildLine(const QString& line) {
+    const qsizetype paren = line.indexOf(QStringLiteral(".)"));
+    return line.contains(u'#') || (!line.isEmpty() && line.front().unicode() >= 32 && paren >= 0 && paren <= 2);
+}
+
+int MemoChildLineCount(const QString& memo) {
+    int count = 0;
+    for (QString line : memo.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+        while (!line.isEmpty() && line.back().isSpace())
+            line.chop(1);
+        if (!line.isEmpty() && IsMemoChildLine(line))
+            ++count;
+    }
+    return count;
+}
+
 QString PersonEntries::MemoChildrenHtml(const QString& memo, int ownerPn, int& count) {
     count = 0;
     QStringList out;
@@ -864,9 +943,7 @@ QString PersonEntries::MemoChildrenHtml(const QString& memo, int ownerPn, int& c
         if (line.isEmpty())
             continue;
         const int paren = line.indexOf(QStringLiteral(".)"));
-        const bool childLine = line.contains(u'#') || (!line.front().isNull() && line.front().unicode() >= 32 &&
-                                                        paren >= 0 && paren <= 2);
-        if (!childLine) {
+        if (!IsMemoChildLine(line)) {
             out << nbsp(EscapeText(line.replace(u'\t', QStringLiteral("  ")))).replace(QStringLiteral("+"),
                                                                                        QStringLiteral("&dagger;"));
             continue;

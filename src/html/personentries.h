@@ -114,6 +114,16 @@ public:
     QString GodparentsHtml(int pn, bool asItems, int& count);
     QString GodchildrenHtml(int pn, int& count);
     QString WitnessesHtml(int en, int& count);
+    // " &lt;father und mother&gt;" of a partner without a page of his own ("Eltern des
+    // Partners"): each parent linked to its entry where it has one, with religion and
+    // occupation; a hidden parent is the placeholder. Empty for a partner with a page, without
+    // parents, or with the option off.
+    QString PartnerParentsHtml(int partner);
+    // The marked marriages of pn for its entry in the index and the list of the top
+    // ancestors: each on a line of its own after "<br>&nbsp;&nbsp;" (the first after a full
+    // stop that ends the entry), without source notes and without the partners' parents; a
+    // marriage that tells nothing (no date, place or partner) is left out.
+    QString IndexMarriagesHtml(int pn);
     QString ConnectedPersonsBlockHtml(int pn);
     // Name of p linked to its entry (or the placeholder when hidden).
     QString LinkedName(int p);
@@ -238,9 +248,18 @@ private:
     // The marriages and relation rows read while a block is written (BlockScope), by person
     // and side.
     bool keepBlockReads_ = false;
+    // Off while the index's marriage lines are written.
+    bool partnerParents_ = true;
     QHash<qint64, QList<MarriageRow>> keptMarriages_;
     QHash<qint64, QList<RelationRow>> keptRelations_;
 };
+
+// A line of a marriage memo that names a child ("1.) Anna *1850", or one with a "#" reference);
+// the line trimmed on the right and not empty.
+bool IsMemoChildLine(const QString& line);
+// The child lines of a marriage memo: with "Kinder" from the memo, a marriage whose memo names
+// none lists the children of the database instead.
+int MemoChildLineCount(const QString& memo);
 
 // The short ancestor table "Ahnentafel" under a person block: the person, parents,
 // grandparents and great-grandparents from the charts' slot array, each with a page linked

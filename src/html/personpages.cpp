@@ -134,16 +134,12 @@ int WriteIndexPages(PersonPagesRun& run, const QString& titleIn, const QString& 
     bool firstGroup = true;
     bool firstListed = true;
     names->setIndexName(QString());
-    QList<std::tuple<QString, int, int, int>> rows;
+    QList<std::tuple<QString, int, int>> rows;
     for (names->first(); !names->eof(); names->next())
         rows.append({names->value(names::Name).toString(), names->value(names::FileNr).toInt(),
-                     names->value(names::FN).toInt(), names->value(names::Anz).toInt()});
+                     names->value(names::FN).toInt()});
     const IndexGroupRows groups = CollectIndexGroupRows(run.db, *names, k);
-    // The rows of a surname cut into sub-groups, handed out in Sort order: each sub-group
-    // takes as many shown persons as the cut counted for it, the last one takes the rest.
-    QHash<QString, qsizetype> cutTaken;
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        const auto& [name, file, fn, anz] = rows[r];
+    for (const auto& [name, file, fn] : rows) {
         if (file != openPage) {
             if (!firstPage && openPage >= 0) {
                 frame.line(QStringLiteral("</dl>"));
@@ -169,30 +165,14 @@ int WriteIndexPages(PersonPagesRun& run, const QString& titleIn, const QString& 
             firstGroup = true;
             firstPage = false;
         }
-        QString shown = EscapeText(letter == u'j' ? RestoreUmlauts(name) : name);
-        shown.replace(u'!', QStringLiteral(" &gt; ab "));
+        const QString shown = IndexGroupHeading(EscapeText(letter == u'j' ? RestoreUmlauts(name) : name));
         if (!firstGroup)
             frame.line(QStringLiteral("</dl>"));
         firstGroup = false;
         frame.line(QStringLiteral("<h3><span><a name=\"r") + QString::number(fn) + QStringLiteral("\"></a>") + shown +
                    QStringLiteral("</span></h3>"));
         frame.line(QStringLiteral("<dl>"));
-        QList<IndexGroupRow> members;
-        if (!name.contains(u'!')) {
-            members = groups.groups.value(name);
-        } else {
-            const QString surname = SortGroupKey(name);
-            const QList<IndexGroupRow> all = groups.cut.value(surname);
-            qsizetype& at = cutTaken[surname];
-            const bool last = r + 1 >= rows.size() || !std::get<0>(rows[r + 1]).contains(u'!') ||
-                              SortGroupKey(std::get<0>(rows[r + 1])) != surname;
-            int shownTaken = 0;
-            for (; at < all.size() && (last || shownTaken < anz); ++at) {
-                members.append(all[at]);
-                if (all[at].shown)
-                    ++shownTaken;
-            }
-        }
+        const QList<IndexGroupRow> members = groups.groups.value(name);
         int previous = 0, beforePrevious = 0;
         const int group = members.isEmpty() ? 0 : members.first().num;
         for (const IndexGroupRow& m : members) {
@@ -217,8 +197,10 @@ int WriteIndexPages(PersonPagesRun& run, const QString& titleIn, const QString& 
                 firstListed = false;
                 beforePrevious = previous;
                 previous = pn;
+                // The top ancestors' index tells each one's marriages as well.
+                const QString marriages = letter == u'm' ? run.entries.IndexMarriagesHtml(pn) : QString();
                 frame.line(QStringLiteral("<dd>") + leadIn + link + prefix + name2 + (link.isEmpty() ? QString() : QStringLiteral("</a>")) +
-                           life + run.entries.ReligionOccupationSuffix(pn) + QStringLiteral("</dd>"));
+                           life + run.entries.ReligionOccupationSuffix(pn) + marriages + QStringLiteral("</dd>"));
             }
             if (run.step)
                 run.step();
@@ -367,8 +349,7 @@ void WriteIndexListPages(PersonPagesRun& run, db::Table& table, const QString& t
         }
         // "&" first: the entity converter leaves it as it is, and a name may hold one.
         QString entry = letter == u'j' ? RestoreUmlauts(rows[i].name) : rows[i].name;
-        entry = CharsToHtmlEntities(entry.replace(u'&', QStringLiteral("&amp;")));
-        entry.replace(u'!', QStringLiteral(" &gt; ab "));
+        entry = IndexGroupHeading(CharsToHtmlEntities(entry.replace(u'&', QStringLiteral("&amp;"))));
         if (!mapLinks) {
             frame.text(QStringLiteral("<a href=\"") + PageFileName(letter, rows[i].file) + QStringLiteral("#r") +
                        QString::number(rows[i].fn) + QStringLiteral("\"") +

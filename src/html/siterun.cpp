@@ -7,6 +7,7 @@
 #include "html/statisticspages.h"
 #include "html/webmappages.h"
 #include "lists/mapsappendix.h"
+#include "reports/entries/marriageoptions.h"
 
 #include "common/showmessage.h"
 #include "exchange/gedcom/sharedroutines.h"
@@ -1024,6 +1025,12 @@ void SiteRun::numberPersons(RunState& s) {
     const PageFamilyRead read(db_, {&k});
     if (s.sourcesInAppendix) {
         s.sources = std::make_unique<SiteSources>(db_, s.sourceKeysFromTexts);
+        // The children lists of the blocks: "Kinder" in the clear layout, always in the
+        // flowing one.
+        const familydb::OptionSource& o = *s.classOptions;
+        namespace mopt = reports::options::marriage;
+        s.sources->setChildEntries(o.number(mopt::LayoutGrp) == 1 || o.number(mopt::KindBox) > 0,
+                                   o.number(mopt::KindGrp) == 1);
         if (s.sources->Open())
             s.sources->CollectPersonSources(k);
         else
@@ -1037,6 +1044,7 @@ void SiteRun::numberPersons(RunState& s) {
         s.namesPlaces = std::make_unique<NamesPlacesLists>(db_, *s.classOptions, frame, s.numbering->linkTables(), r.runType);
         s.namesPlaces->onStatus = onStatus;
         s.namesPlaces->onStep = onStep;
+        s.namesPlaces->internetAddress = [this](int row) { return internetAddress(row); };
         frame.settings().namesPlaces = s.namesPlaces->WriteNamesPlacesTable(QStringLiteral("Namen/Orte"), r.resultTablePath);
     }
 }
@@ -1209,7 +1217,7 @@ void SiteRun::writeNamesPlacesSite(RunState& s) {
     s.namesPlacesSite = WriteNamesPlacesSite(
         *s.frame, db_, listOptions, r.window.text(siteopt::TitEdit),
         r.headerFolder.isEmpty() ? QString() : r.headerFolder + QStringLiteral("ON_Leg.htm"), r.window.topFrameHeight,
-        r.window.indexFrameWidth);
+        r.window.indexFrameWidth, [this](int row) { return internetAddress(row); });
     s.result.pagesWritten << s.namesPlacesSite.pages;
 }
 

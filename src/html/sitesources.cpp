@@ -2,10 +2,12 @@
 
 #include "common/memomarkup.h"
 #include "common/rtftext.h"
+#include "familydb/childreads.h"
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "html/pageframe.h"
+#include "html/personentries.h"
 #include "html/sitetext.h"
 #include "html/sourcepages.h"
 #include "platform/db/structure.h"
@@ -15,6 +17,8 @@
 #include "reports/sources/sourceoptions.h"
 #include "reports/sources/sourcereftable.h"
 #include "settings/optionids.h"
+
+#include <QSet>
 
 namespace html {
 
@@ -34,6 +38,16 @@ std::unique_ptr<db::Table> siteSourcesReadTable(const QString& folder, const QSt
         return nullptr;
     }
     return t;
+}
+// Where a web address begins in a word (its scheme or "www."), -1 when it holds none.
+qsizetype webAddressStart(const QString& word) {
+    qsizetype first = -1;
+    for (const QLatin1String prefix : {QLatin1String("http:"), QLatin1String("https:"), QLatin1String("www.")}) {
+        const qsizetype at = word.indexOf(prefix, 0, Qt::CaseInsensitive);
+        if (at >= 0 && (first < 0 || at < first))
+            first = at;
+    }
+    return first;
 }
 }  // namespace
 
@@ -66,17 +80,17 @@ QList<SourceReferenceToken> SourceReferenceTokens(const QString& reference) {
             ++j;
         const QString chunk = reference.mid(i, j - i);
         i = j;
-        // A web address is one word; any other chunk is cut at its slashes.
-        if (IsWebAddress(chunk)) {
-            add(chunk, true);
-            continue;
-        }
-        const QStringList parts = chunk.split(u'/');
+        // A web address is one word to its end; what stands before it ("S1/" of a source
+        // whose page is an address) is cut at its slashes.
+        const qsizetype address = webAddressStart(chunk);
+        const QStringList parts = chunk.left(address < 0 ? chunk.size() : address).split(u'/');
         for (qsizetype k = 0; k < parts.size(); ++k) {
             if (k > 0)
                 add(QStringLiteral("/"), false);
             add(parts[k], true);
         }
+        if (address >= 0)
+            add(chunk.mid(address), true);
     }
     return tokens;
 }
@@ -91,7 +105,7 @@ QStringList SourceReferenceWords(const QString& reference) {
 
 QString SourceReferenceHead(const QString& reference) {
     const QString r = reference.trimmed();
-    if (IsWebAddress(r.section(u' ', 0, 0)))
+    if (webAddressStart(r) == 0)
         return r.section(u' ', 0, 0);
     return r.section(u'/', 0, 0).trimmed();
 }
@@ -198,16 +212,46 @@ void SiteSources::addPerson(int pn) {
     }
 }
 
+QList<int> SiteSources::childrenListed(int pn) {
+    if (!childReads_)
+        childReads_ = std::make_unique<familydb::ChildReads>(db_);
+    // The person table stands on pn.
+    const QString sex = db_.ATab->value(sitesrcf::Geschl).toString().left(1).toLower();
+    QList<int> children;
+    for (const familydb::ChildReads::MarriageRow& m : childReads_->Marriages(pn, sex)) {
+        if (!familydb::ChildReads::IsSelected(m) || (childrenFromMemo_ && MemoChildLineCount(m.memo.trimmed()) > 0))
+            continue;
+        children += childReads_->Children(m.pnm, m.pnf, false);
+    }
+    return children;
+}
+
 int SiteSources::CollectPersonSources(db::Table& k, const std::function<void()>& step) {
     if (!table())
         return 0;
     db::TransactionGuard tx({refs_->table()});
+    // The defined sources are asked for every word: in one read.
+    const db::ReadGuard read(QList<db::Table*>{lookup_.get()});
+    QSet<int> listed;
+    QList<int> children;
     for (k.first(); !k.eof(); k.next()) {
         const int pn = k.value(sitesrcf::PN).toInt();
-        if (pn > 0 && db_.GoToValPN(pn))
+        listed.insert(pn);
+        if (pn > 0 && db_.GoToValPN(pn) && db_.ATab) {
             addPerson(pn);
+            if (childrenShown_)
+                children += childrenListed(pn);
+        }
         if (step)
             step();
+    }
+    // A child with a row of its own has given its keys already.
+    for (const int child : std::as_const(children)) {
+        if (listed.contains(child))
+            continue;
+        listed.insert(child);
+        if (child > 0 && db_.GoToValPN(child) && db_.ATab)
+            addPerson(child);
     }
     tx.commit();
     return refs_->rowCount();
@@ -221,6 +265,7 @@ int SiteSources::NumberSources() {
 }
 
 void SiteSources::Drop() {
+    childReads_.reset();
     phases_.reset();
     marriages_.reset();
     if (refs_)

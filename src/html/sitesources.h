@@ -8,13 +8,14 @@
 // person cites does not appear in the site.
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
 
 namespace db { class Table; }
-namespace familydb { class FamilyDatabase; class OptionSource; }
+namespace familydb { class ChildReads; class FamilyDatabase; class OptionSource; }
 namespace reports::sources {
 class SourceRefTable;
 class SourceNotes;
@@ -61,7 +62,15 @@ public:
     // Creates the empty table in the database folder; false when it cannot be made (the
     // site then links no source key).
     bool Open();
-    // Walks the result table: every visible person adds its keys. Answers the keys held.
+    // The children a person block lists (their entries cite their own sources): `shown` when
+    // the block has a children list, `fromMemo` when a marriage memo that names children
+    // stands for the database's children ("Kinder" from the marriage memo).
+    void setChildEntries(bool shown, bool fromMemo) {
+        childrenShown_ = shown;
+        childrenFromMemo_ = fromMemo;
+    }
+    // Walks the result table: every visible person adds its keys, and so does every visible
+    // child its block lists. Answers the keys held.
     int CollectPersonSources(db::Table& resultTable, const std::function<void()>& step = {});
     // Numbers the keys 1..n in key order; answers n.
     int NumberSources();
@@ -73,10 +82,15 @@ public:
 
 private:
     void addPerson(int pn);
+    // The children that the block of pn lists (the person table standing on pn).
+    QList<int> childrenListed(int pn);
     void addKeys(const QStringList& keys);
 
     familydb::FamilyDatabase& db_;
     bool fromTexts_;
+    bool childrenShown_ = false;
+    bool childrenFromMemo_ = false;
+    std::unique_ptr<familydb::ChildReads> childReads_;
     std::unique_ptr<reports::sources::SourceRefTable> refs_;
     std::unique_ptr<db::Table> phases_;
     std::unique_ptr<db::Table> marriages_;

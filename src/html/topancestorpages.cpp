@@ -4,6 +4,7 @@
 #include "familydb/fields.h"
 #include "html/compactentries.h"
 #include "html/indexframes.h"
+#include "html/namegroups.h"
 #include "html/pageframe.h"
 #include "html/personentries.h"
 #include "html/personpages.h"
@@ -108,9 +109,12 @@ std::unique_ptr<db::Table> topNameTable(const QString& folder, db::Table& copy, 
             t->cancel();
         }
     }
-    // Group keys hold no "!": no group here is a sub-group.
-    AssignIndexPageNumbers(*t);
     tx.commit();
+    // A surname of more than 250 top ancestors is cut into sub-groups as in the person index.
+    SplitLargeNameGroups(db, *t, copy);
+    db::TransactionGuard pages({t.get()});
+    AssignIndexPageNumbers(*t);
+    pages.commit();
     return t;
 }
 
@@ -213,14 +217,7 @@ TopAncestorPagesResult WriteTopAncestorPages(ListPagesRun& run, const SiteLinkTa
                          QStringLiteral("\">") + QString::number(g) + QStringLiteral(". Generation</a>");
             gen = g;
         }
-        QString entry = run.compact.CompactPersonEntry(r.pn, pageFolder, images);
-        CompactMarriage m;
-        const QString sex = run.compact.SexOf(r.pn);
-        if (run.entries.phrases().SetPerson(r.pn) && run.compact.MarkedMarriage(r.pn, sex, m)) {
-            const QString line = run.compact.CompactMarriageLine(m, sex, 1, true);
-            if (!line.isEmpty())
-                entry += QStringLiteral("<br>\r\n&nbsp;&nbsp;") + line;
-        }
+        QString entry = run.compact.CompactPersonEntry(r.pn, pageFolder, images) + run.entries.IndexMarriagesHtml(r.pn);
         entry.remove(QStringLiteral(" class=\"nf_mini\""));
         frame.line(QStringLiteral("<br><b>") + QString::number(g).rightJustified(2, u'0') + QStringLiteral("&nbsp;&nbsp;") +
                    QString::number(r.kek, 'f', 0) + QStringLiteral("</b> ") + entry);

@@ -54,19 +54,24 @@ struct Col {
     QString PersonLine::*member;
 };
 
+// The date columns hold dates as the lists word them (without words, no suffix for years
+// before Christ): as wide as the widest of them, "26.10.1700 (u)".
+int dateColumnSize() { return WidestQualifiedDateLength(false, QString()); }
+
 QList<Col> oneLineColumns(bool withOccupation, bool withParents) {
+    const int dates = dateColumnSize();
     QList<Col> cols{{"PN", 10, nullptr},
                     {"Kek", 20, &PersonLine::kek},
                     {"Name", withParents ? 200 : 60, &PersonLine::name},
-                    {"GebDat", 12, &PersonLine::gebDat},
+                    {"GebDat", dates, &PersonLine::gebDat},
                     {"GebOrt", 60, &PersonLine::gebOrt},
-                    {"SterDat", 12, &PersonLine::sterDat},
+                    {"SterDat", dates, &PersonLine::sterDat},
                     {"SterOrt", 60, &PersonLine::sterOrt}};
     if (withOccupation) {
         cols.append({"Beruf", 60, &PersonLine::beruf});
         cols.append({"BerOrt", 60, &PersonLine::berOrt});
     }
-    cols.append({"EheDat", 12, &PersonLine::eheDat});
+    cols.append({"EheDat", dates, &PersonLine::eheDat});
     cols.append({"Ehe", 10, &PersonLine::ehe});
     cols.append({"PNP", 10, &PersonLine::pnp});
     cols.append({"Partner", 60, &PersonLine::partner});
@@ -223,23 +228,16 @@ int WriteOneLineCsv(ListRun& run, db::Table& persons, const QString& title) {
 
 int WriteAlphabeticalPersonTable(ListRun& run, db::Table& work) {
     if (!work.isActive() || work.recordCount() == 0 || !run.report.isOpen()) return 0;
-    db::TableDef def;
-    def.add(f::Lfd, db::FieldType::AutoInc)
-        .add(kRefNr, db::FieldType::Alpha, 240)
-        .add(QStringLiteral("Name"), db::FieldType::Alpha, 60)
-        .add(QStringLiteral("GebDat"), db::FieldType::Alpha, 12)
-        .add(QStringLiteral("GebOrt"), db::FieldType::Alpha, 60)
-        .add(QStringLiteral("SterDat"), db::FieldType::Alpha, 12)
-        .add(QStringLiteral("SterOrt"), db::FieldType::Alpha, 60)
-        .add(QStringLiteral("EheDat"), db::FieldType::Alpha, 12)
-        .add(QStringLiteral("Ehe"), db::FieldType::Alpha, 10)
-        .add(QStringLiteral("Partner"), db::FieldType::Alpha, 60);
-    def.addIndex(QStringLiteral("PrimaryIndex"), f::Lfd, db::ixPrimary | db::ixUnique);
-    const QList<Col> cols{{"RefNr", 240, &PersonLine::refNr},   {"Name", 60, &PersonLine::name},
-                          {"GebDat", 12, &PersonLine::gebDat},  {"GebOrt", 60, &PersonLine::gebOrt},
-                          {"SterDat", 12, &PersonLine::sterDat}, {"SterOrt", 60, &PersonLine::sterOrt},
-                          {"EheDat", 12, &PersonLine::eheDat},  {"Ehe", 10, &PersonLine::ehe},
+    const int dates = dateColumnSize();
+    const QList<Col> cols{{"RefNr", 240, &PersonLine::refNr},      {"Name", 60, &PersonLine::name},
+                          {"GebDat", dates, &PersonLine::gebDat},  {"GebOrt", 60, &PersonLine::gebOrt},
+                          {"SterDat", dates, &PersonLine::sterDat}, {"SterOrt", 60, &PersonLine::sterOrt},
+                          {"EheDat", dates, &PersonLine::eheDat},  {"Ehe", 10, &PersonLine::ehe},
                           {"Partner", 60, &PersonLine::partner}};
+    db::TableDef def;
+    def.add(f::Lfd, db::FieldType::AutoInc);
+    for (const Col& c : cols) def.add(QString::fromLatin1(c.name), db::FieldType::Alpha, c.size);
+    def.addIndex(QStringLiteral("PrimaryIndex"), f::Lfd, db::ixPrimary | db::ixUnique);
     std::unique_ptr<db::Table> table;
     auto drop = qScopeGuard([&] { db::dropRunTable(table); });
     const int shown = run.db.state().CurrentPN;

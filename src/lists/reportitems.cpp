@@ -46,7 +46,7 @@ ItemResult ancestorSources(ListRun& run, int pn, double k, int) { return RunAnce
 ItemResult legend(ListRun& run, int, double, int kind) { return RunLegendItem(run, kind); }
 
 using D = ItemDoor;
-constexpr unsigned Kekule = CheckIdle | CheckKekule | CheckSuppressed | CheckBudget;
+constexpr unsigned KekuleChecks = CheckIdle | CheckKekule | CheckSuppressed | CheckBudget;
 constexpr unsigned Plain = CheckIdle | CheckSuppressed;
 
 // The four kinds of descendant list each descendant menu offers, in its order.
@@ -58,12 +58,12 @@ constexpr unsigned Plain = CheckIdle | CheckSuppressed;
 const ReportItem kItems[] = {
     {D::Menu, "", "Ahnenlisten", ""},
     {D::Menu, "Ahnenlisten", "nach Kekule-Nummern", ""},
-    {D::Protocol, "Ahnenlisten/nach Kekule-Nummern", "NormalForm", "", ReportKindAncestorList, Kekule, ancestorList},
-    {D::Protocol, "Ahnenlisten/nach Kekule-Nummern", "KurzForm", "", ReportKindShortFormList, Kekule, shortForm},
+    {D::Protocol, "Ahnenlisten/nach Kekule-Nummern", "NormalForm", "", ReportKindAncestorList, KekuleChecks, ancestorList},
+    {D::Protocol, "Ahnenlisten/nach Kekule-Nummern", "KurzForm", "", ReportKindShortFormList, KekuleChecks, shortForm},
     {D::Menu, "Ahnenlisten", "einzelne Stämme", ""},
-    {D::Protocol, "Ahnenlisten/einzelne Stämme", "VaterStamm", "", ReportKindStemList, Kekule, stemList},
-    {D::Protocol, "Ahnenlisten/einzelne Stämme", "MutterStamm", "", ReportKindStemList + 1, Kekule, stemList},
-    {D::Protocol, "Ahnenlisten/einzelne Stämme", "NamensStamm  FName", "NamensStamm1", ReportKindStemList + 2, Kekule,
+    {D::Protocol, "Ahnenlisten/einzelne Stämme", "VaterStamm", "", ReportKindStemList, KekuleChecks, stemList},
+    {D::Protocol, "Ahnenlisten/einzelne Stämme", "MutterStamm", "", ReportKindStemList + 1, KekuleChecks, stemList},
+    {D::Protocol, "Ahnenlisten/einzelne Stämme", "NamensStamm  FName", "NamensStamm1", ReportKindStemList + 2, KekuleChecks,
      stemList},
     {D::Window, "Ahnenlisten", "Stämme nach LV", "AListNachLV1", ReportKindStemList, CheckIdle | CheckSuppressed | CheckTable},
     {D::Window, "Ahnenlisten", "AhnenListenUmlauf nach LV", "ALU1", ReportKindStemRound,
@@ -74,8 +74,8 @@ const ReportItem kItems[] = {
      topAncestors},
     {D::Protocol, "Ahnenlisten/Spitzenahnen", "einzeilig, Querformat", "", ReportKindTopAncestorsLandscape, Plain,
      topAncestors},
-    {D::Window, "Ahnenlisten", "HTML: nach Kekule-Nummern", "HTMLKekule1", 1, Kekule},
-    {D::Window, "Ahnenlisten", "HTML: Spitzenahnen", "HTMLSpitzenahnen1", 2, Kekule},
+    {D::Window, "Ahnenlisten", "HTML: nach Kekule-Nummern", "HTMLKekule1", 1, KekuleChecks},
+    {D::Window, "Ahnenlisten", "HTML: Spitzenahnen", "HTMLSpitzenahnen1", 2, KekuleChecks},
     {D::Window, "Ahnenlisten", "HTML: Stämme nach LV", "HTMLAhnenliste1", 10, CheckIdle | CheckSuppressed},
     {D::Window, "Ahnenlisten", "HTML: nach Kekule-Nummern + LV", "HTMLnachKekuleNummernLV1", 30,
      CheckIdle | CheckSuppressed},
@@ -134,7 +134,7 @@ const ReportItem kItems[] = {
     {D::Later, "Familienstrukturlisten", "NamensStämme", "NamensStmmeFName2"},
     {D::Menu, "", "Familienblätter", ""},
     {D::Protocol, "Familienblätter", "Einzelblatt", "Familienblatt1", ReportKindFamilySheet, CheckIdle, familySheet},
-    {D::Protocol, "Familienblätter", "Vorfahren-Satz", "VorfahrenSatz1", ReportKindAncestorSheetSet, Kekule,
+    {D::Protocol, "Familienblätter", "Vorfahren-Satz", "VorfahrenSatz1", ReportKindAncestorSheetSet, KekuleChecks,
      ancestorSheets},
     {D::Menu, "Familienblätter", "Nachfahren-Satz", "NachfahrenSatz1"},
     VLN_DESCENDANT_FOUR(D::Protocol, "Familienblätter/Nachfahren-Satz", ReportKindDescendantSheetSet, descendantSheets,

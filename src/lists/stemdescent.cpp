@@ -32,7 +32,8 @@ StemDescentLines CollectStemDescentLines(reports::phrases::PhraseContext& c, dou
     if (a > 0 && b == 0) b = 1;
     if (!c.on(opt::mVorspann) || b < 1 || a <= 1) return out;
     familydb::FamilyDatabase& db = c.database;
-    const double threshold = std::max(1, c.text(opt::aKekEdit).trimmed().toInt());
+    // A whole Kekule number, however large (an int would turn one past 2^31 into 0).
+    const double threshold = std::max(1.0, std::floor(c.text(opt::aKekEdit).trimmed().toDouble()));
     const int stemAncestor = db.KekToPN(a);
     if (stemAncestor <= 0) return out;
     const QList<double> numbers = db.FillKekBox(stemAncestor);

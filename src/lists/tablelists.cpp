@@ -169,9 +169,20 @@ QList<int> spreadOver(int amount, const QList<int>& capacities) {
     return parts;
 }
 
+// A field's value as text: a whole number of a number field in integer digits, as Kekule
+// numbers are written ("1000000", not the shortest form "1e+06"), whatever its size.
+QString fieldText(db::Table& table, int index) {
+    const db::Field fd = table.field(index);
+    if (fd.dataType() == db::FieldType::Number && !fd.isNull()) {
+        const double v = fd.asFloat();
+        if (std::isfinite(v) && v == std::trunc(v)) return FloatToIntText(v);
+    }
+    return fd.asString();
+}
+
 // A column's value as the list shows it: a stored date in display form.
 QString shownValue(db::Table& table, const Column& c) {
-    const QString v = table.field(c.index).asString();
+    const QString v = fieldText(table, c.index);
     return isDateKey(c.lower, v) ? DateKeyToDisplay(v) : v;
 }
 
@@ -325,7 +336,7 @@ QString CsvQuote(const QString& value, const QString& separator, bool guardFormu
 }
 
 TableListOutcome WriteTableAsRtf(reports::ReportOutput& out, ui::Interaction& ui, db::Table& table, int reportCode,
-                                 bool closeReport, const QString& title) {
+                                 bool closeReport, const QString& title, const QStringList& rtfColumns) {
     TableListOutcome result;
     if (table.fieldCount() > TableListMaxFields) {
         ui.showMessage(2, TooManyFieldsMessage(table.fieldCount()));
@@ -374,7 +385,8 @@ TableListOutcome WriteTableAsRtf(reports::ReportOutput& out, ui::Interaction& ui
         for (int i = 0; i < cols.size(); ++i) {
             const Column& c = cols[i];
             const QString v = shownValue(table, c);
-            QString cell = c.lower.contains(QLatin1String("nam")) || c.lower.contains(QLatin1String("partner"))
+            QString cell = rtfColumns.contains(c.name, Qt::CaseInsensitive) ? v
+                           : c.lower.contains(QLatin1String("nam")) || c.lower.contains(QLatin1String("partner"))
                                ? InlineMarkupToRtf(v)
                                : reports::RtfDataText(v);
             if (signs && !v.isEmpty()) cell.prepend(dateSign(c.lower));
@@ -421,7 +433,7 @@ TableListOutcome WriteTableAsText(reports::ReportOutput& out, ui::Interaction& u
     for (table.first(); !table.eof(); table.next()) {
         QStringList line;
         for (const Column& c : cols) {
-            QString v = table.field(c.index).asString();
+            QString v = fieldText(table, c.index);
             if (signs && !v.isEmpty()) v = dateSign(c.lower) + v;
             if (isDateKey(c.lower, v)) v = DateKeyToDisplay(v);
             line << CsvQuote(v, separator, guard);

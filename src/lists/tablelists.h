@@ -5,7 +5,7 @@
 // the same service.
 //
 // Every value is data: the RTF writer escapes it (names with emphasis marks through the
-// name markup), the text writer quotes separator, quote and line breaks so that a spreadsheet
+// name markup; only a run table the program fills itself may name columns of its own RTF), the text writer quotes separator, quote and line breaks so that a spreadsheet
 // or a CSV reader gets the value back, and, unless "TabellenListe: Formelzeichen roh ausgeben"
 // is set (it is off by default), a value beginning with "=", "+", "-", "@" or a tab gets a leading
 // apostrophe so that a spreadsheet shows it instead of computing it. A table of more fields
@@ -13,6 +13,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace db { class Table; }
 namespace reports { class ReportOutput; }
@@ -60,8 +61,11 @@ struct TableListOutcome {
 
 // The table from its first row as an RTF table into the open report; `title` (data text) as a
 // centred heading when not empty. With `closeReport` the report file is closed afterwards.
+// The columns named in `rtfColumns` hold RTF the program built from escaped data (a run
+// table of its own, such as the triple numbers' bold names) and are written as they stand.
+// A whole number of a number field is written in integer digits in both writers.
 TableListOutcome WriteTableAsRtf(reports::ReportOutput& out, ui::Interaction& ui, db::Table& table, int reportCode,
-                                 bool closeReport, const QString& title);
+                                 bool closeReport, const QString& title, const QStringList& rtfColumns = {});
 // The table from field `firstField` (1-based) on as delimited text into the open text output
 // file: a header line of the field names, one line per row, an empty line at the end.
 TableListOutcome WriteTableAsText(reports::ReportOutput& out, ui::Interaction& ui, db::Table& table, int firstField,

@@ -15,6 +15,7 @@
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
 #include "reports/output/reportoutput.h"
+#include "reports/output/reporttext.h"
 #include "reports/phrases/namephrases.h"
 #include "reports/phrases/numbersplaces.h"
 #include "reports/phrases/phrasecontext.h"
@@ -33,6 +34,23 @@ using familydb::rows::number;
 using familydb::rows::text;
 
 namespace {
+
+// The person's name as the entries head it (bold surname), RTF the run builds itself.
+const QString kNameColumn = QStringLiteral("Name");
+constexpr int kNameSize = 250;
+
+// The RTF name, or, when it would not fit the column (a name full of marks or braces), its
+// letters as plain data cut to fit: never a group cut in half.
+QString fittingName(const QString& rtf, const QString& surname, const QString& given) {
+    if (rtf.size() <= kNameSize) return rtf;
+    QString plain = surname.trimmed() + QStringLiteral(", ") + given.trimmed();
+    QString r = reports::RtfDataText(plain);
+    while (r.size() > kNameSize) {
+        plain.chop(1);
+        r = reports::RtfDataText(plain);
+    }
+    return r;
+}
 
 // The birth (or baptism) of the person Ahnen.db stands on, as a date value.
 DateValue birthValue(db::Table* a) {
@@ -98,9 +116,11 @@ int WriteTripleNumbers(ListRun& run, int proband, double start) {
         }
     });
     const int startPN = out.StartList(QStringLiteral("Dreierzahlen"), false, false);
+    // Kekule numbers are doubles, exact up to 2^53: the key holds them as they are, so that
+    // numbers past 2^31 keep their order and none falls onto another.
     db::TableDef def;
-    def.add(f::Kek, db::FieldType::Integer, 0, true)
-        .add(QStringLiteral("Name"), db::FieldType::Alpha, 250)
+    def.add(f::Kek, db::FieldType::Number, 0, true)
+        .add(kNameColumn, db::FieldType::Alpha, kNameSize)
         .add(QStringLiteral("Väter"), db::FieldType::Alpha, 5)
         .add(QStringLiteral("Mütter"), db::FieldType::Alpha, 5);
     def.addIndex(QStringLiteral("PrimaryIndex"), f::Kek, db::ixPrimary | db::ixUnique);
@@ -131,14 +151,17 @@ int WriteTripleNumbers(ListRun& run, int proband, double start) {
             if (!db.GoToValPN(pn)) continue;
             const int father = number(db.ATab, f::Vater);
             const int mother = number(db.ATab, f::Mutter);
-            const QString name = (text(db.ATab, f::FName).trimmed() + QStringLiteral(", ") + text(db.ATab, f::VName).trimmed());
+            const QString surname = text(db.ATab, f::FName);
+            const QString given = text(db.ATab, f::VName);
             const double s = sumOfThree(db, pn, father, mother, true);
             const double t = sumOfThree(db, pn, father, mother, false);
             if (s + t <= 0) continue;
+            ctx.SetPerson(pn);
+            const QString name = fittingName(reports::phrases::PersonNameBold(ctx), surname, given);
             drz->append();
             try {
-                drz->setValue(f::Kek, static_cast<int>(kek));
-                drz->setValue(QStringLiteral("Name"), name);
+                drz->setValue(f::Kek, kek);
+                drz->setValue(kNameColumn, name);
                 drz->setValue(QStringLiteral("Väter"), s > 0 ? roundedText(s) : QString());
                 drz->setValue(QStringLiteral("Mütter"), t > 0 ? roundedText(t) : QString());
                 drz->post();
@@ -151,7 +174,7 @@ int WriteTripleNumbers(ListRun& run, int proband, double start) {
     drz->setIndexName(QString());
     drz->first();
     // The report page is upright: the table keeps within its text width.
-    WriteTableAsRtf(out, run.ui, *drz, TableListPortrait, false, QString());
+    WriteTableAsRtf(out, run.ui, *drz, TableListPortrait, false, QString(), {kNameColumn});
     db::dropRunTable(drz);
     tables.dropRunTables();
     finished = true;

@@ -4,6 +4,7 @@
 #include "common/fileservices.h"
 #include "common/htmltext.h"
 #include "common/memomarkup.h"
+#include "common/memotools.h"
 #include "common/namekeys.h"
 #include "common/rtftext.h"
 #include "common/textroutines.h"
@@ -307,8 +308,14 @@ QStringList CollectUsedEntries(FamilyDatabase& db, int kind, const UnusedOptions
     }
     case KindSources: {
         forEachRecord(persons.get(), [&](db::Table& a) {
-            addSourceKeys(used, fieldText(a, f::Quellen), false);
-            addSourceKeys(used, RemoveMarkedPassages(fieldText(a, f::Memo)), true);
+            // A long sources text goes on in the memo's marked passages: a key cited only
+            // there is in use as much as one in the field, or deleting unused entries would
+            // take a source that is still cited.
+            const QString sources = fieldText(a, f::Quellen);
+            const QString memo = fieldText(a, f::Memo);
+            const QString reference = memotools::SourceFileReference(sources, memo);
+            addSourceKeys(used, reference.isEmpty() ? sources : reference, false);
+            addSourceKeys(used, RemoveMarkedPassages(memo), true);
             addSourceKeys(used, fieldText(a, f::TaufPat), true);
             addSourceKeys(used, fieldText(a, f::TodesUrs), true);
         });

@@ -55,8 +55,6 @@ namespace chartmenu {
 
 namespace {
 
-QPointer<TFATAnalyse> analysis;
-
 void listWindow(TFormA* m, const QString& name, bool open) {
     if (!m->WindowList) return;
     if (open)
@@ -141,6 +139,7 @@ void ATAnalyseClick(TFormA& main) {
     if (!typedNumber(ui::interaction(), value, depth)) return;
     depth = std::clamp(depth, 4, charts::AnalysisMaxGenerations);
     settingslink::setOptionValue(settings::options::ATA_maxGen, depth);
+    QPointer<TFATAnalyse>& analysis = main.menuWindows.ancestorAnalysis;
     if (!analysis) {
         analysis = new TFATAnalyse(&main);
         TFormA* m = &main;
@@ -153,16 +152,6 @@ void ATAnalyseClick(TFormA& main) {
     analysis->AnalyseAncestorTable(main.database(), main.Report(), ui::interaction(), pn, depth);
     main.setStatusPanel(2, QString());
     main.DisplayEltern(pn);
-}
-
-int& chartAncestorGenerations() {
-    static int generations = 4;
-    return generations;
-}
-
-int& chartDescendantGenerations() {
-    static int generations = 4;
-    return generations;
 }
 
 namespace {
@@ -218,23 +207,23 @@ void GrafikenClick(TFormA& main, int tag) {
     // for the kinship and hourglass charts (the second question keeps its value when cancelled).
     if (kind == 1 || kind == 7 || kind == 9 || kind == 10 || tag == 61) {
         using A = GenerationsAnswer;
-        if (askGenerations(ui, title, QStringLiteral("Vorfahren"), chartAncestorGenerations()) != A::Given) return;
-        request.generations = chartAncestorGenerations();
+        if (askGenerations(ui, title, QStringLiteral("Vorfahren"), main.remembered.chartAncestorGenerations) != A::Given) return;
+        request.generations = main.remembered.chartAncestorGenerations;
         if (kind == 7 || kind == 9) {
-            if (askGenerations(ui, title, QStringLiteral("Nachfahren"), chartDescendantGenerations()) == A::NoNumber) return;
-            request.descendantGenerations = chartDescendantGenerations();
+            if (askGenerations(ui, title, QStringLiteral("Nachfahren"), main.remembered.chartDescendantGenerations) == A::NoNumber) return;
+            request.descendantGenerations = main.remembered.chartDescendantGenerations;
         }
         if (request.generations <= 0) return;
     } else if (kind == 2) {
-        if (askGenerations(ui, title, QStringLiteral("Nachfahren"), chartDescendantGenerations()) != GenerationsAnswer::Given)
+        if (askGenerations(ui, title, QStringLiteral("Nachfahren"), main.remembered.chartDescendantGenerations) != GenerationsAnswer::Given)
             return;
-        request.generations = chartDescendantGenerations();
+        request.generations = main.remembered.chartDescendantGenerations;
         if (request.generations <= 0) return;
     } else if (kind == 12) {
         // The chart set draws each stem's descendants: the prompt says so.
-        if (askGenerations(ui, title, QStringLiteral("Nachfahren"), chartAncestorGenerations()) != GenerationsAnswer::Given)
+        if (askGenerations(ui, title, QStringLiteral("Nachfahren"), main.remembered.chartAncestorGenerations) != GenerationsAnswer::Given)
             return;
-        request.generations = chartAncestorGenerations();
+        request.generations = main.remembered.chartAncestorGenerations;
         if (request.generations <= 0) return;
     }
     // The chart set draws one chart per stem of the descendant list template.
@@ -548,6 +537,9 @@ void TimeMarksClick(TFormA& main) {
     w->activateWindow();
 }
 
-TFATAnalyse* analysisWindow() { return analysis.data(); }
+TFATAnalyse* analysisWindow() {
+    const TFormA* main = MainWindow();
+    return main ? main->menuWindows.ancestorAnalysis.data() : nullptr;
+}
 
 }  // namespace chartmenu

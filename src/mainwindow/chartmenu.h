@@ -26,9 +26,6 @@ void GrafikenClick(TFormA& main, int tag);
 // shown in a message, or in the text file "LebOrt_p<number>.txt" of the folder for generated
 // files, opened with the desktop's program. "Grafik" is GrafikenClick with tag 60.
 void Lebensorte1Click(TFormA& main, int tag);
-// The ancestor and descendant generations last asked for a chart.
-int& chartAncestorGenerations();
-int& chartDescendantGenerations();
 // "Verschiedenes" > "Verwandtschaft": the kinship of the remembered person 1 and the person
 // shown in the preview window.
 void Verwandtschaft1Click(TFormA& main);
@@ -47,7 +44,7 @@ void GonosomeClick(TFormA& main);
 void SynopsisClick(TFormA& main, int tag);
 // "Fenster" > "Zeitmarken": the time-mark choice.
 void TimeMarksClick(TFormA& main);
-// The analysis window of this run (null before the first analysis).
+// The main window's analysis window (null before the first analysis).
 TFATAnalyse* analysisWindow();
 
 }  // namespace chartmenu

@@ -37,8 +37,6 @@ namespace tables = familydb::tables;
 
 namespace {
 
-familydb::ReplaceState g_replace;
-
 // The tables the lookup and places windows hold open: they are closed for a service that
 // changes or replaces their files and opened again afterwards.
 class WindowTablesReleased {
@@ -114,27 +112,29 @@ void RegenerateIndexesClick(TFormA& form, int tag) {
     });
 }
 
-int RememberedPerson1() { return g_replace.person1PN; }
+int RememberedPerson1(const TFormA& form) { return form.remembered.replace.person1PN; }
 
 void Person1merken1Click(TFormA& form) {
     FamilyDatabase& db = form.database();
     if (!db.isDatabaseOpen() || !db.GoToPN(db.state().CurrentPN))
         return;
-    familydb::RememberPerson1(db, g_replace);
-    ui::interaction().showMessage(0, QStringLiteral("Person1 gemerkt:\r\n") + g_replace.person1Line);
+    familydb::ReplaceState& replace = form.remembered.replace;
+    familydb::RememberPerson1(db, replace);
+    ui::interaction().showMessage(0, QStringLiteral("Person1 gemerkt:\r\n") + replace.person1Line);
 }
 
 void Personersetzen1Click(TFormA& form, int tag, const QString& caption) {
     FamilyDatabase& db = form.database();
     if (!db.isDatabaseOpen())
         return;
-    if (g_replace.person1PN <= 0) {
+    familydb::ReplaceState& replace = form.remembered.replace;
+    if (replace.person1PN <= 0) {
         ui::interaction().showMessage(2, QStringLiteral("Bitte zuerst \"1.) Person1 merken\" wählen"));
         return;
     }
-    if (!g_replace.confirmed || g_replace.person2PN != db.state().CurrentPN) {
-        g_replace.confirmed = familydb::ConfirmReplacePerson(db, g_replace, db.state().CurrentPN);
-        if (!g_replace.confirmed) {
+    if (!replace.confirmed || replace.person2PN != db.state().CurrentPN) {
+        replace.confirmed = familydb::ConfirmReplacePerson(db, replace, db.state().CurrentPN);
+        if (!replace.confirmed) {
             showAgain(form);
             return;
         }
@@ -144,7 +144,7 @@ void Personersetzen1Click(TFormA& form, int tag, const QString& caption) {
         item->setEnabled(false);
     bool ok = false;
     guarded(form, [&] {
-        familydb::ReplacePerson(db, g_replace, tag);
+        familydb::ReplacePerson(db, replace, tag);
         ok = true;
     });
     if (item)
@@ -206,8 +206,6 @@ bool backupFamilyTables(FamilyDatabase& db) {
     return true;
 }
 
-QString g_deleteListPath;
-
 }  // namespace
 
 void Personenblocklschen1Click(TFormA& form) {
@@ -225,14 +223,15 @@ void Personenblocklschen1Click(TFormA& form) {
         return;
     ui::FileChoice choice;
     choice.title = QStringLiteral("Löschtabelle auswählen");
-    choice.folder = g_deleteListPath.isEmpty() ? db.state().DatabaseDir : QFileInfo(g_deleteListPath).absolutePath();
+    QString& lastList = form.remembered.deleteListPath;
+    choice.folder = lastList.isEmpty() ? db.state().DatabaseDir : QFileInfo(lastList).absolutePath();
     choice.proposedName = QStringLiteral("Import1.db");
     choice.filters = {QStringLiteral("Tabellen (*.db)"), QStringLiteral("Alle Dateien (*)")};
     choice.defaultSuffix = QStringLiteral("db");
     const QString path = user.chooseOpenFile(choice);
     if (path.isEmpty())
         return;
-    g_deleteListPath = path;
+    lastList = path;
     guarded(form, [&] { familydb::DeletePersonBlock(db, path); });
 }
 
@@ -381,7 +380,7 @@ void Blockadelsen1Click(TFormA& form) {
     for (int i = 0; db.isBusy() && i < 10000; ++i)
         db.leaveBusy();
     form.setStatusPanel(2, QString());
-    g_replace = familydb::ReplaceState();
+    form.remembered.replace = familydb::ReplaceState();
     // An open report is closed (not shown); its close button goes with it.
     form.Report().CloseReportFile(false);
     if (form.FileCloseBtn)

@@ -18,7 +18,7 @@ void RegenerateIndexesClick(TFormA& form, int tag);
 // (tag 0 "komplett", 1 to 5 one step each).
 void Person1merken1Click(TFormA& form);
 // The person remembered by "1.) Person1 merken" (0 when none).
-int RememberedPerson1();
+int RememberedPerson1(const TFormA& form);
 void Personersetzen1Click(TFormA& form, int tag, const QString& caption);
 // The places table's extension and its removal, the second date fields, the call names.
 void OrteNeuFokoIdClick(TFormA& form);

@@ -331,17 +331,17 @@ void TFormA::closeTable(db::Table* table) {
     }
 }
 
-void TFormA::CloseFindWindows() { querylink::CloseFindWindows(); }
+void TFormA::CloseFindWindows() { querylink::CloseFindWindows(*this); }
 
 void TFormA::CloseDBank() {
     // 1
     XBildPanel->hide();
     if (programWindows().FCheck)
         programWindows().FCheck->close();
-    maplink::closeMapWindow();
+    maplink::closeMapWindow(*this);
     // The finder windows read the database through tables of their own; the name lists
     // are scratch files of this database.
-    querylink::CloseSearchWindows(db_.state().DatabaseDir);
+    querylink::CloseSearchWindows(*this, db_.state().DatabaseDir);
     FenstMenuClose();
     // 2
     applicationTitle_ = QStringLiteral("DB geschlossen");
@@ -362,6 +362,9 @@ void TFormA::CloseDBank() {
     if (programWindows().FPhras)
         closeTable(programWindows().FPhras->PhrTab);
     closeTable(ExtTab);
+    // A result table the grid shows belongs to this database: it is not shown over the next.
+    if (Grid)
+        Grid->CloseExternalTable();
     // 4: the settings are written only for a database this program had open; a database
     // another program holds keeps its own settings file and open mark.
     const bool owned = databaseOwned_;

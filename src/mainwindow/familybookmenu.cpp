@@ -5,6 +5,7 @@
 #include "lists/familybook/fbgenerator.h"
 #include "lists/familybook/tfbuch.h"
 #include "mainwindow/grouplink.h"
+#include "mainwindow/lastresort.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/reportlink.h"
 #include "mainwindow/settingslink.h"
@@ -16,6 +17,7 @@
 #include "reports/lists/listwork.h"
 #include "search/tfgitt.h"
 #include "search/tfgrp.h"
+#include "settings/inifile.h"
 #include "settings/optionids.h"
 #include "settings/tfeinst.h"
 
@@ -28,14 +30,9 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
-
-QPointer<lists::familybook::TFBuch> window;
-
-}  // namespace
-
 void Familienbuch1Click(TFormA& main) {
     if (!main.CheckTablesIdle()) return;
+    QPointer<lists::familybook::TFBuch>& window = main.menuWindows.familyBook;
     if (!window) {
         FamilyDatabase& db = main.database();
         window = new lists::familybook::TFBuch(db.state().DatabaseDir, Program().ProgramDir, ui::interaction(), &main);
@@ -45,9 +42,16 @@ void Familienbuch1Click(TFormA& main) {
             std::unique_ptr<settings::TemporaryOptions> personOptions;
             const QString optionFile = settings.text(lists::familybook::keys::OptFN);
             if (settings.checked(lists::familybook::keys::mOpt) && main.settingsDialog()) {
-                if (QFileInfo(optionFile).isFile())
-                    personOptions = std::make_unique<settings::TemporaryOptions>(*main.settingsDialog(), optionFile);
-                else
+                if (QFileInfo(optionFile).isFile()) {
+                    // Without the keepsake of the user's options (a full disk, a folder that
+                    // cannot be written) the run does not start: the warning says why.
+                    try {
+                        personOptions = std::make_unique<settings::TemporaryOptions>(*main.settingsDialog(), optionFile);
+                    } catch (const settings::IniWriteError& e) {
+                        ShowFailure(e);
+                        return;
+                    }
+                } else
                     ui::interaction().showMessage(2, optionFile + QStringLiteral(" existiert nicht!"));
             }
             // As every list from the menu: the main window is locked (its report close button
@@ -60,7 +64,7 @@ void Familienbuch1Click(TFormA& main) {
         window->defineGroups = [&main] { grouplink::Gruppen1Click(main); };
         // F12 in the place list: the places window looks the cell's text up and its "OK"
         // writes the chosen place back into that cell.
-        window->lookUpPlace = [&main](const QString& text, lists::familybook::TFBuch::PlaceWriter writeBack) {
+        window->lookUpPlace = [&main, &window](const QString& text, lists::familybook::TFBuch::PlaceWriter writeBack) {
             TFOrt* places = programWindows().FOrt;
             if (!places) return;
             places->setDatabase(&main.database());
@@ -88,17 +92,20 @@ void Familienbuch1Click(TFormA& main) {
 // ---- the group window and the table grid (declared in grouplink.h)
 namespace grouplink {
 
-namespace {
-QPointer<TFGrp> groups;
-QPointer<TFGitt> grid;
-}  // namespace
+TFGrp* GroupWindow() {
+    const TFormA* main = MainWindow();
+    return main ? main->menuWindows.groups.data() : nullptr;
+}
 
-TFGrp* GroupWindow() { return groups.data(); }
-TFGitt* GridWindow() { return grid.data(); }
+TFGitt* GridWindow() {
+    const TFormA* main = MainWindow();
+    return main ? main->menuWindows.tableGrid.data() : nullptr;
+}
 
 namespace {
 
 TFGrp* ensureGroupWindow(TFormA& main) {
+    QPointer<TFGrp>& groups = main.menuWindows.groups;
     if (!groups) {
         groups = new TFGrp(main.database(), ui::interaction(), &main);
         groups->setAttribute(Qt::WA_DeleteOnClose);
@@ -134,6 +141,7 @@ lists::familybook::GroupSource FamilyBookGroups(TFormA& main) {
 
 TFGitt* GitterDarstClick(TFormA& main, int kind) {
     if (!main.database().isDatabaseOpen() || !main.CheckTablesIdle()) return nullptr;
+    QPointer<TFGitt>& grid = main.menuWindows.tableGrid;
     if (!grid) {
         grid = new TFGitt(main.database(), ui::interaction(), &main);
         grid->setAttribute(Qt::WA_DeleteOnClose);

@@ -25,14 +25,9 @@ namespace maplink {
 
 namespace {
 
-QPointer<maps::TFKarte>& window() {
-    static QPointer<maps::TFKarte> w;
-    return w;
-}
-
-// One reading copy of the places table for a drawing run of many persons.
-db::Table* placesForLifePlaces(TFormA& form) {
-    static std::unique_ptr<db::Table> table;
+// One reading copy of the places table for a drawing run of many persons, kept in `table`
+// while the lookup folder stays the same.
+db::Table* placesForLifePlaces(TFormA& form, std::unique_ptr<db::Table>& table) {
     const QString folder = form.database().state().LookupDir;
     if (table && table->isActive() && table->databaseName() == folder)
         return table.get();
@@ -53,8 +48,8 @@ db::Table* placesForLifePlaces(TFormA& form) {
 void install(TFormA& form) {
     maps::MapWindowLinks& l = maps::TFKarte::links;
     TFormA* f = &form;
-    l.lifePlaces = [f](int pn) -> QList<maps::LifePlace> {
-        db::Table* orte = placesForLifePlaces(*f);
+    l.lifePlaces = [f, places = std::make_shared<std::unique_ptr<db::Table>>()](int pn) -> QList<maps::LifePlace> {
+        db::Table* orte = placesForLifePlaces(*f, *places);
         if (!orte || !f->isDatabaseOpen())
             return {};
         return reports::charts::CollectLifePlaces(f->database(), *orte, pn);
@@ -115,6 +110,8 @@ void install(TFormA& form) {
     };
 }
 
+void uninstall() { maps::TFKarte::links.lifePlaces = {}; }
+
 maps::TFKarte* mapWindow(TFormA& form) {
     if (!form.isDatabaseOpen())
         return nullptr;
@@ -124,16 +121,20 @@ maps::TFKarte* mapWindow(TFormA& form) {
         places->setDatabase(&form.database());
     if (TFFOrt* reload = programWindows().FFOrt)
         reload->setDatabase(&form.database());
-    if (!window()) {
+    QPointer<maps::TFKarte>& window = form.menuWindows.rasterMap;
+    if (!window) {
         auto* w = new maps::TFKarte(form.database(), &form);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->setPlacesWindows(programWindows().FOrt, programWindows().FFOrt);
-        window() = w;
+        window = w;
     }
-    return window();
+    return window;
 }
 
-maps::TFKarte* existingMapWindow() { return window(); }
+maps::TFKarte* existingMapWindow() {
+    const TFormA* main = MainWindow();
+    return main ? main->menuWindows.rasterMap.data() : nullptr;
+}
 
 void Landkarte1Click(TFormA& form) {
     maps::TFKarte* w = mapWindow(form);
@@ -144,14 +145,14 @@ void Landkarte1Click(TFormA& form) {
     w->activateWindow();
 }
 
-void refreshMapMenu() {
-    if (window())
-        window()->RebuildMapMenu();
+void refreshMapMenu(TFormA& form) {
+    if (maps::TFKarte* w = form.menuWindows.rasterMap)
+        w->RebuildMapMenu();
 }
 
-void closeMapWindow() {
-    if (window())
-        window()->close();
+void closeMapWindow(TFormA& form) {
+    if (maps::TFKarte* w = form.menuWindows.rasterMap)
+        w->close();
 }
 
 }  // namespace maplink

@@ -34,7 +34,7 @@ bool editing(const db::Table* t) {
 }  // namespace
 
 void Seiteeinrichten1Click(TFormA& form) {
-    static QPointer<TFSeite> window;
+    QPointer<TFSeite>& window = form.menuWindows.pageSetup;
     if (!window) {
         window = new TFSeite(&form);
         window->setAttribute(Qt::WA_DeleteOnClose, false);

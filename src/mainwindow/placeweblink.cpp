@@ -60,12 +60,8 @@ bool askGenerations(const QString& title, int& generations, int limit) {
     return true;
 }
 
-// The last descendant generation count and kind, proposed the next time.
-int lastDescendantGenerations = 4;
-int lastDescendantKind = 0;
-
-// The descendant kind: Cancel keeps the last one; a value outside 0 to 3 becomes 0.
-int askDescendantKind() {
+// The descendant kind, the last one proposed: Cancel keeps it; a value outside 0 to 3 becomes 0.
+int askDescendantKind(int& lastDescendantKind) {
     QString entry = QString::number(lastDescendantKind);
     if (ui::interaction().inputText(
             QStringLiteral("Orte der Nachfahren anzeigen"),
@@ -234,11 +230,12 @@ void install(TFormA& main) {
         const int pn = currentPerson(main, fort);
         if (pn < 1)
             return;
-        int generations = lastDescendantGenerations;
+        RememberedAnswers& remembered = main.remembered;
+        int generations = remembered.placeDescendantGenerations;
         if (!askGenerations(QStringLiteral("Orte der Nachfahren anzeigen"), generations, 20))
             return;
-        lastDescendantGenerations = generations;
-        const int kind = askDescendantKind();
+        remembered.placeDescendantGenerations = generations;
+        const int kind = askDescendantKind(remembered.placeDescendantKind);
         familydb::FamilyDatabase& db = main.database();
         const auto script = buildOverPlaces(*fort, [&](db::Table& places) {
             return exchange::DescendantPlacesMap(
@@ -270,11 +267,12 @@ void install(TFormA& main) {
         const int pn = currentPerson(main, fort);
         if (pn < 1)
             return;
-        int generations = std::min(lastDescendantGenerations, 8);
+        RememberedAnswers& remembered = main.remembered;
+        int generations = std::min(remembered.placeDescendantGenerations, 8);
         if (!askGenerations(QStringLiteral("Orte der Nachfahren anzeigen"), generations, 8))
             return;
-        lastDescendantGenerations = generations;
-        const int kind = askDescendantKind();
+        remembered.placeDescendantGenerations = generations;
+        const int kind = askDescendantKind(remembered.placeDescendantKind);
         familydb::FamilyDatabase& db = main.database();
         const QString title = QStringLiteral("Ortswechsel der Nachfahren von ") + personName(db, pn) +
                               QStringLiteral(", ") + QString::number(generations) + QStringLiteral(" Gen.");

@@ -161,15 +161,10 @@ void Abfrage1Click(TFormA& main) {
     window->activateWindow();
 }
 
-namespace {
-QPointer<TFind> finder;
-QPointer<TFNom> nameList;
-QPointer<TFSQL> personSearch;
-}  // namespace
-
 void PersonensucheberAbfrage1Click(TFormA& main) {
     if (!main.database().isDatabaseOpen() || !main.CheckTablesIdle())
         return;
+    QPointer<TFSQL>& personSearch = main.menuWindows.personSearch;
     if (!personSearch) {
         personSearch = new TFSQL(&main);
         personSearch->setAttribute(Qt::WA_DeleteOnClose);
@@ -185,6 +180,7 @@ void PersonensucheberAbfrage1Click(TFormA& main) {
 void PersonenSucheClick(TFormA& main, int mode) {
     if (!main.database().isDatabaseOpen() || !main.CheckTablesIdle())
         return;
+    QPointer<TFind>& finder = main.menuWindows.personFinder;
     if (finder && !finder->isVisible())
         delete finder.data();
     if (!finder) {
@@ -205,6 +201,7 @@ void PersonenSucheClick(TFormA& main, int mode) {
 namespace {
 
 TFNom* nameListWindow(TFormA& main) {
+    QPointer<TFNom>& nameList = main.menuWindows.nameList;
     // A window not shown was closed (its deletion may still be pending, and the opening
     // processes events): it is made anew.
     if (nameList && !nameList->isVisible())
@@ -242,24 +239,21 @@ void NamenlisteLookup(TFormA& main, const QString& text) {
     nameListWindow(main)->OpenNameListLookup(text);
 }
 
-void CloseFindWindows() {
-    if (finder)
-        finder->close();
-    if (nameList) {
-        nameList->closeTable();
-        nameList->close();
+void CloseFindWindows(TFormA& main) {
+    MenuWindows& w = main.menuWindows;
+    if (w.personFinder)
+        w.personFinder->close();
+    if (w.nameList) {
+        w.nameList->closeTable();
+        w.nameList->close();
     }
 }
 
-void CloseSearchWindows(const QString& databaseDir) {
-    if (personSearch)
-        personSearch->close();
-    if (finder)
-        finder->close();
-    if (nameList) {
-        nameList->closeTable();
-        nameList->close();
-    }
+void CloseSearchWindows(TFormA& main, const QString& databaseDir) {
+    MenuWindows& w = main.menuWindows;
+    if (w.personSearch)
+        w.personSearch->close();
+    CloseFindWindows(main);
     if (!databaseDir.isEmpty())
         search::RemoveNameLists(databaseDir);
 }
@@ -268,14 +262,9 @@ void CloseSearchWindows(const QString& databaseDir) {
 
 namespace querylink {
 
-namespace {
-QPointer<TFEditor> editor;
-// What the grid's label shows for its content (" allgemein ", a table, the last query).
-QString GridContentName;
-}  // namespace
-
 TFEditor& Editor(TFormA& main) {
     // The editor the program created at its start; a main window without one gets its own.
+    QPointer<TFEditor>& editor = main.menuWindows.sqlEditor;
     if (!editor)
         editor = programWindows().FEditor;
     if (!editor)
@@ -291,10 +280,9 @@ TFEditor& Editor(TFormA& main) {
             int rows = -1;
             if (m->Grid) {
                 rows = m->Grid->ShowQueryResult(fit);
-                if (editor)
-                    m->Grid->GridLabel->setText(editor->LastQueryName.isEmpty()
-                                                    ? QStringLiteral(" SQL-Abfrage: allgemein ")
-                                                    : QStringLiteral(" Abfrage: ") + editor->LastQueryName);
+                if (const TFEditor* e = m->menuWindows.sqlEditor)
+                    m->Grid->GridLabel->setText(e->LastQueryName.isEmpty() ? QStringLiteral(" SQL-Abfrage: allgemein ")
+                                                                           : QStringLiteral(" Abfrage: ") + e->LastQueryName);
             }
             if (QAction* seq = m->menuItem(QStringLiteral("Nachlauf1")))
                 seq->setEnabled(true);
@@ -330,10 +318,7 @@ void EditAbfrage(TFormA& main, int tag) {
     case 14: grid.ApplyGridConfig(gridconfig::GridId::MediaGrid, db.MedTab); break;
     case 15: grid.OpenExternalTable(db.state().LookupDir + QStringLiteral("Orte.db")); break;
     case 16: grid.OpenExternalTable(db.state().PlaceReloadDir + QStringLiteral("TERLAND.DB")); break;
-    case 19:
-        GridContentName = QStringLiteral(" allgemein ");
-        grid.GridLabel->setText(GridContentName);
-        break;
+    case 19: grid.GridLabel->setText(QStringLiteral(" allgemein ")); break;
     default: break;
     }
     if (tag == 10)
@@ -364,13 +349,13 @@ void EditAbfrage(TFormA& main, int tag) {
 
 void MenQueryChangeClick(TFormA& main) {
     EditAbfrage(main, 10);
-    if (editor)
+    if (TFEditor* editor = main.menuWindows.sqlEditor)
         editor->LoadQueryText();
 }
 
 void MenFilterChangeClick(TFormA& main) {
     EditAbfrage(main, 20);
-    if (editor)
+    if (TFEditor* editor = main.menuWindows.sqlEditor)
         editor->LoadFilterText();
 }
 
@@ -386,6 +371,7 @@ bool letzteAbfrage1Click(TFormA& main) {
         main.Grid->SeqBtn->hide();
     main.Grid->ShowQueryResult(true);
     main.setStatusPanel(1, main.Grid->QueryResultStatus());
+    const TFEditor* editor = main.menuWindows.sqlEditor;
     main.Grid->GridLabel->setText(editor ? editor->LastQueryName : QString());
     if (QAction* a = main.menuItem(QStringLiteral("Nachlauf1")))
         a->setEnabled(true);
@@ -396,15 +382,15 @@ bool letzteAbfrage1Click(TFormA& main) {
 
 namespace querylink {
 
-namespace {
-QPointer<TFList> listWindow;
+TFList* ListWindow() {
+    const TFormA* main = MainWindow();
+    return main ? main->menuWindows.predefinedLists.data() : nullptr;
 }
-
-TFList* ListWindow() { return listWindow.data(); }
 
 void Listen1Click(TFormA& main) {
     if (!main.database().isDatabaseOpen() || !main.CheckTablesIdle())
         return;
+    QPointer<TFList>& listWindow = main.menuWindows.predefinedLists;
     if (!listWindow) {
         listWindow = new TFList(&main);
         listWindow->setAttribute(Qt::WA_DeleteOnClose);
@@ -428,15 +414,15 @@ void Listen1Click(TFormA& main) {
 
 namespace querylink {
 
-namespace {
-QPointer<TFSuch> wizard;
+TFSuch* WizardWindow() {
+    const TFormA* main = MainWindow();
+    return main ? main->menuWindows.searchWizard.data() : nullptr;
 }
-
-TFSuch* WizardWindow() { return wizard.data(); }
 
 void SuchExperte1Click(TFormA& main) {
     if (!main.database().isDatabaseOpen() || !main.CheckTablesIdle())
         return;
+    QPointer<TFSuch>& wizard = main.menuWindows.searchWizard;
     if (!wizard) {
         wizard = new TFSuch(&main);
         wizard->setAttribute(Qt::WA_DeleteOnClose);
@@ -448,7 +434,6 @@ void SuchExperte1Click(TFormA& main) {
                 m->Grid->CloseExternalTable();
         };
         wizard->hooks.openEditor = [m](const QString& sql) {
-            GridContentName.clear();
             TFEditor& e = Editor(*m);
             e.InputHelpOff();
             e.SetQueryMode();

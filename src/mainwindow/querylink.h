@@ -30,10 +30,10 @@ void NamenlisteClick(TFormA& main, int sortKind);
 void NamenlisteLookup(TFormA& main, const QString& text);
 // The quick finder and the name list let go of their tables; the name lists of the
 // database folder are removed (the database closes).
-void CloseSearchWindows(const QString& databaseDir);
+void CloseSearchWindows(TFormA& main, const QString& databaseDir);
 // Closes the quick finder and the name list when they are open: reports and exports start
 // without a window that follows the persons while they run.
-void CloseFindWindows();
+void CloseFindWindows(TFormA& main);
 // Shows a result table in the multipurpose grid, ordered by Sort when it is sorted.
 bool ShowResultTable(TFormA& main, const QString& path);
 

@@ -18,6 +18,7 @@
 #include "places/tfort.h"
 #include "search/tfabfr.h"
 #include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
 #include "reports/output/tfahnl.h"
 #include "reports/output/tfdoc.h"
 #include "settings/inifile.h"
@@ -91,9 +92,16 @@ void setOptionChecked(const QString& name, bool on) {
     if (known(name))
         SettingsDialog()->setChecked(name, on);
 }
-void writeArchiveCounters() {
-    if (SettingsDialog())
-        settings::WriteArchiveCounters(*SettingsDialog());
+bool writeArchiveCounters() {
+    if (!SettingsDialog())
+        return true;
+    QString reason;
+    if (settings::WriteArchiveCounters(*SettingsDialog(), &reason))
+        return true;
+    ui::interaction().showMessage(int(ui::MessageKind::Warning),
+                                  QStringLiteral("Ini-Datei ") + SettingsDialog()->dbState().DatabaseDir +
+                                      QStringLiteral("Vorlind.ini kann nicht geschrieben werden!\r\n\r\n") + reason);
+    return false;
 }
 int optionInt(const QString& name) {
     const TFEinst* e = SettingsDialog();
@@ -230,8 +238,8 @@ void createSettingsWindow(TFormA& main) {
             programWindows().FNLad->RebindReloadFolder(folder);
     };
     // A new maps folder closes the map window; "Erneuern" of the map list rebuilds its map menu.
-    h.closeMapViewer = [] { maplink::closeMapWindow(); };
-    h.refreshMapList = [] { maplink::refreshMapMenu(); };
+    h.closeMapViewer = [f] { maplink::closeMapWindow(*f); };
+    h.refreshMapList = [f] { maplink::refreshMapMenu(*f); };
     attachListTemplates(*f, *einst);
 }
 

@@ -36,8 +36,9 @@ void setOptionText(const QString& name, const QString& text);
 QVariant optionValue(const QString& name);
 void setOptionValue(const QString& name, const QVariant& value);
 // Writes the archive names and the dates of the last backup and restore into the database
-// settings file at once (after a backup or restore run).
-void writeArchiveCounters();
+// settings file at once (after a backup or restore run). A file that cannot be written is
+// told in a warning (the names and dates stay in the options for this run); false then.
+bool writeArchiveCounters();
 // The text of the chosen item of a combo box or radio group option.
 QString optionItemText(const QString& name);
 // The generation offset of the settings ("GenBias").

@@ -6,6 +6,7 @@
 #include "mainwindow/startup.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/gridarea.h"
+#include "mainwindow/lastresort.h"
 
 #include "checks/marriagechecks.h"
 #include "checks/tfcheck.h"
@@ -60,21 +61,16 @@ std::unique_ptr<FamilyDatabase>& programDatabase() {
     return database;
 }
 
-// Every event and every slot a queued signal reaches passes through notify: a failure of
-// the table layer that a handler did not catch (a damaged page read by any window) is shown
-// in the error dialog there, and the program goes on, instead of the exception leaving the
-// event loop and ending the program. Writes in progress have rolled back through their guards
-// on the way out.
+// Every event and every slot a queued signal reaches passes through notify: a failure that a
+// handler did not catch (a damaged page read by any window, a settings file that cannot be
+// written, memory exhausted) is shown there, and the program goes on, instead of the
+// exception leaving the event loop and ending the program. Writes in progress have rolled
+// back through their guards on the way out.
 class ProgramApplication : public QApplication {
 public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const db::DbError& e) {
-            familydb::showDbError(e);
-        }
-        return false;
+        return DeliverReportingFailures([&] { return QApplication::notify(receiver, event); });
     }
 };
 
@@ -149,7 +145,7 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
             splash->ShowNextStep(n);
     };
     useWidgetInteractionOnce();
-    familydb::setDbErrorReporter([](const std::exception& e) { TDBError::ShowDatabaseError(e); });
+    familydb::setDbErrorReporter([](const std::exception& e) { ShowFailure(e); });
     // Messages are accompanied by a sound only when the audio option asks for it; the
     // system beep is the sound.
     ui::setMessageSoundPlayer([](ui::MessageSound, bool) {
@@ -225,7 +221,7 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     // The end points of "Abstammungslinie": the person remembered as person 1 and the shown one.
     windows.FDExch->descentLineEnds = [main] {
         familydb::FamilyDatabase& db = main->database();
-        const int first = commands::RememberedPerson1();
+        const int first = commands::RememberedPerson1(*main);
         return std::pair<double, double>{first > 0 ? db.PNToKek(first) : 1.0, db.PNToKek(db.state().CurrentPN)};
     };
     windows.FDExch->restoreCommand = [main] { main->Wiederherstellen1Click(); };

@@ -8,6 +8,7 @@
 #include "mainwindow/treelink.h"
 
 #include "lookup/windowservices.h"
+#include "mainwindow/maplink.h"
 #include "mainwindow/placeweblink.h"
 #include "mainwindow/editing.h"
 #include "mainwindow/dateedits.h"
@@ -166,6 +167,7 @@ TFormA::~TFormA() {
     lookup::windowServices().printTableList = {};
     lookup::windowServices().openInternetUrl = {};
     placeweblink::uninstall();
+    maplink::uninstall();
     delete findChild<QObject*>(QStringLiteral("LookupKeys"));
     for (QObject* child : findChildren<QObject*>()) {
         disconnect(child, nullptr, this, nullptr);

@@ -48,6 +48,7 @@ namespace reports { class ReportOutput; }
 #include "familydb/familydatabase.h"
 #include "familydb/personpage.h"
 #include "mainwindow/placehooks.h"
+#include "mainwindow/remembered.h"
 
 #include <QPixmap>
 #include <QToolButton>
@@ -364,6 +365,10 @@ public:
     void MemoEnter(QWidget* memo);
     TFEheM* ShowMemoEditor(ui::DataSource* source, std::function<QString()> caption = {});
     QPointer<TFEheM> MemoEditor;
+    // What the commands propose again while the program runs, and the windows the menus made
+    // (remembered.h).
+    RememberedAnswers remembered;
+    MenuWindows menuWindows;
     // menu "Bearbeiten": the shown person to and from the person transfer file (transfer.cpp)
     void Personkopieren1Click();
     // Offers the usage display ("Zugehörige Personen") to the lookup, phrase and places

@@ -55,9 +55,9 @@ externalfiles::OpenContext openContext() {
     return c;
 }
 
-// The remembered start folder of the file management by filter number.
-QString* rememberedFolder(familydb::DatabaseState& state, int k) {
-    static QString session;  // list templates: kept while the program runs
+// The remembered start folder of the file management by filter number; list templates are
+// remembered while the program runs.
+QString* rememberedFolder(familydb::DatabaseState& state, RememberedAnswers& remembered, int k) {
     switch (k) {
     case 2: return &state.Deldb;
     case 3: return &state.Deldbf;
@@ -67,7 +67,7 @@ QString* rememberedFolder(familydb::DatabaseState& state, int k) {
     case 8: return &state.OptFPath;
     case 9: return &state.SortFPath;
     case 10: return &state.Delrtf;
-    case 12: return &session;
+    case 12: return &remembered.listTemplateFolder;
     default: return nullptr;
     }
 }
@@ -431,9 +431,9 @@ void TFormA::DeleteDateienClick(int tag) {
         choice.title = rename ? QStringLiteral("Tabelle umbenennen") : QStringLiteral("Tabelle löschen");
     else
         choice.title = rename ? QStringLiteral("Datei umbenennen") : QStringLiteral("Datei löschen");
-    QString* remembered = rememberedFolder(db_.state(), kind->number);
+    QString* startFolder = rememberedFolder(db_.state(), remembered, kind->number);
     const QString& sqlFile = db_.state().SQLName;
-    choice.folder = kind->number == 11 ? QFileInfo(sqlFile).absolutePath() : (remembered ? *remembered : QString());
+    choice.folder = kind->number == 11 ? QFileInfo(sqlFile).absolutePath() : (startFolder ? *startFolder : QString());
     if (choice.folder.isEmpty() || (kind->number == 11 && sqlFile.isEmpty()))
         choice.folder = db_.state().DatabaseDir;
     choice.filters = {kind->filter};
@@ -447,8 +447,8 @@ void TFormA::DeleteDateienClick(int tag) {
             externalfiles::RenameManaged(*kind, path, protectedNames);
         else
             externalfiles::DeleteManaged(*kind, path, protectedNames);
-        if (remembered)
-            *remembered = QFileInfo(path).absolutePath() + QLatin1Char('/');
+        if (startFolder)
+            *startFolder = QFileInfo(path).absolutePath() + QLatin1Char('/');
     }
 }
 

@@ -22,11 +22,10 @@
 
 namespace treelink {
 
-namespace {
-QPointer<TFTree> window;
+TFTree* TreeWindow() {
+    const TFormA* main = MainWindow();
+    return main ? main->menuWindows.treeExplorer.data() : nullptr;
 }
-
-TFTree* TreeWindow() { return window.data(); }
 
 void SBBtnClick(TFormA& main) {
     if (!main.database().isDatabaseOpen() || !main.CheckTablesIdle())
@@ -35,6 +34,7 @@ void SBBtnClick(TFormA& main) {
     if (!commands::AskTreeExplorerDepth(generations))
         return;
     settingslink::setOptionValue(settings::options::BS_maxGen, generations);
+    QPointer<TFTree>& window = main.menuWindows.treeExplorer;
     if (!window) {
         window = new TFTree(main.database(), main.database().options(), &main);
         window->setAttribute(Qt::WA_DeleteOnClose);

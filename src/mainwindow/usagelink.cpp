@@ -20,7 +20,7 @@ void TFormA::installUsageDisplay() {
     lookup::windowServices().openInternetUrl = [this](const QString& url) { return OpenInternetUrl(url); };
     lookup::windowServices().internetAddress = [](int row) { return settingslink::internetAddress(row); };
     lookup::windowServices().findPersonsUsingEntry = [this](const lookup::UsageRequest& r) {
-        static QPointer<TFAnzg> window;
+        QPointer<TFAnzg>& window = menuWindows.usageDisplay;
         if (!window) {
             window = new TFAnzg(database(), search::UsageDescriberFor(database(), database().options()), this);
             window->setAttribute(Qt::WA_DeleteOnClose);

@@ -2,6 +2,7 @@
 // and a first look at the map window use a plate-carree picture with a known frame.
 
 #include "maps/rastermap.h"
+#include "common/safefilewriter.h"
 
 #include <QDir>
 #include <QPainter>
@@ -46,7 +47,7 @@ bool WriteGeneratedMap(const QString& folder, const QString& fileName, int width
     QDir().mkpath(folder);
     const QDir dir(folder);
     const QImage img = GeneratedMapPicture(width, height, west, east, north, south);
-    if (!img.save(dir.filePath(fileName), nullptr, 92))
+    if (!SaveImageSafely(img, dir.filePath(fileName), nullptr, 92))
         return false;
     const MapNet net = MapNet::plateCarree(width, height, west, east, north, south);
     return WritePointFileFixed(dir.filePath(QFileInfo(fileName).completeBaseName() + QStringLiteral(".txt")), net);

@@ -111,6 +111,10 @@ QString PlaceRegistry::fit(const QString& field, const QString& value) const {
     const int width = fld.isValid() ? fld.size() : 0;
     if (width <= 0 || value.size() <= width)
         return value;
+    if (onCut && !cutTold_.contains(field + u'\n' + value)) {
+        cutTold_.insert(field + u'\n' + value);
+        onCut(field, value, width);
+    }
     return trimmed(value.left(width));
 }
 
@@ -118,6 +122,7 @@ void PlaceRegistry::BeginNewPlaceCount(const QString& statusEdit) {
     ResetPlaceFilters(&orte_, nullptr);
     countAtRunStart_ = orte_.recordCount();
     runStatus_ = NextRunStatus(statusEdit);
+    cutTold_.clear();
 }
 
 int PlaceRegistry::newPlaceCount() const { return orte_.recordCount() - countAtRunStart_; }

@@ -10,6 +10,7 @@
 // needs no window. Messages go through the interaction seam.
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -97,6 +98,11 @@ public:
     // to its saved record on the next activation, which clears it.
     bool positionedByLookUp = false;
 
+    // Told once per run and text when a part of a place is longer than its field in the
+    // places table and is therefore kept cut: the field, the whole text and the width.
+    // Importers write it into their message log.
+    std::function<void(const QString& field, const QString& text, int width)> onCut;
+
 private:
     bool busy() const { return busy_ && busy_(); }
     bool post();
@@ -108,6 +114,7 @@ private:
     std::function<bool()> busy_;
     QString runStatus_;
     int countAtRunStart_ = 0;
+    mutable QSet<QString> cutTold_;
 };
 
 }  // namespace places

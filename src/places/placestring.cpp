@@ -16,16 +16,35 @@ bool isPostcodeChar(QChar c) {
 
 bool isPostcodeStart(QChar c) { return isPostcodeChar(c) || c == u','; }
 
-// Accented capitals of the code page: U+00C0..U+00D6 and U+00D8..U+00DE.
-bool isAccentedCapital(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= 0xC0 && u <= 0xD6) || (u >= 0xD8 && u <= 0xDE);
+// The character (or surrogate pair) at i as one code point.
+char32_t codePointAt(const QString& text, qsizetype i) {
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text[i + 1]);
+    return c.unicode();
 }
 
-// The first characters a place string must begin with to be parsed.
-bool mayBeginPlace(QChar c) {
-    return IsDigitChar(c) || c == u'-' || c == u'.' || c == u'w' || textclass::isAsciiUpper(c) ||
-           isAccentedCapital(c);
+// The first characters a place string must begin with to be parsed: a digit, "-", ".",
+// "w" or a capital letter of any script ("Łódź", "Москва", "Θεσσαλονίκη"); a text that
+// begins in lower case ("bei Musterstadt") names no place.
+bool mayBeginPlace(const QString& text) {
+    const QChar c = text[0];
+    if (IsDigitChar(c) || c == u'-' || c == u'.' || c == u'w')
+        return true;
+    const char32_t u = codePointAt(text, 0);
+    return QChar::isUpper(u) || QChar::isTitleCase(u);
+}
+
+// The length of the run of non-letters (of any script) at the front of a text.
+qsizetype leadingNonLetters(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const char32_t u = codePointAt(text, i);
+        if (QChar::isLetter(u))
+            break;
+        i += QChar::requiresSurrogates(u) ? 2 : 1;
+    }
+    return i;
 }
 
 // Every character that is not a capital A-Z becomes a blank; the result is trimmed.
@@ -193,15 +212,12 @@ ParsedPlace ParsePlaceString(const QString& text) {
     }
     s = trimmed(s);
 
-    if (s.isEmpty() || !mayBeginPlace(s[0]))
+    if (s.isEmpty() || !mayBeginPlace(s))
         return r;
 
     QString rest;
     SplitCountryPostcode(s, rest, r.PLZ, r.Nat);
-    qsizetype skip = 0;
-    while (skip < rest.size() && !IsLetter(rest[skip]))
-        ++skip;
-    rest.remove(0, skip);
+    rest.remove(0, leadingNonLetters(rest));
 
     r.PlaceText = rest;
     SplitPlaceName(rest, r.Zusatz, r.Tz, r.Suffix);

@@ -11,9 +11,10 @@
 // checks, exports, report phrases, the web site and the places window all call them, so
 // their rules hold for the whole program.
 //
-// Character classes are those of the 8-bit code page the texts come from (Windows-1252):
-// capital = A-Z; letter = A-Z, a-z and U+00C0..U+00FF without U+00D7 and U+00F7. Trimming
-// removes blanks and control characters.
+// Place names come from every country: whether a text begins with a capital and where its
+// name begins are decided by the letters of any script. Country codes and postcodes are
+// Latin: there capital = A-Z and letter = A-Z, a-z and U+00C0..U+00FF without U+00D7 and
+// U+00F7. Trimming removes blanks and control characters.
 
 #include <QString>
 #include <QStringList>
@@ -68,8 +69,8 @@ struct ParsedPlace {
 };
 
 // Takes a place string apart. The uncertainty marker is always removed and reported; the
-// rest is parsed only when the text begins with a digit, "-", ".", "w", a capital A-Z or an
-// accented capital ("bei Musterstadt" gives no place).
+// rest is parsed only when the text begins with a digit, "-", ".", "w" or a capital letter
+// of any script ("bei Musterstadt" gives no place).
 ParsedPlace ParsePlaceString(const QString& text);
 
 // The parts of one record of a places table.

@@ -1,7 +1,9 @@
 #include "search/resulttables.h"
 
+#include "common/datevalue.h"
 #include "common/fileservices.h"
 #include "common/namekeys.h"
+#include "common/transliteration.h"
 #include "familydb/bulkservices.h"
 #include "familydb/dberrorreport.h"
 #include "familydb/familydatabase.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <algorithm>
 #include <exception>
 
 namespace search {
@@ -96,12 +99,17 @@ QString KeepFileNameChars(const QString& text) {
     return out;
 }
 
-TargetNames DefaultTargetNames(const QString& text) {
+TargetNames DefaultTargetNames(const QString& text, int personNumber) {
     QString name = text;
     name.remove(u'%');
     TargetNames names;
     names.heading = QString(name).remove(u'@').trimmed();
-    names.fileName = KeepFileNameChars(TransliterateNoQuotes(name)) + QStringLiteral(".db");
+    QString file = KeepFileNameChars(TransliterateToAscii(TransliterateNoQuotes(name)));
+    // A text of no Latin form at all still gives a name: the person's number.
+    const bool named = std::any_of(file.begin(), file.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    if (!named && personNumber > 0)
+        file = QString::number(personNumber);
+    names.fileName = file + QStringLiteral(".db");
     return names;
 }
 
@@ -218,17 +226,19 @@ db::TableDef SQLTempTableDef() {
 }
 
 db::TableDef OneLineTableDef(int listKind) {
+    // Dates as the lists word them, the qualifier included ("26.10.1700 (u)").
+    const int dates = WidestQualifiedDateLength(false, QString());
     db::TableDef def;
     def.add(f::PN, db::FieldType::Alpha, 6)
         .add(f::Kek, db::FieldType::Alpha, 15)
         .add(QStringLiteral("Name"), db::FieldType::Alpha, 100)
-        .add(f::GebDat, db::FieldType::Alpha, 10)
+        .add(f::GebDat, db::FieldType::Alpha, dates)
         .add(f::GebOrt, db::FieldType::Alpha, 100)
-        .add(f::SterDat, db::FieldType::Alpha, 10)
+        .add(f::SterDat, db::FieldType::Alpha, dates)
         .add(f::SterOrt, db::FieldType::Alpha, 100);
     if (listKind != 19)
         def.add(QStringLiteral("Beruf"), db::FieldType::Alpha, 40).add(QStringLiteral("BerOrt"), db::FieldType::Alpha, 100);
-    def.add(QStringLiteral("EheDat"), db::FieldType::Alpha, 10)
+    def.add(QStringLiteral("EheDat"), db::FieldType::Alpha, dates)
         .add(QStringLiteral("Ehe"), db::FieldType::Alpha, 6)
         .add(QStringLiteral("PNP"), db::FieldType::Alpha, 6)
         .add(QStringLiteral("Partner"), db::FieldType::Alpha, 100);
@@ -257,7 +267,7 @@ void CreateOneLineTable(db::Table& table, const QString& folder, int listKind) {
 
 QString SelectTargetTable(SearchContext& c, const QString& defaultText, bool newTable, QString* heading) {
     const QString folder = c.db.state().DatabaseDir;
-    const TargetNames names = DefaultTargetNames(defaultText);
+    const TargetNames names = DefaultTargetNames(defaultText, c.db.state().CurrentPN);
     if (heading)
         *heading = names.heading;
     ui::FileChoice choice;

@@ -41,13 +41,15 @@ const QStringList& ReservedTableNames();
 bool IsReservedTableName(const QString& fileNameOrPath);
 
 // The heading and the proposed file name for a search's default text: "%" removed; the
-// heading also without "@", trimmed; the file name with umlauts and accents spelled plainly,
-// quotes removed, only blanks, ".", digits, "@" and the letters A-Z, a-z kept, ".db" added.
+// heading also without "@", trimmed; the file name with umlauts and accents spelled plainly
+// and other scripts transliterated ("Зыков" gives "Zykov"), quotes removed, only blanks,
+// ".", digits, "@" and the letters A-Z, a-z kept, ".db" added. A text that leaves no letter
+// or digit gives the person's number (when one is given) as the name.
 struct TargetNames {
     QString heading;
     QString fileName;
 };
-TargetNames DefaultTargetNames(const QString& text);
+TargetNames DefaultTargetNames(const QString& text, int personNumber = 0);
 QString KeepFileNameChars(const QString& text);
 
 // Why a chosen target path cannot be a result table: empty when it can. Refused are an

@@ -49,8 +49,8 @@ QLabel* named(QLabel* l, const char* name) {
     return l;
 }
 
-familydb::OptionValues& noOptions() {
-    static familydb::OptionValues none;
+const familydb::OptionValues& noOptions() {
+    static const familydb::OptionValues none;
     return none;
 }
 
@@ -253,15 +253,14 @@ search::SearchContext* TFAbfr::contextForResultTable() {
 
 void TFAbfr::step(int row, int rows) {
     // The window stays responsive while a long run walks its rows.
-    static QElapsedTimer since;
     if (row <= 1) {
         PBar1->setMaximum(rows);
-        since.start();
+        stepTimer_.start();
     }
-    if (since.elapsed() >= 100) {
+    if (stepTimer_.elapsed() >= 100) {
         PBar1->setValue(row);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        since.restart();
+        stepTimer_.restart();
     }
 }
 

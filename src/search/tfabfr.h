@@ -14,6 +14,7 @@
 #include "search/resulttables.h"
 #include "search/termsearch.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -342,6 +343,7 @@ private:
     search::SearchContext* contextForResultTable();
     const familydb::OptionSource& options() const;
     void step(int row, int rows);
+    QElapsedTimer stepTimer_;  // the progress bar moves at most every 100 ms
     QString memoFileFolder(int tag) const;
     // A table the user chose or dropped becomes the base set (checked, given the result
     // columns); false after a message.

@@ -293,7 +293,7 @@ QString UnionPartnerText(const QString& text) {
     if (beforeOrOn >= 0)
         s.replace(beforeOrOn + 1, 3, QStringLiteral("vor "));
     if (!born.isEmpty() && !died.isEmpty()) {
-        const QString span = AgeBetween(Calendar(), blankMissingParts(born), blankMissingParts(died), true).trimmed();
+        const QString span = AgeBetween(blankMissingParts(born), blankMissingParts(died), true).trimmed();
         if (!span.isEmpty())
             s += QStringLiteral(", ") + span;
     }

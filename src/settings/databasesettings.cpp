@@ -6,6 +6,7 @@
 #include "common/textroutines.h"
 #include "familydb/programcontext.h"
 #include "platform/interaction/interaction.h"
+#include "settings/folderpaths.h"
 #include "settings/inifile.h"
 #include "settings/optionids.h"
 #include "settings/settingsfiles.h"
@@ -87,6 +88,9 @@ bool WriteSettings(TFEinst& einst, const QString& folder, bool withDbState) {
         einst.hooks.documentList->SaveToIni(ini, QStringLiteral("DocList"));
     WriteOptions(einst, ini, Store::Pictures);
 
+    // The folder may be copied to another account: no path of it leads out of it.
+    if (!KeepPathsInsideFolder(einst.store(), ini, folder))
+        good = false;
     if (!ini.trySave()) {
         ui::interaction().showMessage(0, QStringLiteral("Schreibfehler: ") + ini.fileName());
         good = false;
@@ -96,6 +100,9 @@ bool WriteSettings(TFEinst& einst, const QString& folder, bool withDbState) {
 
 void ReadSettings(TFEinst& einst, const QString& fileName) {
     IniFile ini(einst.dbState().DatabaseDir + fileName);
+    // The never written file gives every default: no path of the account fills it.
+    ResolveFolderPaths(einst.store(), ini, einst.dbState().DatabaseDir,
+                       fileName.compare(kSettingsName, Qt::CaseInsensitive) == 0);
     {
         TFEinst::LoadingScope scope(einst);
         ReadOptions(einst, ini, Store::DbParameters);

@@ -237,10 +237,12 @@ void TFEinst::pSizeSizeChange() {
     int height = size.height;
     if (on("pquer"))
         std::swap(width, height);
-    setText("pWidth", QString::number(width));
-    setText("pHeight", QString::number(height));
-    setUiText("hint:pSizeSize", QString::number(width) + QStringLiteral(" mm x ") + QString::number(height) +
-                                    QStringLiteral("mm"));
+    // The page's width and height are centimetres (A0: 84.1 x 118.9), as the chart writer
+    // reads them; the paper sizes are kept in millimetres.
+    const QString w = QString::number(width / 10.0), h = QString::number(height / 10.0);
+    setText("pWidth", w);
+    setText("pHeight", h);
+    setUiText("hint:pSizeSize", w + QStringLiteral(" cm x ") + h + QStringLiteral("cm"));
 }
 
 void TFEinst::ResetFarbenClick() {

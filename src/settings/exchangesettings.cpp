@@ -2,10 +2,13 @@
 // backup) and of the checks window in the database settings file.
 
 #include "familydb/programcontext.h"
+#include "settings/folderpaths.h"
 #include "settings/inifile.h"
 #include "settings/settingsfiles.h"
 #include "settings/settingsio.h"
 #include "settings/tfeinst.h"
+
+#include <QSet>
 
 namespace settings {
 
@@ -50,12 +53,18 @@ void ReadCheckSettings(TFEinst& einst, const IniFile& ini) {
     }
 }
 
-void WriteArchiveCounters(const TFEinst& einst) {
+bool WriteArchiveCounters(const TFEinst& einst, QString* reason) {
     IniFile ini(einst.dbState().DatabaseDir + QStringLiteral("Vorlind.ini"));
+    QSet<QString> written;
     for (const char* id : {"TFDExch.Edit4", "TFDExch.Edit5", "TFDExch.Edit6", "TFDExch.Edit7", "TFDExch.Edit8",
-                           "TFDExch.Edit10", "TFDExch.Edit1", "TFDExch.Edit2"})
+                           "TFDExch.Edit10", "TFDExch.Edit1", "TFDExch.Edit2"}) {
         WriteOption(einst, ini, einst.store().require(QLatin1String(id)));
-    ini.save();
+        written.insert(QLatin1String(id));
+    }
+    // An archive on another drive is the account's, not the folder's.
+    KeepPathsInsideFolder(einst.store(), ini, einst.dbState().DatabaseDir,
+                          [&written](const OptionDef& d) { return written.contains(d.id); });
+    return ini.trySave(reason);
 }
 
 }  // namespace settings

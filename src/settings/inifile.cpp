@@ -260,7 +260,7 @@ bool IniFile::trySave(QString* reason) {
         return false;
     };
     if (path_.isEmpty())
-        return fail(QStringLiteral("no file name"));
+        return fail(QStringLiteral("kein Dateiname"));
     const QByteArray bytes = serialize();
     SafeFileWriter f(path_);
     if (!f.open())
@@ -270,7 +270,7 @@ bool IniFile::trySave(QString* reason) {
     while (written < bytes.size()) {
         if (writeFault() && writeFault()(written)) {
             f.cancel();
-            return fail(QStringLiteral("write failed"));
+            return fail(QStringLiteral("Schreibfehler"));
         }
         const qint64 n = std::min(chunk, static_cast<qint64>(bytes.size()) - written);
         if (!f.write(QByteArray::fromRawData(bytes.constData() + written, qsizetype(n)))) {
@@ -282,7 +282,7 @@ bool IniFile::trySave(QString* reason) {
     }
     if (writeFault() && writeFault()(written)) {
         f.cancel();
-        return fail(QStringLiteral("write failed"));
+        return fail(QStringLiteral("Schreibfehler"));
     }
     if (!f.commit())
         return fail(f.errorString());

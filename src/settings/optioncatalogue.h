@@ -70,6 +70,7 @@ enum OptionFlag : unsigned {
     Derived = 1u << 3,      // follows another option; needs no key of its own
     KeyAdded = 1u << 4,     // older settings files kept no key; one was added so it survives
     NotKept = 1u << 5,      // deliberately not kept across runs
+    PathValue = 1u << 6,    // a file or folder: kept relative to the database folder (folderpaths.h)
 };
 
 struct OptionDef {

@@ -107,11 +107,13 @@ void DeclareSettingsDialogOptions(Catalogue& c) {
     c.setPlace(E, "TabSheet7", QString());
     d.edit("NLad", "Nachladetabellen - &allgemein").flag(Derived);
     d.edit("NLOrte", "Nachladetabellen - &Orte").flag(Derived);
-    d.edit("DocEdit", "&Dokumente").files("{ProgramDir}AF_Texte/Dokumente/").withKey("DocPath");
-    d.edit("JPGEdit", "B&ilder").files("{ProgramDir}AF_Bilder/").withKey("JPGPath");
-    d.edit("MapEdit", "&Karten").files("{ProgramDir}AF_Karten/").withKey("MapPath");
-    d.edit("WAVEdit", "A&udios").files("{ProgramDir}AF_Audios/").withKey("WAVPath");
-    d.edit("AVIEdit", "Video&s").files("{ProgramDir}AF_Videos/").withKey("AVIPath");
+    d.edit("DocEdit", "&Dokumente").flag(PathValue).files("{ProgramDir}AF_Texte/Dokumente/").withKey("DocPath");
+    // Pictures are also made here (the ancestor-table analysis saves its charts below it): the
+    // folder is the user's, never the read-only program folder.
+    d.edit("JPGEdit", "B&ilder").flag(PathValue).files("{UserDataDir}AF_Bilder/").withKey("JPGPath");
+    d.edit("MapEdit", "&Karten").flag(PathValue).files("{ProgramDir}AF_Karten/").withKey("MapPath");
+    d.edit("WAVEdit", "A&udios").flag(PathValue).files("{ProgramDir}AF_Audios/").withKey("WAVPath");
+    d.edit("AVIEdit", "Video&s").flag(PathValue).files("{ProgramDir}AF_Videos/").withKey("AVIPath");
 
     // ---- "&Internet-Adressen"
     c.setPlace(E, "TabSheet10", QString());
@@ -503,8 +505,8 @@ void DeclareSettingsDialogOptions(Catalogue& c) {
     d.cb("pSize", "ja").opt(on(false));
     d.cb("pCompr", "optimiert").opt(on(false)).flag(KeyAdded);
     d.cb("pFill", "Fläche füllend").opt(on(false));
-    d.mask("pWidth", QString(), QString(), "99999;1;_").opt("84.1");
-    d.mask("pHeight", QString(), QString(), "99999;1;_").opt("118.9");
+    d.mask("pWidth", QString(), QString(), "99999.9;1;_").opt("84.1");
+    d.mask("pHeight", QString(), QString(), "99999.9;1;_").opt("118.9");
     c.setGroup("FüllFarben");
     d.colour("FillFarb", "FüllFarben", rgb(0xFF, 0xFF, 0xFF)).opt(num(rgb(0xD5, 0xFF, 0xD5)));
     d.colour("PanelMann", "Mann", rgb(0xE0, 0xF0, 0xFF)).opt(num(rgb(0xE0, 0xF0, 0xFF)));
@@ -549,7 +551,7 @@ void DeclareSettingsDialogOptions(Catalogue& c) {
     d.updown("Gen1ctr", "Blutsverwandtsch.", 5, 53, 5, "Edit5").withLabel("Gen1:").db("5").withKey("Gen1Ctr");
     d.updown("Gen2ctr", "Verschwägerung", 5, 53, 5, "Edit7").withLabel("Gen2:").db("5").withKey("Gen2Ctr");
     c.setGroup("HTML-Bäume, -Tafeln, -BilderAlben:");
-    d.edit("AlbumCss", QString()).withLabel("StyleSheet:").opt("{ProgramDir}AF_Texte/Header/StyleSheet/");
+    d.edit("AlbumCss", QString()).withLabel("StyleSheet:").opt("{ProgramDir}AF_Texte/Header/StyleSheet/").flag(PathValue);
     c.setGroup("HTML-ATafel:");
     d.cb("mHtmAT_mBer", "Beruf und Orte", true).opt(on(true));
     d.cb("mHtmAT_mRel", "Religion").opt(on(true));

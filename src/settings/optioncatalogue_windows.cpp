@@ -50,7 +50,7 @@ void DeclareOtherWindowOptions(Catalogue& c) {
     c.setPlace("TFAbfr", QString(), QString());
     d.pages("PageControl1", "TabSheet1").db("TabSheet1").withKey("TabSheet1").flag(DbStateOnly);
     d.pages("PageControl2", "TabSheet3").db("TabSheet3").withKey("TabSheet2").flag(DbStateOnly);
-    d.edit("ProbTabFN", QString()).db("{DatabaseDir}").flag(DbStateOnly);
+    d.edit("ProbTabFN", QString()).db("{DatabaseDir}").flag(DbStateOnly | PathValue);
     d.updown("VFGenCtr", "Generationen", 1, 53, 5, QString()).db("53").withKey("VFGen");
     d.updown("NFGenCtr", "Generationen", 1, 53, 5, QString()).db("53").withKey("NFGen");
     d.combo("OrteGrp", QString(), {}, 0).db("0");
@@ -81,9 +81,9 @@ void DeclareOtherWindowOptions(Catalogue& c) {
     // The dates belong to the database they were taken of: a new database starts "unbekannt".
     d.edit("Edit1", "Letzte Sicherung:").exch("unbekannt").withKey("lastSave").flag(DbStateOnly);
     d.edit("Edit2", "Letzte Wiederherstellung:").exch("unbekannt").withKey("lastRest").flag(DbStateOnly);
-    d.edit("Edit3", QString()).exch(QString()).withKey("Proc");
+    d.edit("Edit3", QString()).exch(QString()).withKey("Proc").flag(PathValue);
     for (int n : {4, 5, 6, 7, 8, 10})
-        d.edit("Edit" + num(n), QString()).exch(QString()).withKey("Archiv" + num(n));
+        d.edit("Edit" + num(n), QString()).exch(QString()).withKey("Archiv" + num(n)).flag(PathValue);
     d.cb("mSonder", QString()).exch(on(false));
     d.cb("mZwiArchiv", QString()).exch(on(false));
     d.cb("mPeriod", QString()).exch(on(false));
@@ -200,36 +200,36 @@ void DeclareProgramWideValues(Catalogue& c) {
     // ---- database settings file: files and folders last used
     // Generated files go to the user's data folder: the program folder is read-only.
     const QString autoGen = QStringLiteral("{UserDataDir}AF_Texte/Auto_gen/");
-    d.stateText("ImpFileN", &familydb::DatabaseState::ImpFileN).files(autoGen + "*.*");
-    d.stateText("Autogen", &familydb::DatabaseState::Autogen).files(autoGen);
-    d.stateText("BildListPath", &familydb::DatabaseState::BildListPath).files(autoGen + "BilderListen/");
-    d.stateText("NFBaumPath", &familydb::DatabaseState::NFBaumPath).files(autoGen + QString::fromUtf8("NFBäume/"));
-    d.stateText("ATBaumPath", &familydb::DatabaseState::ATBaumPath).files(autoGen + QString::fromUtf8("ATBäume/"));
-    d.stateText("GraphVizPath", &familydb::DatabaseState::GraphVizPath).files(autoGen);
-    d.stateText("ImpName", &familydb::DatabaseState::ImpName).files(autoGen);
-    d.stateText("ExpName", &familydb::DatabaseState::ExpName).files(autoGen);
-    d.stateText("ExtTabName", &familydb::DatabaseState::ExtTabName).files("{DatabaseDir}");
-    d.stateText("DestFileN", &familydb::DatabaseState::DestFileN).files(autoGen + "*.*");
-    d.stateText("SrcFileN", &familydb::DatabaseState::SrcFileN).files("{DatabaseDir}");
-    d.stateText("SQLName", &familydb::DatabaseState::SQLName).files("{ProgramDir}AF_Daten/AF_Editor/*.*");
-    d.stateText("Deltxt", &familydb::DatabaseState::Deltxt).files("{DatabaseDir}");
-    d.stateText("Delrtf", &familydb::DatabaseState::Delrtf).files("{opt:Autogen}");
-    d.stateText("Delged", &familydb::DatabaseState::Delged).files("{folderNoSlash:ImpFileN}");
-    d.stateText("Deldb", &familydb::DatabaseState::Deldb).files("{folder:DestFileN}");
-    d.stateText("Deldbf", &familydb::DatabaseState::Deldbf).files("{folder:ImpFileN}");
+    d.stateText("ImpFileN", &familydb::DatabaseState::ImpFileN).flag(PathValue).files(autoGen + "*.*");
+    d.stateText("Autogen", &familydb::DatabaseState::Autogen).flag(PathValue).files(autoGen);
+    d.stateText("BildListPath", &familydb::DatabaseState::BildListPath).flag(PathValue).files(autoGen + "BilderListen/");
+    d.stateText("NFBaumPath", &familydb::DatabaseState::NFBaumPath).flag(PathValue).files(autoGen + QString::fromUtf8("NFBäume/"));
+    d.stateText("ATBaumPath", &familydb::DatabaseState::ATBaumPath).flag(PathValue).files(autoGen + QString::fromUtf8("ATBäume/"));
+    d.stateText("GraphVizPath", &familydb::DatabaseState::GraphVizPath).flag(PathValue).files(autoGen);
+    d.stateText("ImpName", &familydb::DatabaseState::ImpName).flag(PathValue).files(autoGen);
+    d.stateText("ExpName", &familydb::DatabaseState::ExpName).flag(PathValue).files(autoGen);
+    d.stateText("ExtTabName", &familydb::DatabaseState::ExtTabName).flag(PathValue).files("{DatabaseDir}");
+    d.stateText("DestFileN", &familydb::DatabaseState::DestFileN).flag(PathValue).files(autoGen + "*.*");
+    d.stateText("SrcFileN", &familydb::DatabaseState::SrcFileN).flag(PathValue).files("{DatabaseDir}");
+    d.stateText("SQLName", &familydb::DatabaseState::SQLName).flag(PathValue).files("{ProgramDir}AF_Daten/AF_Editor/*.*");
+    d.stateText("Deltxt", &familydb::DatabaseState::Deltxt).flag(PathValue).files("{DatabaseDir}");
+    d.stateText("Delrtf", &familydb::DatabaseState::Delrtf).flag(PathValue).files("{opt:Autogen}");
+    d.stateText("Delged", &familydb::DatabaseState::Delged).flag(PathValue).files("{folderNoSlash:ImpFileN}");
+    d.stateText("Deldb", &familydb::DatabaseState::Deldb).flag(PathValue).files("{folder:DestFileN}");
+    d.stateText("Deldbf", &familydb::DatabaseState::Deldbf).flag(PathValue).files("{folder:ImpFileN}");
     d.stateText("KekTableName", &familydb::DatabaseState::KekTableName, "Kekule.db").files("Kekule.db").withKey("KekTab");
-    d.stateText("LstFPath", &familydb::DatabaseState::LstFPath).files("{DatabaseDir}");
-    d.stateText("LstFileN", &familydb::DatabaseState::LstFileN).files("{opt:LstFPath}ListenVorlage.lst");
-    d.stateText("LstFPath2", &familydb::DatabaseState::LstFPath2).files(QString());
-    d.stateText("LstFileN2", &familydb::DatabaseState::LstFileN2).files(QString());
-    d.stateText("OptFPath", &familydb::DatabaseState::OptFPath).files("{DatabaseDir}");
-    d.stateText("OptFileN", &familydb::DatabaseState::OptFileN).files("{DatabaseDir}Personen.opt");
-    d.stateText("MapOptFPath", &familydb::DatabaseState::MapOptFPath).files("{DatabaseDir}");
-    d.stateText("MapOptFN", &familydb::DatabaseState::MapOptFN).files("{DatabaseDir}Karten.opt");
-    d.stateText("SortFPath", &familydb::DatabaseState::SortFPath).files("{DatabaseDir}");
-    d.stateText("SortFileN", &familydb::DatabaseState::SortFileN).files("{DatabaseDir}Sort1.sor").withKey("SortFilen");
-    d.stateText("OrtFPath", &familydb::DatabaseState::OrtFPath).files("{DatabaseDir}");
-    d.stateText("OrtFileN", &familydb::DatabaseState::OrtFileN).files("{DatabaseDir}Orte1.opt");
+    d.stateText("LstFPath", &familydb::DatabaseState::LstFPath).flag(PathValue).files("{DatabaseDir}");
+    d.stateText("LstFileN", &familydb::DatabaseState::LstFileN).flag(PathValue).files("{opt:LstFPath}ListenVorlage.lst");
+    d.stateText("LstFPath2", &familydb::DatabaseState::LstFPath2).flag(PathValue).files(QString());
+    d.stateText("LstFileN2", &familydb::DatabaseState::LstFileN2).flag(PathValue).files(QString());
+    d.stateText("OptFPath", &familydb::DatabaseState::OptFPath).flag(PathValue).files("{DatabaseDir}");
+    d.stateText("OptFileN", &familydb::DatabaseState::OptFileN).flag(PathValue).files("{DatabaseDir}Personen.opt");
+    d.stateText("MapOptFPath", &familydb::DatabaseState::MapOptFPath).flag(PathValue).files("{DatabaseDir}");
+    d.stateText("MapOptFN", &familydb::DatabaseState::MapOptFN).flag(PathValue).files("{DatabaseDir}Karten.opt");
+    d.stateText("SortFPath", &familydb::DatabaseState::SortFPath).flag(PathValue).files("{DatabaseDir}");
+    d.stateText("SortFileN", &familydb::DatabaseState::SortFileN).flag(PathValue).files("{DatabaseDir}Sort1.sor").withKey("SortFilen");
+    d.stateText("OrtFPath", &familydb::DatabaseState::OrtFPath).flag(PathValue).files("{DatabaseDir}");
+    d.stateText("OrtFileN", &familydb::DatabaseState::OrtFileN).flag(PathValue).files("{DatabaseDir}Orte1.opt");
 
     // ---- database settings file: generation limits of several windows
     d.dbInt("BS_stamm", 0);
@@ -246,14 +246,14 @@ void DeclareProgramWideValues(Catalogue& c) {
     d.globalText("Zverh2", nullptr, QString()).opt("{opt:Zverh}");
 
     // ---- data exchange: folder of the researcher-contact export
-    d.stateText("FOKODir", &familydb::DatabaseState::FOKODir).exch(autoGen).flag(DbStateOnly);
+    d.stateText("FOKODir", &familydb::DatabaseState::FOKODir).exch(autoGen).flag(DbStateOnly | PathValue);
 
     // ---- picture viewer's last state
-    d.globalText("PictureListFile", &Program().PictureListFile).keep(Store::Pictures, "Bilddaten", QString()).withKey("HTMLName");
+    d.globalText("PictureListFile", &Program().PictureListFile).keep(Store::Pictures, "Bilddaten", QString()).withKey("HTMLName").flag(PathValue);
     d.globalText("CurrentPictureName", &Program().CurrentPictureName)
         .keep(Store::Pictures, "Bilddaten", QString())
         .withKey("BildName");
-    d.globalText("CurrentPictureDir", &Program().CurrentPictureDir).keep(Store::Pictures, "Bilddaten", QString()).withKey("Verz");
+    d.globalText("CurrentPictureDir", &Program().CurrentPictureDir).keep(Store::Pictures, "Bilddaten", QString()).withKey("Verz").flag(PathValue);
 }
 
 }  // namespace settings

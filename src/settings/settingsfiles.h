@@ -74,7 +74,8 @@ void ReadExchangeSettings(TFEinst& einst, const IniFile& ini);
 void WriteCheckSettings(const TFEinst& einst, IniFile& ini);
 void ReadCheckSettings(TFEinst& einst, const IniFile& ini);
 // Archive names and the dates of the last backup and restore, written at once after a
-// backup or restore run; a failure reaches the caller (IniWriteError).
-void WriteArchiveCounters(const TFEinst& einst);
+// backup or restore run. False (the old file kept, the reason in *reason) when the database
+// settings file cannot be written: a read-only folder, a link under its name, a full disk.
+bool WriteArchiveCounters(const TFEinst& einst, QString* reason = nullptr);
 
 }  // namespace settings

@@ -1,6 +1,7 @@
 #include "settings/tfeinst.h"
 
 #include "platform/interaction/interaction.h"
+#include "settings/chartformats.h"
 #include "settings/inifile.h"
 #include "settings/optionids.h"
 #include "settings/relationdefs.h"
@@ -34,6 +35,10 @@ TFEinst::TFEinst(QWidget* parent) : QDialog(parent) {
     // not built yet: the buttons stay visible but cannot be pressed.
     for (const char* id : {"AnzeigenBtn", "Button3"})
         setEnabled(QLatin1String(id), false);
+    // An output format the layout programs cannot write is shown, but not offered.
+    const QString emf = QStringLiteral("item:FrmGrp_") + QString::number(kChartFormatEmf);
+    setUiEnabled(emf, false);
+    setUiText(emf, ChartFormatUnavailable(kChartFormatEmf));
 }
 
 TFEinst::~TFEinst() = default;

@@ -273,10 +273,15 @@ QWidget* TFEinst::makeControl(int index) {
     case Ctl::MaskEdit: {
         auto* e = new QLineEdit;
         if (d.ctl == Ctl::MaskEdit) {
-            const int n = maskDigits(d.mask);
-            e->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("\\d{0,%1}").arg(n)), e));
-            e->setMaximumWidth(12 * (n + 2));
+            // Digits, and where the mask has a decimal point that many decimals after a
+            // point or comma.
+            const QString digits = d.mask.section(u';', 0, 0);
+            const int n = maskDigits(digits.section(u'.', 0, 0));
+            const int decimals = maskDigits(digits.section(u'.', 1));
+            const QString pattern = decimals > 0 ? QStringLiteral("\\d{0,%1}([.,]\\d{0,%2})?").arg(n).arg(decimals)
+                                                 : QStringLiteral("\\d{0,%1}").arg(n);
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
+            e->setMaximumWidth(12 * (n + decimals + 2));
         }
         connect(e, &QLineEdit::textEdited, this, [this, id](const QString& t) { userSet(id, t); });
         connect(e, &QLineEdit::editingFinished, this, [this, id] { userLeave(id); });
@@ -749,6 +754,13 @@ void TFEinst::showUiState(const QString& id) {
     else if (id.startsWith(QLatin1String("menu:"))) {
         if (QAction* a = menuItems_.value(id.mid(5))) {
             a->setVisible(s.visible);
+        }
+        return;
+    } else if (id.startsWith(QLatin1String("item:"))) {
+        // One item of a radio group ("FrmGrp_7"): whether it can be chosen, and why not.
+        if (auto* item = findChild<QRadioButton*>(id.mid(5))) {
+            item->setEnabled(s.enabled);
+            item->setToolTip(s.text);
         }
         return;
     } else if (id.startsWith(QLatin1String("hint:"))) {

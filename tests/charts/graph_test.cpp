@@ -294,8 +294,10 @@ TEST_F(GraphTest, TheRealDotDrawsTheAncestorChartWithEveryNodeAndLabel) {
     EXPECT_EQ(countMatching(titles, QStringLiteral("^P\\d+$")), 7);
     EXPECT_EQ(countMatching(titles, QStringLiteral("^E\\d+$")), 3);
     const QString text = QString::fromUtf8(svg.out);
-    // Labels come out whole: quotes, backslashes and umlauts as written, each line its own text.
-    for (const QString& shown : {QStringLiteral("O&quot;Brien\\"), QStringLiteral("Müller &quot;der Ältere&quot;"),
+    // Labels come out whole: backslashes and umlauts as written, each line its own text; the
+    // double quotes of names as single ones, those of a marriage's date as written.
+    for (const QString& shown : {QStringLiteral("0 &#160;1 &#160;O&#39;Brien\\"),
+                                 QStringLiteral("1 &#160;2 &#160;Müller &#39;der Ältere&#39;"),
                                  QStringLiteral("Hans\\Peter"), QStringLiteral("Änne"), QStringLiteral("Käthe"),
                                  QStringLiteral("oo &quot;ca.&quot; \\"), QStringLiteral("zweite Zeile")}) {
         SCOPED_TRACE(shown.toStdString());

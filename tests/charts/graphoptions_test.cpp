@@ -7,9 +7,12 @@
 
 #include "charts/graphbuild.h"
 #include "charts/graphrender.h"
+#include "settings/chartformats.h"
 #include "settings/optionids.h"
+#include "settings/programcontext.h"
 #include "support/outsidetools.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -51,8 +54,8 @@ protected:
         options.set(go::pSize, false);
         options.set(go::pFill, false);
         options.set(go::pCompr, false);
-        options.set(go::pWidth, QStringLiteral("841"));
-        options.set(go::pHeight, QStringLiteral("1189"));
+        options.set(go::pWidth, QStringLiteral("84.1"));  // A0 in centimetres, as the page's "Vorgabe" sets it
+        options.set(go::pHeight, QStringLiteral("118.9"));
         for (const QString& c : {go::PanelMann, go::PanelFrau, go::PanelEhe, go::FillFarb}) options.set(c, QString());
         options.set(go::mLabelOrt, false);
         options.set(go::m2zeilig, false);
@@ -124,6 +127,17 @@ protected:
         runner.timeoutMs = 60000;
         return charts::RunChart(*database, options, user, runner, r);
     }
+    // A stand-in layout program "dot" in its own folder, running the shell lines `body`.
+    QString standInDot(const QByteArray& body) {
+        const QString bin = outDir + QStringLiteral("bin/");
+        QDir().mkpath(bin);
+        QFile dot(bin + QStringLiteral("dot"));
+        EXPECT_TRUE(dot.open(QIODevice::WriteOnly));
+        dot.write("#!/bin/sh\n" + body + "\n");
+        dot.close();
+        dot.setPermissions(dot.permissions() | QFileDevice::ExeOwner);
+        return bin + QStringLiteral("dot");
+    }
     static QStringList lines(const QString& path) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) return {};
@@ -164,9 +178,9 @@ TEST_F(GraphOptionsTest, EachOptionOfThePageChangesTheChartFileAsSetAndDotDrawsI
          {QStringLiteral("bgcolor=\"#FFFFFF\";"), QStringLiteral("node [ fontsize=8, style=filled ];"),
           QStringLiteral("P1|color=blue, fillcolor=\"#E0F0FF\""), QStringLiteral("P2|color=red, fillcolor=\"#FFE0E0\""),
           QStringLiteral("E1|label=\"oo 04.04.1875\\n\", shape=ellipse, color=darkgoldenrod, fillcolor=\"#FFFFDF\" ];"),
-          QStringLiteral("P1|label=\"0  1\\nKern\\nKarl\\n* 01.03.1850  + 02.11.1910\\n\""),
+          QStringLiteral("P1|label=\"0  1  Kern\\nKarl\\n* 01.03.1850  + 02.11.1910\\n\""),
           // No empty line for the unknown given name.
-          QStringLiteral("P10|label=\"1  3\\nWörle\\n* 01.01.1825\\n\"")},
+          QStringLiteral("P10|label=\"1  3  Wörle\\n* 01.01.1825\\n\"")},
          {QStringLiteral("orientation=Landscape;"), QStringLiteral("E2|"), QStringLiteral("P7|"), QStringLiteral("P8|")}},
         {"Farben",
          [](familydb::OptionValues& o) {
@@ -217,8 +231,8 @@ TEST_F(GraphOptionsTest, EachOptionOfThePageChangesTheChartFileAsSetAndDotDrawsI
          [](familydb::OptionValues& o) {
              o.set(go::pSize, true);
              o.set(go::pCompr, true);
-             o.set(go::pWidth, QStringLiteral("210"));
-             o.set(go::pHeight, QStringLiteral("297"));
+             o.set(go::pWidth, QStringLiteral("21"));
+             o.set(go::pHeight, QStringLiteral("29,7"));
          },
          {QStringLiteral("size=\"7.27,10.7\";"), QStringLiteral("ratio=compress;")},
          {QStringLiteral("ratio=fill;")}},
@@ -240,7 +254,7 @@ TEST_F(GraphOptionsTest, EachOptionOfThePageChangesTheChartFileAsSetAndDotDrawsI
          {}},
         {"mit Ort",
          [](familydb::OptionValues& o) { o.set(go::mLabelOrt, true); },
-         {QStringLiteral("P1|label=\"0  1\\nKern\\nKarl\\n* 01.03.1850 in Adorf  + 02.11.1910 in Bdorf\\n\""),
+         {QStringLiteral("P1|label=\"0  1  Kern\\nKarl\\n* 01.03.1850 in Adorf  + 02.11.1910 in Bdorf\\n\""),
           QStringLiteral("P2|\\n* 05.05.1855 in Überlingen\\n\""), QStringLiteral("E1|label=\"oo 04.04.1875 Adorf\\n\"")},
          {}},
         {"2-zeilig",
@@ -263,14 +277,14 @@ TEST_F(GraphOptionsTest, EachOptionOfThePageChangesTheChartFileAsSetAndDotDrawsI
         {"Nachf.: KinderEhen",
          [](familydb::OptionValues& o) { o.set(go::pKindEhen, true); },
          {QStringLiteral("E2|label=\"oo 06.06.1900\\n\""), QStringLiteral("E3|label=\"oo 06.06.1902\\n\""),
-          QStringLiteral("P5|label=\"2\\nRoth\\nEmma\\n"), QStringLiteral("P6|label=\"2\\nHaas\\nPaul\\n"),
+          QStringLiteral("P5|label=\"2 Roth\\nEmma\\n"), QStringLiteral("P6|label=\"2 Haas\\nPaul\\n"),
           QStringLiteral("\"P3\" -> \"E2\" [ color=blue ];"), QStringLiteral("\"P5\" -> \"E2\" [ color=red ];"),
           QStringLiteral("\"P4\" -> \"E3\" [ color=red ];"), QStringLiteral("\"P6\" -> \"E3\" [ color=blue ];")},
          {}},
         {"verbund. Personen",
          [](familydb::OptionValues& o) { o.set(go::mGrVerbP, true); },
-         {QStringLiteral("P7|label=\"\\nVogt\\nJakob\\n* 09.09.1840\\n\", shape=box, color=blue"),
-          QStringLiteral("P8|label=\"\\nKern\\nLina\\n* 12.12.1852\\n\", shape=box, color=red"),
+         {QStringLiteral("P7|label=\"Vogt\\nJakob\\n* 09.09.1840\\n\", shape=box, color=blue"),
+          QStringLiteral("P8|label=\"Kern\\nLina\\n* 12.12.1852\\n\", shape=box, color=red"),
           QStringLiteral("\"P7\" -> \"P3\" [ label=\"Pate von\", fontcolor=darkturquoise, color=darkturquoise ];"),
           QStringLiteral("\"P8\" -> \"E1\" [ label=\"Trauzeugin bei\", fontcolor=brown4, color=brown4 ];")},
          {QStringLiteral("\"E4\" -> \"P8\";")}},
@@ -360,6 +374,100 @@ TEST_F(GraphOptionsTest, TilesArePostScriptPagesOfA4) {
     EXPECT_EQ(boxes, pages);
     static const QRegularExpression pagesLine(QStringLiteral("(?m)^%%Pages: (\\d+)$"));
     EXPECT_EQ(pagesLine.match(text).captured(1).toInt(), pages);
+
+    // The file names its paper: Ghostscript, whose own paper is Letter here, draws every page
+    // as an A4 sheet (at 36 dots an inch 298 x 421 dots; Letter would be 306 x 396).
+    const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
+    if (gs.isEmpty()) VORLIND_SKIP_MISSING_TOOL() << "gs (ghostscript) is not installed";
+    QProcess ghost;
+    ghost.start(gs, {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
+                     QStringLiteral("-sDEVICE=png16m"), QStringLiteral("-r36"), QStringLiteral("-sPAPERSIZE=letter"),
+                     QStringLiteral("-o"), outDir + QStringLiteral("kachel%02d.png"), r.picture});
+    ASSERT_TRUE(ghost.waitForFinished(60000));
+    ASSERT_EQ(ghost.exitCode(), 0) << ghost.readAllStandardError().toStdString();
+    const QStringList sheets = QDir(outDir).entryList({QStringLiteral("kachel*.png")}, QDir::Files, QDir::Name);
+    EXPECT_EQ(sheets.size(), pages);
+    for (const QString& sheet : sheets) {
+        SCOPED_TRACE(sheet.toStdString());
+        const QImage image(outDir + sheet);
+        EXPECT_NEAR(image.width(), 298, 1);
+        EXPECT_NEAR(image.height(), 421, 1);
+    }
+}
+
+// "Größe einpassen" at the page's preset ("Vorgabe" A0: 84.1 x 118.9 cm, the values no
+// settings file changed): the chart is drawn on an A0 sheet, as a reader of the PDF that dot
+// wrote reports it.
+TEST_F(GraphOptionsTest, FittingTheSizeAtItsPresetGivesAnA0Sheet) {
+    if (dotProgram().isEmpty()) VORLIND_SKIP_MISSING_TOOL() << "dot (graphviz) is not installed";
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (pdfinfo.isEmpty()) VORLIND_SKIP_MISSING_TOOL() << "pdfinfo (poppler-utils) is not installed";
+    family();
+    // The options as a run reads them when no settings file set them: the catalogue's.
+    struct Defaults {
+        const familydb::OptionSource* before = familydb::setDefaultOptions(&settings::CatalogueDefaults());
+        ~Defaults() { familydb::setDefaultOptions(before); }
+    } defaults;
+    familydb::OptionValues preset;
+    preset.set(go::Dot_prg, dotProgram());
+    preset.set(go::FrmGrp, 0);  // pdf
+    preset.set(go::pSize, true);
+    preset.set(go::pFill, true);
+    preset.set(go::mgdot, true);
+    ASSERT_EQ(preset.text(go::pWidth), QStringLiteral("84.1"));
+    ASSERT_EQ(preset.text(go::pHeight), QStringLiteral("118.9"));
+    exchange::CommandRunner runner;
+    runner.timeoutMs = 60000;
+    const charts::RenderResult r = charts::RunChart(*database, preset, user, runner, request(QStringLiteral("a0.gdot")));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_TRUE(lines(outDir + QStringLiteral("a0.gdot")).contains(QStringLiteral("size=\"32.1,45.8\";")));
+    QProcess info;
+    info.start(pdfinfo, {r.picture});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    static const QRegularExpression size(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"));
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpressionMatch m = size.match(out);
+    ASSERT_TRUE(m.hasMatch()) << out.toStdString();
+    // A0 is 841 x 1189 mm, 2384 x 3370 points. dot fills the size by spreading the boxes, not
+    // by widening them, so a side may fall short by a part of a box; the sheet is never larger.
+    const double width = m.captured(1).toDouble(), height = m.captured(2).toDouble();
+    const double a0Width = 841 / 25.4 * 72, a0Height = 1189 / 25.4 * 72;
+    EXPECT_NEAR(width, a0Width, a0Width * 0.03) << out.toStdString();
+    EXPECT_NEAR(height, a0Height, a0Height * 0.03) << out.toStdString();
+    EXPECT_LE(width, a0Width + 1);
+    EXPECT_LE(height, a0Height + 1);
+}
+
+// "emf": Graphviz here writes no Windows metafile. A chart asked for in it says why and starts
+// no layout program, from the chart run (before anything is written) as from the layout call
+// of a chart file (which stays for another format).
+TEST_F(GraphOptionsTest, EmfIsRefusedWithItsReasonBeforeAnyLayoutRuns) {
+    family();
+    const QString dot = standInDot("touch \"$(dirname \"$0\")/gestartet\"\nexit 1");
+    const QString bin = QFileInfo(dot).path() + u'/';
+    options.set(go::Dot_prg, dot);
+    options.set(go::FrmGrp, settings::kChartFormatEmf);
+    const QString reason = settings::ChartFormatUnavailable(settings::kChartFormatEmf);
+    ASSERT_FALSE(reason.isEmpty());
+    EXPECT_TRUE(reason.contains(QStringLiteral("emf")));
+    charts::RenderResult r = run(request(QStringLiteral("e.gdot")));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, reason);
+    EXPECT_EQ(user.messages(), QStringList{reason});
+    EXPECT_FALSE(QFileInfo::exists(bin + QStringLiteral("gestartet")));
+    EXPECT_FALSE(QFileInfo::exists(outDir + QStringLiteral("e.emf")));
+
+    const QString gdot = outDir + QStringLiteral("f.gdot");
+    QString error;
+    ASSERT_TRUE(charts::WriteDigraphFile(gdot, QStringLiteral("digraph G { a -> b; }\n"), &error));
+    exchange::CommandRunner runner;
+    r = charts::RunGraphviz(gdot, dot, QStringLiteral("emf"), runner);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, reason);
+    EXPECT_FALSE(QFileInfo::exists(bin + QStringLiteral("gestartet")));
+    EXPECT_TRUE(QFileInfo::exists(gdot));
+    // Every other format of the page can be drawn.
+    for (int i = 0; i < settings::kChartFormatEmf; ++i) EXPECT_TRUE(charts::FormatUnavailableText(charts::OutputFormat(i)).isEmpty()) << i;
 }
 
 TEST_F(GraphOptionsTest, TheBatchScriptLaysOutTheSamePictureAndRunsAtOnceWhenAsked) {
@@ -416,13 +524,7 @@ TEST_F(GraphOptionsTest, TheBatchScriptLaysOutTheSamePictureAndRunsAtOnceWhenAsk
 TEST_F(GraphOptionsTest, NamesInTheBatchScriptAreNeverReadByTheShell) {
     family();
     // A stand-in layout program that lists its arguments and writes the output it is given.
-    const QString bin = outDir + QStringLiteral("bin/");
-    QDir().mkpath(bin);
-    QFile dot(bin + QStringLiteral("dot"));
-    ASSERT_TRUE(dot.open(QIODevice::WriteOnly));
-    dot.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.txt\"\necho bild > \"$4\"\n");
-    dot.close();
-    dot.setPermissions(dot.permissions() | QFileDevice::ExeOwner);
+    const QString bin = QFileInfo(standInDot("printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.txt\"\necho bild > \"$4\"")).path() + u'/';
     options.set(go::Dot_prg, bin + QStringLiteral("dot"));
     options.set(go::mbatch, true);
     options.set(go::mbatchexec, true);
@@ -438,8 +540,18 @@ TEST_F(GraphOptionsTest, NamesInTheBatchScriptAreNeverReadByTheShell) {
     EXPECT_EQ(r.picture, folder + lower + QStringLiteral(".svg"));
     QFile args(bin + QStringLiteral("args.txt"));
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(args.readAll()),
-              QStringLiteral("-Tsvg\n") + lower + QStringLiteral(".gdot\n-o\n") + lower + QStringLiteral(".svg\n"));
+    // The program writes a new file of a fresh name beside the picture, which then takes the
+    // picture's name.
+    const QStringList given = QString::fromUtf8(args.readAll()).split(u'\n');
+    ASSERT_EQ(given.size(), 5) << given.join(u'|').toStdString();
+    EXPECT_EQ(given.mid(0, 3), (QStringList{QStringLiteral("-Tsvg"), lower + QStringLiteral(".gdot"), QStringLiteral("-o")}));
+    EXPECT_TRUE(given.at(3).startsWith(u'.' + lower + QStringLiteral(".svg."))) << given.at(3).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder + given.at(3)));
+    QFile picture(r.picture);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    EXPECT_EQ(picture.readAll(), QByteArray("bild\n"));
+    // The script kept for a later run names the picture itself.
+    EXPECT_TRUE(lines(folder + lower + QStringLiteral(".sh")).join(u'\n').contains(charts::ShellQuoted(lower + QStringLiteral(".svg"))));
     // Nothing else came into being: no file of a command, no folder of an expansion.
     QStringList files = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     files.sort();
@@ -482,13 +594,7 @@ TEST_F(GraphOptionsTest, FailuresAreShownInGermanAndKeepTheChartFileWhereItIsNee
 
     // A layout that fails part-way leaves no half-written picture.
     user.clearCalls();
-    QFile broken(outDir + QStringLiteral("bin/dot"));
-    QDir().mkpath(outDir + QStringLiteral("bin"));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("#!/bin/sh\necho halb > \"$4\"\necho 'Fehler beim Layout' >&2\nexit 2\n");
-    broken.close();
-    broken.setPermissions(broken.permissions() | QFileDevice::ExeOwner);
-    options.set(go::Dot_prg, outDir + QStringLiteral("bin/dot"));
+    options.set(go::Dot_prg, standInDot("echo halb > \"$4\"\necho 'Fehler beim Layout' >&2\nexit 2"));
     r = run(request(QStringLiteral("c.gdot")));
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(user.messages().size(), 1);
@@ -515,6 +621,52 @@ TEST_F(GraphOptionsTest, FailuresAreShownInGermanAndKeepTheChartFileWhereItIsNee
     EXPECT_TRUE(user.messages().at(0).startsWith(QStringLiteral("Bildkonversion nicht möglich"))) << user.messages().at(0).toStdString();
     EXPECT_FALSE(lines(outDir + QStringLiteral("d.gdot")).join(u'\n').contains(QStringLiteral("image=")));
     EXPECT_TRUE(QDir(outDir).entryList({QStringLiteral("*.png")}, QDir::Files).isEmpty());
+}
+
+// "verbund. Personen" on: the kinship-lines chart and the family structure draw only their
+// lines, never Otto's godparent Jakob nor the witness Lina of his parents' marriage, and their
+// titles say nothing of connected persons; the hourglass over the same persons draws both.
+TEST_F(GraphOptionsTest, KinshipLinesAndStructureDrawNoConnectedPersons) {
+    if (dotProgram().isEmpty()) VORLIND_SKIP_MISSING_TOOL() << "dot (graphviz) is not installed";
+    family();
+    options.set(go::mGrVerbP, true);
+    struct Case {
+        int tag;
+        int person1;
+        int pn;
+        QString title;
+        QStringList drawn;  // nodes of the chart's own lines
+        bool connected;
+    };
+    const Case cases[] = {
+        {130, 3, 4, QStringLiteral("Verwandtschaftslinien für Otto Kern / Berta Kern"), {"P3", "P4", "P1", "E1"}, false},
+        {100, 0, 3, QStringLiteral("Familienstruktur Otto Kern"), {"P3", "P1"}, false},
+        {90, 0, 1, QStringLiteral("Sanduhrtafel für Karl Kern"), {"P1", "P3", "E1"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        user.clearCalls();
+        charts::ChartRequest r = request(QStringLiteral("verbund_%1.gdot").arg(c.tag));
+        r.tag = c.tag;
+        r.person1 = c.person1;
+        r.pn = c.pn;
+        const charts::RenderResult result = run(r);
+        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        const QStringList l = lines(r.gdotPath);
+        const QString text = l.join(u'\n');
+        const auto titleLine = std::find_if(l.cbegin(), l.cend(), [&](const QString& s) {
+            return s.startsWith(QStringLiteral("label=\"\\n") + c.title);
+        });
+        ASSERT_NE(titleLine, l.cend()) << text.toStdString();
+        EXPECT_EQ(titleLine->contains(QStringLiteral(", mit verbundenen Personen")), c.connected) << titleLine->toStdString();
+        for (const QString& node : c.drawn) EXPECT_FALSE(statementOf(l, node).isEmpty()) << node.toStdString();
+        for (const char* node : {"P7", "P8"})
+            EXPECT_EQ(!statementOf(l, QString::fromLatin1(node)).isEmpty(), c.connected) << node << "\n" << text.toStdString();
+        for (const char* edge : {"Pate von", "Trauzeugin bei"})
+            EXPECT_EQ(text.contains(QString::fromUtf8(edge)), c.connected) << edge;
+        EXPECT_TRUE(options.checked(go::mGrVerbP)) << "the user's setting stays";
+        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
+    }
 }
 
 }  // namespace unit_graphoptions_test

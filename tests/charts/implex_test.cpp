@@ -14,6 +14,7 @@
 
 #include "chartfixture.h"
 
+#include "charts/familyanalysis.h"
 #include "charts/implex.h"
 #include "charts/synopsis.h"
 #include "lists/descentlines.h"

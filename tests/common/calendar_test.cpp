@@ -473,13 +473,13 @@ TEST(CalendarAges, DateDifference) {
         {"01.01.1900", "15.03.1950", " 50:2:14", " 50 J 2 M 14 T"},
         {"  .  .1900", "  .  .1950", " 50: :", " 50 J"},
         {"01.01.1900", "15.01.1950", " 50:0:14", " 50 J 14 T"},  // zero months drop out
-        {"15.03.1950", "10.05.1950", " 0:1:26", " 1 M 26 T"},
-        {"31.01.2001", "01.03.2001", " 0:1:1", " 1 M 1 T"},
+        {"15.03.1950", "10.05.1950", " 0:1:25", " 1 M 25 T"},  // 15.04. to 10.05.
+        {"31.01.2001", "01.03.2001", " 0:0:29", " 29 T"},  // 31.02. is no day: the month is not full
         {"  .03.1950", "  .05.1960", " 10:2:", " 10 J 2 M"},
         {"01.01.-005", "01.01.0005", " 9:0:0", " 9 J"},  // no year 0
         {"12.05.    ", "12.05.1950", "", ""},
         {"12.05.1950", "", "", ""},
-        {"10.10.1910", "05.05.1960", " 49:6:26", " 49 J 6 M 26 T"},  // borrows the first month's length
+        {"10.10.1910", "05.05.1960", " 49:6:25", " 49 J 6 M 25 T"},  // borrows April, the month before May
     };
     for (const Case& c : cases) {
         CalendarState s = stateFor(true, 3, 4, 1999);
@@ -503,7 +503,7 @@ TEST(CalendarAges, OneRuleForEveryAge) {
         {"  .  .1900", "  .  .1950", " 50 J"},
         {"31.09.1850", "02.04.1920", ""},  // September has no 31st
         {"30.02.1900", "01.03.1950", ""},
-        {"29.02.1904", "01.03.1950", " 46 J 1 T"},
+        {"29.02.1904", "01.03.1950", " 46 J"},  // in a common year the 29th runs over into the 1st
         {"05.13.1950", "01.01.1980", ""},
         {"ab.cd.1950", "01.01.1980", ""},
         {"01.01.1950", "31.12.1949", ""},  // the end before the birth
@@ -514,6 +514,179 @@ TEST(CalendarAges, OneRuleForEveryAge) {
         CalendarState s = stateFor(true, 3, 4, 1999);
         EXPECT_EQ(AgeBetween(s, u(c.birth), u(c.end), true), u(c.age)) << c.birth << " " << c.end;
     }
+}
+
+// ---- ages against the calendar ------------------------------------------------------------
+
+// An age as the calendar counts it, worked out apart from the program's steps with QDate's
+// day numbers: n whole months from the first date to its last monthly day on or before the
+// second date (the first date's day in the month n months on; a day that month lacks runs
+// over into the next month), then the days between that day and the second date. Without
+// days on either side only months count, without months only years. Years before Christ are
+// as written (no year 0); QDate counts them the same way, with 1 BC a leap year.
+struct CalendarAge {
+    qint64 years = 0, months = 0, days = 0;
+    bool withMonths = false, withDays = false;
+};
+
+struct DateParts {
+    int day = 0, month = 0, year = 0;
+};
+
+DateParts partsOf(const QString& text) {
+    return {text.left(2).trimmed().toInt(), text.mid(3, 2).trimmed().toInt(), text.mid(6).trimmed().toInt()};
+}
+
+// Months since the start of 1 BC (year as written, no year 0).
+qint64 monthIndex(int year, int month) { return qint64(year < 0 ? year + 1 : year) * 12 + (month - 1); }
+
+qint64 firstDayOfMonth(qint64 index, const QCalendar& calendar) {
+    const qint64 astronomical = index >= 0 ? index / 12 : -((-index + 11) / 12);
+    const int month = int(index - astronomical * 12) + 1;
+    const int year = astronomical <= 0 ? int(astronomical) - 1 : int(astronomical);
+    return QDate(year, month, 1, calendar).toJulianDay();
+}
+
+CalendarAge calendarAge(const DateParts& a, const DateParts& b, const QCalendar& calendar) {
+    CalendarAge age;
+    const int ya = a.year < 0 ? a.year + 1 : a.year;
+    const int yb = b.year < 0 ? b.year + 1 : b.year;
+    if (a.month == 0 || b.month == 0) {
+        age.years = yb - ya;
+        return age;
+    }
+    age.withMonths = true;
+    qint64 n = monthIndex(b.year, b.month) - monthIndex(a.year, a.month);
+    if (a.day > 0 && b.day > 0) {
+        age.withDays = true;
+        const qint64 end = QDate(b.year, b.month, b.day, calendar).toJulianDay();
+        const qint64 start = monthIndex(a.year, a.month);
+        auto monthlyDay = [&](qint64 k) { return firstDayOfMonth(start + k, calendar) + a.day - 1; };
+        while (monthlyDay(n) > end) --n;
+        age.days = end - monthlyDay(n);
+    }
+    age.years = n / 12;
+    age.months = n % 12;
+    return age;
+}
+
+// The numbers of the plain form " 50:2:14", " 50:2:" or " 50: :".
+CalendarAge programAge(const QString& plain) {
+    CalendarAge age;
+    const QStringList parts = plain.split(u':');
+    if (parts.size() != 3) return age;
+    age.years = parts[0].trimmed().toLongLong();
+    age.withMonths = !parts[1].trimmed().isEmpty();
+    age.months = parts[1].trimmed().toLongLong();
+    age.withDays = !parts[2].trimmed().isEmpty();
+    age.days = parts[2].trimmed().toLongLong();
+    return age;
+}
+
+// 200 pairs of dates, first before second: month ends, February in leap and common years
+// (1700, 1800 and 1900 common only in the Gregorian calendar), births on 29 February, dates
+// of a year or a month alone, years before Christ, and ordinary dates of every month.
+QList<std::pair<QString, QString>> agePairs() {
+    QList<std::pair<QString, QString>> pairs;
+    auto add = [&](const QString& a, const QString& b) { pairs.append({a, b}); };
+    // The last day of every month to the first days of a month after a short or long one.
+    const int monthEnds[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int m = 1; m <= 12; ++m) {
+        const QString end = dateText(monthEnds[m - 1], m, 1901);
+        for (const QString& b : {dateText(1, 3, 1950), dateText(2, 1, 1951), dateText(3, 5, 1950), dateText(30, 7, 1950)})
+            add(end, b);
+    }
+    // Across February of leap and common years.
+    for (const int y : {1700, 1800, 1896, 1900, 1904, 2000, 2023, 2024}) {
+        const int lastFeb = QDate::isLeapYear(y) ? 29 : 28;
+        for (const QString& a : {dateText(31, 12, y - 1), dateText(30, 1, y - 10), dateText(31, 1, y - 3), dateText(15, 2, y - 7)})
+            for (const QString& b : {dateText(1, 3, y), dateText(lastFeb, 2, y)})
+                add(a, b);
+    }
+    // Born on 29 February (1700 in the Julian calendar alone).
+    for (const int y : {1904, 1600, 2000, 1700})
+        for (const QString& b : {dateText(28, 2, y + 1), dateText(1, 3, y + 1), dateText(29, 2, y + 4),
+                                 dateText(28, 2, y + 50), dateText(31, 3, y + 1), dateText(1, 2, y + 1)})
+            add(dateText(29, 2, y), b);
+    // A year alone, a month and a year, on one side or both.
+    for (const auto& [a, b] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"  .  .1900", "  .  .1950"},
+                                                                    {"  .  .1850", "12.05.1900"},
+                                                                    {"03.11.1850", "  .  .1900"},
+                                                                    {"  .  .1899", "  .  .1899"},
+                                                                    {"  .  .0999", "  .  .2020"},
+                                                                    {"  .  .1700", "  .  .1776"},
+                                                                    {"  .  .1600", "  .03.1650"},
+                                                                    {"  .12.1600", "  .  .1650"},
+                                                                    {"  .03.1950", "  .05.1960"},
+                                                                    {"  .11.1950", "  .02.1960"},
+                                                                    {"  .05.1950", "  .05.1950"},
+                                                                    {"15.11.1950", "  .02.1960"},
+                                                                    {"  .12.1899", "31.01.1900"},
+                                                                    {"  .02.1900", "29.02.1904"},
+                                                                    {"  .01.1801", "  .12.1899"},
+                                                                    {"31.08.1750", "  .08.1751"}})
+        add(u(a), u(b));
+    // Before Christ, and across the missing year 0 (1 BC is a leap year).
+    for (const auto& [a, b] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"15.03.-044", "01.01.0014"},
+                                                                    {"29.02.-001", "01.03.0001"},
+                                                                    {"31.01.-001", "01.03.-001"},
+                                                                    {"30.01.-001", "29.02.-001"},
+                                                                    {"31.12.-001", "01.01.0001"},
+                                                                    {"01.01.-005", "01.01.0005"},
+                                                                    {"28.02.-005", "27.02.-004"},
+                                                                    {"10.10.-100", "05.03.-050"},
+                                                                    {"  .  .-300", "  .  .0100"},
+                                                                    {"  .06.-010", "  .05.0010"},
+                                                                    {"31.05.-020", "01.03.-019"},
+                                                                    {"25.12.-004", "24.12.0030"}})
+        add(u(a), u(b));
+    // Ordinary dates, every day of a month as likely as another.
+    QRandomGenerator random(0x1B115);
+    while (pairs.size() < 200) {
+        const int y1 = 1500 + int(random.bounded(500));
+        const int m1 = 1 + int(random.bounded(12));
+        const int d1 = 1 + int(random.bounded(QDate(y1, m1, 1).daysInMonth()));
+        const int y2 = y1 + int(random.bounded(100));
+        const int m2 = 1 + int(random.bounded(12));
+        const int d2 = 1 + int(random.bounded(QDate(y2, m2, 1).daysInMonth()));
+        if (QDate(y2, m2, d2) >= QDate(y1, m1, d1)) add(dateText(d1, m1, y1), dateText(d2, m2, y2));
+    }
+    return pairs;
+}
+
+TEST(CalendarAges, DateDifferenceCountsAsTheCalendar) {
+    const QList<std::pair<QString, QString>> pairs = agePairs();
+    ASSERT_EQ(pairs.size(), 200);
+    int compared = 0;
+    for (const bool gregorian : {true, false}) {
+        const QCalendar calendar(gregorian ? QCalendar::System::Gregorian : QCalendar::System::Julian);
+        for (const auto& [first, second] : pairs) {
+            const DateParts a = partsOf(first);
+            const DateParts b = partsOf(second);
+            // 29 February of 1700 is a day of the Julian calendar alone.
+            if ((a.day > 0 && !QDate(a.year, a.month, a.day, calendar).isValid()) ||
+                (b.day > 0 && !QDate(b.year, b.month, b.day, calendar).isValid()))
+                continue;
+            ++compared;
+            CalendarState s = stateFor(gregorian);
+            const CalendarAge want = calendarAge(a, b, calendar);
+            const QString plain = s.DateDifference(first, second, false);
+            const CalendarAge got = programAge(plain);
+            const std::string row = (gregorian ? "gregorian " : "julian ") + first.toStdString() + " - " +
+                                    second.toStdString() + ": " + plain.toStdString();
+            EXPECT_EQ(got.years, want.years) << row;
+            EXPECT_EQ(got.withMonths, want.withMonths) << row;
+            EXPECT_EQ(got.months, want.months) << row;
+            EXPECT_EQ(got.withDays, want.withDays) << row;
+            EXPECT_EQ(got.days, want.days) << row;
+            // Every age printed says the same.
+            if (want.withDays)
+                EXPECT_EQ(AgeBetween(s, first, second, true), s.DateDifference(first, second, true)) << row;
+        }
+    }
+    EXPECT_EQ(compared, 2 * 200 - 6);  // the six pairs from 29.02.1700 are no dates in the Gregorian calendar
 }
 
 TEST(CalendarConversion, JulianAndGregorian) {

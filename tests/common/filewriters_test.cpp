@@ -1,7 +1,9 @@
 // Every file the program writes goes through the safe writer (a new file beside the name,
 // then renamed into place; a link or a special file under the name is refused). This test
-// reads the program's sources and fails on any other way of opening a file for writing; the
-// few places that must write otherwise are listed below, each with its reason.
+// reads the program's sources and fails on any other way of writing a file: opening one for
+// writing, a picture saved under a file name, a settings file of QSettings, a picture writer
+// or printer given a file name, and an output name handed to another program. The few places
+// that must write otherwise are listed below, each with its reason.
 #include "support/testpaths.h"
 
 #include <QDir>
@@ -27,13 +29,29 @@ const Allowed kAllowed[] = {
      "wraps the descriptor of a new file made with O_EXCL | O_NOFOLLOW in the staging folder"},
     {"src/common/rtfpicture.cpp", "buffer.open(QIODevice::WriteOnly)", "a buffer in memory, no file"},
     {"src/reports/statistics/statisticsreport.cpp", "target.open(QIODevice::WriteOnly)", "a buffer in memory, no file"},
+    {"src/search/tfsql.cpp", "history_.save(", "the search history writes its file through the safe writer"},
+    {"src/common/windowsettings.cpp", "file.save(&reason)", "the window settings' ini file, written by the safe writer"},
+    {"src/lists/familybook/fbsettings.cpp", "QSettings staged(",
+     "a private copy in a new temporary folder, put in place by the safe writer"},
+    {"src/lists/familybook/fbsettings.cpp", "QSettings ini(file, QSettings::IniFormat);",
+     "only reads: QSettings writes nothing it was not asked to change"},
+    {"src/charts/graphrender.cpp", "QStringLiteral(\"-o\"), into}",
+     "the layout program writes a new file of a fresh name made beside the picture, then renamed into place"},
+    {"src/lists/familystructure.cpp", "QStringLiteral(\"-o\")", "a text of the list, no program's argument"},
 };
 
-// How a file is opened for writing other than through the safe writer.
+// How a file is written other than through the safe writer: opened for writing; a picture
+// saved to something other than a device or a buffer in memory (a file name); a QSettings
+// object (it writes its file through a link); a picture writer or a PDF printer given a file
+// name; an output option of another program (that program then writes the name it is given).
 const QRegularExpression& writingCall() {
     static const QRegularExpression re(QStringLiteral(
         R"((QSaveFile\b)|(std::ofstream|std::fstream)|(\bfopen\s*\([^;]*"[wa])|(\bopen\s*\([^;]*O_(WRONLY|RDWR|CREAT))|)"
-        R"((\bopen\s*\([^;]*(WriteOnly|ReadWrite|Append|Truncate)))"));
+        R"((\bopen\s*\([^;]*(WriteOnly|ReadWrite|Append|Truncate))|)"
+        R"(((\.|->)save\((?!\s*\))(?![^;]*device\(\))(?!\s*&))|)"
+        R"((\bQSettings\s+\w+\s*[({;])|(\bnew\s+QSettings\b)|)"
+        R"((\bQImageWriter\s+\w+\s*\((?!\s*&)(?![^;]*device\(\)))|(\bQPdfWriter\b)|(\bsetOutputFileName\s*\()|)"
+        R"(("(-o|-O|--output|--outdir|--out|-outfile)(=[^"]*)?"))"));
     return re;
 }
 
@@ -90,6 +108,14 @@ TEST(FileWriters, TheScanSeesEveryKindOfWritingCall) {
         "if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))",
         "if (!f->open(QIODevice::Append))",
         "const int fd = ::open(name, O_WRONLY | O_CREAT, 0644);",
+        "if (!image.save(folder + name, \"JPEG\", 95)) {",
+        "return picture->save(path);",
+        "QSettings ini(file, QSettings::IniFormat);",
+        "auto* s = new QSettings(path, QSettings::IniFormat);",
+        "QImageWriter writer(path, \"png\");",
+        "printer.setOutputFileName(pdf);",
+        "const QStringList arguments{QStringLiteral(\"-T\") + format, input, QStringLiteral(\"-o\"), output};",
+        "args << \"--outdir\" << folder;",
     };
     for (const char* line : writing)
         EXPECT_TRUE(writingCall().match(QString::fromLatin1(line)).hasMatch()) << line;
@@ -97,6 +123,14 @@ TEST(FileWriters, TheScanSeesEveryKindOfWritingCall) {
         "if (!file.open(QIODevice::ReadOnly))",
         "FILE* f = fopen(name, \"rb\");",
         "SafeFileWriter out(path);",
+        "p.save();",
+        "return f.open() && part.save(f.device(), \"jpg\") && f.commit();",
+        "if (image.isNull() || !image.save(&memory, format, quality)) return {};",
+        "QVariant read(const QSettings& ini, const QString& key);",
+        "if (ini.status() == QSettings::NoError) return true;",
+        "QImageWriter writer(out.device(), \"jpg\");",
+        "QImageWriter writer(&buffer, format);",
+        "const QString name = QStringLiteral(\"-overview\");",
     };
     for (const char* line : reading)
         EXPECT_FALSE(writingCall().match(QString::fromLatin1(line)).hasMatch()) << line;

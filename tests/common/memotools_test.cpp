@@ -321,15 +321,21 @@ TEST(FindReplace, ReplaceAllEndsAfterOnePass) {
 
 // ---------------------------------------------------------------- look-ups on input
 
+// Leaving the field looks the cause up unless the first " und" or " u." has fewer than two
+// characters after it, or the text has four characters or fewer.
 TEST(InputLookups, CauseOfDeathEndingInAListWordOpensNoLookup) {
     struct Case {
         const char* text;
         bool lookup;
     } cases[] = {
-        {"Typhus", true},           {"Typhus und", false},    {"Typhus und ", false},
-        {"Typhus und,", false},     {"Typhus und Ruhr", true}, {"Typhus u.", false},
+        {"Typhus", true},           {"Typhus und", false},      {"Typhus und ", false},
+        {"Typhus und,", false},     {"Typhus und R", true},     {"Typhus und Ruhr", true},
+        {"Typhus u.", false},       {"Typhus u.,", false},      {"Typhus u. R", true},
         {"Typhus u. Ruhr", true},   {"Typhus und /Q1/ ", false}, {"Schwund", true},
-        {"Ruhr und Typhus und", false},
+        {"Ruhr", false},            {"Pest", false},            {"Pest ", false},
+        {"Pocken", true},           {"", false},                {"/Q1/", false},
+        // Only the first list word counts: a second one at the end does not stop the look-up.
+        {"Ruhr und Typhus und", true}, {"Ruhr u. Typhus u.", true}, {"Typhus u. Ruhr und", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CauseOfDeathNeedsLookup(u8(c.text)), c.lookup) << c.text;

@@ -1,5 +1,6 @@
 // Writing a file without writing through what stood under its name before.
 #include "common/safefilewriter.h"
+#include "platform/childprocess.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // File-local names of this source stay its own inside a unity batch.
 namespace unit_safefilewriter_test {
@@ -173,6 +177,35 @@ TEST_F(SafeWriting, AWriteTheSystemRefusesGivesTheSystemsCause) {
     EXPECT_EQ(why, QStringLiteral("Datei zu groß"));
     EXPECT_EQ(contents(target), QByteArray("alt"));
     EXPECT_EQ(folderEntries(), QStringList{"Liste.txt"});
+}
+
+// A folder the user may not write: the writer names it as such in German, never with the
+// system's own text, and the old file stays. Permissions do not bind the superuser: a run as
+// root writes in a child that has become the unprivileged user "nobody".
+TEST_F(SafeWriting, AFolderThatCannotBeWrittenIsNamedAsSuch) {
+    put(target, "alt");
+    constexpr uid_t kNobody = 65534;
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(folder.path()).constData(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(target).constData(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0500), 0);
+    constexpr int kNamed = 0, kWritten = 1, kOtherText = 2, kStillPrivileged = 3;
+    const QString expected = QStringLiteral("Der Ordner ") + folder.path() + QStringLiteral(" ist schreibgeschützt (keine Berechtigung)");
+    const int result = testsupport::runInChild([&] {
+        if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            return kStillPrivileged;
+        if (::geteuid() == 0)
+            return kStillPrivileged;
+        QString why;
+        if (WriteFileSafely(target, "neu", &why))
+            return kWritten;
+        return why == expected ? kNamed : kOtherText;
+    });
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
+    EXPECT_EQ(result, kNamed) << "1: written, 2: another text, 3: the child kept its rights";
+    EXPECT_EQ(contents(target), QByteArray("alt"));
 }
 
 }  // namespace

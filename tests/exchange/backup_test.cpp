@@ -4,7 +4,9 @@
 #include "exchange/backup/archive.h"
 #include "exchange/backup/archivenames.h"
 #include "exchange/backup/backuprun.h"
+#include "familydb/fields.h"
 #include "platform/db/table.h"
+#include "platform/childprocess.h"
 #include "support/headlessdb.h"
 #include "support/qtprinters.h"
 
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <functional>
 #include <future>
+#include <grp.h>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -234,6 +237,40 @@ TEST_F(Backup, CopyBackupWritesOnlyItsOwnFilesAndAsksBeforeReplacingAnEarlierOne
     EXPECT_FALSE(QFileInfo::exists(docs + "Sicherung"));
 }
 
+// A backup of the damaged or incomplete table folder `broken` in place of the earlier backup
+// `backup`: refused whatever the user answers. A user who agrees to everything is asked
+// nothing and told once, naming `table`, that the earlier backup was kept; the date of the
+// last backup stays.
+void expectRefusedWhateverTheAnswer(const QString& broken, const QString& backup, int kind, const QString& table) {
+    testsupport::ScriptedInteraction yes;
+    testsupport::InteractionGuard answering(yes);
+    for (int i = 0; i < 3; ++i)
+        yes.answerYes();
+    answering.allowUnusedAnswers();
+    QString lastSave = "unbekannt";
+    EXPECT_FALSE(BackupData({{1, broken, backup, true}}, kind, "", QDate(2025, 4, 1), lastSave));
+    EXPECT_EQ(lastSave, QStringLiteral("unbekannt"));
+    EXPECT_TRUE(yes.questions().isEmpty()) << yes.questions().join('\n').toStdString();
+    EXPECT_EQ(yes.messages(2).size(), 1);
+    const QString said = yes.messages(2).join('\n');
+    EXPECT_TRUE(said.contains(table)) << said.toStdString();
+    EXPECT_TRUE(said.contains("nicht ersetzt")) << said.toStdString();
+}
+
+// The same folder backed up where no earlier backup lies: the user decides, told of `table`;
+// declined, nothing is written.
+void expectAskedAndDeclined(testsupport::ScriptedInteraction& user, const QString& broken, const QString& fresh,
+                            int kind, const QString& table) {
+    QDir(fresh).removeRecursively();
+    const QString backup = fresh + "HT" + extensionForKind(kind);
+    user.clearCalls();
+    user.answerNo();
+    EXPECT_FALSE(backupGroup({1, broken, backup, true}, kind).ok);
+    ASSERT_EQ(user.questions().size(), 1);
+    EXPECT_TRUE(user.questions().first().contains(table)) << user.questions().first().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(backup));
+}
+
 // A backup of damaged tables could never be restored: it must not take the place of the last
 // good backup, whatever the user answers, and the message names the damaged table.
 TEST_F(Backup, DamagedTablesNeverReplaceAnEarlierBackup) {
@@ -275,21 +312,7 @@ TEST_F(Backup, DamagedTablesNeverReplaceAnEarlierBackup) {
             QFile::remove(broken + c.table);
             writeFile(broken + c.table, c.content);
 
-            {
-                // A user who agrees to everything still keeps the good backup.
-                testsupport::ScriptedInteraction yes;
-                testsupport::InteractionGuard answering(yes);
-                for (int i = 0; i < 3; ++i)
-                    yes.answerYes();
-                answering.allowUnusedAnswers();
-                QString lastSave = "unbekannt";
-                EXPECT_FALSE(BackupData({{1, broken, backup, true}}, kind, "", QDate(2025, 4, 1), lastSave));
-                EXPECT_EQ(lastSave, "unbekannt");
-                EXPECT_TRUE(yes.questions().isEmpty()) << yes.questions().join('\n').toStdString();
-                ASSERT_EQ(yes.messages(2).size(), 1);
-                EXPECT_TRUE(yes.messages(2).first().contains(c.table)) << yes.messages(2).first().toStdString();
-                EXPECT_TRUE(yes.messages(2).first().contains("nicht ersetzt")) << yes.messages(2).first().toStdString();
-            }
+            expectRefusedWhateverTheAnswer(broken, backup, kind, c.table);
             EXPECT_EQ(filesBelow(target), goodFiles);
             if (kind == NoPacker) {
                 EXPECT_EQ(readFile(backup + "/Ahnen.db"), goodAhnen);
@@ -305,15 +328,7 @@ TEST_F(Backup, DamagedTablesNeverReplaceAnEarlierBackup) {
                 << user.messages().join('\n').toStdString();
             EXPECT_EQ(dumpTable(back + "Ahnen.db").size(), 5);
 
-            // Without an earlier backup the user is asked, told what is damaged.
-            const QString fresh = home + QString("Neue Sicherung %1/").arg(kind);
-            QDir(fresh).removeRecursively();
-            user.clearCalls();
-            user.answerNo();
-            EXPECT_FALSE(backupGroup({1, broken, kind == NoPacker ? fresh + "HT" : fresh + "HT.zip", true}, kind).ok);
-            ASSERT_EQ(user.questions().size(), 1);
-            EXPECT_TRUE(user.questions().first().contains(c.table)) << user.questions().first().toStdString();
-            EXPECT_FALSE(QFileInfo::exists(kind == NoPacker ? fresh + "HT/Ahnen.db" : fresh + "HT.zip"));
+            expectAskedAndDeclined(user, broken, home + QString("Neue Sicherung %1/").arg(kind), kind, c.table);
         }
     }
 }
@@ -804,6 +819,83 @@ TEST_F(Backup, RestoreRemovesLeftoverJournalsOfTheReplacedTables) {
     expectSameTables(state().DatabaseDir, back);
 }
 
+// Runs body in a child that cannot write what belongs to root (the unprivileged user "nobody"
+// when the test runs as root) and answers what the user was told, joined by "|", after a
+// "1" or "0" for the body's answer.
+QString asAnotherUser(testsupport::ScriptedInteraction& user, const std::function<bool()>& body) {
+    const std::optional<QByteArray> said = testsupport::outputOfChild([&] {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        user.clearCalls();
+        const bool ok = body();
+        return QByteArray(ok ? "1" : "0") + user.messages().join('|').toUtf8();
+    });
+    return said ? QString::fromUtf8(*said) : QStringLiteral("the child did not end normally");
+}
+
+// A sound database the user may only read (another user's folder) is backed up as any other,
+// and a restore into a folder the user may not write says so in German (no name of the
+// program's working files, no English text of the system) and changes nothing there.
+TEST_F(Backup, ReadOnlyPlacesAreNamedAsSuchAndAreNoDamage) {
+    const bool root = ::geteuid() == 0;
+    const QString dir = state().DatabaseDir;
+    // Every folder up to the database folder passable for the child; the database folder
+    // and its files readable only (root's own for the child of a root run).
+    for (QString d = QDir::cleanPath(dir); d.startsWith(QDir::cleanPath(home)); d = QFileInfo(d).absolutePath()) {
+        ::chmod(QFile::encodeName(d).constData(), 0755);
+        if (d == QDir::cleanPath(home))
+            break;
+    }
+    for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden))
+        ::chmod(QFile::encodeName(dir + name).constData(), 0644);
+    const auto readOnly = [&](const QString& folder, bool on) {
+        ::chmod(QFile::encodeName(folder).constData(), on && !root ? 0555 : on ? 0755 : 0777);
+    };
+    const QString target = home + "Sicherung Nur-Lesen/";
+    ASSERT_TRUE(QDir().mkpath(target));
+    readOnly(target, false);
+    readOnly(dir, true);
+    const QStringList before = filesBelow(dir);
+
+    for (int kind : {int(ZipPacker), int(NoPacker)}) {
+        SCOPED_TRACE(kind == NoPacker ? "copy" : "zip");
+        const QString backup = target + (kind == NoPacker ? "MeierHT" : "MeierHT.zip");
+        const QString said = asAnotherUser(user, [&] {
+            QString lastSave;
+            return BackupData({{1, dir, backup, true}}, kind, "", QDate(2025, 3, 5), lastSave);
+        });
+        EXPECT_TRUE(said.startsWith("1")) << said.toStdString();
+        EXPECT_TRUE(said.contains("erfolgreich beendet")) << said.toStdString();
+        EXPECT_FALSE(said.contains("eschädigt")) << said.toStdString();
+        EXPECT_EQ(filesBelow(dir), before) << "reading the database changed its folder";
+    }
+    readOnly(dir, false);
+    expectSameTables(dir, [&] {
+        // The copy backup holds the tables as they were.
+        return target + "MeierHT/";
+    }());
+
+    // Restores into the read-only folder: refused with the reason, the folder as it was.
+    readOnly(dir, true);
+    for (int kind : {int(ZipPacker), int(NoPacker)}) {
+        SCOPED_TRACE(kind == NoPacker ? "copy" : "zip");
+        const QString backup = target + (kind == NoPacker ? "MeierHT" : "MeierHT.zip");
+        const QByteArray ahnen = readFile(dir + "Ahnen.db");
+        const QString said = asAnotherUser(user, [&] {
+            QString lastRestore;
+            return RestoreData({{1, dir, backup, true}}, kind, QDate(2025, 4, 1), lastRestore);
+        });
+        EXPECT_TRUE(said.startsWith("0")) << said.toStdString();
+        EXPECT_TRUE(said.contains("Der Ordner " + withoutSlash(dir)) && said.contains("schreibgeschützt"))
+            << said.toStdString();
+        for (const char* internal : {"vorlind-staging", "journal", "Read-only", "Permission denied", "file system"})
+            EXPECT_FALSE(said.contains(QString::fromLatin1(internal))) << internal << ": " << said.toStdString();
+        EXPECT_EQ(filesBelow(dir), before);
+        EXPECT_EQ(readFile(dir + "Ahnen.db"), ahnen);
+    }
+    readOnly(dir, false);
+}
+
 TEST(ArchiveNames, StampsAndProposals) {
     const QDateTime now(QDate(2025, 3, 5), QTime(14, 7, 9));
     struct Case {
@@ -844,6 +936,68 @@ TEST(ArchiveNames, ArchiverKinds) {
     EXPECT_TRUE(isInvalidPacker("rar"));
     EXPECT_FALSE(isInvalidPacker(""));
     EXPECT_EQ(backupSettingsProblems("rar"), "Ungültige Packerangabe");
+}
+
+
+// A table group without one of its main tables could never be restored (the restore refuses
+// it): its backup is not made, and an earlier backup stays as it was, whatever the user
+// answers. Without an earlier backup the user is asked, told which table is missing.
+TEST_F(Backup, MissingMainTableNeverReplacesAnEarlierBackup) {
+    // The good state the earlier backup holds, and the database after a change, each in a
+    // folder of its own (the database is closed around a backup).
+    const auto snapshot = [&](const QString& folder) {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        for (const QString& name : QDir(state().DatabaseDir).entryList({"*.db"}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(state().DatabaseDir + name, folder + name)) << name.toStdString();
+    };
+    namespace f = familydb::fields;
+    namespace t = familydb::tables;
+    const QString good = home + "Gut/", changed = home + "Geändert/";
+    snapshot(good);
+    snapshot(changed);
+    // Every main table changes, so that a backup replacing the earlier one shows in its bytes.
+    testsupport::appendPersons(changed, {{6, 4, 0, "m", "Müller", "Hans"}});
+    testsupport::appendRows(changed, t::Ehen,
+                            {{{f::EN, 1}, {f::PNM, 1}, {f::ENrM, 1}, {f::PNF, 2}, {f::ENrF, 1}, {f::V, "X"}}});
+    testsupport::appendRows(changed, t::LebPhasen,
+                            {{{f::PN, 1}, {f::Folge, 1}, {f::Art, "BER"}, {f::Lebensph, QStringLiteral("Bäcker")}}});
+    testsupport::appendRows(changed, t::Medien,
+                            {{{f::PN, 1}, {f::Folge, 1}, {f::Datei, QStringLiteral("jürgen.jpg")}, {f::Vorzug, "X"}}});
+    testsupport::appendRows(changed, t::Verbund, {{{f::PN, 4}, {f::PNV, 3}, {f::EN, 0}, {f::Art, "PAT"}}});
+    const QStringList mainTables{t::Ahnen, t::Ehen, t::LebPhasen, t::Medien, t::Verbund};
+    for (const QString& table : mainTables)
+        ASSERT_NE(readFile(changed + table), readFile(good + table)) << table.toStdString();
+
+    for (const QString& table : mainTables) {
+        for (int kind : {int(NoPacker), int(ZipPacker), int(TarPacker)}) {
+            SCOPED_TRACE((table + u' ' + extensionForKind(kind)).toStdString());
+            const QString target = home + QString("Sicherung %1/").arg(kind);
+            QDir(target).removeRecursively();
+            const QString backup = target + "MeierHT" + extensionForKind(kind);
+            user.clearCalls();
+            ASSERT_TRUE(backupGroup({1, good, backup, true}, kind).ok) << user.messages().join('\n').toStdString();
+            QMap<QString, QByteArray> earlier;
+            for (const QString& rel : filesBelow(target))
+                earlier.insert(rel, readFile(target + rel));
+
+            const QString broken = home + "Unvollständig/";
+            QDir(broken).removeRecursively();
+            QDir().mkpath(broken);
+            for (const QString& name : QDir(changed).entryList({"*.db"}, QDir::Files))
+                if (name != table)
+                    ASSERT_TRUE(QFile::copy(changed + name, broken + name));
+
+            expectRefusedWhateverTheAnswer(broken, backup, kind, table);
+            QMap<QString, QByteArray> after;
+            for (const QString& rel : filesBelow(target))
+                after.insert(rel, readFile(target + rel));
+            EXPECT_EQ(after.keys(), earlier.keys());
+            EXPECT_TRUE(after == earlier) << "the earlier backup keeps its bytes";
+
+            expectAskedAndDeclined(user, broken, home + QString("Neue Sicherung %1/").arg(kind), kind, table);
+        }
+    }
 }
 
 }  // namespace

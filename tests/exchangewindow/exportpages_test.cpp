@@ -4,7 +4,9 @@
 // and of the own-format import, and an external program with its cancel button.
 #include "exchange/tfdexch.h"
 #include "familydb/fields.h"
+#include "familydb/schema.h"
 #include "platform/db/table.h"
+#include "platform/db/tablefile.h"
 #include "support/exportfamily.h"
 #include "support/headlessdb.h"
 #include "support/qtprinters.h"
@@ -194,6 +196,15 @@ TEST_F(ExportPages, SpecialFieldPage) {
 }
 
 TEST_F(ExportPages, StartButtonsRunTheExportsAndTheImport) {
+    // Otto cites the church book of the sources table, which the own format carries along.
+    database->CloseDBank();
+    ASSERT_TRUE(testsupport::updatePerson(state().DatabaseDir, 8, {{f::Quellen, QStringLiteral("Taufe $ KB(3)")}}));
+    db::createTableFile(state().LookupDir + familydb::tables::Quellen, familydb::quellenDef());
+    testsupport::appendRows(state().LookupDir, familydb::tables::Quellen,
+                            {{{f::Abk, "KB"}, {f::Bedeutung, QStringLiteral("Kirchenbuch Köln")}},
+                             {{f::Abk, "UNB"}, {f::Bedeutung, QStringLiteral("nicht zitiert")}}});
+    ASSERT_TRUE(openDatabase());
+    database->GoToPN(8);
     const QString ged = state().DatabaseDir + QStringLiteral("../Kreis.ged");
     // The hidden 6.0 button writes nothing.
     w->GedComExpBtnClick(1);
@@ -217,6 +228,16 @@ TEST_F(ExportPages, StartButtonsRunTheExportsAndTheImport) {
     w->DBExportBtn->click();
     ASSERT_EQ(user.messages(1).size(), 1) << user.messages().join('\n').toStdString();
     EXPECT_TRUE(user.messages(1).first().startsWith(QStringLiteral("9 Ahnendatensätze und")));
+    {
+        db::Table sources;
+        sources.setTableName(folder + familydb::tables::Quellen);
+        sources.setReadOnly(true);
+        sources.open();
+        ASSERT_EQ(sources.recordCount(), 1);
+        sources.first();
+        EXPECT_EQ(sources.value(f::Abk).toString(), QStringLiteral("KB"));
+        EXPECT_EQ(sources.value(f::Bedeutung).toString(), QStringLiteral("Kirchenbuch Köln"));
+    }
 
     database->CloseDBank();
     state().DatabaseDir = state().DatabaseDir + QStringLiteral("../Zweite/");

@@ -8,6 +8,7 @@
 #include "familydb/schema.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
+#include "platform/childprocess.h"
 #include "support/headlessdb.h"
 
 #include <QCryptographicHash>
@@ -369,31 +370,16 @@ TEST_F(OpeningTest, MessagesNameNoPermissionAReadOnlyFolderAndDamageApart) {
             break;
     }
     auto openInChild = [&]() -> QString {
-        int out[2];
-        if (::pipe(out) != 0)
-            return "pipe";
-        const pid_t child = fork();
-        if (child == 0) {
+        const std::optional<QByteArray> said = testsupport::outputOfChild([&] {
             if (root && ::setuid(65534) != 0)
                 _exit(3);
             user.clearCalls();
             QString failures;
             database->OpenFamilyTables(failures);
-            const QByteArray said = user.messages().join(QLatin1Char('|')).toUtf8();
-            (void)!::write(out[1], said.constData(), size_t(said.size()));
-            _exit(0);
-        }
-        ::close(out[1]);
-        QByteArray said;
-        char buffer[4096];
-        ssize_t got;
-        while ((got = ::read(out[0], buffer, sizeof buffer)) > 0)
-            said.append(buffer, got);
-        ::close(out[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        return QString::fromUtf8(said);
+            return user.messages().join(QLatin1Char('|')).toUtf8();
+        });
+        EXPECT_TRUE(said.has_value());
+        return QString::fromUtf8(said.value_or(QByteArray()));
     };
     auto allFiles = [&](mode_t mode) {
         for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden))

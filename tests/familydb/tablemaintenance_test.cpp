@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QVariantMap>
 
+#include <tuple>
+
 // File-local names of this source stay its own inside a unity batch.
 namespace unit_tablemaintenance_test {
 
@@ -158,6 +160,43 @@ TEST_F(ReplacePersonTest, SingleStepsChangeOnlyTheirTables) {
     EXPECT_EQ(rows(dbFile(tables::Verbund), {f::PN, f::PNV}), (QStringList{"2/6", "3/2"}));
     EXPECT_EQ(rows(dbFile(tables::Ahnen), {f::Vater}).mid(2, 1), QStringList{"1"});
     EXPECT_EQ(rows(dbFile(tables::LebPhasen), {f::PN}).count("1"), 2);
+}
+
+TEST_F(ReplacePersonTest, TheQuestionTellsTheAgeDifferenceInTheCalendarsWords) {
+    build();
+    struct Case {
+        const char* birth1;
+        const char* baptism1;
+        const char* birth2;
+        const char* difference;  // what follows "Altersunterschied =" in the question
+    };
+    const Case cases[] = {
+        {"1850.03.05", "", "1875.07.07", " 25 J 4 M 2 T"},
+        {"1875.07.07", "", "1850.03.05", " 25 J 4 M 2 T"},  // the same whoever is the elder
+        {"1700", "", "1876", " 176 J"},                      // years alone
+        {"", "1850.03.10", "1851.03.09", " 11 M 27 T"},      // the baptism stands in for the birth
+        {"1850.03.05", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.birth1);
+        for (const auto& [pn, birth, baptism] : {std::tuple(1, c.birth1, c.baptism1), std::tuple(2, c.birth2, "")}) {
+            ASSERT_TRUE(database->GoToPN(pn));
+            database->ATab->edit();
+            database->ATab->setValue(f::GebDat, QString::fromLatin1(birth));
+            database->ATab->setValue(f::TaufDat, QString::fromLatin1(baptism));
+            database->ATab->post();
+        }
+        familydb::ReplaceState s;
+        database->GoToPN(1);
+        familydb::RememberPerson1(*database, s);
+        user.clearCalls();
+        user.answerNo();
+        EXPECT_FALSE(familydb::ConfirmReplacePerson(*database, s, 2));
+        ASSERT_EQ(user.questions().size(), 1);
+        const QString question = user.questions().constFirst();
+        EXPECT_TRUE(question.endsWith(QStringLiteral("ersetzt werden?\r\nAltersunterschied =") + QString::fromUtf8(c.difference)))
+            << question.toStdString();
+    }
 }
 
 TEST_F(ReplacePersonTest, RefusesTheSamePersonAndADifferentSex) {

@@ -9,8 +9,7 @@
 #include "html/siterun.h"
 #include "html/sitetables.h"
 #include "platform/db/table.h"
-#include "reports/lists/listwork.h"
-#include "support/headlessdb.h"
+#include "siterunfixture.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -41,9 +40,7 @@ protected:
     void SetUp() override {
         HeadlessDbTest::SetUp();
         createDatabase();
-        options.set(QStringLiteral("oLeb"), true);
-        options.set(QStringLiteral("Edit1"), QStringLiteral("1920"));
-        options.set(QStringLiteral("PersUnt"), QStringLiteral("(Person unterdr\u00fcckt)"));
+        sitetest::HidePersonsBornFrom1920(options);
         for (const char* id : {"mPatF", "mPMemo", "mZwiUeb", "mBild"})
             options.set(QString::fromLatin1(id), true);
         options.set(QStringLiteral("KindGrp"), 0);
@@ -66,33 +63,15 @@ protected:
                                  union_(3, 6, 5, QStringLiteral("04.04.1870"))});
         ASSERT_TRUE(openDatabase()) << qPrintable(failures);
         // Pages for the parents and Greta only.
-        numbering = std::make_unique<SiteNumbering>(*database, false);
-        numbering->open();
-        reports::ListWorkTables work(*database);
-        const QString resultPath = state().DatabaseDir + QStringLiteral("@Ergebnis.db");
-        work.createResultTable(resultPath);
-        db::Table* k = work.listTable();
-        for (const auto& [pn, sort] : {std::pair{1, "Berg !Anton !1820 !"}, std::pair{2, "Klein !Maria !1822 !"},
-                                       std::pair{5, "Berg !Greta !1848 !"}}) {
-            k->append();
-            k->setValue(f::PN, pn);
-            k->setValue(f::Sort, QString::fromUtf8(sort));
-            k->post();
-        }
-        work.closeListTable();
-        result = std::make_unique<db::Table>();
-        result->setDatabaseName(state().DatabaseDir);
-        result->setTableName(QStringLiteral("@Ergebnis.db"));
-        result->open();
-        result->setIndexFieldNames(f::Sort + u';' + f::PN);
-        numbering->numberPersons(*result);
-        numbering->assignIndexPages(*result);
+        pages = sitetest::NumberSitePersons(*database, {{1, QStringLiteral("Berg !Anton !1820 !")},
+                                                        {2, QStringLiteral("Klein !Maria !1822 !")},
+                                                        {5, QStringLiteral("Berg !Greta !1848 !")}});
     }
 
     // The children list of Anton and Maria with "Kinder" on `box`, as the item of each child.
     QStringList childItems(int box) {
         options.set(QStringLiteral("KindBox"), box);
-        PersonEntries entries(*database, options, numbering->linkTables(), 0, 0);
+        PersonEntries entries(*database, options, pages.numbering->linkTables(), 0, 0);
         int count = 0;
         const QString html = entries.DatabaseChildrenHtml(1, 2, count);
         EXPECT_EQ(count, 2);
@@ -102,8 +81,7 @@ protected:
         return items;
     }
 
-    std::unique_ptr<SiteNumbering> numbering;
-    std::unique_ptr<db::Table> result;
+    sitetest::NumberedPersons pages;
 };
 
 }  // namespace
@@ -171,7 +149,7 @@ TEST_F(ChildEntriesTest, ANameWithALetterBeyondLatin1StaysWholeInsideItsMarkInTh
     const QRegularExpression whole(QStringLiteral("Notizen zu Berg <u>\\s*&#321;ukasz</u>"));
     const QString karl = childItems(4).filter(QStringLiteral("ukasz")).value(0);
     EXPECT_TRUE(whole.match(karl).hasMatch()) << qPrintable(karl);
-    PersonEntries entries(*database, options, numbering->linkTables(), 0, 0);
+    PersonEntries entries(*database, options, pages.numbering->linkTables(), 0, 0);
     const QString block = entries.PersonBlockHtml(1);
     EXPECT_TRUE(block.contains(QStringLiteral("Antons Notiz."))) << qPrintable(block);
     EXPECT_TRUE(whole.match(block).hasMatch()) << qPrintable(block);

@@ -127,10 +127,11 @@ TEST_F(DescriptionPagesTest, EveryDescribedPlaceAndNamePagedWithItsAnchor) {
     EXPECT_TRUE(names.contains(QStringLiteral("Sch&#228;fer (Sch&#228;ffer)")) ||
                 names.contains(QStringLiteral("Sch&auml;fer (Sch&auml;ffer)")))
         << qPrintable(names);
-    const QString menu = descriptionRead(folders.html + QStringLiteral("bschindex.htm"));
-    EXPECT_TRUE(menu.contains(QStringLiteral("<a href=\"bonindexunten.htm\">Orte</a>")));
-    EXPECT_TRUE(menu.contains(QStringLiteral("<a href=\"bfnindexunten.htm\">Familiennamen</a>")));
-    EXPECT_TRUE(menu.contains(QStringLiteral("2 Themen")));
+    // The site of descriptions alone lists its themes on its start page and in its menus.
+    EXPECT_FALSE(QFileInfo::exists(folders.html + QStringLiteral("bschindex.htm")));
+    EXPECT_TRUE(DescriptionsWayOnLines(false, r).contains(QStringLiteral("<li><a href=\"html/bonindexunten.htm\">Orte</a></li>")));
+    EXPECT_TRUE(DescriptionsWayOnLines(false, r).contains(
+        QStringLiteral("<li><a href=\"html/bfnindexunten.htm\">Familiennamen</a></li>")));
     EXPECT_TRUE(r.subjectTitle.contains(QStringLiteral("Orte,&nbsp;Familiennamen")));
 }
 
@@ -172,9 +173,9 @@ TEST_F(DescriptionPagesTest, NothingChosenWritesNothing) {
 }  // namespace
 
 TEST_F(DescriptionPagesTest, TheThemesMenuIsWrittenOnlyWhereAPageLeadsToIt) {
-    // A site of descriptions alone with frames has its own navigation and no page that links
-    // the themes' menu; without frames the menus of its pages link it, and a site of persons
-    // links it from its navigation either way.
+    // A site of descriptions alone has its own navigation (the top frame, or the start page and
+    // the pages' menus listing each theme) and no page that links the themes' menu; a site of
+    // persons links it from its navigation with frames and without.
     options.set(QStringLiteral("mFNBeschr"), true);
     reports::ListWorkTables work(*database);
     work.createResultTable(state().DatabaseDir + QStringLiteral("@Ergebnis.db"));
@@ -186,7 +187,7 @@ TEST_F(DescriptionPagesTest, TheThemesMenuIsWrittenOnlyWhereAPageLeadsToIt) {
         bool descriptionsOnly;
         bool frames;
         bool menu;
-    } cases[] = {{true, true, false}, {true, false, true}, {false, true, true}, {false, false, true}};
+    } cases[] = {{true, true, false}, {true, false, false}, {false, true, true}, {false, false, true}};
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(n);
@@ -203,5 +204,10 @@ TEST_F(DescriptionPagesTest, TheThemesMenuIsWrittenOnlyWhereAPageLeadsToIt) {
         EXPECT_TRUE(QFileInfo::exists(folders.html + QStringLiteral("bfnindexunten.htm")));
         EXPECT_EQ(QFileInfo::exists(folders.html + QStringLiteral("bschindex.htm")), c.menu);
         EXPECT_EQ(r.pages.contains(folders.html + QStringLiteral("bschindex.htm")), c.menu);
+        if (c.menu)
+            EXPECT_TRUE(descriptionRead(folders.html + QStringLiteral("bschindex.htm"))
+                            .contains(QStringLiteral("<a href=\"bfnindexunten.htm\"") +
+                                      (c.frames ? QStringLiteral(" target=\"left\"") : QString()) +
+                                      QStringLiteral(">Familiennamen</a>")));
     }
 }

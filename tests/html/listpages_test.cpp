@@ -766,3 +766,79 @@ TEST_F(ListPagesTest, ASiteRecordsItsPicturesAndTopicsForTheOverviewAndTheTopicP
 }
 
 }  // namespace
+
+TEST_F(ListPagesTest, TheTopAncestorsIndexAndListTellTheirMarriages) {
+    collapseFamily();
+    auto einst = std::make_unique<TFEinst>();
+    einst->store().bindDatabaseState(state());
+    const QString mainPath = home_->path() + QStringLiteral("webtop/");
+    SiteRunRequest request = ancestorSiteRequest(mainPath);
+    request.window.checks[QStringLiteral("mSpitzAhn")] = true;
+    request.window.checks[QStringLiteral("mFrames")] = false;
+    user.answerFile(state().DatabaseDir + QStringLiteral("AhnenTop.db")).answerNo();
+    ThemeBook themes;
+    SiteRun run(*database, DialogSiteSettings(*einst), themes);
+    ASSERT_EQ(run.Start(request).outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
+    const QString html = mainPath + QStringLiteral("Berg/html/");
+    // Johann heads his line: his entry in the alphabetical index and in the Kekule list tells
+    // his marriage with Eva of 1818.
+    const QString index = ReadSitePage(html + QStringLiteral("m000000.htm"));
+    static const QRegularExpression johann(QStringLiteral("<dd>[^\\r\\n]*Johann</a>[^\\r\\n]*</dd>"));
+    const QString entry = johann.match(index).captured(0);
+    EXPECT_TRUE(entry.contains(QStringLiteral(".<br>&nbsp;&nbsp;<b class=\"ehe\">"))) << qPrintable(index);
+    EXPECT_TRUE(entry.contains(QStringLiteral("1818")) && entry.contains(QStringLiteral("Eva"))) << qPrintable(entry);
+    const QString list = ReadSitePage(html + QStringLiteral("skek000000.htm"));
+    EXPECT_TRUE(list.contains(QRegularExpression(QStringLiteral("Johann</a>[^\\r\\n]*<b class=\"ehe\">[^\\r\\n]*1818"))))
+        << qPrintable(list);
+    const QStringList broken = brokenLinks(mainPath + QStringLiteral("Berg/"));
+    EXPECT_TRUE(broken.isEmpty()) << qPrintable(broken.join(u'\n'));
+}
+
+TEST_F(ListPagesTest, ATopAncestorSurnameOfMoreThan250IsCutInTheAlphabeticalIndex) {
+    // 300 top ancestors of one surname, each without a father.
+    QList<QVariantMap> persons;
+    for (int i = 0; i < 300; ++i)
+        persons << listPerson(1000 + i, 0, 0, "m", QStringLiteral("Kowalski"), QStringLiteral("Jan%1").arg(i, 3, 10, QChar(u'0')),
+                              QStringLiteral("1700.01.01"));
+    testsupport::appendRows(state().DatabaseDir, t::Ahnen, persons);
+    ASSERT_TRUE(openDatabase()) << qPrintable(failures);
+    reports::ListWorkTables work(*database);
+    work.createResultTable(state().DatabaseDir + QStringLiteral("@Ahnen.db"));
+    for (int i = 0; i < 300; ++i) {
+        work.listTable()->append();
+        work.listTable()->setValue(f::PN, 1000 + i);
+        work.listTable()->setValue(f::Kek, 512 + i);
+        work.listTable()->setValue(f::Sort, QStringLiteral("Kowalski !Jan%1 !1700 !").arg(i, 3, 10, QChar(u'0')));
+        work.listTable()->post();
+    }
+    PageFrame frame(folders, frameSettings());
+    frame.setPageFolder(folders.html);
+    PersonEntries entries(*database, options, links, 1, 1);
+    CompactEntries compact(*database, options, entries, links);
+    ListPagesRun run{*database, options, frame, entries, compact, {}, {}};
+    const QString temp = home_->path() + QStringLiteral("tmp/");
+    const TopAncestorPagesResult r = WriteTopAncestorPages(run, links, *work.listTable(), temp);
+    EXPECT_EQ(r.persons, 300);
+    EXPECT_EQ(r.indexed, 300);
+    // Two sub-groups, each on an index page of its own; every ancestor once.
+    static const QRegularExpression heading(QStringLiteral("<h3><span><a name=\"r\\d+\"></a>([^<]*)</span></h3>"));
+    static const QRegularExpression entry(QStringLiteral("<dd>[^\\r\\n]*Jan(\\d{3})"));
+    QStringList headings;
+    QList<int> listed;
+    for (const QString& name : {QStringLiteral("m000000.htm"), QStringLiteral("m000001.htm")}) {
+        const QString p = page(name);
+        int entries = 0;
+        for (auto m = entry.globalMatch(p); m.hasNext(); ++entries)
+            listed << m.next().captured(1).toInt();
+        EXPECT_GE(entries, 1) << qPrintable(name);
+        EXPECT_LE(entries, 249) << qPrintable(name);
+        for (auto m = heading.globalMatch(p); m.hasNext();)
+            headings << m.next().captured(1);
+    }
+    EXPECT_EQ(headings, (QStringList{QStringLiteral("Kowalski  &gt; ab Jan000"), QStringLiteral("Kowalski  &gt; ab Jan249")}));
+    std::sort(listed.begin(), listed.end());
+    QList<int> all;
+    for (int i = 0; i < 300; ++i)
+        all << i;
+    EXPECT_EQ(listed, all);
+}

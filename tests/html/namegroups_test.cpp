@@ -1,6 +1,8 @@
 // Large index groups: a class key or surname of more than 250 visible persons is cut into
 // sub-groups of at most 249, each starting an index page of its own; hidden persons do not
-// count, and sub-groups of the same given name stay apart.
+// count, a given name stays in one sub-group unless it alone is too large, and sub-groups of
+// the same given name stay apart. The index writer's rows of each sub-group are the ones the
+// cut counted for it.
 
 #include "familydb/fields.h"
 #include "html/classpages.h"
@@ -108,10 +110,89 @@ TEST_F(NameGroupsTest, SubgroupsOfTheSameGivenNameStayApartAndSmallGroupsStayWho
     persons(520, [](int) { return QStringLiteral("Johann"); });
     SplitLargeNameGroups(*database, *names, *classTable);
     const QMap<QString, Row> r = rows();
-    // 520 persons, 5 hidden: 515 visible as 249 + 249 + 17, each named apart.
+    // 520 persons, 5 hidden: 515 visible as 249 + 249 + 17, each named apart; the further
+    // parts follow the first in the table's order and show as its continuation.
     EXPECT_EQ(r.value(QStringLiteral("Groß !Johann")).anz, 249);
-    EXPECT_EQ(r.value(QStringLiteral("Groß !Johann 2")).anz, 249);
-    EXPECT_EQ(r.value(QStringLiteral("Groß !Johann 3")).anz, 17);
+    EXPECT_EQ(r.value(QStringLiteral("Groß !Johann !0002")).anz, 249);
+    EXPECT_EQ(r.value(QStringLiteral("Groß !Johann !0003")).anz, 17);
+    EXPECT_EQ(r.keys(), (QStringList{QStringLiteral("Berg"), QStringLiteral("Groß !Johann"),
+                                     QStringLiteral("Groß !Johann !0002"), QStringLiteral("Groß !Johann !0003")}));
+    EXPECT_EQ(IndexGroupHeading(QStringLiteral("Gro&szlig; !Johann")), QStringLiteral("Gro&szlig;  &gt; ab Johann"));
+    EXPECT_EQ(IndexGroupHeading(QStringLiteral("Gro&szlig; !Johann !0002")),
+              QStringLiteral("Gro&szlig;  &gt; ab Johann (Forts.)"));
     EXPECT_EQ(r.value(QStringLiteral("Berg")).anz, 3);
     EXPECT_FALSE(r.contains(QStringLiteral("Groß")));
+}
+
+TEST_F(NameGroupsTest, EachSubgroupListsItsOwnPersonsAndNotTheFirstOfTheNext) {
+    // 303 persons, 3 of them hidden: the first sub-group runs from Kind001 to Kind251, the
+    // second from Kind252 to the end.
+    persons(303, [](int i) { return QStringLiteral("Kind%1").arg(i, 3, 10, QChar(u'0')); });
+    SplitLargeNameGroups(*database, *names, *classTable);
+    names->setIndexName(QString());
+    const IndexGroupRows groups = CollectIndexGroupRows(*database, *names, *classTable);
+    const auto pns = [&](const QString& name) {
+        QList<int> list;
+        for (const IndexGroupRow& r : groups.groups.value(name))
+            list << r.pn;
+        return list;
+    };
+    QList<int> first, second;
+    for (int i = 1; i <= 251; ++i)
+        first << i;
+    for (int i = 252; i <= 303; ++i)
+        second << i;
+    EXPECT_EQ(pns(QStringLiteral("Groß !Kind001")), first);
+    EXPECT_EQ(pns(QStringLiteral("Groß !Kind252")), second);
+    EXPECT_EQ(groups.groups.size(), 2);
+}
+
+TEST(CutNameGroup, GivenNamesStayTogetherAndOnlyTooManyAreCutByCount) {
+    struct Run {
+        const char* given;
+        int persons;
+        int hiddenFirst;  // hidden persons before the shown ones of the run
+    };
+    struct Case {
+        const char* what;
+        QList<Run> runs;
+        QList<std::pair<QString, int>> expected;  // name, shown
+    };
+    const QList<Case> cases = {
+        {"runs that fit are packed, one that no longer fits begins a sub-group",
+         {{"Anna", 100, 0}, {"Berta", 100, 0}, {"Carl", 100, 0}},
+         {{QStringLiteral("Nowak !Anna"), 200}, {QStringLiteral("Nowak !Carl"), 100}}},
+        {"persons without a given name are cut by count and stand under the surname",
+         {{"", 260, 0}, {"Anna", 5, 0}},
+         {{QStringLiteral("Nowak !"), 249}, {QStringLiteral("Nowak ! !0002"), 16}}},
+        {"a hidden person names no sub-group",
+         {{"Adam", 0, 1}, {"Berta", 300, 0}},
+         {{QStringLiteral("Nowak !Berta"), 249}, {QStringLiteral("Nowak !Berta !0002"), 51}}},
+        {"a given name of exactly one sub-group is not cut",
+         {{"Anna", 249, 0}, {"Berta", 1, 0}},
+         {{QStringLiteral("Nowak !Anna"), 249}, {QStringLiteral("Nowak !Berta"), 1}}},
+    };
+    for (const Case& c : cases) {
+        QStringList sorts;
+        QList<bool> shown;
+        for (const Run& r : c.runs)
+            for (int i = 0; i < r.hiddenFirst + r.persons; ++i) {
+                sorts << QStringLiteral("Nowak !") + QString::fromLatin1(r.given) +
+                             QStringLiteral(" !1850.01.%1 !").arg(sorts.size(), 4, 10, QChar(u'0'));
+                shown << (i >= r.hiddenFirst);
+            }
+        const QList<NameSubgroup> parts = CutNameGroup(QStringLiteral("Nowak"), sorts, shown);
+        QList<std::pair<QString, int>> got;
+        QList<int> rows;
+        for (const NameSubgroup& p : parts) {
+            got.append({p.name, p.shown});
+            rows += p.rows;
+        }
+        EXPECT_EQ(got, c.expected) << c.what;
+        // Every row once, in order: the hidden ones included.
+        QList<int> all;
+        for (int i = 0; i < sorts.size(); ++i)
+            all << i;
+        EXPECT_EQ(rows, all) << c.what;
+    }
 }

@@ -7,6 +7,7 @@
 #include "familydb/fields.h"
 #include "html/siterun.h"
 #include "html/tfhtml.h"
+#include "places/placesfixture.h"
 #include "platform/db/table.h"
 #include "settings/tfeinst.h"
 #include "support/headlessdb.h"
@@ -172,5 +173,45 @@ TEST_F(NamesPlacesSiteTest, WithoutTheExportsTableOnlyTheStartPageIsWrittenAndTh
     EXPECT_TRUE(user.messages().contains(QStringLiteral("NamenOrteTabelle ist leer!"))) << qPrintable(user.messages().join(u'|'));
     EXPECT_FALSE(QFile::exists(mainPath + request.theme + QStringLiteral("/html/n000000.htm")));
     EXPECT_TRUE(QFile::exists(mainPath + request.theme + QStringLiteral("/welcome.htm")));
+    EXPECT_EQ(brokenLinks(), QStringList());
+}
+
+TEST_F(NamesPlacesSiteTest, TheMapLinksTakeTheRunsAddressesWithoutAWindow) {
+    // A place with its position in the places table and the export's table; Wikimapia as the
+    // map service (its link is the address followed by "#lat="), no window of the program.
+    {
+        std::unique_ptr<db::Table> orte = placestest::makeOrte(state().LookupDir, {{"Marburg"}});
+        orte->edit();
+        orte->setValue(QStringLiteral("gLaenge"), QStringLiteral("8:46:00"));
+        orte->setValue(QStringLiteral("gBreite"), QStringLiteral("50:48:36"));
+        orte->post();
+    }
+    {
+        std::unique_ptr<db::Table> t = exchange::CreateOrtNamenTable(*database);
+        t->append();
+        t->setValue(f::Name, QStringLiteral("Berg"));
+        t->setValue(f::Ort, QStringLiteral("Marburg"));
+        t->setValue(QStringLiteral("gLaenge"), QStringLiteral("8:46:00"));
+        t->setValue(QStringLiteral("gBreite"), QStringLiteral("50:48:36"));
+        t->setValue(f::Von, 1800);
+        t->setValue(f::Bis, 1850);
+        t->post();
+        t->close();
+    }
+    options.set(QStringLiteral("MapBox"), 8);
+    einst->setItemIndex(QStringLiteral("MapBox"), 8);
+    // The user's own address for the service (row 15 of the internet address table).
+    QStringList addresses;
+    for (int row = 1; row <= 18; ++row)
+        addresses << (row == 15 ? QStringLiteral("https://karten.example.org/wm/") : QStringLiteral("https://example.org/%1/").arg(row));
+    einst->setList(QStringLiteral("IntNetGrid"), addresses);
+    request.window.checks[QStringLiteral("mFrames")] = false;
+    const SiteRunResult r = SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request);
+    ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
+    const QString places = npSiteRead(mainPath + request.theme + QStringLiteral("/html/o000000.htm"));
+    static const QRegularExpression mapLink(QStringLiteral("<a href=\"([^\"]*)\"[^>]*>\\[Karte\\]</a>"));
+    const QRegularExpressionMatch m = mapLink.match(places);
+    ASSERT_TRUE(m.hasMatch()) << qPrintable(places);
+    EXPECT_TRUE(m.captured(1).startsWith(QStringLiteral("https://karten.example.org/wm/#lat=50.81"))) << qPrintable(m.captured(1));
     EXPECT_EQ(brokenLinks(), QStringList());
 }

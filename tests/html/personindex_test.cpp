@@ -10,6 +10,7 @@
 #include "reports/lists/listwork.h"
 #include "siterunfixture.h"
 
+#include <QHash>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -168,4 +169,72 @@ TEST_F(PersonIndexTest, TheIndexListsExactlyThePersonsThatHavePages) {
     EXPECT_EQ(listed.size(), withPages.size());  // nobody twice
     EXPECT_EQ(withPages.size(), int(list.size()) - 1);
     EXPECT_FALSE(withPages.contains(5));
+}
+
+TEST_F(PersonIndexTest, ALargeSurnameSplitsIntoSubgroupsThatEachEndAtTheNextName) {
+    // Kowalski, 600 shown persons: 250 without a given name (more than one sub-group holds),
+    // 300 called Józef (a given name cut by count as well), 50 of five given names; three
+    // hidden persons among them, and small groups around.
+    QList<IndexMember> list = {{1, QStringLiteral("Ivanov"), QStringLiteral("Pëtr")},
+                               {2, QStringLiteral("Иванов"), QStringLiteral("Пётр")},
+                               {3, QStringLiteral("Müller"), QStringLiteral("Jörg")},
+                               {4, QStringLiteral("Zieliński"), QStringLiteral("Łukasz")}};
+    int pn = 100;
+    for (int i = 0; i < 250; ++i)
+        list.append({pn++, QStringLiteral("Kowalski"), QString()});
+    list.append({pn++, QStringLiteral("Kowalski"), QString(), true});
+    for (int i = 0; i < 300; ++i)
+        list.append({pn++, QStringLiteral("Kowalski"), QStringLiteral("Józef")});
+    list.append({pn++, QStringLiteral("Kowalski"), QStringLiteral("Józef"), true});
+    for (const char* given : {"Anna", "Łukasz", "Stanisław", "Zofia", "Żaneta"})
+        for (int i = 0; i < 10; ++i)
+            list.append({pn++, QStringLiteral("Kowalski"), QString::fromUtf8(given)});
+    list.append({pn++, QStringLiteral("Kowalski"), QStringLiteral("Zofia"), true});
+    members(list);
+    const QMap<QString, QString> pages = runSite();
+    const QSet<int> withPages = personsWithPages(pages);
+    ASSERT_EQ(withPages.size(), int(list.size()) - 3);
+
+    // Every shown person once, under a heading of his surname; no heading without persons.
+    const QList<IndexGroup> groups = indexGroups(pages);
+    QList<int> listed;
+    QHash<int, const IndexMember*> byPn;
+    for (const IndexMember& m : list)
+        byPn.insert(m.pn, &m);
+    int kowalskiHeadings = 0;
+    for (const IndexGroup& g : groups) {
+        EXPECT_FALSE(g.persons.isEmpty()) << qPrintable(g.heading);
+        EXPECT_LE(g.persons.size(), 249) << qPrintable(g.heading);
+        EXPECT_FALSE(g.heading.endsWith(QStringLiteral("ab "))) << qPrintable(g.heading);
+        listed += g.persons;
+        if (!g.heading.startsWith(QStringLiteral("Kowalski")))
+            continue;
+        ++kowalskiHeadings;
+        for (int p : g.persons)
+            EXPECT_EQ(byPn.value(p)->surname, QStringLiteral("Kowalski")) << p;
+        // A heading "from <given name>" begins with a person of that name.
+        const QString from = g.heading.section(QStringLiteral(" &gt; ab "), 1).remove(QStringLiteral(" (Forts.)"));
+        if (!g.persons.isEmpty())
+            EXPECT_EQ(indexSpelling(byPn.value(g.persons.first())->given), from) << qPrintable(g.heading);
+    }
+    EXPECT_EQ(QSet<int>(listed.cbegin(), listed.cend()), withPages);
+    EXPECT_EQ(listed.size(), withPages.size());  // nobody twice
+    // 250 without a given name (249 + 1), 300 Józef (249 + 51 with the 50 of the other names).
+    EXPECT_EQ(kowalskiHeadings, 4);
+
+    // Each index page holds at most 512 entries and at least one.
+    static const QRegularExpression indexPage(QStringLiteral("^i\\d{6}\\.htm$"));
+    static const QRegularExpression entry(QStringLiteral("<dd>.*?<a href=\"p\\d{6}\\.htm#P\\d+\">"));
+    int indexPages = 0;
+    for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
+        if (!indexPage.match(it.key()).hasMatch())
+            continue;
+        ++indexPages;
+        int entries = 0;
+        for (auto m = entry.globalMatch(it.value()); m.hasNext(); m.next())
+            ++entries;
+        EXPECT_GE(entries, 1) << qPrintable(it.key());
+        EXPECT_LE(entries, 512) << qPrintable(it.key());
+    }
+    EXPECT_GE(indexPages, 4);
 }

@@ -206,8 +206,8 @@ TEST_F(SiteRunTest, ASurnameGroupOver250SplitsIntoUniquelyNamedSubgroups) {
     EXPECT_EQ(berg, 599);  // every visible person once
     EXPECT_EQ(zorn, 270);
     EXPECT_TRUE(m.contains(QStringLiteral("Berg !Hans")));
-    EXPECT_TRUE(m.contains(QStringLiteral("Berg !Hans 2")));
-    EXPECT_TRUE(m.contains(QStringLiteral("Berg !Hans 3")));
+    EXPECT_TRUE(m.contains(QStringLiteral("Berg !Hans !0002")));
+    EXPECT_TRUE(m.contains(QStringLiteral("Berg !Hans !0003")));
     EXPECT_TRUE(m.contains(QStringLiteral("Zorn !Kind0000")));
     EXPECT_TRUE(m.contains(QStringLiteral("Zorn !Kind0249")));
     // Each sub-group name holds "!" and so begins an index page of its own.

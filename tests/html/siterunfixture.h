@@ -4,10 +4,13 @@
 // (or, for a run without the dialog, nothing but an option store) and a run request of the
 // result-table site with a title holding an umlaut; and reading the pages a run wrote.
 
+#include "familydb/fields.h"
 #include "familydb/programcontext.h"
 #include "html/htmlsettings.h"
 #include "html/pageframe.h"
 #include "html/siterun.h"
+#include "platform/db/table.h"
+#include "reports/lists/listwork.h"
 #include "settings/tfeinst.h"
 #include "support/headlessdb.h"
 #include "support/testpaths.h"
@@ -20,6 +23,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -108,6 +112,53 @@ inline QStringList DeadReferences(const QString& folder) {
         }
     }
     return dead;
+}
+
+// The privacy rule of the site tests: persons born from 1920 on are hidden and shown as
+// "(Person unterdrückt)".
+inline void HidePersonsBornFrom1920(familydb::OptionValues& options) {
+    options.set(QStringLiteral("oLeb"), true);
+    options.set(QStringLiteral("Edit1"), QStringLiteral("1920"));
+    options.set(QStringLiteral("PersUnt"), QStringLiteral("(Person unterdr\u00fcckt)"));
+}
+
+// A person row of Ahnen.db for the site tests' families.
+inline QVariantMap SitePerson(int pn, int father, int mother, const char* sex, const QString& surname,
+                              const QString& given, const QString& born, const QString& religion = QString()) {
+    return {{familydb::fields::PN, pn},         {familydb::fields::Vater, father}, {familydb::fields::Mutter, mother},
+            {familydb::fields::Geschl, QString::fromLatin1(sex)}, {familydb::fields::FName, surname},
+            {familydb::fields::VName, given}, {familydb::fields::GebDat, born},   {familydb::fields::Rel, religion}};
+}
+
+// The persons of a site that have pages: the result table "@Ergebnis.db" of the database folder
+// holding `persons` (PN, sort key), numbered onto person and index pages.
+struct NumberedPersons {
+    std::unique_ptr<html::SiteNumbering> numbering;
+    std::unique_ptr<db::Table> result;
+};
+inline NumberedPersons NumberSitePersons(familydb::FamilyDatabase& database,
+                                         const QList<std::pair<int, QString>>& persons) {
+    NumberedPersons n;
+    const QString folder = database.state().DatabaseDir;
+    n.numbering = std::make_unique<html::SiteNumbering>(database, false);
+    n.numbering->open();
+    reports::ListWorkTables work(database);
+    work.createResultTable(folder + QStringLiteral("@Ergebnis.db"));
+    for (const auto& [pn, sort] : persons) {
+        work.listTable()->append();
+        work.listTable()->setValue(familydb::fields::PN, pn);
+        work.listTable()->setValue(familydb::fields::Sort, sort);
+        work.listTable()->post();
+    }
+    work.closeListTable();
+    n.result = std::make_unique<db::Table>();
+    n.result->setDatabaseName(folder);
+    n.result->setTableName(QStringLiteral("@Ergebnis.db"));
+    n.result->open();
+    n.result->setIndexFieldNames(familydb::fields::Sort + u';' + familydb::fields::PN);
+    n.numbering->numberPersons(*n.result);
+    n.numbering->assignIndexPages(*n.result);
+    return n;
 }
 
 // The frame of the tree and table pages the set tests write: no frames, the program's kit,

@@ -194,6 +194,8 @@ TEST(SiteSourceKeys, AReferenceWithPagePartsNamesItsSourceAndTheSourcesAmongItsP
         // A web address is one word.
         {QStringLiteral("$ https://example.org/S1/S0001"), {QStringLiteral("https://example.org/S1/S0001")},
          {QStringLiteral("https://example.org/S1/S0001")}},
+        // A page that is a web address: the source before it is the key, the address no key.
+        {QStringLiteral("$ S1/http://www.example.org/seite_12"), {QStringLiteral("S1")}, {QStringLiteral("S1")}},
         // Words apart: the first is the key, a further one a key when it is a source.
         {QStringLiteral("$ S1 S0001, S. 4"), {QStringLiteral("S1"), QStringLiteral("S0001")}, {QStringLiteral("S1 S0001, S. 4")}},
         {QStringLiteral("$ StA Wetter"), {QStringLiteral("StA")}, {QStringLiteral("StA Wetter")}},
@@ -266,4 +268,66 @@ TEST_F(SiteSourcesTest, AReferenceWithPagePartsLinksEachSourceItNames) {
         << qPrintable(second);
     // Every link between the pages finds its page and anchor (the fixture has no page kit).
     EXPECT_EQ(sitetest::DeadReferences(mainPath + request.theme).filter(QStringLiteral(".htm#")), QStringList());
+}
+
+TEST_F(SiteSourcesTest, AWebAddressInAReferenceIsLinkedAsTheAddressAndEveryLinkFindsItsAnchor) {
+    // A reference that is a web address, a source whose page is a web address, a source with a
+    // web address beside it, and a plain source with its page.
+    persons({{1, QStringLiteral("$ http://www.example.org/kirchenbuch"), false},
+             {2, QStringLiteral("Taufe $ S1/http://www.example.org/taufe/seite_12"), false},
+             {3, QStringLiteral("$ S2 www.example.org/bild"), false},
+             {4, QStringLiteral("$ S1, S. 4"), false}});
+    request.headerFolder = testsupport::sourceDataDir() + QStringLiteral("/AF_Texte/Header/");
+    ASSERT_EQ(SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request).outcome, SiteRunResult::Outcome::Written)
+        << qPrintable(user.messages().join(u'|'));
+    const QMap<QString, QString> pages = sitePages();
+    // Each address is linked as itself, never to an entry of the source list.
+    EXPECT_TRUE(sitetest::PersonBlock(pages, 1).contains(
+        QStringLiteral("<a href=\"http://www.example.org/kirchenbuch\" target=\"_INFens\">")))
+        << qPrintable(sitetest::PersonBlock(pages, 1));
+    const QString second = sitetest::PersonBlock(pages, 2);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("<a href=\"q000000.htm#r\\d+\">S1</a>/<a href=\"http://www.example.org/"
+                                                  "taufe/seite_12\" target=\"_INFens\">"))
+                    .match(second)
+                    .hasMatch())
+        << qPrintable(second);
+    const QString third = sitetest::PersonBlock(pages, 3);
+    EXPECT_TRUE(third.contains(QStringLiteral("<a href=\"http://www.example.org/bild\" target=\"_INFens\">"))) << qPrintable(third);
+    // The source keys are S1, S2 and the address of the first reference; the citation pages
+    // are none.
+    const QString index = pages.value(QStringLiteral("quindex.htm"));
+    EXPECT_TRUE(index.contains(QStringLiteral("<hr><em>3 Quellen </em>"))) << qPrintable(index);
+    EXPECT_FALSE(pages.value(QStringLiteral("q000000.htm")).contains(QStringLiteral("seite_12")));
+    // Every link between the pages finds its page and its anchor, read from the pages.
+    EXPECT_EQ(sitetest::DeadReferences(mainPath + request.theme), QStringList());
+}
+
+TEST_F(SiteSourcesTest, TheSourcesOfAChildShownOnlyInItsChildEntryStandInTheList) {
+    // Karl (listed) and his son Fritz, who has no page and stands in Karl's children list; a
+    // hidden daughter's source stays out.
+    options.set(QStringLiteral("KindBox"), 3);
+    einst->setItemIndex(QStringLiteral("KindBox"), 3);
+    testsupport::appendRows(state().DatabaseDir, familydb::tables::Ahnen,
+                            {{{f::PN, 2}, {f::Vater, 1}, {f::Mutter, 0}, {f::Geschl, QStringLiteral("m")},
+                              {f::FName, QStringLiteral("Berg")}, {f::VName, QStringLiteral("Fritz")},
+                              {f::GebDat, QStringLiteral("1880.01.01")}, {f::Quellen, QStringLiteral("$ KB-Taufen")}},
+                             {{f::PN, 3}, {f::Vater, 1}, {f::Mutter, 0}, {f::Geschl, QStringLiteral("f")},
+                              {f::FName, QStringLiteral("Berg")}, {f::VName, QStringLiteral("Greta")},
+                              {f::GebDat, QStringLiteral("1950.01.01")}, {f::Quellen, QStringLiteral("$ Geheimakte")}}});
+    testsupport::appendRows(state().DatabaseDir, familydb::tables::Ehen,
+                            {{{f::EN, 1}, {f::PNM, 1}, {f::PNF, 0}, {f::ENrM, 1}, {f::ENrF, 0}, {f::V, "X"},
+                              {f::Datum, QStringLiteral("01.01.1878")}}});
+    persons({{1, QStringLiteral("$ StA Wetter"), false}});
+    request.headerFolder = testsupport::sourceDataDir() + QStringLiteral("/AF_Texte/Header/");
+    ASSERT_EQ(SiteRun(*database, DialogSiteSettings(*einst), themes).Start(request).outcome, SiteRunResult::Outcome::Written)
+        << qPrintable(user.messages().join(u'|'));
+    const QMap<QString, QString> pages = sitePages();
+    EXPECT_TRUE(sitetest::PersonBlock(pages, 1).contains(QStringLiteral("Fritz")));
+    const QString index = pages.value(QStringLiteral("quindex.htm"));
+    EXPECT_TRUE(index.contains(QStringLiteral(">KB-Taufen</a>"))) << qPrintable(index);
+    EXPECT_TRUE(index.contains(QStringLiteral(">StA</a>"))) << qPrintable(index);
+    EXPECT_TRUE(pages.value(QStringLiteral("q000000.htm")).contains(QStringLiteral(">KB-Taufen</a>")));
+    for (auto it = pages.cbegin(); it != pages.cend(); ++it)
+        EXPECT_FALSE(it.value().contains(QStringLiteral("Geheimakte"))) << qPrintable(it.key());
+    EXPECT_EQ(sitetest::DeadReferences(mainPath + request.theme), QStringList());
 }

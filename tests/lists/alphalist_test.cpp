@@ -6,7 +6,10 @@
 
 #include "lists/alphalist.h"
 #include "lists/tablelists.h"
+#include "support/libreoffice.h"
+#include "support/outsidetools.h"
 
+#include <QStandardPaths>
 #include <QStringDecoder>
 
 using namespace liststest;
@@ -147,4 +150,69 @@ TEST_F(OneLineTest, AlphabeticalTableShowsReferencesAsTheirTextWithPlacesAndPart
     EXPECT_TRUE(text.contains(QStringLiteral("Lang, Anna"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Jäger, Sophie"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("9"))) << text.toStdString();
+}
+
+// Otto born about 26.10.1700, died circa 05.01.1760: the widest date forms the lists write.
+class QualifiedDatesTest : public OneLineTest {
+protected:
+    void SetUp() override {
+        OneLineTest::SetUp();
+        ASSERT_TRUE(database->GoToPN(2));
+        database->ATab->edit();
+        database->ATab->setValue(f::GebDat, QStringLiteral("1700.10.26"));
+        database->ATab->setValue(f::GD, QStringLiteral("u"));
+        database->ATab->setValue(f::SterDat, QStringLiteral("1760.01.05"));
+        database->ATab->setValue(f::SD, QStringLiteral("c"));
+        database->ATab->post();
+    }
+    // The one-line list of Otto in the portrait layout into `file`; leaves its RTF in `rtf`.
+    void writeOneLineList(const QString& file) {
+        auto list = persons({2});
+        openReport(file, lists::TableListPortrait);
+        lists::WriteOneLineList(run(), *list, QStringLiteral("Einzeilige Liste"), lists::TableListPortrait);
+        report->CloseReportFile(false);
+        rtf = DecodeCp1252(reportstest::readBytes(outDir + file));
+    }
+    const QString born = QStringLiteral("26.10.1700 (u)");
+    const QString died = QStringLiteral("05.01.1760 (c)");
+};
+
+TEST_F(QualifiedDatesTest, PrintWholeInEveryOneLineTable) {
+    writeOneLineList(QStringLiteral("Einzeilig.rtf"));
+    for (const QString& date : {born, died})
+        EXPECT_TRUE(rtf.contains(QStringLiteral("\\qr ") + date + QStringLiteral("\\cell "))) << rtf.toStdString();
+
+    user.answerFile(outDir + QStringLiteral("Einzeilig_TL.txt"));
+    report->OpenTextOutputFile(QStringLiteral("Einzeilig"), 18);
+    lists::WriteOneLineCsv(run(), *persons({2}), QStringLiteral("Einzeilig"));
+    report->CloseReportFile(false);
+    const QString text = QString::fromUtf8(reportstest::readBytes(outDir + QStringLiteral("Einzeilig_TL.txt")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Kern, Otto\t") + born + u'\t')) << text.toStdString();
+    EXPECT_TRUE(text.contains(u'\t' + died + u'\t')) << text.toStdString();
+
+    db::TableDef d;
+    d.add(f::PN, db::FieldType::Integer, 0, true).add(f::Sort, db::FieldType::Alpha, 240).add(f::RefNr, db::FieldType::Alpha, 240);
+    d.addIndex(QStringLiteral("PrimaryIndex"), f::PN, db::ixPrimary | db::ixUnique);
+    auto work = makeTable(QStringLiteral("_WorkTest.db"), d,
+                          {{{f::PN, 2}, {f::Sort, QStringLiteral("KERN !Otto !1700")}, {f::RefNr, QStringLiteral("2")}}});
+    openReport(QStringLiteral("Alpha.rtf"));
+    lists::WriteAlphabeticalPersonTable(run(), *work);
+    report->CloseReportFile(false);
+    rtf = DecodeCp1252(reportstest::readBytes(outDir + QStringLiteral("Alpha.rtf")));
+    EXPECT_TRUE(plain().contains(born)) << plain().toStdString();
+    EXPECT_TRUE(plain().contains(died)) << plain().toStdString();
+}
+
+TEST_F(QualifiedDatesTest, StayOnOneLineInTheOffice) {
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        VORLIND_SKIP_MISSING_TOOL() << "soffice or pdftotext missing";
+    writeOneLineList(QStringLiteral("Einzeilig_LO.rtf"));
+    QString error;
+    const QString pdf = testsupport::convertWithLibreOffice(outDir + QStringLiteral("Einzeilig_LO.rtf"),
+                                                            QStringLiteral("pdf"), home_->path(), error);
+    ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
+    // A date cut or wrapped in its cell would not read as one piece.
+    const QString text = testsupport::pdfText(pdf);
+    for (const QString& date : {born, died}) EXPECT_TRUE(text.contains(date)) << text.toStdString();
 }

@@ -175,6 +175,21 @@ TEST_F(UnusedTest, RulesPerKind) {
     }
 }
 
+TEST_F(UnusedTest, SourcesCitedInTheContinuationOfTheSourcesFieldStay) {
+    // Person 1's sources text runs on in its memo's marked passage; person 2 has no "$" and
+    // its marked passage is no sources text.
+    setPersonField(state().DatabaseDir, 1, f::Memo, "Hofbesitzer\r\n§/ KB4/S._3 KB5 /§\r\nsiehe /KB6/");
+    auto sources = makeTable(state().LookupDir, t::Quellen, familydb::quellenDef(),
+                             {{"KB1"}, {"KB4"}, {"KB5"}, {"KB6"}, {"Geheim"}, {"KB9"}});
+    const QStringList used = lookup::CollectUsedEntries(*database, lookup::KindSources);
+    for (const char* key : {"kb1", "kb2", "kb3", "kb4", "kb5", "kb6"})
+        EXPECT_TRUE(used.contains(QString::fromLatin1(key))) << key;
+    QStringList removed = lookup::FindUnusedEntries(*sources, used, true);
+    removed.sort();
+    EXPECT_EQ(removed, (QStringList{"Geheim", "KB9"}));
+    EXPECT_EQ(sources->recordCount(), 4);
+}
+
 TEST_F(UnusedTest, ChildrenOfAMarriageMemoAndSourceFilesCountAsUsed) {
     testsupport::appendRows(state().DatabaseDir, t::Ehen,
                             {{{f::PNM, 1}, {f::ENrM, 1}, {f::PNF, 2}, {f::ENrF, 1},

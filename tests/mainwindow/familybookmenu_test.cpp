@@ -3,6 +3,7 @@
 // book from the shipped set files with the place "%", the window closes and the main window
 // shows the person it showed before, with no work table left.
 
+#include "common/safefilewriter.h"
 #include "commonwin/safeopen.h"
 #include "familydb/programcontext.h"
 #include "lib/familygen.h"
@@ -10,12 +11,14 @@
 #include "familydb/fields.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
+#include "settings/tfeinst.h"
 #include "places/tfort.h"
 #include "support/familydbfixture.h"
 #include "support/testpaths.h"
 #include "support/shippedprogram.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -25,6 +28,8 @@
 #include <QTableWidget>
 #include <QUrl>
 #include <optional>
+
+#include <cerrno>
 
 namespace {
 
@@ -135,4 +140,49 @@ TEST_F(FamilyBookMenuTest, F12InThePlaceListLooksThePlaceUpAndOkWritesItBack) {
     EXPECT_EQ(places->item(2, 1)->text(), QStringLiteral("Zwiesel"));
     EXPECT_EQ(places->item(1, 1)->text(), QStringLiteral("Augsburg"));
     w->close();
+}
+
+// "Personen-Optionen verwenden" with an option file, while the keepsake of the user's own
+// options cannot be written (the disk full): the book is not written, a warning names the
+// file, the user's options are as they were and the program goes on.
+TEST_F(FamilyBookMenuTest, WithoutTheKeepsakeOfTheUsersOptionsTheRunStopsWithAWarning) {
+    openDatabase();
+    TFEinst* options = form->settingsDialog();
+    ASSERT_NE(options, nullptr);
+    const QString optionFile = state().DatabaseDir + QStringLiteral("Buch.opt");
+    options->setText(QStringLiteral("Zgeb"), QStringLiteral("getauft"));
+    ASSERT_TRUE(options->SaveOptionFile(optionFile));
+    options->setText(QStringLiteral("Zgeb"), QStringLiteral("geb."));
+    const QString keepsake = state().DatabaseDir + QStringLiteral("_SaveOpt.opt");
+    struct SeamReset {
+        ~SeamReset() { SafeFileWriter::setWriteFaultForTesting(nullptr); }
+    } reset;
+    SafeFileWriter::setWriteFaultForTesting([&](const QString& path) { return path == keepsake ? ENOSPC : 0; });
+
+    form->findChild<QAction*>(QStringLiteral("Familienbuch1"))->trigger();
+    QWidget* w = bookWindow();
+    ASSERT_NE(w, nullptr);
+    w->findChild<QLineEdit*>(QStringLiteral("Edit3"))->setText(QStringLiteral("Alle"));
+    w->findChild<QTableWidget*>(QStringLiteral("OrteBox"))->item(0, 1)->setText(QStringLiteral("%"));
+    bool checked = false;
+    for (QCheckBox* box : w->findChildren<QCheckBox*>())
+        if (box->text() == QStringLiteral("verwenden")) {
+            box->setChecked(true);
+            checked = true;
+        }
+    ASSERT_TRUE(checked);
+    user.answerFile(optionFile);
+    w->findChild<QPushButton*>(QStringLiteral("OptBtn"))->click();
+    user.clearCalls();
+    EXPECT_NO_THROW(w->findChild<QPushButton*>(QStringLiteral("FamBBtn"))->click());
+    QApplication::processEvents();
+    bool warned = false;
+    for (const QString& m : user.messages())
+        warned = warned || m.contains(keepsake + QStringLiteral(" kann nicht geschrieben werden!"));
+    EXPECT_TRUE(warned) << user.messages().join(u'|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder(QStringLiteral("out")) + QStringLiteral("Alle_FBU.rtf")));
+    EXPECT_FALSE(QFileInfo::exists(keepsake));
+    EXPECT_EQ(options->text(QStringLiteral("Zgeb")), QStringLiteral("geb."));
+    EXPECT_EQ(options->temporaryOptionDepth(), 0);
+    EXPECT_TRUE(form->isDatabaseOpen());
 }

@@ -205,4 +205,31 @@ TEST_F(MaintenanceWindowTest, AllFiltersOff) {
     EXPECT_EQ(form->ATab->recordCount(), 2);
 }
 
+TEST_F(MaintenanceWindowTest, ARememberedPersonBelongsToItsMainWindow) {
+    // "1.) Person1 merken" is remembered by the main window that was asked: a main window made
+    // afterwards (the next start) asks for a person 1 first, as the first one did.
+    createDatabase();
+    addPersons({{1, 0, 0, "m", "Meier", "Hans"}, {2, 0, 0, "w", "Schulz", "Eva"}});
+    openDatabase();
+    const QString askFirst = QStringLiteral("Bitte zuerst \"1.) Person1 merken\" wählen");
+    form->menuItem("Personersetzen2")->trigger();
+    EXPECT_EQ(user.messages(2), QStringList{askFirst});
+    state().CurrentPN = 2;
+    form->menuItem("Person1merken1")->trigger();
+    EXPECT_TRUE(user.messages(0).last().startsWith("Person1 gemerkt:")) << user.messages(0).last().toStdString();
+    EXPECT_EQ(commands::RememberedPerson1(*form), 2);
+
+    // The next start: a new main window over a new database object of the same folders.
+    form->CloseDBank();
+    const familydb::DatabaseState folders = state();
+    DestroyProgramWindows();
+    form = CreateProgramWindows(nullptr);
+    state() = folders;
+    EXPECT_EQ(commands::RememberedPerson1(*form), 0);
+    openDatabase();
+    user.clearCalls();
+    form->menuItem("Personersetzen2")->trigger();
+    EXPECT_EQ(user.messages(2), QStringList{askFirst});
+}
+
 }  // namespace

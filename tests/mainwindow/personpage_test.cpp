@@ -121,6 +121,18 @@ TEST_F(PersonPageTest, CousinMarriagePanelsLabelsAndTwoKekuleNumbers) {
     EXPECT_FALSE(form->mKekLabel->isVisibleTo(form));
 }
 
+TEST_F(PersonPageTest, TheAgeOfYearsAloneReadsAsYears) {
+    QVariantMap ida = person(11, 0, 0, "f", "Łukasiewicz", "Ida", "1850");
+    ida.insert(f::SterDat, QStringLiteral("1906"));
+    QVariantMap olga = person(12, 0, 0, "f", "Орлова", "Olga", "1850.02.26");
+    olga.insert(f::SterDat, QStringLiteral("1930.02.25"));
+    openFamily({ida, olga});
+    show(11);
+    EXPECT_EQ(form->AltEdit->text(), QStringLiteral("56"));
+    show(12);
+    EXPECT_EQ(form->AltEdit->text(), QStringLiteral("79:11:30")) << "26.01. to 25.02.1930 are 30 days";
+}
+
 TEST_F(PersonPageTest, StepsToFatherMotherPartnerAndChild) {
     openFamily();
     show(9);

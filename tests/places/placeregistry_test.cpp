@@ -191,6 +191,10 @@ TEST_F(PlaceRegistryTest, RunWithoutNewPlaces) {
 
 TEST_F(PlaceRegistryTest, OverlongPartsAreCutToTheFieldWidthsAndFoundAgain) {
     PlaceRegistry reg(*orte, reload.get());
+    QStringList cuts;
+    reg.onCut = [&cuts](const QString& field, const QString& text, int width) {
+        cuts << field + u'=' + text + u'/' + QString::number(width);
+    };
     reg.BeginNewPlaceCount(QString());
     const QString longName = QString(40, u'N');
     const QString longAddition = QStringLiteral("Landkreis ") + QString(35, u'Z');
@@ -198,6 +202,10 @@ TEST_F(PlaceRegistryTest, OverlongPartsAreCutToTheFieldWidthsAndFoundAgain) {
     for (int i = 0; i < 3; ++i)
         reg.RegisterPlaceString(text, QString(), 0);
     EXPECT_EQ(reg.newPlaceCount(), 1);
+    // Each cut is told once with the whole text, however often the place comes again.
+    EXPECT_EQ(cuts, (QStringList{QStringLiteral("Ort=") + longName + QStringLiteral("/30"),
+                                 QStringLiteral("Zusatz=") + longAddition + QStringLiteral("/30")}));
+
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'\n').toStdString();
     EXPECT_NE(recordOf(longName.left(30), longAddition.left(30)), QStringLiteral("-"));
 
@@ -214,6 +222,12 @@ TEST_F(PlaceRegistryTest, OverlongPartsAreCutToTheFieldWidthsAndFoundAgain) {
     const ParsedPlace p = ParsePlaceString(late);
     EXPECT_TRUE(p.Zusatz.isEmpty());
     EXPECT_TRUE(user.messages().isEmpty());
+    // The 200 characters were told once; a place that fits is told nothing.
+    ASSERT_EQ(cuts.size(), 3);
+    EXPECT_TRUE(cuts[2].startsWith(QStringLiteral("Ort=X")));
+    reg.RegisterPlaceString(u8("Świnoujście, Województwo zachodniopomorskie"), QString(), 1);
+    EXPECT_EQ(cuts.size(), 3);
+    EXPECT_NE(recordOf(u8("Świnoujście"), u8("Województwo zachodniopomorskie")), QStringLiteral("-"));
 }
 
 TEST_F(PlaceRegistryTest, WriteRulesAndPostFailures) {

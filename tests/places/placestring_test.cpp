@@ -133,6 +133,34 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"ßdorf", "", "", "", "", "", "", "", ""},
         ParseCase{"über Musterstadt", "", "", "", "", "", "", "", ""}));
 
+// Places of every country begin with a capital of their own script; the start rule and the
+// name's first letter are those of any script, country codes stay Latin.
+INSTANTIATE_TEST_SUITE_P(
+    CapitalsOfEveryScript, ParsePlaceStringTest,
+    ::testing::Values(
+        ParseCase{"Łódź", "", "", "Łódź", "", "", "", "", "Łódź"},
+        ParseCase{"Česká Lípa", "", "", "Česká Lípa", "", "", "", "", "Česká Lípa"},
+        ParseCase{"Šumperk", "", "", "Šumperk", "", "", "", "", "Šumperk"},
+        ParseCase{"Žatec", "", "", "Žatec", "", "", "", "", "Žatec"},
+        ParseCase{"Świnoujście", "", "", "Świnoujście", "", "", "", "", "Świnoujście"},
+        ParseCase{"İstanbul", "", "", "İstanbul", "", "", "", "", "İstanbul"},
+        ParseCase{"Œuilly", "", "", "Œuilly", "", "", "", "", "Œuilly"},
+        ParseCase{"Москва", "", "", "Москва", "", "", "", "", "Москва"},
+        ParseCase{"Θεσσαλονίκη", "", "", "Θεσσαλονίκη", "", "", "", "", "Θεσσαλονίκη"},
+        ParseCase{"Ηράκλειο, Κρήτη", "", "", "Ηράκλειο", ",", "Κρήτη", "", "", "Ηράκλειο, Κρήτη"},
+        ParseCase{"Ústí nad Labem", "", "", "Ústí nad Labem", "", "", "", "", "Ústí nad Labem"},
+        // A title-case letter (the Croatian digraph) is a capital too.
+        ParseCase{"ǅakovo", "", "", "ǅakovo", "", "", "", "", "ǅakovo"},
+        // Postcodes before them, and the non-letters before the name, go as before.
+        ParseCase{"PL 90001 Łódź", "PL", "90001", "Łódź", "", "", "", "", "Łódź"},
+        ParseCase{"101000 Москва", "", "101000", "Москва", "", "", "", "", "Москва"},
+        ParseCase{"1234567 Žatec", "", "", "Žatec", "", "", "", "", "Žatec"},
+        ParseCase{"Łódź (?)", "", "", "Łódź", "", "", "", "?", "Łódź"},
+        // A lower-case start of any script is still no place.
+        ParseCase{"под Москвой", "", "", "", "", "", "", "", ""},
+        ParseCase{"łąka", "", "", "", "", "", "", "", ""},
+        ParseCase{"σε Αθήνα", "", "", "", "", "", "", "", ""}));
+
 // A separator is taken only below position 99.
 TEST(PlaceSeparator, PositionLimit) {
     const QString at98 = QString(97, u'A') + QStringLiteral("/x");

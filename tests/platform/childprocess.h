@@ -1,7 +1,10 @@
 #pragma once
 // Runs a piece of code in a child process (fork) and returns its exit code, so that tests
 // can check what another program sees: locks, and files left by a killed writer.
+#include <QByteArray>
+
 #include <functional>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +33,51 @@ inline int runInChild(const std::function<int()>& body) {
     if (WIFSIGNALED(status))
         return 128 + WTERMSIG(status);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The bytes the child's body answers, read by this process through a pipe; nothing when the
+// child did not end normally with them (a crash, a failed fork).
+inline std::optional<QByteArray> outputOfChild(const std::function<QByteArray()>& body) {
+    int out[2];
+    if (::pipe(out) != 0)
+        return std::nullopt;
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(out[0]);
+        ::close(out[1]);
+        return std::nullopt;
+    }
+    if (pid == 0) {
+        ::close(out[0]);
+        int code = 0;
+        try {
+            const QByteArray said = body();
+            for (qsizetype done = 0; done < said.size();) {
+                const ssize_t n = ::write(out[1], said.constData() + done, size_t(said.size() - done));
+                if (n <= 0) {
+                    code = 97;
+                    break;
+                }
+                done += n;
+            }
+        } catch (...) {
+            code = 98;
+        }
+        ::_exit(code);
+    }
+    ::close(out[1]);
+    QByteArray said;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(out[0], buffer, sizeof buffer)) > 0)
+        said.append(buffer, got);
+    ::close(out[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return said;
 }
 
 }  // namespace testsupport

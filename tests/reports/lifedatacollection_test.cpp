@@ -15,6 +15,7 @@
 #include "reports/statistics/lifedatacollection.h"
 #include "reports/statistics/lifedatastatistics.h"
 #include "support/headlessdb.h"
+#include "support/qtprinters.h"
 
 #include <QVariantMap>
 
@@ -262,6 +263,29 @@ TEST_F(LifeDataCollectionTest, TheRunKeepsItsReaderAndFillsTheTimeDiagrams) {
 
 namespace {
 
+// A person row of the fixtures below, without the privacy marker.
+QVariantMap shownPerson(int pn, int father, int mother, const char* sex, const char* surname, const char* given,
+                        const char* born, const char* died = "") {
+    return QVariantMap{{f::PN, pn},
+                       {f::Vater, father},
+                       {f::Mutter, mother},
+                       {f::Geschl, QString::fromUtf8(sex)},
+                       {f::FName, QString::fromUtf8(surname)},
+                       {f::VName, QString::fromUtf8(given)},
+                       {f::GebDat, QString::fromUtf8(born)},
+                       {f::SterDat, QString::fromUtf8(died)},
+                       {f::Punt, QStringLiteral("nein")}};
+}
+
+// A statistics run's tables are active and read everything at once; the family analysis
+// leaves them inactive and asks person by person.
+void startStatisticsRun(LifeDataTables& tables, bool statisticsRun) {
+    if (!statisticsRun) return;
+    reports::StatisticsSettings s;
+    s.legitimacy = false;
+    tables.InitStatistics(s);
+}
+
 // Wilhelm Maier (20) *01.01.1850 and Rosa Groß (21) *01.01.1855, married 01.06.1875; their
 // children were entered youngest first, each with a lower person number than the older ones:
 // Käthe (22) *01.06.1880, Jürgen (23) *01.03.1878, Änne (24) *01.04.1876. The statistics take
@@ -273,23 +297,12 @@ protected:
     void SetUp() override {
         HeadlessDbTest::SetUp();
         createDatabase();
-        const auto person = [](int pn, int father, int mother, const char* sex, const char* surname, const char* given,
-                               const char* born) {
-            return QVariantMap{{f::PN, pn},
-                               {f::Vater, father},
-                               {f::Mutter, mother},
-                               {f::Geschl, QString::fromUtf8(sex)},
-                               {f::FName, QString::fromUtf8(surname)},
-                               {f::VName, QString::fromUtf8(given)},
-                               {f::GebDat, QString::fromUtf8(born)},
-                               {f::Punt, QStringLiteral("nein")}};
-        };
         testsupport::appendRows(state().DatabaseDir, familydb::tables::Ahnen,
-                                {person(20, 0, 0, "m", "Maier", "Wilhelm", "1850.01.01"),
-                                 person(21, 0, 0, "f", "Groß", "Rosa", "1855.01.01"),
-                                 person(22, 20, 21, "f", "Maier", "Käthe", "1880.06.01"),
-                                 person(23, 20, 21, "m", "Maier", "Jürgen", "1878.03.01"),
-                                 person(24, 20, 21, "f", "Maier", "Änne", "1876.04.01")});
+                                {shownPerson(20, 0, 0, "m", "Maier", "Wilhelm", "1850.01.01"),
+                                 shownPerson(21, 0, 0, "f", "Groß", "Rosa", "1855.01.01"),
+                                 shownPerson(22, 20, 21, "f", "Maier", "Käthe", "1880.06.01"),
+                                 shownPerson(23, 20, 21, "m", "Maier", "Jürgen", "1878.03.01"),
+                                 shownPerson(24, 20, 21, "f", "Maier", "Änne", "1876.04.01")});
         testsupport::appendRows(state().DatabaseDir, familydb::tables::Ehen,
                                 {QVariantMap{{f::EN, 1},
                                              {f::PNM, 20},
@@ -314,11 +327,7 @@ TEST_F(ChildrenOutOfBirthOrderTest, TheChildrenCountInTheOrderOfTheirBirths) {
     for (const bool statisticsRun : {true, false}) {
         SCOPED_TRACE(statisticsRun ? "statistics run" : "family analysis");
         LifeDataTables tables;
-        if (statisticsRun) {
-            reports::StatisticsSettings s;
-            s.legitimacy = false;
-            tables.InitStatistics(s);
-        }
+        startStatisticsRun(tables, statisticsRun);
         LifeDataCollector father(*database, tables);
         ASSERT_TRUE(father.CollectLifeData(20));
         EXPECT_EQ(father.LifeDataLines,
@@ -381,6 +390,58 @@ TEST_F(LifeDataStatementsTest, ARunReadsThePersonsAndTheirMarriagesOnceAndFindsT
         {"the hidden Otto", {1, 9}},
     };
     for (const auto& run : runs) EXPECT_EQ(runStatements(run.persons), alone) << run.what;
+}
+
+}  // namespace
+
+namespace {
+
+// Maria Kühn (30) *01.01.1800 was married twice, and her husbands number their marriages
+// the other way round:
+//   I.  01.01.1820 Jan Nowak (31) *01.01.1795 +01.01.1828, his second marriage (his first,
+//       01.01.1818, to Zofia Wiśniewska (32) *01.01.1797 +01.01.1819);
+//   II. 01.01.1830 Иван Петров (33) *01.01.1805, his first marriage.
+// The second marriage was entered first. Her marriages go by her own ordinal, whichever way
+// the collection reads them.
+class WifeOrdinalsTest : public testsupport::HeadlessDbTest {
+protected:
+    void SetUp() override {
+        HeadlessDbTest::SetUp();
+        createDatabase();
+        testsupport::appendRows(state().DatabaseDir, familydb::tables::Ahnen,
+                                {shownPerson(30, 0, 0, "f", "Kühn", "Maria", "1800.01.01"),
+                                 shownPerson(31, 0, 0, "m", "Nowak", "Jan", "1795.01.01", "1828.01.01"),
+                                 shownPerson(32, 0, 0, "f", "Wiśniewska", "Zofia", "1797.01.01", "1819.01.01"),
+                                 shownPerson(33, 0, 0, "m", "Петров", "Иван", "1805.01.01")});
+        const auto union_ = [](int en, int man, int ordinalM, int wife, int ordinalF, const char* date) {
+            return QVariantMap{{f::EN, en},         {f::PNM, man},          {f::ENrM, ordinalM},
+                               {f::PNF, wife},      {f::ENrF, ordinalF},    {f::V, QStringLiteral("X")},
+                               {f::Datum, QString::fromUtf8(date)}};
+        };
+        testsupport::appendRows(state().DatabaseDir, familydb::tables::Ehen,
+                                {union_(1, 33, 1, 30, 2, "01.01.1830"), union_(2, 31, 1, 32, 1, "01.01.1818"),
+                                 union_(3, 31, 2, 30, 1, "01.01.1820")});
+        ASSERT_TRUE(openDatabase()) << failures.toStdString();
+    }
+};
+
+TEST_F(WifeOrdinalsTest, AWomansMarriagesFollowHerOwnOrdinal) {
+    for (const bool statisticsRun : {true, false}) {
+        SCOPED_TRACE(statisticsRun ? "statistics run" : "family analysis");
+        LifeDataTables tables;
+        startStatisticsRun(tables, statisticsRun);
+        // Married at 20 to Jan, five years older, who died at 33; a widow for two years, then
+        // married at 30 to Иван, five years younger.
+        LifeDataCollector maria(*database, tables);
+        ASSERT_TRUE(maria.CollectLifeData(30));
+        EXPECT_EQ(maria.LifeDataLines,
+                  QStringList({"I.oo=20.00 d=-5.00 ap=33.00 ", "dh=2.00 II.oo=30.00 d=5.00 ", "2 Ehe(n) "}));
+        // Jan's own two marriages go by his ordinal: Zofia first, Maria second.
+        LifeDataCollector jan(*database, tables);
+        ASSERT_TRUE(jan.CollectLifeData(31));
+        EXPECT_EQ(jan.LifeDataLines,
+                  QStringList({"a=33.00 I.oo=23.00 d=2.00 ap=22.00 ", "dh=1.00 II.oo=25.00 d=5.00 ", "2 Ehe(n) "}));
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -293,6 +294,53 @@ TEST_F(DocWindowTest, SizeAndPlaceAreKeptInTheDatabaseFolder) {
     window->show();
     window->close();
     EXPECT_EQ(user.messages(2).size(), 2);
+    SetWindowSettingsOpener(previous);
+}
+
+// Size and place are read from "FDOC.ini" at every activation, not only when the window is
+// first shown: what was written there while the window stood behind another (another run on
+// the same database folder) is taken up when the user comes back to it.
+TEST_F(DocWindowTest, EveryActivationReadsTheSettingsFileAgain) {
+    const WindowSettingsOpener previous = UseIniClassForWindowSettings<settings::IniFile>();
+    const auto activate = [](QWidget& w) {
+        w.activateWindow();
+        QElapsedTimer waited;
+        waited.start();
+        while (!w.isActiveWindow() && waited.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        return w.isActiveWindow();
+    };
+    const QString ini = state().DatabaseDir + QStringLiteral("FDOC.ini");
+    window->show();
+    ASSERT_TRUE(activate(*window));
+    window->resize(700, 300);
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    ASSERT_TRUE(activate(other));
+    // Leaving the window wrote its size.
+    {
+        settings::IniFile written(ini);
+        EXPECT_EQ(written.readInteger(QStringLiteral("Fenster"), QStringLiteral("Width"), 0), 700);
+        written.writeInteger(QStringLiteral("Fenster"), QStringLiteral("Width"), 910);
+        written.writeInteger(QStringLiteral("Fenster"), QStringLiteral("Height"), 420);
+        ASSERT_TRUE(written.trySave(nullptr));
+    }
+    EXPECT_EQ(window->width(), 700);
+    ASSERT_TRUE(activate(*window));
+    EXPECT_EQ(window->width(), 910);
+    EXPECT_EQ(window->height(), 420);
+    // And again: every time the window comes back to the front.
+    ASSERT_TRUE(activate(other));
+    {
+        settings::IniFile written(ini);
+        written.writeInteger(QStringLiteral("Fenster"), QStringLiteral("Width"), 800);
+        ASSERT_TRUE(written.trySave(nullptr));
+    }
+    ASSERT_TRUE(activate(*window));
+    EXPECT_EQ(window->width(), 800);
+    EXPECT_TRUE(user.messages(2).isEmpty()) << user.messages(2).join(u'|').toStdString();
+    window->close();
     SetWindowSettingsOpener(previous);
 }
 

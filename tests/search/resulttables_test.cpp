@@ -64,8 +64,17 @@ protected:
 TEST(ResultTableNames, DefaultNamesHeadingsAndFileNames) {
     struct Case {
         QString text, heading, fileName;
+        int person = 0;
     };
     const QList<Case> cases{
+        // Names of other scripts keep their letters, spelled in Latin ones.
+        {QStringLiteral("Зыков"), QStringLiteral("Зыков"), QStringLiteral("Zykov.db"), 17},
+        {QStringLiteral("Łukasiewicz, Żaneta"), QStringLiteral("Łukasiewicz, Żaneta"), QStringLiteral("Lukasiewicz Zaneta.db")},
+        {QStringLiteral("Παπαδόπουλος"), QStringLiteral("Παπαδόπουλος"), QStringLiteral("Papadopoulos.db")},
+        {QStringLiteral("Щукин Юрий"), QStringLiteral("Щукин Юрий"), QStringLiteral("Shchukin Yuriy.db")},
+        // Nothing left to name the table: the person's number.
+        {QStringLiteral("王小明"), QStringLiteral("王小明"), QStringLiteral("17.db"), 17},
+        {QStringLiteral("%%"), QString(), QStringLiteral("17.db"), 17},
         {QStringLiteral("Müller%"), QStringLiteral("Müller"), QStringLiteral("Mueller.db")},
         {QStringLiteral("@Liste_A-B"), QStringLiteral("Liste_A-B"), QStringLiteral("@ListeAB.db")},
         {QStringLiteral("%ei%, Weiß"), QStringLiteral("ei, Weiß"), QStringLiteral("ei Weiss.db")},
@@ -73,7 +82,7 @@ TEST(ResultTableNames, DefaultNamesHeadingsAndFileNames) {
         {QStringLiteral("O'Brien \"Sean\""), QStringLiteral("O'Brien \"Sean\""), QStringLiteral("OBrien Sean.db")},
     };
     for (const Case& c : cases) {
-        const TargetNames names = DefaultTargetNames(c.text);
+        const TargetNames names = DefaultTargetNames(c.text, c.person);
         EXPECT_EQ(names.heading, c.heading) << c.text.toStdString();
         EXPECT_EQ(names.fileName, c.fileName) << c.text.toStdString();
     }

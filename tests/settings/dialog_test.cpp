@@ -3,13 +3,16 @@
 // and their files, the map lists, the graph page and files dropped on folder edits.
 #include "common/charsets.h"
 #include "common/windowsettings.h"
+#include "settings/chartformats.h"
 #include "settings/chartlines.h"
 #include "settings/inifile.h"
 #include "settings/optionids.h"
+#include "settings/programcontext.h"
 #include "settings/relationdefs.h"
 #include "settingsfixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +25,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QKeyEvent>
 #include <QTableWidget>
 
 using namespace settings;
@@ -240,31 +244,69 @@ TEST_F(DialogTest, SettingsReadIntoTheControlsRunNoHandlers) {
     EXPECT_TRUE(get<QGroupBox>(e, "FrmGrp")->findChildren<QRadioButton*>().at(5)->isChecked());
 }
 
+// The paper sizes fill in centimetres, the unit of the width and height the chart reads: A0
+// gives the values a store no settings file reached answers.
 TEST_F(DialogTest, RollPaperTurnsTheSizeAndChecksLandscape) {
     TFEinst e;
     bindState(e);
     auto* sizes = get<QComboBox>(e, "pSizeSize");
     sizes->setCurrentIndex(6);
     emit sizes->activated(6);
-    EXPECT_EQ(e.text("pWidth"), "20000");
-    EXPECT_EQ(e.text("pHeight"), "889");
+    EXPECT_EQ(e.text("pWidth"), "2000");
+    EXPECT_EQ(e.text("pHeight"), "88.9");
     EXPECT_TRUE(e.checked("pquer"));
     EXPECT_TRUE(get<QCheckBox>(e, "pquer")->isChecked());
-    EXPECT_EQ(get<QLineEdit>(e, "pWidth")->text(), "20000");
-    EXPECT_EQ(get<QComboBox>(e, "pSizeSize")->toolTip(), "20000 mm x 889mm");
+    EXPECT_EQ(get<QLineEdit>(e, "pWidth")->text(), "2000");
+    EXPECT_EQ(get<QComboBox>(e, "pSizeSize")->toolTip(), "2000 cm x 88.9cm");
     // A sheet size keeps "Querformat"; unchecking it turns the sheet upright.
     sizes->setCurrentIndex(0);
     emit sizes->activated(0);
-    EXPECT_EQ(e.text("pWidth"), "297");
-    EXPECT_EQ(e.text("pHeight"), "210");
+    EXPECT_EQ(e.text("pWidth"), "29.7");
+    EXPECT_EQ(e.text("pHeight"), "21");
     get<QCheckBox>(e, "pquer")->click();
-    EXPECT_EQ(e.text("pWidth"), "210");
-    EXPECT_EQ(e.text("pHeight"), "297");
+    EXPECT_EQ(e.text("pWidth"), "21");
+    EXPECT_EQ(e.text("pHeight"), "29.7");
     // A roll cannot be upright: choosing it checks "Querformat" again.
     sizes->setCurrentIndex(5);
     emit sizes->activated(5);
     EXPECT_TRUE(get<QCheckBox>(e, "pquer")->isChecked());
-    EXPECT_EQ(e.text("pHeight"), "584");
+    EXPECT_EQ(e.text("pHeight"), "58.4");
+    // A0 upright: the preset's own values.
+    sizes->setCurrentIndex(4);
+    emit sizes->activated(4);
+    get<QCheckBox>(e, "pquer")->click();
+    EXPECT_FALSE(e.checked("pquer"));
+    EXPECT_EQ(e.text("pWidth"), settings::CatalogueDefaults().text("pWidth"));
+    EXPECT_EQ(e.text("pHeight"), settings::CatalogueDefaults().text("pHeight"));
+    EXPECT_EQ(e.text("pWidth"), "84.1");
+    // The edits take a centimetre with one decimal, after a point or a comma.
+    auto* width = get<QLineEdit>(e, "pWidth");
+    width->selectAll();
+    for (const QChar c : QStringLiteral("59,45")) {
+        QKeyEvent press(QEvent::KeyPress, c == u',' ? Qt::Key_Comma : Qt::Key_0 + c.digitValue(), Qt::NoModifier, c);
+        QApplication::sendEvent(width, &press);
+    }
+    EXPECT_EQ(width->text(), "59,4");
+    EXPECT_EQ(e.text("pWidth"), "59,4");
+}
+
+// "emf" stands among the output formats, but cannot be chosen: the layout programs here write
+// no Windows metafile, and its hint says so.
+TEST_F(DialogTest, TheEmfFormatIsShownWithItsReasonButCannotBeChosen) {
+    TFEinst e;
+    bindState(e);
+    const QList<QRadioButton*> formats = get<QGroupBox>(e, "FrmGrp")->findChildren<QRadioButton*>();
+    ASSERT_EQ(formats.size(), 8);
+    QRadioButton* emf = formats.at(settings::kChartFormatEmf);
+    EXPECT_EQ(emf->text(), "emf");
+    EXPECT_FALSE(emf->isEnabled());
+    EXPECT_EQ(emf->toolTip(), settings::ChartFormatUnavailable(settings::kChartFormatEmf));
+    formats.at(5)->click();
+    emf->click();
+    EXPECT_EQ(e.itemIndex("FrmGrp"), 5);
+    EXPECT_TRUE(formats.at(5)->isChecked());
+    for (int i = 0; i < settings::kChartFormatEmf; ++i)
+        EXPECT_TRUE(formats.at(i)->isEnabled()) << i;
 }
 
 // ---- relation definitions

@@ -2,7 +2,7 @@
 // file, the settings file of a database folder and an option file. Each value in them differs
 // from the value a missing key gives, so a key or section the readers spell differently from
 // the files shows up here as a default, which a round trip through the program's own writer
-// cannot show.
+// cannot show. The database file is an older one: its absolute paths lie in its folder.
 #include <QMenu>  // before the list, whose menu pointer needs the full type
 #include "commonwin/fenstlist.h"
 #include "settings/settingsfiles.h"
@@ -66,25 +66,33 @@ TEST_F(SettingsTest, AHandWrittenProgramSettingsFileIsReadKeyByKey) {
 }
 
 TEST_F(SettingsTest, AHandWrittenDatabaseSettingsFileIsReadKeyByKey) {
-    copyReference("database-Vorlind.ini", st.DatabaseDir + "Vorlind.ini");
+    // The file's paths lie in its database folder "/daten/": here that is the test's folder.
+    {
+        QFile reference(::reference("database-Vorlind.ini"));
+        ASSERT_TRUE(reference.open(QIODevice::ReadOnly));
+        QFile copy(st.DatabaseDir + "Vorlind.ini");
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(reference.readAll().replace("/daten/", st.DatabaseDir.toUtf8()));
+    }
+    const QString db = st.DatabaseDir;
     TFEinst e;
     bindState(e);
     ReadSettings(e, "Vorlind.ini");
 
     EXPECT_EQ(st.CurrentPN, 123);
     EXPECT_TRUE(st.DBStatus);
-    EXPECT_EQ(st.ImpFileN, "/daten/import/stamm.ged");
-    EXPECT_EQ(st.Autogen, "/daten/ausgabe/");
+    EXPECT_EQ(st.ImpFileN, db + "import/stamm.ged");
+    EXPECT_EQ(st.Autogen, db + "ausgabe/");
     EXPECT_EQ(st.KekTableName, "Kekule2.db");
-    EXPECT_EQ(st.OptFPath, "/daten/optionen/");
-    EXPECT_EQ(st.OptFileN, "/daten/optionen/Eigene.opt");
-    EXPECT_EQ(st.MapOptFN, "/daten/optionen/Karten2.opt");
-    EXPECT_EQ(st.SortFileN, "/daten/optionen/Namen.sor");
-    EXPECT_EQ(st.OrtFileN, "/daten/optionen/Orte7.opt");
-    EXPECT_EQ(st.LstFileN, "/daten/vorlagen/Stamm.lst");
-    EXPECT_EQ(e.text("DocEdit"), "/daten/dokumente/");
-    EXPECT_EQ(e.text("JPGEdit"), "/daten/bilder/");
-    EXPECT_EQ(e.text("MapEdit"), "/daten/karten/");
+    EXPECT_EQ(st.OptFPath, db + "optionen/");
+    EXPECT_EQ(st.OptFileN, db + "optionen/Eigene.opt");
+    EXPECT_EQ(st.MapOptFN, db + "optionen/Karten2.opt");
+    EXPECT_EQ(st.SortFileN, db + "optionen/Namen.sor");
+    EXPECT_EQ(st.OrtFileN, db + "optionen/Orte7.opt");
+    EXPECT_EQ(st.LstFileN, db + "vorlagen/Stamm.lst");
+    EXPECT_EQ(e.text("DocEdit"), db + "dokumente/");
+    EXPECT_EQ(e.text("JPGEdit"), db + "bilder/");
+    EXPECT_EQ(e.text("MapEdit"), db + "karten/");
     EXPECT_EQ(e.text("ATSch"), "_SchabloneA4");
 
     EXPECT_EQ(e.text("Kopfzeil"), "Familie Muster");
@@ -120,9 +128,9 @@ TEST_F(SettingsTest, AHandWrittenDatabaseSettingsFileIsReadKeyByKey) {
     EXPECT_EQ(e.value("TFAhnL.Fontitalic"), true);
     EXPECT_TRUE(e.checked("TFOrt.PLZBox"));
     EXPECT_EQ(e.value("TFOrt.ComboBox2"), 1);
-    EXPECT_EQ(Program().PictureListFile, "/daten/bilder/liste.htm");
+    EXPECT_EQ(Program().PictureListFile, db + "bilder/liste.htm");
     EXPECT_EQ(Program().CurrentPictureName, "opa.jpg");
-    EXPECT_EQ(Program().CurrentPictureDir, "/daten/bilder/");
+    EXPECT_EQ(Program().CurrentPictureDir, db + "bilder/");
 }
 
 TEST_F(SettingsTest, AHandWrittenOptionFileIsReadKeyByKey) {

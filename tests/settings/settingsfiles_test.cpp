@@ -47,7 +47,18 @@ bool inDisplayBlock(const OptionDef& d) { return d.store == Store::Display; }
 // Random values that the readers keep as they are (a few readers normalise on purpose:
 // the unused ancestor-table font setting, the fixed union records, the empty error file).
 void randomiseForFiles(TFEinst& e, QRandomGenerator& rng, const std::function<bool(const OptionDef&)>& which) {
+    const QString folder = e.dbState().DatabaseDir;  // before the program file's folders are random
     randomise(e, rng, which);
+    // Paths as the program holds them: absolute, inside the database folder or outside it
+    // (those the account keeps for the folder).
+    for (int i = 0; i < e.store().size(); ++i) {
+        const OptionDef& d = e.store().def(i);
+        if (!d.has(PathValue) || !which(d))
+            continue;
+        const QString base = rng.bounded(2) ? folder : QStringLiteral("/srv/anderswo/");
+        const QString name = QStringLiteral("Ordner %1/").arg(rng.bounded(1000)) + (rng.bounded(2) ? QString() : QStringLiteral("Datei ä.db"));
+        e.setValue(d.id, base + name);
+    }
     e.setItemIndex("ATFontGrp", rng.bounded(2) * 2);
     e.setItemIndex("TFDExch.FamGrp", 2);
     e.setText("TFCheck.ComboBox1", QStringLiteral("Fehler%1.txt").arg(rng.bounded(100)));
@@ -71,7 +82,7 @@ void randomiseForFiles(TFEinst& e, QRandomGenerator& rng, const std::function<bo
 
 void expectSame(const QMap<QString, QVariant>& expected, const QMap<QString, QVariant>& actual) {
     for (auto it = expected.begin(); it != expected.end(); ++it)
-        EXPECT_EQ(actual.value(it.key()), it.value()) << it.key().toStdString();
+        EXPECT_EQ(actual.value(it.key()).toString(), it.value().toString()) << it.key().toStdString();
 }
 
 }  // namespace
@@ -455,7 +466,7 @@ TEST_F(SettingsTest, SingleKeysAreReadAsTheirOwnersExpect) {
     e.setChecked("TFAhnL.Fontbold", true);
     readFile("[Einstellungen]\r\nATFonts=1\r\nGenBias=abc\r\nTabSheet=TabSheet99\r\nYears=6\r\nYears5=1905\r\n"
              "Zbest=b.\r\nmGMapStd=0\r\nZDintvall=7\r\nKGenCtr=200\r\nLVCtr=abc\r\n"
-             "[Files]\r\nSORTFILEN=/daten/eigene.sor\r\n"
+             "[Files]\r\nSORTFILEN=eigene.sor\r\n"
              "[DataExchange]\r\nFamGrp=0\r\nGenEdit=7\r\nGenCtr=9\r\n"
              "[ALMemo]\r\nFontbold=0\r\n[CheckFehler]\r\nComboBox1=\r\n",
              e);
@@ -470,7 +481,7 @@ TEST_F(SettingsTest, SingleKeysAreReadAsTheirOwnersExpect) {
     EXPECT_EQ(e.itemIndex("ZDintvall"), 1);  // 7 is no item: the interval "10" is chosen
     EXPECT_EQ(e.position("TFormA.KGenCtr"), 53);
     EXPECT_EQ(e.position("LVCtr"), 53);
-    EXPECT_EQ(st.SortFileN, "/daten/eigene.sor");
+    EXPECT_EQ(st.SortFileN, st.DatabaseDir + "eigene.sor");
     EXPECT_EQ(e.itemIndex("TFDExch.FamGrp"), 2);
     EXPECT_EQ(e.position("TFDExch.GenCtr"), 9);
     EXPECT_TRUE(e.checked("TFAhnL.Fontbold"));  // bold is never taken away
@@ -623,7 +634,7 @@ TEST_F(SettingsTest, ArchiveCountersAreWrittenRightAway) {
     e.setText("Forsch", "offen");
     e.setText("TFDExch.Edit1", "01.02.2026");
     e.setText("TFDExch.Edit10", "Sicherung10.zip");
-    WriteArchiveCounters(e);
+    ASSERT_TRUE(WriteArchiveCounters(e));
     const IniFile ini(st.DatabaseDir + "Vorlind.ini");
     EXPECT_EQ(ini.readString("DataExchange", "lastSave", ""), "01.02.2026");
     EXPECT_EQ(ini.readString("DataExchange", "Archiv10", ""), "Sicherung10.zip");

@@ -2,6 +2,7 @@
 
 #include "common/safefilewriter.h"
 #include "familydb/stagedreplace.h"
+#include "platform/db/tablefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,6 +96,10 @@ bool writeArchive(const QString& sourceDir, const QStringList& relativePaths, co
         error = QStringLiteral("%1: %2").arg(archivePath, out.errorString());
         return false;
     }
+    // A write the safe writer refused (a full disk) is told in its words, not libarchive's.
+    const auto writeFailure = [&](struct archive* a) {
+        return out.errorString().isEmpty() ? archiveError(a) : QStringLiteral("%1: %2").arg(archivePath, out.errorString());
+    };
     {
         std::unique_ptr<struct archive, WriteCloser> a(archive_write_new());
         if (formatForName(archivePath) == ArchiveFormat::TarGz) {
@@ -108,7 +113,7 @@ bool writeArchive(const QString& sourceDir, const QStringList& relativePaths, co
         // No padding of the last block: the archive ends where its data ends.
         archive_write_set_bytes_in_last_block(a.get(), 1);
         if (archive_write_open2(a.get(), &out, nullptr, writeToSafeFile, nullptr, nullptr) != ARCHIVE_OK) {
-            error = archiveError(a.get());
+            error = writeFailure(a.get());
             out.cancel();
             return false;
         }
@@ -116,7 +121,10 @@ bool writeArchive(const QString& sourceDir, const QStringList& relativePaths, co
         for (const QString& rel : relativePaths) {
             QFile in(source.filePath(rel));
             if (!in.open(QIODevice::ReadOnly)) {
-                error = QStringLiteral("%1: %2").arg(in.fileName(), in.errorString());
+                error = QStringLiteral("Die Datei %1 kann nicht gelesen werden (%2)")
+                            .arg(in.fileName(), ::access(QFile::encodeName(in.fileName()).constData(), R_OK) != 0
+                                                    ? db::osErrorText(errno)
+                                                    : QStringLiteral("nicht lesbar"));
                 out.cancel();
                 return false;
             }
@@ -128,26 +136,26 @@ bool writeArchive(const QString& sourceDir, const QStringList& relativePaths, co
             archive_entry_set_perm(entry.get(), 0644);
             archive_entry_set_mtime(entry.get(), QFileInfo(in).lastModified().toSecsSinceEpoch(), 0);
             if (archive_write_header(a.get(), entry.get()) != ARCHIVE_OK) {
-                error = archiveError(a.get());
+                error = writeFailure(a.get());
                 out.cancel();
                 return false;
             }
             while (!in.atEnd()) {
                 const QByteArray chunk = in.read(1 << 20);
                 if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
-                    error = QStringLiteral("%1: %2").arg(in.fileName(), in.errorString());
+                    error = QStringLiteral("Die Datei %1 kann nicht gelesen werden (Ein-/Ausgabefehler)").arg(in.fileName());
                     out.cancel();
                     return false;
                 }
                 if (archive_write_data(a.get(), chunk.constData(), size_t(chunk.size())) < 0) {
-                    error = archiveError(a.get());
+                    error = writeFailure(a.get());
                     out.cancel();
                     return false;
                 }
             }
         }
         if (archive_write_close(a.get()) != ARCHIVE_OK) {
-            error = archiveError(a.get());
+            error = writeFailure(a.get());
             out.cancel();
             return false;
         }
@@ -264,14 +272,15 @@ bool unpackArchive(const QString& archivePath, const QString& intoDir, const Unp
         ::unlink(QFile::encodeName(dest).constData());
         const int fd = ::open(QFile::encodeName(dest).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                               0644);
+        // The unpacking folder is the program's own: the messages name the entry.
         if (fd < 0) {
-            error = QStringLiteral("%1: %2").arg(dest, QString::fromLocal8Bit(std::strerror(errno)));
+            error = QStringLiteral("Der Eintrag %1 kann nicht entpackt werden (%2)").arg(name, db::osErrorText(errno));
             return false;
         }
         QFile out;
         if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
-            error = QStringLiteral("%1: %2").arg(dest, out.errorString());
+            error = QStringLiteral("Der Eintrag %1 kann nicht entpackt werden").arg(name);
             return false;
         }
         char buffer[1 << 16];
@@ -290,12 +299,14 @@ bool unpackArchive(const QString& archivePath, const QString& intoDir, const Unp
                 return false;
             }
             if (out.write(buffer, got) != got) {
-                error = QStringLiteral("%1: %2").arg(dest, out.errorString());
+                error = QStringLiteral("Der Eintrag %1 kann nicht entpackt werden (Datenträger voll oder nicht erreichbar?)")
+                            .arg(name);
                 return false;
             }
         }
         if (!out.flush()) {
-            error = QStringLiteral("%1: %2").arg(dest, out.errorString());
+            error = QStringLiteral("Der Eintrag %1 kann nicht entpackt werden (Datenträger voll oder nicht erreichbar?)")
+                        .arg(name);
             return false;
         }
         out.close();

@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <vector>
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace exchange::backup {
 
@@ -64,6 +66,15 @@ QString resolved(const QString& path) {
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
+// Why a file could not be read or copied, in the program's words (the staging folder it was
+// copied into is the program's own and not named).
+QString readProblem(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    if (::access(native.constData(), R_OK) != 0)
+        return QStringLiteral("Die Datei %1 kann nicht gelesen werden (%2)").arg(path, db::osErrorText(errno));
+    return QStringLiteral("Die Datei %1 kann nicht kopiert werden (Datenträger voll oder nicht erreichbar?)").arg(path);
+}
+
 // Copies the files of `fromDir` into the staging folder's incoming part.
 bool copyIntoStaging(const QString& fromDir, const QStringList& files, const QString& staging, QString& error) {
     const QDir incoming(familydb::StagingIncoming(staging));
@@ -75,7 +86,7 @@ bool copyIntoStaging(const QString& fromDir, const QStringList& files, const QSt
         }
         QFile in(QDir(fromDir).filePath(rel));
         if (!in.copy(to)) {
-            error = QStringLiteral("%1 -> %2: %3").arg(in.fileName(), to, in.errorString());
+            error = readProblem(in.fileName());
             return false;
         }
         familydb::replacementStep("copy");
@@ -179,9 +190,24 @@ bool checkTableGroup(int number, const QString& source, const QString& incoming,
     return true;
 }
 
+// The tables of the saved folder the user may not read (no permission, a lost device): the
+// backup cannot hold them, and they are no damage.
+QStringList unreadableTables(const QString& sourceDir, const QStringList& files) {
+    QStringList unreadable;
+    for (const QString& name : files) {
+        if (!name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+            continue;
+        const QString problem = db::tableFileAccessProblem(QDir(sourceDir).filePath(name), false);
+        if (!problem.isEmpty())
+            unreadable << problem;
+    }
+    return unreadable;
+}
+
 // What a restore of a table group would refuse, found in the saved folder before its backup
 // replaces an earlier one: missing main tables and every table that fails the check the
-// restore makes. Empty when the folder is fit to be saved.
+// restore makes. Empty when the folder is fit to be saved. A table that can only be read is
+// checked as it reads: a folder the user may not write is no damage.
 QStringList tableGroupDamage(int number, const QString& sourceDir, const QStringList& files) {
     QStringList damage;
     auto has = [&](const QString& name) {
@@ -208,6 +234,11 @@ QStringList tableGroupDamage(int number, const QString& sourceDir, const QString
 bool damagedTablesAllowed(const BackupGroup& group, const QStringList& files, bool replacesEarlier, QString& error) {
     if (!isTableGroup(group.number))
         return true;
+    const QStringList unreadable = unreadableTables(group.sourceDir, files);
+    if (!unreadable.isEmpty()) {
+        error = unreadable.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\nEs wurde keine Sicherung angelegt.");
+        return false;
+    }
     const QStringList damage = tableGroupDamage(group.number, group.sourceDir, files);
     if (damage.isEmpty())
         return true;
@@ -272,6 +303,13 @@ RunResult restoreGroup(const BackupGroup& group, int kind, const ExtractLimits& 
         r.error = QStringLiteral("Die Sicherung in %1 wird gerade geschrieben oder ist unvollständig, es wurde nichts "
                                  "wiederhergestellt.")
                       .arg(group.target);
+        return r;
+    }
+    // A folder the user may not write (another user's, a read-only medium) is said as such
+    // before anything is unpacked: the files could never take their places there.
+    if (QFileInfo(group.sourceDir).isDir() && ::access(QFile::encodeName(group.sourceDir).constData(), W_OK) != 0) {
+        r.error = QStringLiteral("Der Ordner %1 ist schreibgeschützt (%2), es wurde nichts wiederhergestellt.")
+                      .arg(withoutSlash(group.sourceDir), db::osErrorText(errno));
         return r;
     }
     // Everything lands in a staging folder beside the group's folder first; the folder's

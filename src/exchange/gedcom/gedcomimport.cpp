@@ -90,7 +90,7 @@ void GedcomImport::setFitted(db::Table* table, const QString& field, const QStri
     // The table cuts what is longer than its field; the log says so, with the whole text.
     const int size = table->fieldByName(field).size();
     if (size > 0 && text.size() > size) {
-        logLine(3, QStringLiteral("Feld zu lang, auf %1 Zeichen gekürzt: %2 = %3").arg(size).arg(field, text));
+        logLine(3, FieldCutMessage(size, field, text));
         if (place) {
             table->setValue(field, FitPlaceText(text, size));
             return;
@@ -356,6 +356,9 @@ void GedcomImport::openTables() {
         orte_ = OpenLookupForImport(db_, familydb::tables::Orte);
         registry_ = std::make_unique<places::PlaceRegistry>(*orte_, nullptr, [] { return true; });
         registry_->BeginNewPlaceCount(QString());
+        registry_->onCut = [this](const QString& field, const QString& text, int width) {
+            logLine(3, FieldCutMessage(width, familydb::tables::Orte + u' ' + field, text));
+        };
     }
 }
 

@@ -82,4 +82,7 @@ private:
     bool pass2Heading_ = false;
 };
 
+// The log entry of a text kept cut to the width of its field.
+QString FieldCutMessage(int width, const QString& field, const QString& text);
+
 }  // namespace exchange::gedcom

@@ -14,10 +14,9 @@ namespace exchange::gedcom {
 namespace {
 
 // The program's extension lists; a run without the main window uses the same defaults.
-const QStringList& orDefault(const QStringList& list, std::initializer_list<const char*> defaults) {
-    static thread_local QStringList fallback;
+QStringList orDefault(const QStringList& list, std::initializer_list<const char*> defaults) {
     if (!list.isEmpty()) return list;
-    fallback.clear();
+    QStringList fallback;
     for (const char* d : defaults) fallback << QString::fromLatin1(d);
     return fallback;
 }

@@ -11,6 +11,8 @@
 #include "platform/db/table.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 
 #include <QRegularExpression>
 
@@ -247,41 +249,92 @@ QString NormalisePage(const QString& value) {
 
 QString DropRepeatedFurtherNames(const QString& memo, const QStringList& names) {
     static const QString lead = QStringLiteral("Weiterer Name: ");
+    static const QString typeOpens = QStringLiteral(" (");
     const QString newline = QStringLiteral("\r\n");
-    QStringList lines = memo.split(newline);
+    const QStringList lines = memo.split(newline);
+    // A person may have thousands of NAME lines: every step below looks lines and words up
+    // in hashes, so the work grows with the memo, not with its square.
+    QSet<qsizetype> nameLengths;
+    for (const QString& name : names) nameLengths.insert(name.size());
     // The lines the NAME lines wrote: for each name the first line not yet taken that is its
-    // own, with or without the name's type in brackets.
+    // own, with or without the name's type in brackets. Each further-name line is listed, in
+    // line order, under each text a name must be to own it: the rest of the line, and the
+    // rest up to a " (" that opens the type.
+    QHash<QStringView, QList<qsizetype>> owners;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines.at(i).startsWith(lead)) continue;
+        const QStringView rest = QStringView(lines.at(i)).mid(lead.size());
+        if (nameLengths.contains(rest.size())) owners[rest].append(i);
+        for (qsizetype at = rest.indexOf(typeOpens); at >= 0; at = rest.indexOf(typeOpens, at + 1))
+            if (nameLengths.contains(at)) owners[rest.left(at)].append(i);
+    }
+    QList<bool> taken(lines.size(), false);
+    QHash<QStringView, qsizetype> nextOwner;  // per text: the first entry not looked at yet
     QList<qsizetype> own;
     QList<QStringList> ownWords;
     for (const QString& name : names) {
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (own.contains(i)) continue;
-            if (lines.at(i) == lead + name || lines.at(i).startsWith(lead + name + QStringLiteral(" ("))) {
-                own << i;
-                ownWords << name.split(u' ', Qt::SkipEmptyParts);
-                break;
-            }
-        }
+        const auto found = owners.constFind(QStringView(name));
+        if (found == owners.constEnd()) continue;
+        qsizetype& next = nextOwner[QStringView(name)];
+        while (next < found->size() && taken.at(found->at(next))) ++next;
+        if (next == found->size()) continue;
+        const qsizetype i = found->at(next++);
+        taken[i] = true;
+        own << i;
+        ownWords << name.split(u' ', Qt::SkipEmptyParts);
     }
-    QList<QStringList> noted;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (!own.contains(i) && lines.at(i).startsWith(lead))
-            noted << lines.at(i).mid(lead.size()).split(u' ', Qt::SkipEmptyParts);
+    // The further-name lines of notes, as sets of their words, and for each word the notes
+    // that hold it.
+    QList<QSet<QString>> noted;
+    QHash<QString, QList<qsizetype>> notesWith;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (taken.at(i) || !lines.at(i).startsWith(lead)) continue;
+        const QStringList words = lines.at(i).mid(lead.size()).split(u' ', Qt::SkipEmptyParts);
+        const QSet<QString> set(words.begin(), words.end());
+        for (const QString& w : set) notesWith[w].append(noted.size());
+        noted << set;
+    }
     if (noted.isEmpty()) return memo;
-    QList<qsizetype> drop;
-    for (qsizetype k = 0; k < own.size(); ++k) {
-        const QStringList& words = ownWords.at(k);
-        for (const QStringList& held : noted) {
-            if (std::all_of(words.begin(), words.end(), [&](const QString& w) { return held.contains(w); })) {
-                drop << own.at(k);
+    // A name line goes when one note holds every word of it: only the notes holding its
+    // rarest word are looked at, and names of the same words are decided once.
+    QHash<QString, bool> decided;
+    const auto heldByANote = [&](const QStringList& words) {
+        if (words.isEmpty()) return true;
+        QStringList key = words;
+        key.sort();
+        key.removeDuplicates();
+        const QString joined = key.join(QChar(0x1F));
+        if (const auto d = decided.constFind(joined); d != decided.constEnd()) return *d;
+        const QList<qsizetype>* fewest = nullptr;
+        for (const QString& w : std::as_const(key)) {
+            const auto list = notesWith.constFind(w);
+            if (list == notesWith.constEnd()) return decided[joined] = false;
+            if (!fewest || list->size() < fewest->size()) fewest = &*list;
+        }
+        bool held = false;
+        for (const qsizetype n : *fewest) {
+            const QSet<QString>& note = noted.at(n);
+            if (std::all_of(key.begin(), key.end(), [&](const QString& w) { return note.contains(w); })) {
+                held = true;
                 break;
             }
         }
+        return decided[joined] = held;
+    };
+    QList<bool> drop(lines.size(), false);
+    bool any = false;
+    for (qsizetype k = 0; k < own.size(); ++k) {
+        if (heldByANote(ownWords.at(k))) {
+            drop[own.at(k)] = true;
+            any = true;
+        }
     }
-    if (drop.isEmpty()) return memo;
-    std::sort(drop.begin(), drop.end(), std::greater<>());
-    for (const qsizetype i : drop) lines.removeAt(i);
-    return lines.join(newline);
+    if (!any) return memo;
+    QStringList kept;
+    kept.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (!drop.at(i)) kept << lines.at(i);
+    return kept.join(newline);
 }
 
 QString FitPersonSources(const QString& list, QString& memo) {

@@ -219,6 +219,9 @@ void GedcomXmlImport::openTables() {
         orte_ = gedcom::OpenLookupForImport(db_, familydb::tables::Orte);
         registry_ = std::make_unique<places::PlaceRegistry>(*orte_, nullptr, [] { return true; });
         registry_->BeginNewPlaceCount(QString());
+        registry_->onCut = [this](const QString& field, const QString& text, int width) {
+            message(QString(), gedcom::FieldCutMessage(width, familydb::tables::Orte + u' ' + field, text));
+        };
     }
 }
 

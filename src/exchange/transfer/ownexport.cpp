@@ -1,9 +1,12 @@
 #include "exchange/transfer/ownexport.h"
 
 #include "exchange/backup/tablecopy.h"
+#include "exchange/transfer/sourcecitations.h"
+#include "familydb/children.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/personcircle.h"
+#include "platform/db/structure.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
 
@@ -12,8 +15,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 
+#include <set>
 #include <vector>
 
 namespace exchange::transfer {
@@ -180,8 +185,17 @@ OwnExportResult ExportOwnFormat(familydb::FamilyDatabase& db, familydb::PersonCi
         if (pn > 0 && !inCircle(pn)) t.setValue(field, 0);
     };
     MediaCopier media(o.mediaFolders, OwnExportMediaFolder(dir));
+    // The source keys the written rows cite, in the order met.
+    QStringList cited;
+    QSet<QString> citedSet;
+    // What every written row passes through: its media files and its citations.
     auto memoMedia = [&](db::Table& t) {
         if (o.copyMedia && t.hasField(f::Memo)) media.copyMarked(t.value(f::Memo).toString(), r);
+        for (const QString& key : CitedSourceKeys(t))
+            if (!citedSet.contains(key)) {
+                citedSet.insert(key);
+                cited << key;
+            }
     };
 
     // The target tables, one at a time; each is written in one transaction.
@@ -191,6 +205,7 @@ OwnExportResult ExportOwnFormat(familydb::FamilyDatabase& db, familydb::PersonCi
         return exchange::backup::CreateTableLike(*source, target, dir, false);
     };
     db::ReadGuard read({db.ATab, db.ETab, db.LTab, db.MedTab, db.VbTab});
+    std::set<std::pair<int, int>> godparents;  // godchild, godparent
 
     // 1, 2: persons with their links cut at the circle's edge.
     if (!create(db.ATab)) {
@@ -305,8 +320,51 @@ OwnExportResult ExportOwnFormat(familydb::FamilyDatabase& db, familydb::PersonCi
                 memoMedia(t);
             });
             ++r.connections;
+            if (en == 0 && v->value(f::Art).toString().trimmed() == familydb::kGodparentKind)
+                godparents.insert({v->value(f::PN).toInt(), v->value(f::PNV).toInt()});
         }
         v->setIndexName(QString());
+        tx.commit();
+        target.close();
+    }
+
+    // 8: the godparent links among them in the older table as well, which every database
+    // folder holds beside Verbund.db.
+    if (db.PatenTab && db.PatenTab->isActive()) {
+        if (!create(db.PatenTab)) {
+            r.status = OwnExportResult::Declined;
+            return r;
+        }
+        db::TransactionGuard tx({&target});
+        for (const auto& [child, godparent] : godparents) {
+            target.append();
+            target.setValue(f::PN, child);
+            target.setValue(f::Pate, godparent);
+            target.post();
+            ++r.godparents;
+        }
+        tx.commit();
+        target.close();
+    }
+
+    // 9: the sources the written rows cite, each key as the lookups find it (its first row).
+    if (const QString path = db::findFileNoCase(db.state().LookupDir, familydb::tables::Quellen);
+        !cited.isEmpty() && QFileInfo(path).isFile()) {
+        db::Table sources;
+        sources.setTableName(path);
+        sources.setReadOnly(true);
+        sources.open();
+        sources.setIndexName(QString());  // Abk;Bedeutung
+        if (!create(&sources)) {
+            r.status = OwnExportResult::Declined;
+            return r;
+        }
+        db::TransactionGuard tx({&target});
+        for (const QString& key : cited) {
+            if (!sources.findKey({key})) continue;
+            copyRow(sources, target, nullptr);
+            ++r.sources;
+        }
         tx.commit();
         target.close();
     }

@@ -3,8 +3,11 @@
 // connected persons copied into another database folder, in tables of the same names and
 // fields (an auto-increment field becomes a plain number, so the numbers stay) without
 // indexes. A link that leads out of the circle is cut (0); a connection to a person or a
-// marriage outside the circle is left out. Headless: the exchange window's "Starten" of
-// the own-format page runs it; tests and the benchmark call it directly.
+// marriage outside the circle is left out. The godparent links between the circle's
+// persons go into the folder's Paten.db as well, and the sources its rows cite into its
+// Quellen.db, so that the folder brings along what its citations name. Headless: the
+// exchange window's "Starten" of the own-format page runs it; tests and the benchmark call
+// it directly.
 
 #include <QString>
 #include <QStringList>
@@ -34,6 +37,8 @@ struct OwnExportResult {
     int lifePhases = 0;
     int mediaRows = 0;
     int connections = 0;
+    int godparents = 0;    // rows of Paten.db
+    int sources = 0;       // rows of Quellen.db: the sources the rows cite
     int mediaFiles = 0;    // media files copied
     QStringList missingMedia;  // named in a row but not found
     QString error;

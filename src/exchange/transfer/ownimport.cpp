@@ -2,6 +2,7 @@
 
 #include "common/fileservices.h"
 #include "exchange/backup/tablecopy.h"
+#include "exchange/transfer/sourcecitations.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/subrecords.h"
@@ -21,6 +22,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,6 +70,9 @@ QString OwnImportSummary(const OwnImportResult& r) {
         text += gap + QString::number(r.notStored) + QStringLiteral(" Datensätze konnten nicht gespeichert werden");
     if (r.withoutPerson > 0)
         text += gap + QString::number(r.withoutPerson) + QStringLiteral(" Datensätze ohne Person nicht übernommen");
+    if (!r.renamedSources.isEmpty())
+        text += gap + QStringLiteral("Quellenkürzel mit anderer Bedeutung umbenannt: ") +
+                r.renamedSources.join(QStringLiteral(", "));
     if (r.invalidNumbers > 0) {
         text += gap + QString::number(r.invalidNumbers) +
                 QStringLiteral(" Datensätze mit ungültiger Personennummer nicht übernommen: ") +
@@ -107,6 +113,24 @@ bool personNumber(const QVariant& value, int& pn) {
 }
 
 struct Aborted {};
+
+// A source key that is not taken yet: the key (cut to 14 characters) followed by letters
+// (A, B ... Z, BA ...); `takenUpper` holds the keys in use, in capitals. Empty when none is
+// left.
+QString freshSourceKey(const QString& key, const QSet<QString>& takenUpper) {
+    const QString stem = key.left(14);
+    for (int n = 0; n < 26 * 26 * 26; ++n) {
+        QString letters;
+        int m = n;
+        do {
+            letters.prepend(QChar(u'A' + m % 26));
+            m /= 26;
+        } while (m > 0);
+        if (!takenUpper.contains((stem + letters).toUpper()))
+            return stem + letters;
+    }
+    return QString();
+}
 
 class Run {
 public:
@@ -178,6 +202,13 @@ private:
     // cancelled and counted. Answers whether it was stored.
     bool append(db::Table& source, db::Table& target, const std::function<bool(db::Table&)>& links);
     void copyTable(const QString& name, db::Table& target, int& count, const std::function<bool(db::Table&)>& links);
+    // Decides how the other folder's sources arrive: a key that here means another source
+    // gets a new one, written into the scratch copy the merge reads; the citations of the
+    // rows then follow (cite).
+    void planSources();
+    void cite(db::Table& row) {
+        if (!renamedSources_.isEmpty()) RenameCitedSourceKeys(row, renamedSources_);
+    }
     void mergeLookupTables();
     void stageResultTables();
     void stageLists();
@@ -190,6 +221,8 @@ private:
     int sincePoll_ = 0;
     std::unordered_map<int, int> ppp_;   // old person number -> new
     std::unordered_map<int, int> ekt_;   // old marriage number -> new
+    QHash<QString, QString> renamedSources_;  // the other folder's source key -> its key here
+    QString sourcesCopy_;  // the scratch copy of the other Quellen.db with those keys
     QString staging_;
     int scratchHold_ = -1;  // LockScratchFolder of staging_
     QStringList staged_;  // file names in the scratch folder, moved into the database folder
@@ -387,6 +420,8 @@ void Run::run() {
             if (pn > 0) ppp_[pn] = ++next;
     }
 
+    planSources();
+
     QList<db::Table*> family{db_.ATab, db_.ETab, db_.LTab, db_.MedTab, db_.VbTab};
     family.removeAll(nullptr);
     tx_ = std::make_unique<db::TransactionGuard>(family);
@@ -411,6 +446,7 @@ void Run::run() {
                 row.setValue(f::Mutter, person(row.value(f::Mutter).toInt()));
                 // An exported database may hold the empty date in another form.
                 familydb::StoreEmptyPersonDatesInOneForm(row);
+                cite(row);
                 return true;
             });
             if (stored) ++r.persons;
@@ -444,6 +480,7 @@ void Run::run() {
                     if (append(source, *e, [this](db::Table& row) {
                             row.setValue(f::PNM, person(row.value(f::PNM).toInt()));
                             row.setValue(f::PNF, person(row.value(f::PNF).toInt()));
+                            cite(row);
                             return true;
                         })) {
                         ++r.marriages;
@@ -469,6 +506,7 @@ void Run::run() {
             return false;
         }
         row.setValue(f::PN, pn);
+        cite(row);
         return true;
     };
     if (db_.LTab) copyTable(t::LebPhasen, *db_.LTab, r.lifePhases, ofPerson);
@@ -499,6 +537,7 @@ void Run::run() {
                                 const auto it = ekt_.find(en);
                                 row.setValue(f::EN, it == ekt_.end() ? 0 : it->second);
                             }
+                            cite(row);
                             return true;
                         }))
                         ++r.connections;
@@ -547,6 +586,78 @@ void Run::run() {
     r.status = OwnImportResult::Imported;
 }
 
+void Run::planSources() {
+    const QString source = findIn(dir_, t::Quellen);
+    if (source.isEmpty()) return;
+    // A lookup folder of an older database has no sources table: it gets its empty one.
+    if (findIn(db_.state().LookupDir, t::Quellen).isEmpty()) db_.PrepareLookupTables();
+    const QString own = findIn(db_.state().LookupDir, t::Quellen);
+    if (own.isEmpty()) return;
+    const QString copy = readableCopy(source);
+    // A copy that cannot be read is reported by the merge, which tries it again.
+    if (copy.isEmpty() || !familydb::isProgramTableFile(copy)) return;
+    // The meanings each key has here; the keys in use here and there, in capitals.
+    QHash<QString, QSet<QString>> meanings;
+    QSet<QString> takenUpper;
+    {
+        db::Table mine;
+        mine.setTableName(own);
+        mine.setReadOnly(true);
+        mine.open();
+        if (!mine.hasField(f::Abk) || !mine.hasField(f::Bedeutung)) return;
+        mine.setIndexName(QString());
+        for (mine.first(); !mine.eof(); mine.next()) {
+            const QString key = mine.value(f::Abk).toString();
+            meanings[key].insert(mine.value(f::Bedeutung).toString());
+            takenUpper.insert(key.toUpper());
+        }
+    }
+    db::Table theirs;
+    theirs.setTableName(copy);
+    theirs.open();
+    if (!theirs.hasField(f::Abk) || !theirs.hasField(f::Bedeutung)) return;
+    struct Row {
+        db::Bookmark mark;
+        QString key, meaning;
+    };
+    std::vector<Row> rows;
+    for (theirs.first(); !theirs.eof(); theirs.next()) {
+        rows.push_back({theirs.bookmark(), theirs.value(f::Abk).toString(), theirs.value(f::Bedeutung).toString()});
+        takenUpper.insert(rows.back().key.toUpper());
+    }
+    // A key's first row (by key and meaning) is the one its citations find over there.
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return a.key != b.key ? a.key < b.key : a.meaning < b.meaning;
+    });
+    QSet<QString> decided;
+    db::TransactionGuard tx({&theirs});
+    for (const Row& row : rows) {
+        const bool first = !decided.contains(row.key);
+        decided.insert(row.key);
+        const auto here = meanings.find(row.key);
+        if (here == meanings.end()) {
+            meanings[row.key].insert(row.meaning);
+            continue;
+        }
+        if (here->contains(row.meaning)) continue;  // the same source
+        const QString fresh = freshSourceKey(row.key, takenUpper);
+        if (fresh.isEmpty()) continue;
+        takenUpper.insert(fresh.toUpper());
+        meanings[fresh].insert(row.meaning);
+        theirs.gotoBookmark(row.mark);
+        theirs.edit();
+        theirs.setValue(f::Abk, fresh);
+        theirs.post();
+        if (first) {
+            renamedSources_.insert(row.key, fresh);
+            r.renamedSources << row.key + QStringLiteral(" -> ") + fresh;
+        }
+    }
+    tx.commit();
+    theirs.close();
+    sourcesCopy_ = copy;
+}
+
 void Run::mergeLookupTables() {
     // The merges read a copy of the other folder's table: the other folder stays untouched.
     for (const QString& name : {t::Orte, t::VNamen, t::FNamen, t::TodesUrs, t::Berufe, t::Quellen, t::Abkuerz}) {
@@ -555,7 +666,7 @@ void Run::mergeLookupTables() {
         const QString own = findIn(db_.state().LookupDir, name);
         if (own.isEmpty()) continue;  // the open database keeps no such table
         ui::interaction().showProgress(name + QStringLiteral(" importieren"), 2000, 0);
-        const QString copy = readableCopy(source);
+        const QString copy = name == t::Quellen && !sourcesCopy_.isEmpty() ? sourcesCopy_ : readableCopy(source);
         if (copy.isEmpty()) {
             error(QStringLiteral("Import nicht möglich:\r\n") + source + QStringLiteral("\r\nkann nicht gelesen werden"));
             continue;

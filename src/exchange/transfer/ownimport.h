@@ -4,7 +4,8 @@
 // numbers), every marriage a new marriage number, and every link is carried over through
 // these two concordances; a link to a person or marriage that is not imported becomes 0.
 // The other folder's lookup tables are merged, its result tables "@*.db" and lists "@*.lst"
-// copied along.
+// copied along. A source is the same here when its key and its meaning are: a key that here
+// means another source gets a new key, and every citation of the appended rows follows it.
 //
 // The run is one whole: its writes into the family and lookup tables lie in one transaction
 // and its result tables and lists are made in a scratch folder; only a complete run commits
@@ -38,6 +39,7 @@ struct OwnImportResult {
     QStringList invalidNumberRows;  // the first of them, as "table PN=value"
     int resultTables = 0;
     int lists = 0;
+    QStringList renamedSources;  // "old key -> new key" of the other folder's sources
     int errors = 0;
     QStringList errorTexts;
 };

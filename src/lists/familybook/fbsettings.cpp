@@ -1,9 +1,14 @@
 #include "lists/familybook/fbsettings.h"
 
+#include "common/safefilewriter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
+
+#include <functional>
 
 namespace lists::familybook {
 
@@ -40,11 +45,43 @@ QVariant read(const QSettings& ini, const QString& key, const QVariant& fallback
     return v.toString();
 }
 
-bool finish(QSettings& ini, const QString& file, QString* error) {
-    ini.sync();
-    if (ini.status() == QSettings::NoError && QFileInfo(file).isFile()) return true;
-    if (error) *error = QStringLiteral("Ini-Datei ") + file + QStringLiteral(" kann nicht geschrieben werden!");
-    return false;
+// The place list's section, in full.
+void writePlaces(QSettings& ini, const QStringList& places) {
+    ini.remove(kPlaces);
+    ini.beginGroup(kPlaces);
+    for (int row = 0; row < PlaceRows; ++row) ini.setValue(placeKey(row), places.value(row));
+    ini.endGroup();
+}
+
+// QSettings writes its file through a link planted under the name: the family book's files
+// are made as a private copy in a temporary folder (starting from the file as it is, so the
+// sections the book does not write stay) and put in place by the safe writer, which replaces
+// only a complete file and never writes through a link.
+bool saveIni(const QString& file, const std::function<void(QSettings&)>& fill, QString* error) {
+    const auto failed = [&](const QString& why) {
+        if (error) *error = QStringLiteral("Ini-Datei ") + file + QStringLiteral(" kann nicht geschrieben werden!") +
+                            (why.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + why);
+        return false;
+    };
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) return failed(QStringLiteral("kein temporärer Ordner"));
+    const QString copy = scratch.filePath(QStringLiteral("Einstellungen.ini"));
+    const QFileInfo info(file);
+    if (info.isFile() && !info.isSymLink()) {
+        QFile old(file);
+        if (old.open(QIODevice::ReadOnly)) WriteFileSafely(copy, old.readAll());
+    }
+    {
+        QSettings staged(copy, QSettings::IniFormat);
+        fill(staged);
+        staged.sync();
+        if (staged.status() != QSettings::NoError) return failed(QString());
+    }
+    QFile made(copy);
+    if (!made.open(QIODevice::ReadOnly)) return failed(QString());
+    QString why;
+    if (!WriteFileSafely(file, made.readAll(), &why)) return failed(why);
+    return true;
 }
 
 }  // namespace
@@ -133,20 +170,17 @@ void FamilyBookSettings::Load(const QString& file) {
 }
 
 bool FamilyBookSettings::Save(const QString& file, QString* error) const {
-    QSettings ini(file, QSettings::IniFormat);
-    ini.remove(kSection);
-    ini.beginGroup(kSection);
-    for (const QString& key : KeyOrder()) {
-        QVariant v = key == keys::EdtOrt ? QVariant(places.value(0)) : values_.value(key);
-        if (v.typeId() == QMetaType::Bool) v = v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-        ini.setValue(key, v.toString());
-    }
-    ini.endGroup();
-    ini.remove(kPlaces);
-    ini.beginGroup(kPlaces);
-    for (int row = 0; row < PlaceRows; ++row) ini.setValue(placeKey(row), places.value(row));
-    ini.endGroup();
-    return finish(ini, file, error);
+    return saveIni(file, [this](QSettings& ini) {
+        ini.remove(kSection);
+        ini.beginGroup(kSection);
+        for (const QString& key : KeyOrder()) {
+            QVariant v = key == keys::EdtOrt ? QVariant(places.value(0)) : values_.value(key);
+            if (v.typeId() == QMetaType::Bool) v = v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+            ini.setValue(key, v.toString());
+        }
+        ini.endGroup();
+        writePlaces(ini, places);
+    }, error);
 }
 
 void FamilyBookSettings::LoadPlaceList(const QString& file) {
@@ -161,17 +195,14 @@ void FamilyBookSettings::LoadPlaceList(const QString& file) {
 }
 
 bool FamilyBookSettings::SavePlaceList(const QString& file, QString* error) const {
-    QSettings ini(file, QSettings::IniFormat);
-    ini.remove(kSection);
-    ini.beginGroup(kSection);
-    ini.setValue(keys::Ueberschr, text(keys::Ueberschr));
-    ini.setValue(keys::mAlleOrte, checked(keys::mAlleOrte) ? QStringLiteral("true") : QStringLiteral("false"));
-    ini.endGroup();
-    ini.remove(kPlaces);
-    ini.beginGroup(kPlaces);
-    for (int row = 0; row < PlaceRows; ++row) ini.setValue(placeKey(row), places.value(row));
-    ini.endGroup();
-    return finish(ini, file, error);
+    return saveIni(file, [this](QSettings& ini) {
+        ini.remove(kSection);
+        ini.beginGroup(kSection);
+        ini.setValue(keys::Ueberschr, text(keys::Ueberschr));
+        ini.setValue(keys::mAlleOrte, checked(keys::mAlleOrte) ? QStringLiteral("true") : QStringLiteral("false"));
+        ini.endGroup();
+        writePlaces(ini, places);
+    }, error);
 }
 
 const QString& FamilyBookSettings::HeadingPrompt() {

@@ -807,7 +807,7 @@ QString tableFileAccessProblem(const QString& path, bool forWriting) {
 QString tableFileProblems(const QString& path, CheckDepth depth) {
     sqlite3* connection = nullptr;
     try {
-        connection = openTableFile(path, false);
+        connection = openTableFile(path, !tableFileAccessProblem(path, true).isEmpty());
         readDefinition(connection);
         QStringList problems;
         {

@@ -52,8 +52,10 @@ TableDef readDefinition(sqlite3* connection);
 
 // Checks a table file that nothing has open: it must be a table of this layer whose
 // description reads and which passes SQLite's integrity check. A journal beside it is
-// joined with the file on the way (the check opens it for writing). Empty when sound,
-// otherwise what is wrong, for a message.
+// joined with the file on the way (the check opens it for writing); a table that cannot be
+// written (a read-only medium, another user's folder) is checked as it reads, so a sound
+// one is never called damaged for want of rights. Empty when sound, otherwise what is
+// wrong, for a message.
 // Quick leaves out the comparison of indexes with their rows (SQLite's quick_check): it still
 // reads every page, so damaged pages and a cut file are found, in a fraction of the time.
 enum class CheckDepth { Full, Quick };

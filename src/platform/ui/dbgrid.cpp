@@ -49,6 +49,12 @@ void DBGrid::resizeEvent(QResizeEvent* event) {
     }
 }
 
+void DBGrid::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    if (readErrorLine_->isVisible())
+        readErrorLine_->move(0, 0);
+}
+
 void DBGrid::setDataSource(DataSource* source) {
     model_->setDataSource(source);
     applyColumnWidths();

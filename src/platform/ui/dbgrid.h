@@ -35,6 +35,8 @@ public:
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Scrolling moves the viewport's children with the rows: the read error line stays on top.
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void followTable(int row);

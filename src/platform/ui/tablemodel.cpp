@@ -378,45 +378,78 @@ bool TableModel::openReader() const {
 
 bool TableModel::positionReader(int stored) const {
     db::Table* t = table();
-    // A range is one stretch of the index order, so every row is reached in steps from the
-    // table's current record (the anchor); without a range a jump by record number is the
-    // alternative when the anchor is far.
-    const bool jumpAllowed = !t->hasRange();
-    const int jumpCost = 4 * kBlockRows;
-    // The nearest row read already (a block beside the one wanted, when paging) serves as
-    // the anchor when it lies nearer than the table's current record: paging then steps
-    // over one row instead of counting from the start of the table.
-    db::Bookmark from = anchor_;
-    int fromRow = anchor_.isValid() ? anchorRow_ : -1;
+    const int storedCount = rowCount_ - (insertRow_ >= 0 ? 1 : 0);
+    // The ways to reach the row, cheapest first: stepping from a row whose place is known
+    // (the table's current record, or the first and last row of a block read already), a
+    // jump by record number, or stepping in from either end. A range is one stretch of the
+    // index order, so the steps stay inside it; a jump by number is only without a range.
+    // A damaged page between a starting point and the row makes that way fail: the next
+    // way may reach the row from the other side, so the rows beyond the damage still show.
+    struct Way {
+        enum Kind { FromBookmark, Jump, FromFirst, FromLast } kind;
+        db::Bookmark bookmark;
+        int from = 0;
+        qint64 cost = 0;
+    };
+    QVector<Way> ways;
+    const auto addStart = [&](const db::Bookmark& b, int row) {
+        if (!b.isValid() || row < 0)
+            return;
+        for (const Way& w : std::as_const(ways))
+            if (w.kind == Way::FromBookmark && w.from == row)
+                return;
+        ways.append(Way{Way::FromBookmark, b, row, std::abs(qint64(stored) - row)});
+    };
+    addStart(anchor_, anchorRow_);
     for (const Block& b : std::as_const(cache_)) {
-        for (int i : {0, int(b.rows.size()) - 1}) {
-            if (i < 0 || !b.rows[i].bookmark.isValid())
-                continue;
-            const int row = b.first + i;
-            if (fromRow < 0 || std::abs(stored - row) < std::abs(stored - fromRow)) {
-                from = b.rows[i].bookmark;
-                fromRow = row;
+        // Only rows that were read: a block cut short by damage may hold none at its ends.
+        for (int i = 0; i < b.rows.size(); ++i)
+            if (b.rows[i].bookmark.isValid()) {
+                addStart(b.rows[i].bookmark, b.first + i);
+                break;
             }
-        }
+        for (int i = int(b.rows.size()) - 1; i >= 0; --i)
+            if (b.rows[i].bookmark.isValid()) {
+                addStart(b.rows[i].bookmark, b.first + i);
+                break;
+            }
     }
-    const bool anchorUsable = from.isValid() && fromRow >= 0;
-    try {
-        if (anchorUsable && (!jumpAllowed || std::abs(stored - fromRow) < jumpCost)) {
-            reader_->gotoBookmark(from);
-            readerRow_ = fromRow;
-            readerRow_ += reader_->moveBy(stored - readerRow_);
-        } else if (jumpAllowed) {
-            reader_->setRecNo(stored + 1);
-            readerRow_ = stored;
-        } else {
-            return false;
+    if (!t->hasRange())
+        ways.append(Way{Way::Jump, {}, stored, 4 * kBlockRows});
+    ways.append(Way{Way::FromFirst, {}, 0, stored});
+    ways.append(Way{Way::FromLast, {}, storedCount - 1, std::abs(qint64(storedCount) - 1 - stored)});
+    std::stable_sort(ways.begin(), ways.end(), [](const Way& a, const Way& b) { return a.cost < b.cost; });
+
+    for (const Way& way : std::as_const(ways)) {
+        try {
+            switch (way.kind) {
+            case Way::FromBookmark:
+                reader_->gotoBookmark(way.bookmark);
+                readerRow_ = way.from;
+                break;
+            case Way::Jump:
+                reader_->setRecNo(stored + 1);
+                readerRow_ = stored;
+                break;
+            case Way::FromFirst:
+                reader_->first();
+                readerRow_ = 0;
+                break;
+            case Way::FromLast:
+                reader_->last();
+                readerRow_ = storedCount - 1;
+                break;
+            }
+            if (readerRow_ != stored)
+                readerRow_ += reader_->moveBy(stored - readerRow_);
+            if (readerRow_ == stored && !reader_->isEmpty())
+                return true;
+        } catch (const db::DbError& e) {
+            noteReadError(e);
         }
-    } catch (const db::DbError& e) {
-        noteReadError(e);
         readerRow_ = -1;
-        return false;
     }
-    return readerRow_ == stored && !reader_->isEmpty();
+    return false;
 }
 
 TableModel::Row TableModel::readCurrent(db::Table& t) const {
@@ -442,27 +475,51 @@ void TableModel::fetchBlock(int first) const {
         return;
     const int storedCount = rowCount_ - (insertRow_ >= 0 ? 1 : 0);
     const int last = std::min(first + kBlockRows, storedCount);
-    if (first >= last || !positionReader(first)) {
-        closeReader();
+    if (first >= last)
         return;
-    }
+    // The block is kept even when rows of it could not be read (they stay empty, their
+    // bookmark invalid): the grid paints it again and again, and a damaged page is read once
+    // per block and change of the table, not once per paint.
     Block block;
     block.first = first;
-    try {
-        for (int r = first; r < last; ++r) {
-            block.rows.append(readCurrent(*reader_));
-            ++recordsRead_;
-            if (r + 1 == last)
-                break;
-            reader_->next();
-            if (reader_->eof())
-                break;
-            readerRow_ = r + 1;
+    block.rows.resize(last - first);
+    int readUpTo = first;  // rows before this one were read from the block's start
+    if (positionReader(first)) {
+        try {
+            for (int r = first; r < last; ++r) {
+                block.rows[r - first] = readCurrent(*reader_);
+                ++recordsRead_;
+                readUpTo = r + 1;
+                if (r + 1 == last)
+                    break;
+                reader_->next();
+                if (reader_->eof())
+                    break;
+                readerRow_ = r + 1;
+            }
+        } catch (const db::DbError& e) {
+            noteReadError(e);
+            readerRow_ = -1;
         }
-    } catch (const db::DbError& e) {
-        // The rows after the damage stay empty; the grid says that the table could not be read.
-        noteReadError(e);
-        readerRow_ = -1;
+    }
+    // Cut short by damage: the block's rows after it are read backwards from its end, as
+    // far as they can be reached from there.
+    if (readUpTo < last && positionReader(last - 1)) {
+        try {
+            for (int r = last - 1; r >= readUpTo; --r) {
+                block.rows[r - first] = readCurrent(*reader_);
+                ++recordsRead_;
+                if (r == readUpTo)
+                    break;
+                reader_->prior();
+                if (reader_->bof())
+                    break;
+                readerRow_ = r - 1;
+            }
+        } catch (const db::DbError& e) {
+            noteReadError(e);
+            readerRow_ = -1;
+        }
     }
     block.used = ++useCounter_;
     if (cache_.size() >= kCachedBlocks) {
@@ -481,7 +538,8 @@ const TableModel::Row* TableModel::rowAt(int row) const {
             if (b.first == first) {
                 b.used = ++useCounter_;
                 const int i = stored - first;
-                return i < b.rows.size() ? &b.rows[i] : nullptr;
+                // A row the damage kept from being read has no bookmark: nothing to show.
+                return i >= 0 && i < b.rows.size() && b.rows[i].bookmark.isValid() ? &b.rows[i] : nullptr;
             }
         }
         if (pass == 0)

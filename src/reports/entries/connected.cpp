@@ -190,7 +190,7 @@ QString ageFromText(const QString& text) {
     if (b.startsWith(QStringLiteral("00")) || d.startsWith(QStringLiteral("00")) || b.mid(3, 2) == QStringLiteral("00") ||
         d.mid(3, 2) == QStringLiteral("00"))
         return QString();
-    return AgeBetween(Calendar(), b, d, true).trimmed();
+    return AgeBetween(b, d, true).trimmed();
 }
 
 // The marriage text that stands for the partner (children "aus Ehen-Memo"): its first word

@@ -106,7 +106,8 @@ QString originLine(PhraseContext& c) {
     if (!c.on(eopt::mHerk) || value.isEmpty()) return QString();
     if (value.contains(u'#')) value = phrases::PlaceText(c, value, QStringLiteral(" "));
     phrases::AddOriginToRegister(c, value);
-    return QStringLiteral("{\\i Herkunft: }") + phrases::Esc(value) + kPar;
+    // A site with foldable texts folds the origin as it folds the life phases after it.
+    return WrapCollapsible(c, QStringLiteral("{\\i Herkunft: }"), phrases::Esc(value) + kPar);
 }
 
 // The life phases of pn laid out for the list kind; `familyBook` ends them always as a block.

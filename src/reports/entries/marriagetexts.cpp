@@ -98,9 +98,9 @@ QString fullScannedDate(const QString& scanned) {
     return scanned;
 }
 
-// The age described by a marriage text: the dates after "*" (the one after the first ">" when
-// the first "*" stands before it) and after "+". Empty unless both dates are complete.
-QString ageFromMarriageText(const QString& text) {
+}  // namespace
+
+QString MarriageTextAge(const QString& text) {
     qsizetype star = text.indexOf(u'*');
     const qsizetype gt = text.indexOf(u'>');
     if (star >= 0 && gt >= 0 && star < gt) star = text.indexOf(u'*', star + 1);
@@ -109,8 +109,10 @@ QString ageFromMarriageText(const QString& text) {
     const QString birth = fullScannedDate(ScanDateAt(text, int(star) + 1));
     const QString death = fullScannedDate(ScanDateAt(text, int(plus) + 1));
     if (birth.isEmpty() || death.isEmpty()) return QString();
-    return AgeBetween(Calendar(), birth, death, true).trimmed();
+    return AgeBetween(birth, death, true).trimmed();
 }
+
+namespace {
 
 // The marriage text of a partner missing from the database, as the entry phrase prints it:
 // first word bold, with the age and the dagger. Empty when there is none.
@@ -118,7 +120,7 @@ QString partnerFromMarriageText(PhraseContext& c, const MarriageRecord& r, int m
     QString raw = r.Text.trimmed();
     if (marriageCount == 1 && raw == QLatin1String("unbekannt")) raw.clear();
     if (raw.isEmpty()) return QString();
-    const QString age = c.on(opt::mAlter) ? ageFromMarriageText(raw) : QString();
+    const QString age = c.on(opt::mAlter) ? MarriageTextAge(raw) : QString();
     QString s = textWithNotes(raw, notes);
     const qsizetype blank = s.indexOf(u' ');
     if (blank >= 0) s = QStringLiteral("{\\b ") + s.left(blank) + QStringLiteral("}") + s.mid(blank);

@@ -44,6 +44,11 @@ QString UnionSign(phrases::PhraseContext& c, const QString& kind);
 // than one marriage or either ordinal is above 1; else empty.
 QString MarriageNumbers(const phrases::PhraseContext& c, int marriageCount, int ownOrdinal, int partnerOrdinal);
 
+// The age a marriage text tells of a partner missing from the database: the worded difference
+// of the dates after "*" (the one after the first ">" when the first "*" stands before it) and
+// after "+". Empty unless both dates are complete.
+QString MarriageTextAge(const QString& text);
+
 // The full phrase of a person entry. lastPartner is 0 before a person's first marriage and
 // passed on unchanged; a partner named in the record before is not named again.
 QString EheEvent(phrases::PhraseContext& c, const QString& sex, int marriageCount, int& lastPartner, int personPN,

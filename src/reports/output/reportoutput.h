@@ -169,6 +169,9 @@ public:
     bool FamilyBookAbbreviations = false;
     bool UseMainKekuleTable = true;
     int listedPersons = 0;  // rows of the list work table: the closing run's persons
+    // The open report holds a drawn page already (an ancestor table): the next drawing starts
+    // a new page. Whoever opens the report for a drawing clears it when it was not open before.
+    bool DrawnPageUsed = false;
     // The picture albums referred to by the report's memos: caption (RTF) " §§ " list file,
     // each once; written into the album file at the closing and emptied there.
     QStringList AlbumList;

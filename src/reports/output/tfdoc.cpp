@@ -412,10 +412,7 @@ bool TFDOC::WriteWindowSettings() {
 // ---------------------------------------------------------------- window events
 
 void TFDOC::showEvent(QShowEvent* event) {
-    if (!settingsRead_) {
-        settingsRead_ = true;
-        ReadWindowSettings();
-    }
+    ReadWindowSettings();
     emit windowOpened();
     WordBtn->setFocus();
     UpdateHistoryButtons();
@@ -423,8 +420,18 @@ void TFDOC::showEvent(QShowEvent* event) {
 }
 
 void TFDOC::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible())
-        WriteWindowSettings();
+    // Size and place are read from "FDOC.ini" whenever the window becomes active (the file
+    // may have changed meanwhile: another database, another program) and written whenever
+    // it stops being the active one.
+    if (event->type() == QEvent::ActivationChange && isVisible()) {
+        if (isActiveWindow()) {
+            ReadWindowSettings();
+            WordBtn->setFocus();
+            UpdateHistoryButtons();
+        } else {
+            WriteWindowSettings();
+        }
+    }
     QWidget::changeEvent(event);
 }
 

@@ -155,5 +155,4 @@ private:
     bool lastEntrySquare_ = false;
     QString shownFile_;
     QString shownPlain_;
-    bool settingsRead_ = false;
 };

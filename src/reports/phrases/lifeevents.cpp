@@ -179,7 +179,7 @@ QString AgePhrase(PhraseContext& c) {
         b.DateText = yearField(b.DateText);
         e.DateText = yearField(e.DateText);
     }
-    const QString age = AgeBetween(Calendar(), b.DateText, e.DateText, true).trimmed();
+    const QString age = AgeBetween(b.DateText, e.DateText, true).trimmed();
     if (age.isEmpty())
         return QString();
     return QStringLiteral(", {\\i Alter:}") + ProtectBlanks(QLatin1Char(' ') + Esc(age), c.protectedBlank());

@@ -1,5 +1,6 @@
 #include "reports/statistics/lifedatadiagrams.h"
 
+#include "common/safefilewriter.h"
 #include "common/textroutines.h"
 #include "reports/statistics/lifedatatables.h"
 #include "reports/statistics/statisticsreport.h"
@@ -422,20 +423,17 @@ bool SaveChartPicture(QChart& chart, const QString& path, QString* reason, QSize
     const int dpm = qRound(dpi / 0.0254);
     image.setDotsPerMeterX(dpm);
     image.setDotsPerMeterY(dpm);
-    const QString tmp = path + QStringLiteral(".tmp.jpg");
-    if (!image.save(tmp, "JPG", 90)) {
-        QFile::remove(tmp);
+    // Made whole in memory, then put in place by the safe writer: no name beside the picture
+    // is written through, and a link planted under the picture's name is refused.
+    QByteArray bytes = EncodeImage(image, "JPG", 90);
+    if (bytes.isEmpty()) {
         if (reason) *reason = path + QStringLiteral(" kann nicht geschrieben werden");
         return false;
     }
-    if (!SetPictureResolution(tmp, dpi, reason)) {
-        QFile::remove(tmp);
-        return false;
-    }
-    QFile::remove(path);
-    if (!QFile::rename(tmp, path)) {
-        QFile::remove(tmp);
-        if (reason) *reason = path + QStringLiteral(" kann nicht geschrieben werden");
+    if (!SetPictureResolution(bytes, dpi, reason)) return false;
+    QString why;
+    if (!WriteFileSafely(path, bytes, &why)) {
+        if (reason) *reason = path + QStringLiteral(" kann nicht geschrieben werden: ") + why;
         return false;
     }
     return true;

@@ -328,11 +328,16 @@ bool SetPictureResolution(const QString& path, int dpi, QString* reason) {
     in.close();
     if (bytes.size() != info.size())
         return fail(reason, QStringLiteral("kann nicht gelesen werden"));
+    return SetPictureResolution(bytes, dpi, reason) && writeWhole(path, bytes, reason);
+}
 
+bool SetPictureResolution(QByteArray& bytes, int dpi, QString* reason) {
+    if (dpi <= 0 || dpi > 65535)
+        return fail(reason, QStringLiteral("ungültige Auflösung ") + QString::number(dpi));
     if (bytes.startsWith(QByteArray("\xFF\xD8\xFF", 3))) {
         if (!setJfifDensity(bytes, dpi))
             return fail(reason, QStringLiteral("fehlerhafte JPEG-Datei"));
-        return writeWhole(path, bytes, reason);
+        return true;
     }
 
     QBuffer source(&bytes);
@@ -347,6 +352,7 @@ bool SetPictureResolution(const QString& path, int dpi, QString* reason) {
     QImage image = reader.read();
     if (image.isNull())
         return fail(reason, QStringLiteral("kein lesbares Bild"));
+    source.close();
     const int dotsPerMeter = int(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
@@ -356,7 +362,8 @@ bool SetPictureResolution(const QString& path, int dpi, QString* reason) {
     QImageWriter writer(&target, format);
     if (!writer.canWrite() || !writer.write(image))
         return fail(reason, QStringLiteral("Format kann nicht geschrieben werden"));
-    return writeWhole(path, written, reason);
+    bytes = written;
+    return true;
 }
 
 int SetPicturesDpi(const QString& folder, const QString& mask, const std::function<void(int)>& progress,

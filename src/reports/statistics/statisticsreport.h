@@ -66,6 +66,8 @@ int StatisticsPictureDpi(int pixelWidth, int widthMm);
 // complete. False, with the reason in German, when the file is missing, unreadable, no
 // picture or too large.
 bool SetPictureResolution(const QString& path, int dpi, QString* reason = nullptr);
+// The same for the bytes of a picture in memory (replaced by the picture's new bytes).
+bool SetPictureResolution(QByteArray& bytes, int dpi, QString* reason = nullptr);
 
 // Gives every picture of `folder` matching `mask` (in name order) the resolution that
 // prints it `widthMm` millimetres wide, computed once from the first readable picture.

@@ -138,7 +138,7 @@ SubjectCharts ComputeSubjectCharts(const SubjectRecord& record, int period, int 
 }
 
 QString SubjectDiagramFileName(int item, int categoryItem, int period, int chart) {
-    static const char* letters[] = {"A", "B", "C"};
+    static const char* const letters[] = {"A", "B", "C"};
     return QString::fromLatin1(SubjectChartAt(item).code) + (categoryItem == 1 ? u'm' : u'w') +
            QLatin1String(letters[std::clamp(chart, 1, 3) - 1]) + QString::number(period) + QStringLiteral(".jpg");
 }

@@ -4,11 +4,14 @@
 
 #include "phrasefixture.h"
 
+#include "common/calendar.h"
 #include "reports/phrases/datephrases.h"
 #include "reports/phrases/lifedates.h"
 #include "reports/phrases/lifeevents.h"
 #include "reports/sources/sourcenotes.h"
 #include "reports/sources/sourceoptions.h"
+
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -133,6 +136,22 @@ TEST_F(LifeEventTest, AgeAtDeathOnlyFromExactValidDates) {
     }
     options.set(opt::mAlter, false);
     EXPECT_EQ(AgePhrase(*ctx), QString());
+}
+
+TEST_F(LifeEventTest, TheAgeIsGregorianWhateverTheCalendarWindowShows) {
+    // February of 1900 has 28 days in the Gregorian calendar and 29 in the Julian one, which
+    // the calendar window may have switched the program's calendar state to.
+    person(1, {{f::GebDat, QStringLiteral("1900.02.15")}, {f::SterDat, QStringLiteral("1950.03.10")}});
+    open();
+    options.set(opt::mAlter, true);
+    at(1);
+    CalendarState& window = Calendar();
+    const bool gregorian = window.Gregorian;
+    const auto restore = qScopeGuard([&] { window.Gregorian = gregorian; });
+    window.Gregorian = false;
+    EXPECT_EQ(AgePhrase(*ctx), P(", {\\i Alter:}_50_J_23_T"));
+    window.Gregorian = true;
+    EXPECT_EQ(AgePhrase(*ctx), P(", {\\i Alter:}_50_J_23_T"));
 }
 
 TEST_F(LifeEventTest, DateSignsUseFixedSignsAndTheRangeEnds) {
