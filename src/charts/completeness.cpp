@@ -261,7 +261,7 @@ TFATAnalyse::TFATAnalyse(QWidget* parent) : QWidget(parent, Qt::Window) {
         // Each chart asks for room enough to read its title, its axes' titles and its captions;
         // its title is broken to its width whenever that changes.
         *view = new reports::FittedChartView(this, QSize(680, 290), QSize(360, 250), [this, index](QChartView& v) {
-            reports::FitChartTitle(*v.chart(), titles_[index], v.width());
+            reports::fitChartTitle(*v.chart(), titles_[index], v.width());
         });
         auto* chart = new QChart;
         // Numbers of the axes as the German interface writes them ("0,75").
@@ -324,7 +324,7 @@ void TFATAnalyse::fillBarChart(QChartView* view, const QString& subtitle,
     const int n = analysis_ ? analysis_->occupiedGenerations() : 0;
     QStringList& title = titles_[view == Chart1 ? 0 : 1];
     title = analysis_ ? QStringList{analysis_->AnalysisTitle, subtitle} : QStringList{subtitle};
-    reports::FitChartTitle(*chart, title, view->width());
+    reports::fitChartTitle(*chart, title, view->width());
     if (n <= 1) return;
     auto* first = new QBarSet(QStringLiteral("AT-Plätze"));
     auto* second = new QBarSet(QStringLiteral("Personen"));
@@ -367,7 +367,7 @@ void TFATAnalyse::drawImplexChart() {
     const int n = analysis_ ? analysis_->occupiedGenerations() : 0;
     if (n < 2) return;
     titles_[2] = {analysis_->AnalysisTitle};
-    reports::FitChartTitle(*chart, titles_[2], Chart3->width());
+    reports::fitChartTitle(*chart, titles_[2], Chart3->width());
     auto* line = new QLineSeries;
     line->setName(QStringLiteral("Mf-Ahnen-Anteil %"));
     double top = 0;
@@ -443,8 +443,8 @@ void TFATAnalyse::showEvent(QShowEvent* event) {
     // The size the three charts need, within the screen.
     if (!sized_) {
         sized_ = true;
-        resize(windowplace::SizeOnScreen(*this, sizeHint()));
-        windowplace::KeepOnScreen(*this);
+        resize(windowplace::sizeOnScreen(*this, sizeHint()));
+        windowplace::keepOnScreen(*this);
     }
     if (!listed_ && windowListChanged) {
         windowListChanged(WindowListName, true);

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-QString FitStatusText(const QString& text, const QFontMetrics& metrics, int room) {
+QString fitStatusText(const QString& text, const QFontMetrics& metrics, int room) {
     if (metrics.horizontalAdvance(text) <= room)
         return text;
     // The folder of a path in the text: from the start of the word that holds the first

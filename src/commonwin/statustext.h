@@ -8,4 +8,4 @@
 
 class QFontMetrics;
 
-QString FitStatusText(const QString& text, const QFontMetrics& metrics, int room);
+QString fitStatusText(const QString& text, const QFontMetrics& metrics, int room);

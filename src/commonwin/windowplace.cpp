@@ -30,7 +30,7 @@ QPoint PlaceOnScreen(QSize frame, QPoint wanted, const QScreen* screen) {
     return {x, y};
 }
 
-QSize FrameExtra(const QWidget& window) {
+QSize frameExtra(const QWidget& window) {
     const QSize measured = window.frameGeometry().size() - window.geometry().size();
     if (window.isVisible() && (measured.width() > 0 || measured.height() > 0))
         return measured;
@@ -38,22 +38,22 @@ QSize FrameExtra(const QWidget& window) {
     return {8, 32};
 }
 
-QSize SizeOnScreen(const QWidget& window, QSize wanted) {
+QSize sizeOnScreen(const QWidget& window, QSize wanted) {
     const QScreen* screen = screenOf(window);
     if (!screen)
         return wanted.expandedTo(window.minimumSize());
-    const QSize room = screen->availableGeometry().size() - FrameExtra(window);
+    const QSize room = screen->availableGeometry().size() - frameExtra(window);
     return wanted.boundedTo(room).expandedTo(window.minimumSize());
 }
 
-void KeepOnScreen(QWidget& window) {
+void keepOnScreen(QWidget& window) {
     const QScreen* screen = screenOf(window);
     if (!screen)
         return;
-    const QSize size = SizeOnScreen(window, window.size());
+    const QSize size = sizeOnScreen(window, window.size());
     if (size != window.size())
         window.resize(size);
-    const QSize frame = size + FrameExtra(window);
+    const QSize frame = size + frameExtra(window);
     const QPoint corner = window.frameGeometry().topLeft();
     const QPoint place = PlaceOnScreen(frame, corner, screen);
     if (place != corner)

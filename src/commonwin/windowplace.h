@@ -19,13 +19,13 @@ QPoint PlaceOnScreen(QSize frame, QPoint wanted, const QScreen* screen);
 
 // What the window manager's frame adds to a window: measured once the window is shown inside
 // one, else a usual title bar and border, so that a window sized before it is shown fits too.
-QSize FrameExtra(const QWidget& window);
+QSize frameExtra(const QWidget& window);
 // `wanted` (without the frame) held within the free area of the window's screen, frame
 // included, and not below the window's minimum size.
-QSize SizeOnScreen(const QWidget& window, QSize wanted);
+QSize sizeOnScreen(const QWidget& window, QSize wanted);
 // A window whose frame reaches past the free area of its screen is made smaller (not below its
 // minimum) and moved wholly onto it.
-void KeepOnScreen(QWidget& window);
+void keepOnScreen(QWidget& window);
 
 // Tells whether the user chose a window's size: the size chosen when the window opened (read
 // from its settings), or a size other than the one the program gave the window last (the user

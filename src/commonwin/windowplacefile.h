@@ -54,14 +54,14 @@ QSize StoredWindowSize(const Ini* ini, const QString& section, const WindowPlace
 // The stored size when the user chose it (the key "SizeChosen"), held within the rule's
 // bounds; nothing otherwise.
 template <typename Ini>
-std::optional<QSize> ChosenWindowSize(const Ini* ini, const QString& section, const WindowPlaceRule& rule) {
+std::optional<QSize> chosenWindowSize(const Ini* ini, const QString& section, const WindowPlaceRule& rule) {
     if (!ini || ini->readInteger(section, windowplacekeys::sizeChosen(), 0) != 1)
         return std::nullopt;
     return StoredWindowSize(ini, section, rule);
 }
 
 template <typename Ini>
-void WriteSizeChosen(Ini& ini, const QString& section, bool chosen) {
+void writeSizeChosen(Ini& ini, const QString& section, bool chosen) {
     ini.writeInteger(section, windowplacekeys::sizeChosen(), chosen ? 1 : 0);
 }
 

@@ -94,12 +94,12 @@ void TFDExch::GedComImpBtnClick() {
                                      options.FamGrp != exchange::gedcom::FamilyMode::OwnUnionRows);
         exchange::OfferImportTable(*database_, run.shift(), run.personsCreated());
         OfferPlaceTableList(run.placeTablePath(), run.placesRead());
-        ShowFirstImportedPerson(wasEmpty, run.shift(), run.personsCreated());
+        showFirstImportedPerson(wasEmpty, run.shift(), run.personsCreated());
     }
     if (afterImport) afterImport();
 }
 
-void TFDExch::ShowFirstImportedPerson(bool wasEmpty, int shift, int personsCreated) {
+void TFDExch::showFirstImportedPerson(bool wasEmpty, int shift, int personsCreated) {
     // A database that was empty holds the file alone: it opens at the file's first person,
     // who got the first number, not at whoever the run wrote last.
     if (wasEmpty && personsCreated > 0 && shift >= 0 && database_)

@@ -61,7 +61,7 @@ void TFDExch::GCxmlImpBtnClick() {
         if (reports::ReportOutput* report = reportOutput()) report->CloseReportFile(true);
     if (imported) {
         exchange::OfferImportTable(*database_, run.shift(), run.personsCreated());
-        if (!run.aborted()) ShowFirstImportedPerson(wasEmpty, run.shift(), run.personsCreated());
+        if (!run.aborted()) showFirstImportedPerson(wasEmpty, run.shift(), run.personsCreated());
     }
     if (afterImport) afterImport();
     if (imported) close();

@@ -69,7 +69,7 @@ public:
     void ClearRunDisplay();
     // After an import into a database that was empty the main window shows the file's first
     // person (the run's first number).
-    void ShowFirstImportedPerson(bool wasEmpty, int shift, int personsCreated);
+    void showFirstImportedPerson(bool wasEmpty, int shift, int personsCreated);
     // Set by the main window: closes the quick finder and the name list before an export.
     std::function<void()> closeFindWindows;
     // "GEDCOM &5.5.1": the user chooses a file, it is imported into the open database with

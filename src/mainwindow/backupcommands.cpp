@@ -82,14 +82,14 @@ void TFormA::Datenaustausch1Click() {
     if (first) {
         // Centred on the main window the first time, wholly on the screen.
         page->setProperty("vlnPlaced", true);
-        page->resize(windowplace::SizeOnScreen(*page, page->sizeHint()));
-        const QSize frame = page->size() + windowplace::FrameExtra(*page);
+        page->resize(windowplace::sizeOnScreen(*page, page->sizeHint()));
+        const QSize frame = page->size() + windowplace::frameExtra(*page);
         page->move(windowplace::PlaceOnScreen(frame, frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2),
                                               screen()));
     }
     page->show();
     if (first)
-        windowplace::KeepOnScreen(*page);
+        windowplace::keepOnScreen(*page);
     page->raise();
     page->activateWindow();
 }

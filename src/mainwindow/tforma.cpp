@@ -640,7 +640,7 @@ void TFormA::fitStatusPanel(int panel) {
     QLabel* label = statusPanels_[panel];
     const int room = label->width() - 2 * label->margin();
     const QString& text = statusTexts_[panel];
-    label->setText(room > 0 && label->isVisible() ? FitStatusText(text, label->fontMetrics(), room) : text);
+    label->setText(room > 0 && label->isVisible() ? fitStatusText(text, label->fontMetrics(), room) : text);
 }
 
 void TFormA::showNoViewerNotice(const QString& text, const QString& folder) {

@@ -167,9 +167,9 @@ TEST_F(ChartTest, TheWindowOpensWithEveryTitleWhole) {
     TFATAnalyse w;
     ASSERT_TRUE(analyseCousins(w));
     QCoreApplication::processEvents();
-    EXPECT_EQ(w.size(), windowplace::SizeOnScreen(w, w.sizeHint()));
+    EXPECT_EQ(w.size(), windowplace::sizeOnScreen(w, w.sizeHint()));
     // At the size it takes on a screen 1024 pixels high, as on the offscreen one.
-    w.resize(w.sizeHint().boundedTo(QSize(1280, 1000) - windowplace::FrameExtra(w)));
+    w.resize(w.sizeHint().boundedTo(QSize(1280, 1000) - windowplace::frameExtra(w)));
     QCoreApplication::processEvents();
     QStringList texts;
     for (QChartView* view : {w.Chart1, w.Chart2, w.Chart3})

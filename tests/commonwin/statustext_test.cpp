@@ -34,7 +34,7 @@ TEST(StatusText, AFileNoticeGivesUpTheMiddleOfItsFolderFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.room);
-        const QString shown = FitStatusText(kNotice, metrics, c.room);
+        const QString shown = fitStatusText(kNotice, metrics, c.room);
         EXPECT_LE(metrics.horizontalAdvance(shown), c.room) << shown.toStdString();
         EXPECT_EQ(shown == kNotice, c.whole) << shown.toStdString();
         EXPECT_EQ(shown.endsWith(kName + kRest), c.nameKept) << shown.toStdString();
@@ -44,7 +44,7 @@ TEST(StatusText, AFileNoticeGivesUpTheMiddleOfItsFolderFirst) {
     }
     // A text without a path is cut at its end.
     const QString plain = QStringLiteral("Ahnenliste wird erstellt: Generation 12 von 20, bitte warten");
-    const QString shown = FitStatusText(plain, metrics, metrics.horizontalAdvance(plain) / 2);
+    const QString shown = fitStatusText(plain, metrics, metrics.horizontalAdvance(plain) / 2);
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Ahnenliste"))) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(u'…')) << shown.toStdString();
 }

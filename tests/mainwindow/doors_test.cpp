@@ -365,7 +365,7 @@ TEST_F(DoorsTest, EveryMenuItemExistsIsEnabledForItsWorkAndReachesIt) {
             // Whole on a screen 1000 pixels high (a panel of 24, the window manager's frame).
             for (QWidget* w : visibleWindows())
                 if (!before.contains(w))
-                    EXPECT_LE(w->height() + windowplace::FrameExtra(*w).height(), 1000 - 24) << w->objectName().toStdString();
+                    EXPECT_LE(w->height() + windowplace::frameExtra(*w).height(), 1000 - 24) << w->objectName().toStdString();
             break;
         case Effect::Opens:
             EXPECT_TRUE(!opened.isEmpty() || decliner.calls > 0) << "a file or address is handed on";

@@ -280,7 +280,7 @@ TEST_F(SheetMenuTest, TheStatisticsWindowsOpenEachAtItsOwnPlace) {
     ASSERT_TRUE(lifeData->isVisible() && subjects->isVisible());
     // Where a window of its size may stand on the screen nearest to the place wanted.
     const auto onScreen = [](const QWidget* w, QPoint wanted) {
-        return windowplace::PlaceOnScreen(w->size() + windowplace::FrameExtra(*w), wanted, w->screen());
+        return windowplace::PlaceOnScreen(w->size() + windowplace::frameExtra(*w), wanted, w->screen());
     };
     EXPECT_EQ(lifeData->pos(), onScreen(lifeData, form->pos() + QPoint(50, 100)));
     // The subject charts stand right of the life-data window, whole on the screen; where the
@@ -314,7 +314,7 @@ TEST_F(SheetMenuTest, TheStatisticsWindowsOpenEachAtItsOwnPlace) {
     EXPECT_EQ(subjects->size(), size);
     EXPECT_EQ(subjects->pos(), onScreen(subjects, QPoint(640, 90)));
     // A screen with room for it keeps the place as it was left.
-    if (lifeData->screen()->availableGeometry().contains(QRect(QPoint(210, 120), lifeData->size() + windowplace::FrameExtra(*lifeData))))
+    if (lifeData->screen()->availableGeometry().contains(QRect(QPoint(210, 120), lifeData->size() + windowplace::frameExtra(*lifeData))))
         EXPECT_EQ(lifeData->pos(), QPoint(210, 120));
     form->FenstMenuClose();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -435,14 +435,14 @@ TEST_F(SheetMenuTest, TheLifeDataWindowOpensAtTheSizeItsDiagramsNeed) {
     TFAnaly* lifeData = open();
     ASSERT_NE(lifeData, nullptr);
     QCoreApplication::processEvents();
-    const QSize wanted = windowplace::SizeOnScreen(*lifeData, lifeData->sizeHint());
+    const QSize wanted = windowplace::sizeOnScreen(*lifeData, lifeData->sizeHint());
     EXPECT_EQ(lifeData->size(), wanted);
     EXPECT_NE(lifeData->size(), QSize(550, 550));
-    EXPECT_LE(lifeData->height() + windowplace::FrameExtra(*lifeData).height(),
+    EXPECT_LE(lifeData->height() + windowplace::frameExtra(*lifeData).height(),
               lifeData->screen()->availableGeometry().height());
     // At the size it takes on a screen of 1280 x 1024 (a panel of 24 pixels, a window frame) the
     // charts get the room of their pictures at three quarters, and every text stands whole.
-    const QSize onLargeScreen = lifeData->sizeHint().boundedTo(QSize(1280, 1000) - windowplace::FrameExtra(*lifeData));
+    const QSize onLargeScreen = lifeData->sizeHint().boundedTo(QSize(1280, 1000) - windowplace::frameExtra(*lifeData));
     EXPECT_EQ(onLargeScreen, lifeData->sizeHint());
     lifeData->resize(onLargeScreen);
     QCoreApplication::processEvents();

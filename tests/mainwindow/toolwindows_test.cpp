@@ -105,7 +105,7 @@ TEST_F(ToolWindowMenuTest, TheExchangeWindowOpensCentredAndWhollyOnTheScreen) {
     QWidget* exchange = form->findChild<QWidget*>(QStringLiteral("FDExch"));
     ASSERT_NE(exchange, nullptr);
     ASSERT_TRUE(exchange->isVisible());
-    const QRect outer(exchange->pos(), exchange->size() + windowplace::FrameExtra(*exchange));
+    const QRect outer(exchange->pos(), exchange->size() + windowplace::frameExtra(*exchange));
     EXPECT_TRUE(free.contains(outer)) << outer.top() << "-" << outer.bottom() << " in " << free.top() << "-" << free.bottom();
     // Where the screen leaves room, centred on the main window.
     QRect centred(QPoint(), outer.size());

@@ -257,7 +257,7 @@ QChart* CreateDiagramChart(const LifeDataDiagram& d, int chart, QSizeF size) {
     small.setPixelSize(11);
     c->legend()->setFont(small);
     if (!d.drawn) {
-        FitDiagramChart(*c, d, size);
+        fitDiagramChart(*c, d, size);
         return c;
     }
 
@@ -327,7 +327,7 @@ QChart* CreateDiagramChart(const LifeDataDiagram& d, int chart, QSizeF size) {
         }
     }
     setRoundValueRange(*y, top);
-    FitDiagramChart(*c, d, size);
+    fitDiagramChart(*c, d, size);
     return c;
 }
 
@@ -360,7 +360,7 @@ constexpr qreal kValueAxisRoom = 70;
 
 }  // namespace
 
-void FitChartTitle(QChart& chart, const QStringList& lines, qreal width) {
+void fitChartTitle(QChart& chart, const QStringList& lines, qreal width) {
     const qreal room = width - chart.margins().left() - chart.margins().right() - kChartSideRoom;
     QStringList escaped;
     for (const QString& line : fittedLines(lines, chart.titleFont(), std::max<qreal>(room, 80)))
@@ -370,8 +370,8 @@ void FitChartTitle(QChart& chart, const QStringList& lines, qreal width) {
         chart.setTitle(title);
 }
 
-void FitDiagramChart(QChart& chart, const LifeDataDiagram& d, QSizeF size) {
-    FitChartTitle(chart, d.title, size.width());
+void fitDiagramChart(QChart& chart, const LifeDataDiagram& d, QSizeF size) {
+    fitChartTitle(chart, d.title, size.width());
     // Captions under the bars stand side by side where each finds room under its bar, and
     // upright otherwise; they are never cut to "...".
     for (QAbstractAxis* axis : chart.axes(Qt::Horizontal)) {

@@ -178,7 +178,7 @@ QChart* CreateSubjectChart(const SubjectCharts& d, int chart, int pieAngle, QSiz
         narrow.setPixelSize(10);
         c->setTitleFont(narrow);
     }
-    FitSubjectChart(*c, d, chart, size);
+    fitSubjectChart(*c, d, chart, size);
     c->legend()->setAlignment(Qt::AlignBottom);
     if (chart == 1) {
         auto* series = new QHorizontalStackedBarSeries;
@@ -244,8 +244,8 @@ QChart* CreateSubjectChart(const SubjectCharts& d, int chart, int pieAngle, QSiz
     return c;
 }
 
-void FitSubjectChart(QChart& c, const SubjectCharts& d, int chart, QSizeF size) {
-    if (chart != 3) FitChartTitle(c, d.title, size.width());
+void fitSubjectChart(QChart& c, const SubjectCharts& d, int chart, QSizeF size) {
+    if (chart != 3) fitChartTitle(c, d.title, size.width());
 }
 
 QSize SubjectChartPictureSize(int chart) {

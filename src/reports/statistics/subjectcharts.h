@@ -84,10 +84,10 @@ int RotatePie(int angle, int step, bool left);
 QSize SubjectChartPictureSize(int chart);
 
 // A chart (1 bars, 2 stair line, 3 pie turned by `pieAngle`) with its title fitted to `size`
-// (see FitSubjectChart); the caller owns it.
+// (see fitSubjectChart); the caller owns it.
 QChart* CreateSubjectChart(const SubjectCharts& d, int chart, int pieAngle, QSizeF size);
 // The chart's title broken at blanks to the width of `size`, never cut at the chart's edge.
-void FitSubjectChart(QChart& c, const SubjectCharts& d, int chart, QSizeF size);
+void fitSubjectChart(QChart& c, const SubjectCharts& d, int chart, QSizeF size);
 
 // Renders chart `chart` into a JPEG picture. False with the reason when it cannot be written.
 bool SaveSubjectChartPicture(const SubjectCharts& d, int chart, int pieAngle, const QString& path,

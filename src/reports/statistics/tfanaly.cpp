@@ -61,7 +61,7 @@ TFAnaly::TFAnaly(QWidget* parent) : QWidget(parent, Qt::Window) {
     PanelY->setAlignment(Qt::AlignCenter);
     PanelY->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     const auto fit = [this](QChartView& view) {
-        if (shown_.drawn && view.chart()) reports::FitDiagramChart(*view.chart(), shown_, view.size());
+        if (shown_.drawn && view.chart()) reports::fitDiagramChart(*view.chart(), shown_, view.size());
     };
     Chart1 = new reports::FittedChartView(room, chartRoom, QSize(320, 220), fit);
     Chart1->setObjectName(QStringLiteral("Chart1"));
@@ -371,12 +371,12 @@ void TFAnaly::ReadWindowSettings() {
         ini = std::make_unique<settings::IniFile>(QDir(databaseDir).filePath(QStringLiteral("Analy.ini")));
     // The size the user chose, else the size the diagrams need: a size the window only
     // happened to have once is no choice.
-    const std::optional<QSize> chosen = commonwin::ChosenWindowSize(ini.get(), kAnalyIniSection, rule);
+    const std::optional<QSize> chosen = commonwin::chosenWindowSize(ini.get(), kAnalyIniSection, rule);
     sizeWatch_->setChosen(chosen.has_value());
-    resize(windowplace::SizeOnScreen(*this, chosen.value_or(sizeHint())));
+    resize(windowplace::sizeOnScreen(*this, chosen.value_or(sizeHint())));
     sizeWatch_->programSized();
     const QPoint wanted = commonwin::StoredWindowPosition(ini.get(), kAnalyIniSection, rule).value_or(pos());
-    move(windowplace::PlaceOnScreen(size() + windowplace::FrameExtra(*this), wanted, screen()));
+    move(windowplace::PlaceOnScreen(size() + windowplace::frameExtra(*this), wanted, screen()));
     if (ini) Edit1->setText(ini->readString(kAnalyIniSection, QStringLiteral("Edit1"), QStringLiteral("85")));
 }
 
@@ -385,7 +385,7 @@ void TFAnaly::WriteWindowSettings() {
     settings::IniFile ini(QDir(databaseDir).filePath(QStringLiteral("Analy.ini")));
     ini.writeString(kAnalyIniSection, QStringLiteral("StaTit"), title_);
     commonwin::WriteWindowPlace(ini, kAnalyIniSection, *this);
-    commonwin::WriteSizeChosen(ini, kAnalyIniSection, sizeWatch_->chosen());
+    commonwin::writeSizeChosen(ini, kAnalyIniSection, sizeWatch_->chosen());
     ini.writeString(kAnalyIniSection, QStringLiteral("Edit1"), Edit1->text());
     // Window places are a convenience: a folder that cannot be written keeps the old ones.
     ini.trySave();

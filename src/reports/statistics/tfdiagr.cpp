@@ -54,7 +54,7 @@ constexpr QSize kPieRoom(640, 330);
 QChartView* diagrChartView(const char* name, QWidget* parent, int chart, const reports::SubjectCharts& shown) {
     const QSize wanted = chart == 1 ? kBarsRoom : chart == 2 ? QSize(268, kBarsRoom.height()) : kPieRoom;
     auto* v = new reports::FittedChartView(parent, wanted, QSize(200, 180), [chart, &shown](QChartView& view) {
-        if (shown.drawn) reports::FitSubjectChart(*view.chart(), shown, chart, view.size());
+        if (shown.drawn) reports::fitSubjectChart(*view.chart(), shown, chart, view.size());
     });
     v->setObjectName(QLatin1String(name));
     v->setRenderHint(QPainter::Antialiasing);
@@ -484,12 +484,12 @@ void TFDiagr::ReadWindowSettings() {
     std::unique_ptr<settings::IniFile> ini;
     if (!databaseDir_.isEmpty()) ini = std::make_unique<settings::IniFile>(QDir(databaseDir_).filePath(DiagrIniName));
     // The size the user chose, else the size the charts need, within the screen.
-    const std::optional<QSize> chosen = commonwin::ChosenWindowSize(ini.get(), DiagrIniSection, rule);
+    const std::optional<QSize> chosen = commonwin::chosenWindowSize(ini.get(), DiagrIniSection, rule);
     sizeWatch_->setChosen(chosen.has_value());
-    resize(windowplace::SizeOnScreen(*this, chosen.value_or(sizeHint())));
+    resize(windowplace::sizeOnScreen(*this, chosen.value_or(sizeHint())));
     sizeWatch_->programSized();
     if (ini) Edit1->setText(ini->readString(DiagrIniSection, QStringLiteral("Edit1"), QStringLiteral("85")));
-    const QSize frame = size() + windowplace::FrameExtra(*this);
+    const QSize frame = size() + windowplace::frameExtra(*this);
     const QScreen* onScreen = owner ? owner->screen() : screen();
     if (const std::optional<QPoint> stored = commonwin::StoredWindowPosition(ini.get(), DiagrIniSection, {})) {
         move(windowplace::PlaceOnScreen(frame, *stored, onScreen));
@@ -510,7 +510,7 @@ void TFDiagr::WriteWindowSettings() {
     if (databaseDir_.isEmpty()) return;
     settings::IniFile ini(QDir(databaseDir_).filePath(DiagrIniName));
     commonwin::WriteWindowPlace(ini, DiagrIniSection, *this);
-    commonwin::WriteSizeChosen(ini, DiagrIniSection, sizeWatch_->chosen());
+    commonwin::writeSizeChosen(ini, DiagrIniSection, sizeWatch_->chosen());
     ini.writeString(DiagrIniSection, QStringLiteral("Edit1"), Edit1->text());
     // Window places are a convenience: a folder that cannot be written keeps the old ones.
     ini.trySave();
