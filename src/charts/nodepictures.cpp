@@ -67,7 +67,7 @@ QStringList AddNodePictures(familydb::FamilyDatabase& db, const familydb::Option
         const QColor band = whiteMen ? QColor(Qt::white)
                                      : QColor(n.Art == NodeMan ? frame.manColour : frame.womanColour);
         const QImage image = NodePictureImage(picture, NodePictureBandHeight(static_cast<int>(n.label.size()), dotSetting), band);
-        if (!SaveImageSafely(image, QDir(folder).filePath(name), "PNG")) {
+        if (!saveImageSafely(image, QDir(folder).filePath(name), "PNG")) {
             if (failures) *failures << source;
             continue;
         }

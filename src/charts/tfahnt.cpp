@@ -448,7 +448,7 @@ QString TFAhnT::AusgBtnClick() {
     out_->writeLine(QStringLiteral("\\pard \\widctlpar "));
     const QString folder = QFileInfo(out_->OutputFileName()).absolutePath() + u'/';
     const QString name = UniqueFileName(folder, reports::TitleToFileStem(title) + QStringLiteral(".jpg"), true);
-    if (name.isEmpty() || !SaveImageSafely(picture, folder + name, "JPEG", 95)) {
+    if (name.isEmpty() || !saveImageSafely(picture, folder + name, "JPEG", 95)) {
         ui_->showMessage(2, QStringLiteral("Das Bild ") + folder + (name.isEmpty() ? title + QStringLiteral(".jpg") : name) +
                                 QStringLiteral(" kann nicht geschrieben werden!"));
         out_->writeLine(reports::RtfDataText(TodayText()) + QStringLiteral("\\par "));

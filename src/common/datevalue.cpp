@@ -329,7 +329,7 @@ QString FormatQualifiedDate(const QString& display, const QString& qualifier, bo
     return result;
 }
 
-int WidestQualifiedDateLength(bool withWords, const QString& bcSuffix) {
+int widestQualifiedDateLength(bool withWords, const QString& bcSuffix) {
     // Every character a qualifier field may hold, on the longest date there is (a year before
     // Christ when a suffix is written for it).
     const QString date = bcSuffix.isEmpty() ? QStringLiteral("26.10.1700") : QStringLiteral("26.10.-700");

@@ -58,7 +58,7 @@ QString FormatQualifiedDate(const QString& display, const QString& qualifier, bo
 // The most characters FormatQualifiedDate writes for a whole date with any qualifier, trimmed:
 // 14 for "26.10.1700 (u)" without words; with words the longest word counts, and a suffix for
 // years before Christ adds its length. Columns that hold worded dates are this wide.
-int WidestQualifiedDateLength(bool withWords, const QString& bcSuffix);
+int widestQualifiedDateLength(bool withWords, const QString& bcSuffix);
 // The prepared date directly followed by the qualifier character ("12.05.1850c").
 QString FormatDateQualifierLetter(const QString& display, const QString& qualifier,
                                   bool withWords, bool yearOnly, const QString& bcSuffix);

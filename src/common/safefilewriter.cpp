@@ -131,16 +131,16 @@ bool SafeFileWriter::isOpen() const { return temp_ != nullptr; }
 
 QIODevice* SafeFileWriter::device() const { return temp_.get(); }
 
-QByteArray EncodeImage(const QImage& image, const char* format, int quality) {
+QByteArray encodeImage(const QImage& image, const char* format, int quality) {
     QByteArray bytes;
     QBuffer memory(&bytes);
     if (image.isNull() || !memory.open(QIODevice::WriteOnly) || !image.save(&memory, format, quality)) return QByteArray();
     return bytes;
 }
 
-bool SaveImageSafely(const QImage& image, const QString& path, const char* format, int quality, QString* error) {
+bool saveImageSafely(const QImage& image, const QString& path, const char* format, int quality, QString* error) {
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
-    const QByteArray bytes = EncodeImage(image, format ? format : suffix.constData(), quality);
+    const QByteArray bytes = encodeImage(image, format ? format : suffix.constData(), quality);
     if (bytes.isEmpty()) {
         if (error) *error = QStringLiteral("Das Bild kann nicht als ") + (format ? QString::fromLatin1(format) : QString::fromLatin1(suffix)) +
                             QStringLiteral(" gespeichert werden");

@@ -67,8 +67,8 @@ bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* erro
 
 // A picture encoded into bytes in memory, in the format (JPG, PNG, ...; the quality as
 // QImage::save takes it); empty when it cannot be encoded.
-QByteArray EncodeImage(const QImage& image, const char* format, int quality = -1);
+QByteArray encodeImage(const QImage& image, const char* format, int quality = -1);
 // A picture written as a file through the safe writer; without a format, the name's extension
 // names it. False (with the reason in *error when given) when it cannot be encoded or written.
-bool SaveImageSafely(const QImage& image, const QString& path, const char* format = nullptr, int quality = -1,
+bool saveImageSafely(const QImage& image, const QString& path, const char* format = nullptr, int quality = -1,
                      QString* error = nullptr);

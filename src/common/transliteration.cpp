@@ -43,7 +43,7 @@ const QHash<char16_t, QString>& spelledLetters() {
 
 }  // namespace
 
-QString TransliterateToAscii(const QString& text) {
+QString transliterateToAscii(const QString& text) {
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {

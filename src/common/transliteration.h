@@ -7,4 +7,4 @@
 
 #include <QString>
 
-QString TransliterateToAscii(const QString& text);
+QString transliterateToAscii(const QString& text);

@@ -208,5 +208,5 @@ bool ChartToJpegFile(QWidget& chart, const QString& path) {
         QPainter p(&image);
         p.drawPixmap(0, 0, picture);
     }
-    return SaveImageSafely(image, path, "JPG", 80);
+    return saveImageSafely(image, path, "JPG", 80);
 }

@@ -33,7 +33,7 @@ void nameGroupsOrderBySort(db::Table& k) {
 }
 }  // namespace
 
-QList<NameSubgroup> CutNameGroup(const QString& group, const QStringList& sorts, const QList<bool>& shown) {
+QList<NameSubgroup> cutNameGroup(const QString& group, const QStringList& sorts, const QList<bool>& shown) {
     QList<NameSubgroup> parts;
     QSet<QString> taken;
     NameSubgroup current;
@@ -111,7 +111,7 @@ void SplitLargeNameGroups(familydb::FamilyDatabase& db, db::Table& names, db::Ta
     }
     db::TransactionGuard tx({&names});
     for (const Group& g : groups) {
-        const QList<NameSubgroup> parts = CutNameGroup(g.name, g.sorts, g.shown);
+        const QList<NameSubgroup> parts = cutNameGroup(g.name, g.sorts, g.shown);
         if (parts.isEmpty() || !names.findKey({g.name}))
             continue;
         const int fn = names.value(names::FN).toInt();
@@ -131,7 +131,7 @@ void SplitLargeNameGroups(familydb::FamilyDatabase& db, db::Table& names, db::Ta
     tx.commit();
 }
 
-QString IndexGroupHeading(const QString& escapedName) {
+QString indexGroupHeading(const QString& escapedName) {
     const QStringList parts = escapedName.split(u'!');
     if (parts.size() < 2)
         return escapedName;
@@ -177,7 +177,7 @@ IndexGroupRows CollectIndexGroupRows(familydb::FamilyDatabase& db, db::Table& na
         QList<bool> shown;
         for (const IndexGroupRow& r : rows)
             shown << r.shown;
-        for (const NameSubgroup& part : CutNameGroup(key, sortsOf[key], shown)) {
+        for (const NameSubgroup& part : cutNameGroup(key, sortsOf[key], shown)) {
             QList<IndexGroupRow>& members = result.groups[part.name];
             for (int i : part.rows)
                 members.append(rows[i]);

@@ -35,7 +35,7 @@ struct NameSubgroup {
 // person without a given name gives "Berg !"); a name that is taken already (the second
 // part of a cut given name) gets a running number as a third part ("Berg !Anna !0002").
 // Rows of hidden persons stay with the sub-group around them and name none.
-QList<NameSubgroup> CutNameGroup(const QString& group, const QStringList& sorts, const QList<bool>& shown);
+QList<NameSubgroup> cutNameGroup(const QString& group, const QStringList& sorts, const QList<bool>& shown);
 
 // Replaces every row of `names` whose Anz is above the limit by its sub-groups, counting
 // the rows of `persons` (a result or class table with PN and Sort, reordered by Sort) that
@@ -46,7 +46,7 @@ void SplitLargeNameGroups(familydb::FamilyDatabase& db, db::Table& names, db::Ta
 // "Berg !Anna" as "Berg  &gt; ab Anna" (the blanks around the "!" stay), the persons without
 // a given name under their surname, and the further parts of a cut given name followed by
 // " (Forts.)".
-QString IndexGroupHeading(const QString& escapedName);
+QString indexGroupHeading(const QString& escapedName);
 
 // One row of a person table as the index pages list it.
 struct IndexGroupRow {

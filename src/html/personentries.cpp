@@ -587,7 +587,7 @@ QString PersonEntries::marriageLine(const MarriageRow& m, int pn, const QString&
             if (n == 1 && t == QLatin1String("unbekannt"))
                 t.clear();
             if (!t.isEmpty()) {
-                const QString age = on("mAlter") ? reports::entries::MarriageTextAge(t) : QString();
+                const QString age = on("mAlter") ? reports::entries::marriageTextAge(t) : QString();
                 // "+<." and "+<=." say the partner died before the date.
                 if (const qsizetype at = t.indexOf(QStringLiteral("+<.")); at >= 0)
                     t.replace(at + 1, 2, QStringLiteral("vor "));
@@ -918,17 +918,17 @@ QString PersonEntries::ChildMarriagesHtml(int child, int n, const QString& sex) 
     return s;
 }
 
-bool IsMemoChildLine(const QString& line) {
+bool isMemoChildLine(const QString& line) {
     const qsizetype paren = line.indexOf(QStringLiteral(".)"));
     return line.contains(u'#') || (!line.isEmpty() && line.front().unicode() >= 32 && paren >= 0 && paren <= 2);
 }
 
-int MemoChildLineCount(const QString& memo) {
+int memoChildLineCount(const QString& memo) {
     int count = 0;
     for (QString line : memo.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
         while (!line.isEmpty() && line.back().isSpace())
             line.chop(1);
-        if (!line.isEmpty() && IsMemoChildLine(line))
+        if (!line.isEmpty() && isMemoChildLine(line))
             ++count;
     }
     return count;
@@ -943,7 +943,7 @@ QString PersonEntries::MemoChildrenHtml(const QString& memo, int ownerPn, int& c
         if (line.isEmpty())
             continue;
         const int paren = line.indexOf(QStringLiteral(".)"));
-        if (!IsMemoChildLine(line)) {
+        if (!isMemoChildLine(line)) {
             out << nbsp(EscapeText(line.replace(u'\t', QStringLiteral("  ")))).replace(QStringLiteral("+"),
                                                                                        QStringLiteral("&dagger;"));
             continue;

@@ -256,10 +256,10 @@ private:
 
 // A line of a marriage memo that names a child ("1.) Anna *1850", or one with a "#" reference);
 // the line trimmed on the right and not empty.
-bool IsMemoChildLine(const QString& line);
+bool isMemoChildLine(const QString& line);
 // The child lines of a marriage memo: with "Kinder" from the memo, a marriage whose memo names
 // none lists the children of the database instead.
-int MemoChildLineCount(const QString& memo);
+int memoChildLineCount(const QString& memo);
 
 // The short ancestor table "Ahnentafel" under a person block: the person, parents,
 // grandparents and great-grandparents from the charts' slot array, each with a page linked

@@ -165,7 +165,7 @@ int WriteIndexPages(PersonPagesRun& run, const QString& titleIn, const QString& 
             firstGroup = true;
             firstPage = false;
         }
-        const QString shown = IndexGroupHeading(EscapeText(letter == u'j' ? RestoreUmlauts(name) : name));
+        const QString shown = indexGroupHeading(EscapeText(letter == u'j' ? RestoreUmlauts(name) : name));
         if (!firstGroup)
             frame.line(QStringLiteral("</dl>"));
         firstGroup = false;
@@ -349,7 +349,7 @@ void WriteIndexListPages(PersonPagesRun& run, db::Table& table, const QString& t
         }
         // "&" first: the entity converter leaves it as it is, and a name may hold one.
         QString entry = letter == u'j' ? RestoreUmlauts(rows[i].name) : rows[i].name;
-        entry = IndexGroupHeading(CharsToHtmlEntities(entry.replace(u'&', QStringLiteral("&amp;"))));
+        entry = indexGroupHeading(CharsToHtmlEntities(entry.replace(u'&', QStringLiteral("&amp;"))));
         if (!mapLinks) {
             frame.text(QStringLiteral("<a href=\"") + PageFileName(letter, rows[i].file) + QStringLiteral("#r") +
                        QString::number(rows[i].fn) + QStringLiteral("\"") +

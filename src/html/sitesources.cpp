@@ -219,7 +219,7 @@ QList<int> SiteSources::childrenListed(int pn) {
     const QString sex = db_.ATab->value(sitesrcf::Geschl).toString().left(1).toLower();
     QList<int> children;
     for (const familydb::ChildReads::MarriageRow& m : childReads_->Marriages(pn, sex)) {
-        if (!familydb::ChildReads::IsSelected(m) || (childrenFromMemo_ && MemoChildLineCount(m.memo.trimmed()) > 0))
+        if (!familydb::ChildReads::IsSelected(m) || (childrenFromMemo_ && memoChildLineCount(m.memo.trimmed()) > 0))
             continue;
         children += childReads_->Children(m.pnm, m.pnf, false);
     }

@@ -56,7 +56,7 @@ struct Col {
 
 // The date columns hold dates as the lists word them (without words, no suffix for years
 // before Christ): as wide as the widest of them, "26.10.1700 (u)".
-int dateColumnSize() { return WidestQualifiedDateLength(false, QString()); }
+int dateColumnSize() { return widestQualifiedDateLength(false, QString()); }
 
 QList<Col> oneLineColumns(bool withOccupation, bool withParents) {
     const int dates = dateColumnSize();

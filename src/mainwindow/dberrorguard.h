@@ -9,7 +9,7 @@
 #include <functional>
 
 inline void RunReportingDbErrors(const std::function<void()>& handler) {
-    DeliverReportingFailures([&] {
+    deliverReportingFailures([&] {
         handler();
         return true;
     });

@@ -48,7 +48,7 @@ void Familienbuch1Click(TFormA& main) {
                     try {
                         personOptions = std::make_unique<settings::TemporaryOptions>(*main.settingsDialog(), optionFile);
                     } catch (const settings::IniWriteError& e) {
-                        ShowFailure(e);
+                        showFailure(e);
                         return;
                     }
                 } else

@@ -21,7 +21,7 @@ QString unexpectedText() {
 
 }  // namespace
 
-QString FailureText(const std::exception& failure) {
+QString failureText(const std::exception& failure) {
     if (dynamic_cast<const db::Abort*>(&failure))
         return QString();
     if (const auto* e = dynamic_cast<const db::DbError*>(&failure))
@@ -40,49 +40,49 @@ QString FailureText(const std::exception& failure) {
     return unexpectedText();
 }
 
-QString FailureText(std::exception_ptr failure) {
+QString failureText(std::exception_ptr failure) {
     if (!failure)
         return QString();
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {
-        return FailureText(e);
+        return failureText(e);
     } catch (...) {
         qWarning("Unerwarteter Fehler ohne Beschreibung");
         return unexpectedText();
     }
 }
 
-void ShowFailure(const std::exception& failure) {
+void showFailure(const std::exception& failure) {
     if (dynamic_cast<const db::Abort*>(&failure))
         return;
     if (dynamic_cast<const db::DbError*>(&failure)) {
         TDBError::ShowDatabaseError(failure);
         return;
     }
-    ui::interaction().showMessage(int(ui::MessageKind::Error), FailureText(failure));
+    ui::interaction().showMessage(int(ui::MessageKind::Error), failureText(failure));
 }
 
-void ShowFailure(std::exception_ptr failure) {
+void showFailure(std::exception_ptr failure) {
     if (!failure)
         return;
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& e) {
-        ShowFailure(e);
+        showFailure(e);
     } catch (...) {
-        ui::interaction().showMessage(int(ui::MessageKind::Error), FailureText(std::current_exception()));
+        ui::interaction().showMessage(int(ui::MessageKind::Error), failureText(std::current_exception()));
     }
 }
 
-bool DeliverReportingFailures(const std::function<bool()>& deliver) {
+bool deliverReportingFailures(const std::function<bool()>& deliver) {
     try {
         return deliver();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         // Showing the failure must not throw out of the last resort either.
         try {
-            ShowFailure(failure);
+            showFailure(failure);
         } catch (...) {
             qWarning("Ein Fehler konnte nicht angezeigt werden");
         }

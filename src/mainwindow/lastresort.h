@@ -17,15 +17,15 @@
 
 // The text the user reads for a failure other than the table layer's (which the database
 // error dialog shows); empty for an abort a handler raised on purpose (db::Abort).
-QString FailureText(const std::exception& failure);
+QString failureText(const std::exception& failure);
 // The same for what a catch (...) holds (std::current_exception()).
-QString FailureText(std::exception_ptr failure);
+QString failureText(std::exception_ptr failure);
 
 // Shows a failure caught at the edge: the table layer's in the database error dialog, every
-// other one as an error message with FailureText.
-void ShowFailure(const std::exception& failure);
-void ShowFailure(std::exception_ptr failure);
+// other one as an error message with failureText.
+void showFailure(const std::exception& failure);
+void showFailure(std::exception_ptr failure);
 
 // Runs a delivery (an event, a handler) so that no exception leaves it; false when one was
 // caught and shown.
-bool DeliverReportingFailures(const std::function<bool()>& deliver);
+bool deliverReportingFailures(const std::function<bool()>& deliver);

@@ -70,7 +70,7 @@ class ProgramApplication : public QApplication {
 public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override {
-        return DeliverReportingFailures([&] { return QApplication::notify(receiver, event); });
+        return deliverReportingFailures([&] { return QApplication::notify(receiver, event); });
     }
 };
 
@@ -145,7 +145,7 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
             splash->ShowNextStep(n);
     };
     useWidgetInteractionOnce();
-    familydb::setDbErrorReporter([](const std::exception& e) { ShowFailure(e); });
+    familydb::setDbErrorReporter([](const std::exception& e) { showFailure(e); });
     // Messages are accompanied by a sound only when the audio option asks for it; the
     // system beep is the sound.
     ui::setMessageSoundPlayer([](ui::MessageSound, bool) {

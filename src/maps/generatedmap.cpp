@@ -47,7 +47,7 @@ bool WriteGeneratedMap(const QString& folder, const QString& fileName, int width
     QDir().mkpath(folder);
     const QDir dir(folder);
     const QImage img = GeneratedMapPicture(width, height, west, east, north, south);
-    if (!SaveImageSafely(img, dir.filePath(fileName), nullptr, 92))
+    if (!saveImageSafely(img, dir.filePath(fileName), nullptr, 92))
         return false;
     const MapNet net = MapNet::plateCarree(width, height, west, east, north, south);
     return WritePointFileFixed(dir.filePath(QFileInfo(fileName).completeBaseName() + QStringLiteral(".txt")), net);

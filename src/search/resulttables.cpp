@@ -104,7 +104,7 @@ TargetNames DefaultTargetNames(const QString& text, int personNumber) {
     name.remove(u'%');
     TargetNames names;
     names.heading = QString(name).remove(u'@').trimmed();
-    QString file = KeepFileNameChars(TransliterateToAscii(TransliterateNoQuotes(name)));
+    QString file = KeepFileNameChars(transliterateToAscii(TransliterateNoQuotes(name)));
     // A text of no Latin form at all still gives a name: the person's number.
     const bool named = std::any_of(file.begin(), file.end(), [](QChar c) { return c.isLetterOrNumber(); });
     if (!named && personNumber > 0)
@@ -227,7 +227,7 @@ db::TableDef SQLTempTableDef() {
 
 db::TableDef OneLineTableDef(int listKind) {
     // Dates as the lists word them, the qualifier included ("26.10.1700 (u)").
-    const int dates = WidestQualifiedDateLength(false, QString());
+    const int dates = widestQualifiedDateLength(false, QString());
     db::TableDef def;
     def.add(f::PN, db::FieldType::Alpha, 6)
         .add(f::Kek, db::FieldType::Alpha, 15)

@@ -89,7 +89,7 @@ bool WriteSettings(TFEinst& einst, const QString& folder, bool withDbState) {
     WriteOptions(einst, ini, Store::Pictures);
 
     // The folder may be copied to another account: no path of it leads out of it.
-    if (!KeepPathsInsideFolder(einst.store(), ini, folder))
+    if (!keepPathsInsideFolder(einst.store(), ini, folder))
         good = false;
     if (!ini.trySave()) {
         ui::interaction().showMessage(0, QStringLiteral("Schreibfehler: ") + ini.fileName());
@@ -101,7 +101,7 @@ bool WriteSettings(TFEinst& einst, const QString& folder, bool withDbState) {
 void ReadSettings(TFEinst& einst, const QString& fileName) {
     IniFile ini(einst.dbState().DatabaseDir + fileName);
     // The never written file gives every default: no path of the account fills it.
-    ResolveFolderPaths(einst.store(), ini, einst.dbState().DatabaseDir,
+    resolveFolderPaths(einst.store(), ini, einst.dbState().DatabaseDir,
                        fileName.compare(kSettingsName, Qt::CaseInsensitive) == 0);
     {
         TFEinst::LoadingScope scope(einst);

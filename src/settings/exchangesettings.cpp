@@ -62,7 +62,7 @@ bool WriteArchiveCounters(const TFEinst& einst, QString* reason) {
         written.insert(QLatin1String(id));
     }
     // An archive on another drive is the account's, not the folder's.
-    KeepPathsInsideFolder(einst.store(), ini, einst.dbState().DatabaseDir,
+    keepPathsInsideFolder(einst.store(), ini, einst.dbState().DatabaseDir,
                           [&written](const OptionDef& d) { return written.contains(d.id); });
     return ini.trySave(reason);
 }

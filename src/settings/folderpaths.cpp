@@ -49,9 +49,9 @@ bool hasDriveLetter(const QString& path) {
 
 }  // namespace
 
-QString DatabasePathsFile() { return settingsPlaces().settingsDir + QStringLiteral("Datenbankpfade.ini"); }
+QString databasePathsFile() { return settingsPlaces().settingsDir + QStringLiteral("Datenbankpfade.ini"); }
 
-QString PathInFolderFile(const QString& path, const QString& folder) {
+QString pathInFolderFile(const QString& path, const QString& folder) {
     if (path.isEmpty() || folder.isEmpty() || !QDir::isAbsolutePath(path))
         return QString();
     const QString base = cleanFolder(folder);
@@ -64,7 +64,7 @@ QString PathInFolderFile(const QString& path, const QString& folder) {
     return clean.mid(base.size() + 1) + (isFolder ? QStringLiteral("/") : QString());
 }
 
-QString PathFromFolderFile(const QString& stored, const QString& folder) {
+QString pathFromFolderFile(const QString& stored, const QString& folder) {
     if (stored.isEmpty() || folder.isEmpty() || hasDriveLetter(stored))
         return QString();
     const QString base = cleanFolder(folder);
@@ -77,9 +77,9 @@ QString PathFromFolderFile(const QString& stored, const QString& folder) {
     return clean + (isFolder ? QStringLiteral("/") : QString());
 }
 
-bool KeepPathsInsideFolder(const OptionStore& store, IniFile& ini, const QString& folder,
+bool keepPathsInsideFolder(const OptionStore& store, IniFile& ini, const QString& folder,
                            const std::function<bool(const OptionDef&)>& only) {
-    IniFile account(DatabasePathsFile());
+    IniFile account(databasePathsFile());
     const QString section = accountSection(folder);
     bool accountChanged = false;
     auto forget = [&](const QString& key) {
@@ -93,7 +93,7 @@ bool KeepPathsInsideFolder(const OptionStore& store, IniFile& ini, const QString
         if (!isFolderFilePath(d) || (only && !only(d)))
             continue;
         const QString value = ini.readString(d.section, d.key, QString());
-        const QString relative = PathInFolderFile(value, folder);
+        const QString relative = pathInFolderFile(value, folder);
         if (!ini.valueExists(d.section, d.key) || !QDir::isAbsolutePath(value)) {
             forget(accountKey(d));
         } else if (!relative.isNull()) {
@@ -124,11 +124,11 @@ bool KeepPathsInsideFolder(const OptionStore& store, IniFile& ini, const QString
     return true;
 }
 
-void ResolveFolderPaths(const OptionStore& store, IniFile& ini, const QString& folder, bool withAccountPaths) {
+void resolveFolderPaths(const OptionStore& store, IniFile& ini, const QString& folder, bool withAccountPaths) {
     IniFile account;
     QString section;
     if (withAccountPaths) {
-        account = IniFile(DatabasePathsFile());
+        account = IniFile(databasePathsFile());
         section = accountSection(folder);
         if (account.readString(section, kFolderKey, QString()) != cleanFolder(folder) + u'/')
             withAccountPaths = false;
@@ -140,7 +140,7 @@ void ResolveFolderPaths(const OptionStore& store, IniFile& ini, const QString& f
         if (ini.valueExists(d.section, d.key)) {
             const QString value = ini.readString(d.section, d.key, QString());
             if (!value.isEmpty()) {
-                const QString path = PathFromFolderFile(value, folder);
+                const QString path = pathFromFolderFile(value, folder);
                 if (path.isNull())
                     ini.deleteKey(d.section, d.key);
                 else if (path != value)

@@ -21,27 +21,27 @@ class OptionStore;
 struct OptionDef;
 
 // The account's file of the paths that lie outside its database folders.
-QString DatabasePathsFile();
+QString databasePathsFile();
 
 // The form a path takes in the settings file of `folder`: relative to the folder ("./" for
 // the folder itself, a folder keeping its closing "/"); a null string when the path lies
 // outside the folder.
-QString PathInFolderFile(const QString& path, const QString& folder);
+QString pathInFolderFile(const QString& path, const QString& folder);
 // The path a value of the settings file of `folder` stands for: a relative value below the
 // folder, an absolute one as it is when it lies inside; a null string when it leads
 // outside the folder (also through ".."), and for a value with a drive letter.
-QString PathFromFolderFile(const QString& stored, const QString& folder);
+QString pathFromFolderFile(const QString& stored, const QString& folder);
 
 // Before the settings file of `folder` is saved: its path options become relative, those
 // outside the folder leave it for the account's file (a value equal to its default is kept
 // nowhere, nor one the file does not hold). `only`, when given, names the options the
 // caller wrote; the others stay as they are. False (after the message "Schreibfehler: ")
 // when the account's file could not be written.
-bool KeepPathsInsideFolder(const OptionStore& store, IniFile& ini, const QString& folder,
+bool keepPathsInsideFolder(const OptionStore& store, IniFile& ini, const QString& folder,
                            const std::function<bool(const OptionDef&)>& only = {});
 // After the settings file of `folder` was read into `ini` (in memory): its path options as
 // absolute paths, those leading outside removed; with `withAccountPaths` the account's own
 // paths for this folder fill the options the file does not hold.
-void ResolveFolderPaths(const OptionStore& store, IniFile& ini, const QString& folder, bool withAccountPaths);
+void resolveFolderPaths(const OptionStore& store, IniFile& ini, const QString& folder, bool withAccountPaths);
 
 }  // namespace settings

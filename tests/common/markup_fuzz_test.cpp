@@ -11,7 +11,7 @@
 
 #include <random>
 
-namespace {
+namespace markup_fuzz {
 
 class RandomText {
 public:
@@ -185,4 +185,4 @@ TEST(RandomizedMarkup, AnselConversionEnds) {
     }
 }
 
-}  // namespace
+}  // namespace markup_fuzz

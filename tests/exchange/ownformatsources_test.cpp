@@ -443,11 +443,11 @@ TEST(SourceCitations, RenameReachesEveryFormAndNothingElse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const QString text = QString::fromUtf8(c.text);
-        const QString out = c.sourceField ? exchange::transfer::RenameSourceReferences(text, renamed)
-                                          : exchange::transfer::RenameSourceTokens(text, renamed);
+        const QString out = c.sourceField ? exchange::transfer::renameSourceReferences(text, renamed)
+                                          : exchange::transfer::renameSourceTokens(text, renamed);
         EXPECT_EQ(out, QString::fromUtf8(c.result));
     }
-    EXPECT_EQ(exchange::transfer::SourceKeysOfReferences(QStringLiteral("frei $ KB(12) *STA/S.5 https://a.b/c 12")),
+    EXPECT_EQ(exchange::transfer::sourceKeysOfReferences(QStringLiteral("frei $ KB(12) *STA/S.5 https://a.b/c 12")),
               (QStringList{QStringLiteral("KB"), QStringLiteral("STA")}));
 }
 

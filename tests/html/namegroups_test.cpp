@@ -117,8 +117,8 @@ TEST_F(NameGroupsTest, SubgroupsOfTheSameGivenNameStayApartAndSmallGroupsStayWho
     EXPECT_EQ(r.value(QStringLiteral("Groß !Johann !0003")).anz, 17);
     EXPECT_EQ(r.keys(), (QStringList{QStringLiteral("Berg"), QStringLiteral("Groß !Johann"),
                                      QStringLiteral("Groß !Johann !0002"), QStringLiteral("Groß !Johann !0003")}));
-    EXPECT_EQ(IndexGroupHeading(QStringLiteral("Gro&szlig; !Johann")), QStringLiteral("Gro&szlig;  &gt; ab Johann"));
-    EXPECT_EQ(IndexGroupHeading(QStringLiteral("Gro&szlig; !Johann !0002")),
+    EXPECT_EQ(indexGroupHeading(QStringLiteral("Gro&szlig; !Johann")), QStringLiteral("Gro&szlig;  &gt; ab Johann"));
+    EXPECT_EQ(indexGroupHeading(QStringLiteral("Gro&szlig; !Johann !0002")),
               QStringLiteral("Gro&szlig;  &gt; ab Johann (Forts.)"));
     EXPECT_EQ(r.value(QStringLiteral("Berg")).anz, 3);
     EXPECT_FALSE(r.contains(QStringLiteral("Groß")));
@@ -147,7 +147,7 @@ TEST_F(NameGroupsTest, EachSubgroupListsItsOwnPersonsAndNotTheFirstOfTheNext) {
     EXPECT_EQ(groups.groups.size(), 2);
 }
 
-TEST(CutNameGroup, GivenNamesStayTogetherAndOnlyTooManyAreCutByCount) {
+TEST(cutNameGroup, GivenNamesStayTogetherAndOnlyTooManyAreCutByCount) {
     struct Run {
         const char* given;
         int persons;
@@ -181,7 +181,7 @@ TEST(CutNameGroup, GivenNamesStayTogetherAndOnlyTooManyAreCutByCount) {
                              QStringLiteral(" !1850.01.%1 !").arg(sorts.size(), 4, 10, QChar(u'0'));
                 shown << (i >= r.hiddenFirst);
             }
-        const QList<NameSubgroup> parts = CutNameGroup(QStringLiteral("Nowak"), sorts, shown);
+        const QList<NameSubgroup> parts = cutNameGroup(QStringLiteral("Nowak"), sorts, shown);
         QList<std::pair<QString, int>> got;
         QList<int> rows;
         for (const NameSubgroup& p : parts) {

@@ -129,7 +129,7 @@ TEST_F(CopiedFolderTest, ACopyInAnotherHomeUsesItsOwnTablesAndNeverTheFirstHome)
     EXPECT_EQ(db::SharedConnection::existing(dbA + QStringLiteral("Meier.db")), nullptr);
     const QString folderFile = fileText(dbA + QStringLiteral("Vorlind.ini"));
     EXPECT_FALSE(folderFile.contains(homeA)) << folderFile.toStdString();
-    EXPECT_TRUE(fileText(settings::DatabasePathsFile()).contains(homeA + QStringLiteral("Bilder/")));
+    EXPECT_TRUE(fileText(settings::databasePathsFile()).contains(homeA + QStringLiteral("Bilder/")));
 
     // The folders copied into Bert's home, opened by Bert.
     const QString lookupA = state().LookupDir;
@@ -187,7 +187,7 @@ TEST_F(CopiedFolderTest, ACopyInAnotherHomeUsesItsOwnTablesAndNeverTheFirstHome)
     familydb::removeProcessTempDir();
     EXPECT_EQ(tree(homeA), annasHome);
     EXPECT_FALSE(fileText(dbB + QStringLiteral("Vorlind.ini")).contains(homeA));
-    EXPECT_FALSE(fileText(settings::DatabasePathsFile()).contains(homeA));
+    EXPECT_FALSE(fileText(settings::databasePathsFile()).contains(homeA));
     EXPECT_FALSE(fileText(settings::ProgramSettingsFile()).contains(homeA + QStringLiteral("Berichte")));
     settings::settingsPlaces() = annasPlaces;
     bert.reset();

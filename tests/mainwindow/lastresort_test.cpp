@@ -49,7 +49,7 @@ TEST_F(LastResort, EveryKindOfFailureIsShownInGermanAndGoesNoFurther) {
         std::function<void(const std::function<void()>&)> run;
     };
     const Edge edges[] = {
-        {"event loop", [](const std::function<void()>& f) { EXPECT_FALSE(DeliverReportingFailures([&] { f(); return true; })); }},
+        {"event loop", [](const std::function<void()>& f) { EXPECT_FALSE(deliverReportingFailures([&] { f(); return true; })); }},
         {"main window handler", [](const std::function<void()>& f) { RunReportingDbErrors(f); }},
         {"window handler", [](const std::function<void()>& f) { familydb::ReportDbErrors(f); }},
     };

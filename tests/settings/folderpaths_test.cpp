@@ -38,21 +38,21 @@ TEST(FolderPaths, FormInTheFileAndBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        const QString stored = PathInFolderFile(QString::fromUtf8(c.path), folder);
+        const QString stored = pathInFolderFile(QString::fromUtf8(c.path), folder);
         if (!c.stored) {
             EXPECT_TRUE(stored.isNull());
             continue;
         }
         EXPECT_EQ(stored, QString::fromUtf8(c.stored));
         // The same file in the same folder, also when the folder was copied elsewhere.
-        EXPECT_EQ(PathFromFolderFile(stored, folder), QDir::cleanPath(QString::fromUtf8(c.path)) + (stored.endsWith(u'/') ? "/" : ""));
-        EXPECT_EQ(PathFromFolderFile(stored, QStringLiteral("/home/bert/Kopie/")),
+        EXPECT_EQ(pathFromFolderFile(stored, folder), QDir::cleanPath(QString::fromUtf8(c.path)) + (stored.endsWith(u'/') ? "/" : ""));
+        EXPECT_EQ(pathFromFolderFile(stored, QStringLiteral("/home/bert/Kopie/")),
                   QStringLiteral("/home/bert/Kopie/") + (stored == QLatin1String("./") ? QString() : stored));
     }
     // What a file may hold that leads out of its folder: read as nothing.
     for (const char* bad : {"../Berichte/", "a/../../x.db", "/home/anna/Berichte/", "C:\\Ahnen\\Ausgabe\\", "C:/x"})
-        EXPECT_TRUE(PathFromFolderFile(QString::fromUtf8(bad), folder).isNull()) << bad;
-    EXPECT_EQ(PathFromFolderFile(QStringLiteral("/home/anna/Vorlind_Daten/AF_DBank/Sort1.sor"), folder),
+        EXPECT_TRUE(pathFromFolderFile(QString::fromUtf8(bad), folder).isNull()) << bad;
+    EXPECT_EQ(pathFromFolderFile(QStringLiteral("/home/anna/Vorlind_Daten/AF_DBank/Sort1.sor"), folder),
               QStringLiteral("/home/anna/Vorlind_Daten/AF_DBank/Sort1.sor"));
 }
 
@@ -106,7 +106,7 @@ TEST_F(SettingsTest, TheFolderFileKeepsItsPathsAndTheAccountKeepsTheOthers) {
     EXPECT_FALSE(file.contains(dir(""))) << file.toStdString();
     EXPECT_TRUE(file.contains("DestFileN=Meier.db")) << file.toStdString();
     EXPECT_TRUE(file.contains("JPGPath=Bilder/")) << file.toStdString();
-    EXPECT_TRUE(text(DatabasePathsFile()).contains(outside));
+    EXPECT_TRUE(text(databasePathsFile()).contains(outside));
 
     // The same account reads everything back.
     TFEinst again;
@@ -131,5 +131,5 @@ TEST_F(SettingsTest, TheFolderFileKeepsItsPathsAndTheAccountKeepsTheOthers) {
     st.Autogen = dir("bert/Ausgabe/");
     ASSERT_TRUE(WriteSettings(other, db, true));
     EXPECT_EQ(text(dir("config/Vorlind/Datenbankpfade.ini")), annas);
-    EXPECT_TRUE(text(DatabasePathsFile()).contains(dir("bert/Ausgabe/")));
+    EXPECT_TRUE(text(databasePathsFile()).contains(dir("bert/Ausgabe/")));
 }

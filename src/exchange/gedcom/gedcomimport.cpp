@@ -90,7 +90,7 @@ void GedcomImport::setFitted(db::Table* table, const QString& field, const QStri
     // The table cuts what is longer than its field; the log says so, with the whole text.
     const int size = table->fieldByName(field).size();
     if (size > 0 && text.size() > size) {
-        logLine(3, FieldCutMessage(size, field, text));
+        logLine(3, fieldCutMessage(size, field, text));
         if (place) {
             table->setValue(field, FitPlaceText(text, size));
             return;
@@ -357,7 +357,7 @@ void GedcomImport::openTables() {
         registry_ = std::make_unique<places::PlaceRegistry>(*orte_, nullptr, [] { return true; });
         registry_->BeginNewPlaceCount(QString());
         registry_->onCut = [this](const QString& field, const QString& text, int width) {
-            logLine(3, FieldCutMessage(width, familydb::tables::Orte + u' ' + field, text));
+            logLine(3, fieldCutMessage(width, familydb::tables::Orte + u' ' + field, text));
         };
     }
 }

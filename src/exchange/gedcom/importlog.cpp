@@ -233,7 +233,7 @@ void ImportLog::LogImportMessage(const QString& lineText, int pointer, const QSt
     writeLine(out);
 }
 
-QString FieldCutMessage(int width, const QString& field, const QString& text) {
+QString fieldCutMessage(int width, const QString& field, const QString& text) {
     return QStringLiteral("Feld zu lang, auf %1 Zeichen gekürzt: %2 = %3").arg(width).arg(field, text);
 }
 

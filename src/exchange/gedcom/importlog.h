@@ -83,6 +83,6 @@ private:
 };
 
 // The log entry of a text kept cut to the width of its field.
-QString FieldCutMessage(int width, const QString& field, const QString& text);
+QString fieldCutMessage(int width, const QString& field, const QString& text);
 
 }  // namespace exchange::gedcom

@@ -220,7 +220,7 @@ void GedcomXmlImport::openTables() {
         registry_ = std::make_unique<places::PlaceRegistry>(*orte_, nullptr, [] { return true; });
         registry_->BeginNewPlaceCount(QString());
         registry_->onCut = [this](const QString& field, const QString& text, int width) {
-            message(QString(), gedcom::FieldCutMessage(width, familydb::tables::Orte + u' ' + field, text));
+            message(QString(), gedcom::fieldCutMessage(width, familydb::tables::Orte + u' ' + field, text));
         };
     }
 }

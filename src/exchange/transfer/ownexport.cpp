@@ -191,7 +191,7 @@ OwnExportResult ExportOwnFormat(familydb::FamilyDatabase& db, familydb::PersonCi
     // What every written row passes through: its media files and its citations.
     auto memoMedia = [&](db::Table& t) {
         if (o.copyMedia && t.hasField(f::Memo)) media.copyMarked(t.value(f::Memo).toString(), r);
-        for (const QString& key : CitedSourceKeys(t))
+        for (const QString& key : citedSourceKeys(t))
             if (!citedSet.contains(key)) {
                 citedSet.insert(key);
                 cited << key;

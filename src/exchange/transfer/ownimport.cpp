@@ -207,7 +207,7 @@ private:
     // rows then follow (cite).
     void planSources();
     void cite(db::Table& row) {
-        if (!renamedSources_.isEmpty()) RenameCitedSourceKeys(row, renamedSources_);
+        if (!renamedSources_.isEmpty()) renameCitedSourceKeys(row, renamedSources_);
     }
     void mergeLookupTables();
     void stageResultTables();

@@ -49,7 +49,7 @@ void addOnce(QStringList& keys, const QStringList& found) {
 
 }  // namespace
 
-QStringList SourceKeysOfReferences(const QString& text, bool dollarBefore) {
+QStringList sourceKeysOfReferences(const QString& text, bool dollarBefore) {
     QStringList keys;
     if (text.isEmpty())
         return keys;
@@ -60,7 +60,7 @@ QStringList SourceKeysOfReferences(const QString& text, bool dollarBefore) {
     return keys;
 }
 
-QString RenameSourceReferences(const QString& text, const QHash<QString, QString>& renamed, bool dollarBefore) {
+QString renameSourceReferences(const QString& text, const QHash<QString, QString>& renamed, bool dollarBefore) {
     if (renamed.isEmpty() || !(dollarBefore || text.contains(u'$')))
         return text;
     const QString source = dollarBefore ? kDollar + text : text;
@@ -83,7 +83,7 @@ QString RenameSourceReferences(const QString& text, const QHash<QString, QString
     return dollarBefore ? out.mid(kDollar.size()) : out;
 }
 
-QString RenameSourceTokens(const QString& text, const QHash<QString, QString>& renamed) {
+QString renameSourceTokens(const QString& text, const QHash<QString, QString>& renamed) {
     if (renamed.isEmpty() || !text.contains(u'/'))
         return text;
     const int n = int(text.size());
@@ -99,7 +99,7 @@ QString RenameSourceTokens(const QString& text, const QHash<QString, QString>& r
             continue;
         // The token's word begins right after its opening slash.
         const QString word = token.mid(kDollar.size());
-        const QString changed = RenameSourceReferences(word, renamed, true);
+        const QString changed = renameSourceReferences(word, renamed, true);
         if (changed != word) {
             out += QStringView(text).mid(copied, pos - copied);
             out += changed;
@@ -113,22 +113,22 @@ QString RenameSourceTokens(const QString& text, const QHash<QString, QString>& r
     return out;
 }
 
-QStringList CitedSourceKeys(db::Table& row) {
+QStringList citedSourceKeys(db::Table& row) {
     QStringList keys;
     if (row.hasField(f::Quellen) && row.hasField(f::Memo))
-        keys = SourceKeysOfReferences(
+        keys = sourceKeysOfReferences(
             memotools::JoinSourcesText(row.value(f::Quellen).toString(), row.value(f::Memo).toString()));
     for (int i = 0; i < row.fieldCount(); ++i) {
         if (!isTextField(row, i))
             continue;
         const QString text = row.field(i).value().toString();
         if (text.contains(u'/'))
-            addOnce(keys, SourceKeysOfReferences(CollectSlashTokens(text, true)));
+            addOnce(keys, sourceKeysOfReferences(CollectSlashTokens(text, true)));
     }
     return keys;
 }
 
-bool RenameCitedSourceKeys(db::Table& row, const QHash<QString, QString>& renamed) {
+bool renameCitedSourceKeys(db::Table& row, const QHash<QString, QString>& renamed) {
     if (renamed.isEmpty())
         return false;
     bool changed = false;
@@ -136,7 +136,7 @@ bool RenameCitedSourceKeys(db::Table& row, const QHash<QString, QString>& rename
         // The person's whole sources text: a longer key may move its end into the memo's
         // continuation passage.
         const QString whole = memotools::JoinSourcesText(row.value(f::Quellen).toString(), row.value(f::Memo).toString());
-        const QString renamedWhole = RenameSourceReferences(whole, renamed);
+        const QString renamedWhole = renameSourceReferences(whole, renamed);
         if (renamedWhole != whole)
             changed = familydb::AddSourceToPerson(row, renamedWhole);
     }
@@ -145,7 +145,7 @@ bool RenameCitedSourceKeys(db::Table& row, const QHash<QString, QString>& rename
             continue;
         const db::Field field = row.field(i);
         const QString text = field.value().toString();
-        const QString next = RenameSourceTokens(text, renamed);
+        const QString next = renameSourceTokens(text, renamed);
         if (next != text) {
             field.setValue(next);
             changed = true;

@@ -18,17 +18,17 @@ namespace exchange::transfer {
 // Keys of a text in the source-field form: the reference words after its first "$" (a
 // numbered entry counts for the key before its bracket; web addresses are no keys). With
 // `dollarBefore` the whole text is read as if a "$" stood in front of it.
-QStringList SourceKeysOfReferences(const QString& text, bool dollarBefore = false);
+QStringList sourceKeysOfReferences(const QString& text, bool dollarBefore = false);
 // The same text with every reference to a key of `renamed` (old key -> new key) written
 // with its new key; event signs, locations and entries stay as they were.
-QString RenameSourceReferences(const QString& text, const QHash<QString, QString>& renamed, bool dollarBefore = false);
+QString renameSourceReferences(const QString& text, const QHash<QString, QString>& renamed, bool dollarBefore = false);
 // The same for the slash tokens of a text ("/KB(12)/" -> "/KBA(12)/").
-QString RenameSourceTokens(const QString& text, const QHash<QString, QString>& renamed);
+QString renameSourceTokens(const QString& text, const QHash<QString, QString>& renamed);
 
 // The keys the current record cites, each once, in the order met.
-QStringList CitedSourceKeys(db::Table& row);
+QStringList citedSourceKeys(db::Table& row);
 // Writes the record's citations of the keys of `renamed` with their new keys; the record
 // must be editing or inserting. True when a field changed.
-bool RenameCitedSourceKeys(db::Table& row, const QHash<QString, QString>& renamed);
+bool renameCitedSourceKeys(db::Table& row, const QHash<QString, QString>& renamed);
 
 }  // namespace exchange::transfer

@@ -100,7 +100,7 @@ QString fullScannedDate(const QString& scanned) {
 
 }  // namespace
 
-QString MarriageTextAge(const QString& text) {
+QString marriageTextAge(const QString& text) {
     qsizetype star = text.indexOf(u'*');
     const qsizetype gt = text.indexOf(u'>');
     if (star >= 0 && gt >= 0 && star < gt) star = text.indexOf(u'*', star + 1);
@@ -120,7 +120,7 @@ QString partnerFromMarriageText(PhraseContext& c, const MarriageRecord& r, int m
     QString raw = r.Text.trimmed();
     if (marriageCount == 1 && raw == QLatin1String("unbekannt")) raw.clear();
     if (raw.isEmpty()) return QString();
-    const QString age = c.on(opt::mAlter) ? MarriageTextAge(raw) : QString();
+    const QString age = c.on(opt::mAlter) ? marriageTextAge(raw) : QString();
     QString s = textWithNotes(raw, notes);
     const qsizetype blank = s.indexOf(u' ');
     if (blank >= 0) s = QStringLiteral("{\\b ") + s.left(blank) + QStringLiteral("}") + s.mid(blank);

@@ -47,7 +47,7 @@ QString MarriageNumbers(const phrases::PhraseContext& c, int marriageCount, int 
 // The age a marriage text tells of a partner missing from the database: the worded difference
 // of the dates after "*" (the one after the first ">" when the first "*" stands before it) and
 // after "+". Empty unless both dates are complete.
-QString MarriageTextAge(const QString& text);
+QString marriageTextAge(const QString& text);
 
 // The full phrase of a person entry. lastPartner is 0 before a person's first marriage and
 // passed on unchanged; a partner named in the record before is not named again.

@@ -425,7 +425,7 @@ bool SaveChartPicture(QChart& chart, const QString& path, QString* reason, QSize
     image.setDotsPerMeterY(dpm);
     // Made whole in memory, then put in place by the safe writer: no name beside the picture
     // is written through, and a link planted under the picture's name is refused.
-    QByteArray bytes = EncodeImage(image, "JPG", 90);
+    QByteArray bytes = encodeImage(image, "JPG", 90);
     if (bytes.isEmpty()) {
         if (reason) *reason = path + QStringLiteral(" kann nicht geschrieben werden");
         return false;
