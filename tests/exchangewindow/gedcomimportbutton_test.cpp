@@ -122,7 +122,7 @@ TEST_F(GedcomImportButton, EveryBoxOfAnImportIsAnsweredAsTheUserAnswersIt) {
     db::Table* a = database->ATab;
     EXPECT_EQ(a->recordCount(), 3);
     ASSERT_TRUE(a->locate(f::VName, {"Anna"}));
-    EXPECT_EQ(a->value(f::Quellen).toString(), QStringLiteral("$ Kirche"));
+    EXPECT_EQ(a->value(f::Quellen).toString(), QStringLiteral("$ *Kirche"));
     EXPECT_TRUE(w.GedComImpBtn->isEnabled());
 }
 
