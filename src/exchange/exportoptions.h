@@ -52,6 +52,9 @@ class GedcomExportSettings;
 // options of `options` (every rule applied, "SUBMbox" cleared for "anderes Programm"), with
 // the researcher's data of the contact page.
 exchange::gedcom::GedcomExportOptions GedcomExportOptionsFrom(const familydb::OptionSource& options);
+// The same after a click on item `scope` of "Zu exportierender Datenumfang" (4: "Umfassend +
+// Medien"): what the page writes when a user chooses that scope, for a run without the window.
+exchange::gedcom::GedcomExportOptions gedcomExportOptionsForScope(const familydb::OptionSource& options, int scope);
 
 class GedcomExportSettings {
 public:
@@ -62,6 +65,9 @@ public:
     int charset() const { return charset_; }       // ChrSet: 0 ASCII, 1 ANSI, 2 UTF-8
     int target() const { return target_; }         // ZielGrp: 0 own program, 1 other
     int scope() const { return scope_; }           // RadioGroup1, -1 none chosen
+    // The item of "Zu exportierender Datenumfang" whose preset gives exactly the boxes and the
+    // character set shown now; -1 when none does (the catalogue's defaults are no preset).
+    int matchingScope() const;
     bool detailedHeader() const { return header_; }
 
     // A user's click on a box (or a program setting it): the value, then the box's rule.

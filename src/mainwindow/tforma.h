@@ -101,6 +101,9 @@ public:
     // ---- opening, creating and closing
     void OpenDBank();
     void CloseDBank();
+    // Closes the quick finder and the name list when they exist; reports, exports and the web
+    // site call it before they start.
+    void CloseFindWindows();
     void CheckSettingsSane();
     void ShowMarriageGrid();
     // A new database: its folder asked (and whether to overwrite one there); `moreQuestions`
@@ -169,6 +172,9 @@ public:
     void ValidateDBList();
     // Sets a status bar panel (0 to 2).
     void setStatusPanel(int panel, const QString& text);
+    // The outcome of a query or command in the record counter's panel: a counter still
+    // waiting to be written (the run moved the person table) does not overwrite it.
+    void showRunOutcome(const QString& text);
     QString statusPanel(int panel) const;
 
     // ---- person display
@@ -207,6 +213,10 @@ public:
     void Memo2Click();
     void Memo3Click();
     void PNEditExit();
+    // Entering the person number warns while a table is being edited.
+    void PNEditEnter();
+    // A double click on the surname rule's label shows the settings.
+    void Label25DblClick();
     void neuKekEditExit();
     void KekDnBtnClick();
     void KekUpBtnClick();
