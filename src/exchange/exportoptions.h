@@ -6,6 +6,7 @@
 // test drives it without any widget.
 
 #include "exchange/gedcom/gedcomwriter.h"
+#include "settings/optionids.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,10 +41,10 @@ const QStringList& ExportCharsetItems();
 const QStringList& TargetProgramItems();
 
 // Option ids of the controls outside the check boxes.
-inline const QString kChrSetOption = QStringLiteral("TFDExch.ChrSet");
-inline const QString kZielGrpOption = QStringLiteral("TFDExch.ZielGrp");
-inline const QString kHeaderOption = QStringLiteral("TFDExch.mHDausf");
-inline const QString kSpecialFieldTagOption = QStringLiteral("TFDExch.SPFDEdit");
+inline const QString kChrSetOption = settings::options::TFDExch::ChrSet;
+inline const QString kZielGrpOption = settings::options::TFDExch::ZielGrp;
+inline const QString kHeaderOption = settings::options::TFDExch::mHDausf;
+inline const QString kSpecialFieldTagOption = settings::options::TFDExch::SPFDEdit;
 QString ExportOptionId(ExportBox box);
 
 class GedcomExportSettings;

@@ -12,6 +12,8 @@
 // the place-name table made by CreateOrtNamenTable and, for the persons, the family
 // database. The shown person and marriage stay as they were.
 
+#include "settings/optionids.h"
+
 #include <QString>
 
 #include <memory>
@@ -26,8 +28,8 @@ namespace exchange {
 
 // The options of the data exchange window the surname-place rows read.
 namespace nameperiodoptions {
-inline const QString mFOKOLebph = QStringLiteral("TFDExch.mFOKOLebph");  // "mit Lebensphasen": every life phase adds its place
-inline const QString mFOKOmark = QStringLiteral("TFDExch.mFOKOmark");    // "mit Ergebniscode": the look-up's code after the place id
+using settings::options::TFDExch::mFOKOLebph;  // "mit Lebensphasen": every life phase adds its place
+using settings::options::TFDExch::mFOKOmark;  // "mit Ergebniscode": the look-up's code after the place id
 }  // namespace nameperiodoptions
 
 // The surname as the researcher export writes it: a trailing generation number ("Müller II",

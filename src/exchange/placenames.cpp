@@ -35,6 +35,7 @@
 #include "reports/output/reportoutput.h"
 #include "reports/phrases/phrasecontext.h"
 #include "settings/internetaddresses.h"
+#include "settings/optionids.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -355,7 +356,7 @@ private:
 
 namespace {
 // The name of the regional places reload table of the places reload window.
-const QString ReloadTableOption = QStringLiteral("TFFOrt.N1Name");
+const QString ReloadTableOption = settings::options::TFFOrt::N1Name;
 }  // namespace
 
 NamePlaceRun::NamePlaceRun(familydb::FamilyDatabase& db, reports::ReportOutput& report, reports::ListAppendices& lists)

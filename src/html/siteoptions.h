@@ -3,6 +3,8 @@
 // options of the settings dialog. One list, so that the run order, the start checks and the
 // person-set preparation spell every name once.
 
+#include "settings/optionids.h"
+
 #include <QString>
 
 namespace html::siteopt {
@@ -42,19 +44,19 @@ inline const QString mALgraf = QStringLiteral("mALgraf");
 inline const QString mMigrAL = QStringLiteral("mMigrAL");
 
 // ---- options of the settings dialog
-inline const QString GenCtr = QStringLiteral("GenCtr");        // generations of lists
-inline const QString mLeg = QStringLiteral("mLeg");            // "Legende"
-inline const QString mONList = QStringLiteral("mONList");      // names/places list "einfügen"
-inline const QString mVorspann = QStringLiteral("mVorspann");
-inline const QString mGenReg = QStringLiteral("mGenReg");      // "Generations-Register"
-inline const QString mQList = QStringLiteral("mQList");        // sources "im Anhang"
-inline const QString mDOC = QStringLiteral("mDOC");            // source notes "einfügen"
-inline const QString mKarte = QStringLiteral("mKarte");        // maps "aus Vorlagen"
-inline const QString mOBeschr = QStringLiteral("mOBeschr");
+using settings::options::GenCtr;  // generations of lists
+using settings::options::mLeg;  // "Legende"
+using settings::options::mONList;  // names/places list "einfügen"
+using settings::options::mVorspann;
+using settings::options::mGenReg;  // "Generations-Register"
+using settings::options::mQList;  // sources "im Anhang"
+using settings::options::mDOC;  // source notes "einfügen"
+using settings::options::mKarte;  // maps "aus Vorlagen"
+using settings::options::mOBeschr;
 inline const QString SortGrp = QStringLiteral("SortGrp");
-inline const QString QuGrp = QStringLiteral("QuGrp");
-inline const QString QTGrp = QStringLiteral("QTGrp");
-inline const QString mBilder = QStringLiteral("mBilder");
+using settings::options::QuGrp;
+using settings::options::QTGrp;
+using settings::options::mBilder;
 // the description options: any of them asks for description pages
 inline const char* const kDescriptionOptions[] = {"mOBeschr",  "mFNBeschr", "mVNBeschr", "mLPBeschr",
                                                   "mTUBeschr", "mAbkBeschr", "mQuBeschr"};

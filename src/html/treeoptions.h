@@ -2,23 +2,25 @@
 // The option names the tree pages, graphic tables and their sets read (settings dialog and
 // export window), spelled once.
 
+#include "settings/optionids.h"
+
 #include <QString>
 
 namespace html::treeopt {
 
 // ---- settings dialog
-inline const QString mHtmB_farb = QStringLiteral("mHtmB_farb");    // "Linien farbig"
-inline const QString mHtmAT_mBer = QStringLiteral("mHtmAT_mBer");  // "Beruf und Orte" in table cells
-inline const QString mHATeinr = QStringLiteral("mHATeinr");        // "eingerückt"
-inline const QString mFillFarb = QStringLiteral("mFillFarb");      // "AT-Füllfarbe"
-inline const QString BmCtr = QStringLiteral("BmCtr");              // "Max. Anzahl Zweige:"
-inline const QString mPGeschw = QStringLiteral("mPGeschw");        // "Proband+Geschwister"
-inline const QString Zverh = QStringLiteral("Zverh");              // the marriage sign
-inline const QString AlbumCss = QStringLiteral("AlbumCss");        // style sheet of the main window's pages
-inline const QString HtmAT_maxGen = QStringLiteral("HtmAT_maxGen");
-inline const QString HtmATSatz_maxGen = QStringLiteral("HtmATSatz_maxGen");
-inline const QString HtmNF_maxGen = QStringLiteral("HtmNF_maxGen");
-inline const QString HtmNFSatz_maxGen = QStringLiteral("HtmNFSatz_maxGen");
+using settings::options::mHtmB_farb;  // "Linien farbig"
+using settings::options::mHtmAT_mBer;  // "Beruf und Orte" in table cells
+using settings::options::mHATeinr;  // "eingerückt"
+using settings::options::mFillFarb;  // "AT-Füllfarbe"
+using settings::options::BmCtr;  // "Max. Anzahl Zweige:"
+using settings::options::mPGeschw;  // "Proband+Geschwister"
+using settings::options::Zverh;  // the marriage sign
+using settings::options::AlbumCss;  // style sheet of the main window's pages
+using settings::options::HtmAT_maxGen;
+using settings::options::HtmATSatz_maxGen;
+using settings::options::HtmNF_maxGen;
+using settings::options::HtmNFSatz_maxGen;
 
 // ---- export window
 inline const QString mGlw = QStringLiteral("mGlw");          // develop repeated persons again

@@ -24,7 +24,7 @@ using familydb::rows::text;
 namespace {
 
 constexpr qsizetype kStackReserve = 5000;
-const QString kCutoffYear = QStringLiteral("EStichjT");  // "Ehen-Stichjahr" year
+const QString kCutoffYear = settings::options::EStichjT;  // "Ehen-Stichjahr" year
 
 int toNumber(const QString& s) {
     bool ok = false;

@@ -14,6 +14,7 @@
 #include "lists/ancestorlist.h"
 #include "lists/itemprotocol.h"
 #include "reports/statistics/lifedatastatistics.h"
+#include "settings/optionids.h"
 
 #include <QSet>
 #include <QString>
@@ -23,7 +24,7 @@
 
 namespace lists {
 
-inline const QString PersStat = QStringLiteral("PersStat");  // "Personendaten": print the persons
+using settings::options::PersStat;  // "Personendaten": print the persons
 inline constexpr int ReportKindStatisticsPersons = 11;
 inline constexpr int ReportKindFamilyAnalysis = 16;
 

@@ -16,6 +16,7 @@
 // the table layer, never by SQL text.
 
 #include "familydb/dboptions.h"
+#include "settings/optionids.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,7 +35,7 @@ inline const QString SortIndexName = QStringLiteral("InxF2");
 inline const QString SQLTempTableName = QStringLiteral("$SQLTemp$.db");
 inline const QString OneLineTableName = QStringLiteral("$einzeilig$.db");
 // "Datei-Vorschläge eindeutig": propose free file names.
-inline const QString mUniqFil = QStringLiteral("mUniqFil");
+using settings::options::mUniqFil;
 
 // The table names a result table may not take (compared without regard to case).
 const QStringList& ReservedTableNames();

@@ -38,7 +38,7 @@ namespace optid = settings::options;
 
 namespace {
 
-const QString kChosenSortList = QStringLiteral("TFAbfr.ListBox3");
+const QString kChosenSortList = settings::options::TFAbfr::ListBox3;
 const QString kNoResultTable = QStringLiteral("Keine Ergebnistabelle ausgewählt");
 // Report kind of the clan list.
 constexpr int kClanListKind = 34;

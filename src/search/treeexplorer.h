@@ -7,6 +7,8 @@
 // cursors of its own and needs no window; the explorer window shows what it returns and the
 // tree list report prints it.
 
+#include "settings/optionids.h"
+
 #include <QList>
 #include <QString>
 
@@ -32,7 +34,7 @@ inline constexpr int kTreeNodeLimitMin = 100;
 inline constexpr int kTreeNodeLimitMax = 5000;
 
 // The option "Max. Anzahl Zweige" (the node limit of the explorer).
-inline const QString kTreeNodeLimitOption = QStringLiteral("BmCtr");
+inline const QString kTreeNodeLimitOption = settings::options::BmCtr;
 
 // The mark of a union reached a second time.
 inline const QString kImplexMark = QStringLiteral("== Ehengleichheit == ");

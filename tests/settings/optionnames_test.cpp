@@ -90,6 +90,19 @@ QStringList literalReads(const QString& text) {
     return found;
 }
 
+// The ids a text declares as constants spelt out: "name = id".
+QStringList declaredIds(const QString& text) {
+    static const QRegularExpression constant(
+        QStringLiteral(R"re(\bconst\s+QString\s+(\w+)\s*=\s*QStringLiteral\("([^"]*)"\))re"));
+    QStringList found;
+    for (auto it = constant.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (catalogueNames().ids.contains(m.captured(2)))
+            found << m.captured(1) + QStringLiteral(" = \"") + m.captured(2) + u'"';
+    }
+    return found;
+}
+
 TEST(OptionNames, TheScanFindsALiteralReadAndPassesAConstant) {
     struct Case {
         const char* what;
@@ -108,6 +121,8 @@ TEST(OptionNames, TheScanFindsALiteralReadAndPassesAConstant) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(literalReads(QString::fromUtf8(c.text)).size(), c.found) << c.what;
+    EXPECT_EQ(declaredIds(QStringLiteral("inline const QString GenCtr = QStringLiteral(\"GenCtr\");\n")).size(), 1);
+    EXPECT_TRUE(declaredIds(QStringLiteral("using settings::options::GenCtr;\n")).isEmpty());
 }
 
 TEST(OptionNames, NoReadOutsideTheSettingsNamesAnOptionByALiteral) {
@@ -121,8 +136,14 @@ TEST(OptionNames, NoReadOutsideTheSettingsNamesAnOptionByALiteral) {
         if (relative.startsWith(QLatin1String("settings/")))
             continue;
         ++files;
-        for (const QString& read : literalReads(readFile(path)))
+        const QString text = readFile(path);
+        for (const QString& read : literalReads(text))
             found << relative + u':' + read;
+        // A second constant spelling an id out (the family database's own header excepted,
+        // which the settings headers re-export).
+        if (relative != QLatin1String("familydb/dboptions.h"))
+            for (const QString& id : declaredIds(text))
+                found << relative + QStringLiteral(": declares ") + id;
     }
     ASSERT_GT(files, 100) << "the sources were not found under " << src.toStdString();
     EXPECT_TRUE(found.isEmpty()) << "name these options through their constants (settings/options/):\n"
