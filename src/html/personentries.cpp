@@ -18,6 +18,7 @@
 #include "html/sitesources.h"
 #include "html/sitetext.h"
 #include "html/treepages.h"
+#include "lists/descentleadin.h"
 #include "platform/db/collation.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
@@ -479,6 +480,23 @@ QString PersonEntries::ResolvePersonReferences(const QString& textIn) {
 }
 
 // ------------------------------------------------------------------ parents and marriages
+
+QString PersonEntries::DescentLineHtml(int pn) {
+    if (!on("mVorspann") || (runType_ != 0 && runType_ != 2) || !descentMembers_)
+        return QString();
+    lists::DescentLeadIn leadIn(*ctx_);
+    const QString lines = leadIn.ClanLeadInHtml(pn, lists::MembersOf(descentMembers_), [this](int p) {
+        return PersonLink(links_, p).replace(QStringLiteral("<a href="), QStringLiteral("<a class=\"nf_mini\" href="));
+    });
+    if (lines.isEmpty())
+        return QString();
+    const bool foldable = on("mTxteinaus");
+    return QStringLiteral("<div class=\"klapp nojav\" style=\"font-size:0.8em\"><i class=\"spec\" "
+                          "style=\"font-size:1.25em\">Abstammungslinie:</i>") +
+           (foldable ? QStringLiteral("<span class=\"auf\">[-]</span><span class=\"zu\">[+]</span><div class=\"txt\">")
+                     : QStringLiteral("<br>")) +
+           lines + (foldable ? QStringLiteral("</div></div>") : QStringLiteral("</div>"));
+}
 
 QString PersonEntries::ParentsHtml(int father, int mother) {
     QString s;
@@ -1436,6 +1454,7 @@ QString PersonEntries::block(int pn, bool flowing) {
         head += QStringLiteral("<i class=\"spec\">Paten: </i>") + withSourceNotes(g) + kBr;
     }
     add(DeathBlockHtml(pn));
+    head += DescentLineHtml(pn);
     add(ParentsHtml(self.Vater, self.Mutter));
 
     QString body;

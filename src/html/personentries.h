@@ -65,6 +65,9 @@ public:
     // The result-table row of the person whose block is written (Kek for the prefix); the
     // block asks the row's Kek only in ancestor runs.
     void setResultRow(double kek) { kek_ = kek; }
+    // The run's persons (the result table or the descendants' table, a cursor of its own):
+    // the lines of descent walk through them. None: no lines of descent.
+    void setDescentMembers(db::Table* members) { descentMembers_ = members; }
     // The persons listed just before (for the kinship lead-in).
     void setPrevious(int previous, int beforePrevious) {
         previous_ = previous;
@@ -84,6 +87,10 @@ public:
     QString DeathLineHtml(int pn);
     QString BirthEntryHtml(int pn);
     QString DeathBlockHtml(int pn);
+    // "Abstammungslinie:": the lines of descent from the person's stem ancestor among the run's
+    // persons down to the lead-in's smallest Kekule number (result-table and descendant runs
+    // with the lead-in switched on); empty otherwise.
+    QString DescentLineHtml(int pn);
     QString AgeAtDeathHtml(int pn);
     QString ReligionOccupationHtml(int pn);
     QString ReligionOccupationSuffix(int pn);
@@ -227,6 +234,7 @@ private:
     familydb::FamilyDatabase& db_;
     const familydb::OptionSource& options_;
     SiteLinkTables links_;
+    db::Table* descentMembers_ = nullptr;
     int runType_;
     int runValue_;
     double kek_ = 0;
