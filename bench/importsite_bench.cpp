@@ -23,6 +23,7 @@
 #include "freshaccount.h"
 #include "gedcomrawbaseline.h"
 #include "importbench.h"
+#include "importwindow.h"
 #include "screenrun.h"
 #include "sitebench.h"
 #include "tabledigest.h"
@@ -150,22 +151,6 @@ SiteFigures writeSite(const QString& folder, const QString& out) {
     return r;
 }
 
-// Opens the GEDCOM file when asked; declines the listings and the renumbering the run offers
-// (the run without the window does neither).
-class ImportUser : public ScreenUser {
-public:
-    QString gedcom;
-    bool askYesNo(const QString& text, ui::QuestionKind kind, const QString& caption) override {
-        if (text.contains(QStringLiteral("Tabelle der importierten Personen")) ||
-            text.contains(QStringLiteral("Möchten Sie sie auslisten?")) ||
-            text.contains(QStringLiteral("jetzt nummeriert werden?")))
-            return false;
-        return ScreenUser::askYesNo(text, kind, caption);
-    }
-    void showMessage(int, const QString&, const QString&) override { ++messages; }
-    QString chooseOpenFile(const ui::FileChoice&) override { return gedcom; }
-};
-
 constexpr int kAccountFamily = 200;
 
 }  // namespace
@@ -236,7 +221,8 @@ int benchMain(int argc, char** argv) {
     // The window's import beside the same import without it, into folders of one kind: the
     // account's database (a small family, the lookup tables the program made) and a copy of
     // that kind made the same way.
-    ImportUser user;
+    importwindow::ImportUser user;
+    user.verbose = false;
     user.gedcom = importbench::copyInto(file, account.home.path());
     account.writeGeneratedFamily(kAccountFamily);
     ui::Interaction* previous = nullptr;
@@ -244,22 +230,14 @@ int benchMain(int argc, char** argv) {
     QTimer::singleShot(300, [&] {
         const auto finish = [&](int code) {
             exitCode = std::max(exitCode, code);
-            main->CloseDBank();
-            ui::setInteraction(previous);
-            DestroyProgramWindows();
-            familydb::removeProcessTempDir();
+            importwindow::closeProgram(*main, previous);
             app.exit(exitCode);
         };
-        QAction* menu = main->findChild<QAction*>(QStringLiteral("Datenaustausch1"));
-        if (!main->database().isDatabaseOpen() || !menu || !menu->isEnabled()) {
-            std::printf("FAILED: no database or no menu item Datenaustausch1\n");
+        TFDExch* exch = importwindow::openExchangeWindow(*main);
+        if (!exch) {
             finish(1);
             return;
         }
-        menu->trigger();
-        TFDExch* exch = programWindows().FDExch;
-        exch->onTagPause = [exch] { QTimer::singleShot(300, [exch] { exch->BitBtn1->click(); }); };
-        exch->PageControl1->setCurrentIndex(0);
 
         // The folder of the same kind: the same generated family, the lookup tables and the
         // empty program tables, made as the account's were.

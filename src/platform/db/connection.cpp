@@ -288,6 +288,10 @@ void SharedConnection::rollback() {
 void SharedConnection::checkpoint() {
     if (!writable_ || deferred_ > 0)
         return;
+    foldLog();
+}
+
+void SharedConnection::foldLog() {
     if (!sameFileAtPath())
         throw tableFileReplacedError(path_);
     endRead();
@@ -322,15 +326,8 @@ void SharedConnection::resumeSyncs() {
 void SharedConnection::checkpointUnsynced() {
     if (!writable_ || deferred_ <= 0)
         return;
-    if (!sameFileAtPath())
-        throw tableFileReplacedError(path_);
-    endRead();
-    detachReaders();
     // Synchronous is off while deferred: the checkpoint syncs neither the log nor the file.
-    int logFrames = 0, done = 0;
-    const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &done);
-    if (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
-        throwSqliteError(db_, rc, QDir::toNativeSeparators(path_));
+    foldLog();
 }
 
 int SharedConnection::runReadStatement(sqlite3_stmt*& stmt, const char* sql) {

@@ -126,6 +126,9 @@ public:
     bool sameFileAtPath() const;
 
 private:
+    // Folds the committed log into the table file (a passive checkpoint); whether it syncs is
+    // the connection's synchronous setting.
+    void foldLog();
     explicit SharedConnection(const QString& path);
     static int commitHook(void* self);
 
