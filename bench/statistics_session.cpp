@@ -86,8 +86,13 @@ int benchMain(int argc, char** argv) {
             std::printf("no window Lebensdaten\n");
             result = 1;
         } else {
-            window->move(60, 40);
-            window->resize(1100, 800);
+            // As it opens: at the size its diagrams need, titles and captions whole.
+            if (auto* other = main->findChild<QWidget*>(QStringLiteral("FDiagr"))) other->lower();
+            window->raise();
+            std::printf("Lebensdaten opens at %dx%d\n", window->width(), window->height());
+            if (auto* other = main->findChild<QWidget*>(QStringLiteral("FDiagr")))
+                std::printf("Sachgebiete opens at %dx%d at %d,%d\n", other->width(), other->height(), other->x(), other->y());
+            ShootScreen(outDir + QStringLiteral("shots/00-lebensdaten-opens.png"));
             ShootScreen(outDir + QStringLiteral("shots/01-lebensalter.png"));
             for (int step = 0; step < 4; ++step) window->Button1->click();
             std::printf("diagram: %s\n", qPrintable(window->TypGrp->currentText()));
@@ -123,8 +128,6 @@ int benchMain(int argc, char** argv) {
         } else {
             if (window) window->hide();
             subjects->show();
-            subjects->move(40, 30);
-            subjects->resize(1150, 860);
             subjects->raise();
             subjects->activateWindow();
             std::printf("Sachgebiete: %s drawn %d\n", qPrintable(subjects->TypGrp->currentItem()->text()),

@@ -14,6 +14,9 @@
 #include "platform/interaction/interaction.h"
 #include "reports/output/reportoutput.h"
 #include "reports/output/reporttext.h"
+#include "reports/statistics/fittedchartview.h"
+#include "reports/statistics/lifedatadiagrams.h"
+#include "commonwin/windowplace.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -252,18 +255,27 @@ TFATAnalyse::TFATAnalyse(QWidget* parent) : QWidget(parent, Qt::Window) {
     buttons->addWidget(set);
     buttons->addStretch(1);
     outer->addLayout(buttons);
-    int i = 1;
+    int i = 0;
     for (QChartView** view : {&Chart1, &Chart2, &Chart3}) {
+        const int index = i++;
+        // Each chart asks for room enough to read its title, its axes' titles and its captions;
+        // its title is broken to its width whenever that changes.
+        *view = new reports::FittedChartView(this, QSize(680, 290), QSize(360, 250), [this, index](QChartView& v) {
+            reports::fitChartTitle(*v.chart(), titles_[index], v.width());
+        });
         auto* chart = new QChart;
         // Numbers of the axes as the German interface writes them ("0,75").
         chart->setLocale(QLocale(QLocale::German, QLocale::Germany));
         chart->setLocalizeNumbers(true);
-        *view = new QChartView(chart, this);
-        (*view)->setObjectName(QStringLiteral("Chart") + QString::number(i++));
+        // Three charts share the window's height: little room around each plot.
+        chart->setMargins(QMargins(6, 4, 6, 4));
+        QChart* made = (*view)->chart();
+        (*view)->setChart(chart);
+        delete made;
+        (*view)->setObjectName(QStringLiteral("Chart") + QString::number(index + 1));
         (*view)->setRenderHint(QPainter::Antialiasing);
         outer->addWidget(*view, 1);
     }
-    resize(720, 900);
 }
 
 TFATAnalyse::~TFATAnalyse() = default;
@@ -310,7 +322,9 @@ void TFATAnalyse::fillBarChart(QChartView* view, const QString& subtitle,
     for (QAbstractAxis* axis : chart->axes())
         chart->removeAxis(axis);
     const int n = analysis_ ? analysis_->occupiedGenerations() : 0;
-    chart->setTitle(analysis_ ? analysis_->AnalysisTitle + QStringLiteral("<br>") + subtitle : subtitle);
+    QStringList& title = titles_[view == Chart1 ? 0 : 1];
+    title = analysis_ ? QStringList{analysis_->AnalysisTitle, subtitle} : QStringList{subtitle};
+    reports::fitChartTitle(*chart, title, view->width());
     if (n <= 1) return;
     auto* first = new QBarSet(QStringLiteral("AT-Plätze"));
     auto* second = new QBarSet(QStringLiteral("Personen"));
@@ -352,7 +366,8 @@ void TFATAnalyse::drawImplexChart() {
         chart->removeAxis(axis);
     const int n = analysis_ ? analysis_->occupiedGenerations() : 0;
     if (n < 2) return;
-    chart->setTitle(analysis_->AnalysisTitle);
+    titles_[2] = {analysis_->AnalysisTitle};
+    reports::fitChartTitle(*chart, titles_[2], Chart3->width());
     auto* line = new QLineSeries;
     line->setName(QStringLiteral("Mf-Ahnen-Anteil %"));
     double top = 0;
@@ -361,6 +376,8 @@ void TFATAnalyse::drawImplexChart() {
         top = std::max(top, analysis_->implexShare(j) * 100);
     }
     chart->addSeries(line);
+    // One line, named by the axis's title.
+    chart->legend()->setVisible(false);
     auto* x = new QValueAxis;
     x->setRange(1, n);
     x->setTickCount(std::min(n, 15));
@@ -371,6 +388,12 @@ void TFATAnalyse::drawImplexChart() {
     y->setRange(0, std::max(1.0, std::ceil(top)));
     roundTicks(*y, true);
     y->setTitleText(QStringLiteral("Mf-Ahnen-Anteil %"));
+    // The axis's title is as long as the plot is high: in the font of the axes' numbers it
+    // stands whole at the height the window gives the chart.
+    QFont axisTitle = y->labelsFont();
+    axisTitle.setBold(true);
+    y->setTitleFont(axisTitle);
+    x->setTitleFont(axisTitle);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     line->attachAxis(x);
@@ -417,6 +440,12 @@ void TFATAnalyse::SatzBtnClick() {
 
 void TFATAnalyse::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The size the three charts need, within the screen.
+    if (!sized_) {
+        sized_ = true;
+        resize(windowplace::sizeOnScreen(*this, sizeHint()));
+        windowplace::keepOnScreen(*this);
+    }
     if (!listed_ && windowListChanged) {
         windowListChanged(WindowListName, true);
         listed_ = true;

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -100,4 +101,6 @@ private:
     std::unique_ptr<charts::CompletenessAnalysis> analysis_;
     ui::Interaction* ui_ = nullptr;
     bool listed_ = false;
+    bool sized_ = false;
+    QStringList titles_[3];  // the title lines of the three charts, fitted to their width
 };

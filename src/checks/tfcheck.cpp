@@ -212,7 +212,7 @@ void TFCheck::buildPlausibilityTab() {
     mFName = checkBox(personBox, "mFName", QStringLiteral("ohne Familienname"), start.mFName);
     mSansDate = checkBox(personBox, "mSansDate", QStringLiteral("ohne Datumsangabe"), start.mSansDate);
     mSansPlace = checkBox(personBox, "mSansPlace", QStringLiteral("ohne Ortsangabe"), start.mSansPlace);
-    mNumWert = checkBox(personBox, "mNumWert", QStringLiteral("Zeitspannnen"), start.mNumWert);
+    mNumWert = checkBox(personBox, "mNumWert", QStringLiteral("Zeitspannen"), start.mNumWert);
     mEinzPers = checkBox(personBox, "mEinzPers", QStringLiteral("Isolierte Personen"), start.mEinzPers);
     mVNSex = checkBox(personBox, "mVNSex", QStringLiteral("Vorname/Geschlecht"), start.mVNSex);
     mEltSex = checkBox(personBox, "mEltSex", QStringLiteral("Geschlecht d. Eltern"), start.mEltSex);

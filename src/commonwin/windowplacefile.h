@@ -34,6 +34,9 @@ inline QString width() { return QStringLiteral("Width"); }
 inline QString height() { return QStringLiteral("Height"); }
 inline QString left() { return QStringLiteral("Left"); }
 inline QString top() { return QStringLiteral("Top"); }
+// 1 when the stored size is one the user chose (by dragging the frame); a window sizes itself
+// by its content otherwise.
+inline QString sizeChosen() { return QStringLiteral("SizeChosen"); }
 // Read as the default of "Left" and "Top", it tells that a file holds no place.
 constexpr int kNoPlace = INT_MIN;
 }  // namespace windowplacekeys
@@ -46,6 +49,20 @@ QSize StoredWindowSize(const Ini* ini, const QString& section, const WindowPlace
     const int h = ini ? ini->readInteger(section, height(), rule.size.height()) : rule.size.height();
     return QSize(std::min(std::max(w, rule.least.width()), rule.most.width()),
                  std::min(std::max(h, rule.least.height()), rule.most.height()));
+}
+
+// The stored size when the user chose it (the key "SizeChosen"), held within the rule's
+// bounds; nothing otherwise.
+template <typename Ini>
+std::optional<QSize> chosenWindowSize(const Ini* ini, const QString& section, const WindowPlaceRule& rule) {
+    if (!ini || ini->readInteger(section, windowplacekeys::sizeChosen(), 0) != 1)
+        return std::nullopt;
+    return StoredWindowSize(ini, section, rule);
+}
+
+template <typename Ini>
+void writeSizeChosen(Ini& ini, const QString& section, bool chosen) {
+    ini.writeInteger(section, windowplacekeys::sizeChosen(), chosen ? 1 : 0);
 }
 
 // The stored place; the rule's place without one (nothing when the rule names none). A place

@@ -179,6 +179,8 @@ exchange::ContactExportSettings TFDExch::contactSettings() const {
 void TFDExch::FoKoBtnClick() {
     if (!database_ || !database_->isDatabaseOpen())
         return;
+    ClearRunDisplay();
+    if (closeFindWindows) closeFindWindows();
     familydb::CircleOptions co;
     if (!circleOptions(co))
         return;

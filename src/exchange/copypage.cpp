@@ -37,6 +37,7 @@ QWidget* TFDExch::buildCopyTab() {
 }
 
 void TFDExch::CopyBtnClick() {
+    ClearRunDisplay();
     if (itemIndex(SourceGrp) == 1)
         CopySingleTable();
     else

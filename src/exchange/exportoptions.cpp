@@ -178,6 +178,21 @@ void GedcomExportSettings::applyScope(int item) {
     QuellenOptClick();
 }
 
+int GedcomExportSettings::matchingScope() const {
+    for (int item = 0; item < int(ExportScopeItems().size()); ++item) {
+        GedcomExportSettings preset = *this;
+        preset.applyScope(item);
+        // A box its rules disable says nothing of the scope (the pair of VSig keeps one on).
+        bool same = preset.charset_ == charset_;
+        for (const ExportBoxDef& d : kDefs)
+            if (preset.enabled(d.box) || enabled(d.box))
+                same = same && preset.checked(d.box) == checked(d.box);
+        if (same)
+            return item;
+    }
+    return -1;
+}
+
 void GedcomExportSettings::readFrom(const familydb::OptionSource& options) {
     for (const ExportBoxDef& d : kDefs) checked_[std::size_t(d.box)] = options.checked(ExportOptionId(d.box));
     charset_ = qBound(0, options.number(kChrSetOption), 2);

@@ -62,6 +62,9 @@ public:
     int charset() const { return charset_; }       // ChrSet: 0 ASCII, 1 ANSI, 2 UTF-8
     int target() const { return target_; }         // ZielGrp: 0 own program, 1 other
     int scope() const { return scope_; }           // RadioGroup1, -1 none chosen
+    // The item of "Zu exportierender Datenumfang" whose preset gives exactly the boxes and the
+    // character set shown now; -1 when none does (the catalogue's defaults are no preset).
+    int matchingScope() const;
     bool detailedHeader() const { return header_; }
 
     // A user's click on a box (or a program setting it): the value, then the box's rule.

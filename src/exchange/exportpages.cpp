@@ -353,6 +353,16 @@ void TFDExch::showExportSettings() {
         b->setChecked(on);
         b->setEnabled(exportSettings.enabled(d.box));
     }
+    // The scope shows the preset the boxes now stand at, or none after boxes set by hand.
+    if (auto* scopes = RadioGroup1 ? RadioGroup1->findChild<QButtonGroup*>() : nullptr) {
+        const int match = exportSettings.matchingScope();
+        if (scopes->checkedId() != match) {
+            const QSignalBlocker block(scopes);
+            scopes->setExclusive(false);
+            for (QAbstractButton* b : scopes->buttons()) b->setChecked(scopes->id(b) == match);
+            scopes->setExclusive(true);
+        }
+    }
     // The page opens on the default set, so a preset choosing that same set still has to
     // reach the store.
     if (ChrSet) {
@@ -471,6 +481,8 @@ void TFDExch::RadioGroup1Click() {
 
 void TFDExch::GedComExpBtnClick(int tag) {
     if (tag != 0 || !database_ || !database_->isDatabaseOpen()) return;
+    ClearRunDisplay();
+    if (closeFindWindows) closeFindWindows();
     familydb::CircleOptions co;
     if (!circleOptions(co)) return;
     GedComExpBtn->setEnabled(false);

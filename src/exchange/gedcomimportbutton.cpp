@@ -17,7 +17,9 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 void TFDExch::setDatabase(familydb::FamilyDatabase* database) {
@@ -28,17 +30,21 @@ void TFDExch::setDatabase(familydb::FamilyDatabase* database) {
 
 void TFDExch::ClearRunDisplay() {
     Memo2->clear();
+    SBar1Panel0->clear();
+    PBar1->setMaximum(1000);
+    PBar1->setValue(0);
     // Painted at once: the reading pass of a large file may take a while before the window
     // gets its next paint.
-    Memo2->repaint();
-    showProgress(QString(), 1000, 0);
+    repaint();
 }
 
 void TFDExch::GedComImpBtnClick() {
     if (!database_ || !database_->isDatabaseOpen()) return;
+    // Nothing of an earlier run stays in view while this one chooses its file and reads it.
+    ClearRunDisplay();
     const QString path = exchange::gedcom::ChooseGedcomOpenFile(lastGedcomFile);
     if (path.isEmpty()) return;
-    ClearRunDisplay();
+    const bool wasEmpty = database_->ATab && database_->ATab->recordCount() == 0;
     AbortFlag = false;
     const exchange::gedcom::ImportOptions options = importOptions();
     exchange::gedcom::GedcomImport run(*database_, options);
@@ -88,8 +94,16 @@ void TFDExch::GedComImpBtnClick() {
                                      options.FamGrp != exchange::gedcom::FamilyMode::OwnUnionRows);
         exchange::OfferImportTable(*database_, run.shift(), run.personsCreated());
         OfferPlaceTableList(run.placeTablePath(), run.placesRead());
+        showFirstImportedPerson(wasEmpty, run.shift(), run.personsCreated());
     }
     if (afterImport) afterImport();
+}
+
+void TFDExch::showFirstImportedPerson(bool wasEmpty, int shift, int personsCreated) {
+    // A database that was empty holds the file alone: it opens at the file's first person,
+    // who got the first number, not at whoever the run wrote last.
+    if (wasEmpty && personsCreated > 0 && shift >= 0 && database_)
+        database_->state().CurrentPN = shift + 1;
 }
 
 void TFDExch::CheckImportedMarriageNumbers(int firstEN, int shift, bool offerRenumbering) {

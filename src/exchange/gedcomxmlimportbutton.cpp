@@ -6,6 +6,7 @@
 #include "exchange/importtable.h"
 #include "exchange/tfdexch.h"
 #include "familydb/familydatabase.h"
+#include "platform/db/table.h"
 #include "reports/output/reportoutput.h"
 
 #include <QCoreApplication>
@@ -13,9 +14,11 @@
 
 void TFDExch::GCxmlImpBtnClick() {
     if (!database_ || !database_->isDatabaseOpen()) return;
+    ClearRunDisplay();
     const QString path = exchange::gedcom::ChooseXmlFile(lastGedcomFile);
     QCoreApplication::processEvents();
     if (path.isEmpty()) return;
+    const bool wasEmpty = database_->ATab && database_->ATab->recordCount() == 0;
     AbortFlag = false;
     exchange::gedcomxml::GedcomXmlImport run(*database_, importOptions());
     // The window stays answerable so that "Abbruch" reaches it; both start buttons are off
@@ -56,7 +59,10 @@ void TFDExch::GCxmlImpBtnClick() {
     // A report left open would go on with person numbers the import may have shifted.
     if (reportOutput)
         if (reports::ReportOutput* report = reportOutput()) report->CloseReportFile(true);
-    if (imported) exchange::OfferImportTable(*database_, run.shift(), run.personsCreated());
+    if (imported) {
+        exchange::OfferImportTable(*database_, run.shift(), run.personsCreated());
+        if (!run.aborted()) showFirstImportedPerson(wasEmpty, run.shift(), run.personsCreated());
+    }
     if (afterImport) afterImport();
     if (imported) close();
 }

@@ -39,6 +39,8 @@ QString withSlash(QString folder) {
 
 void TFDExch::DBExportClick() {
     if (!database_ || !database_->isDatabaseOpen()) return;
+    ClearRunDisplay();
+    if (closeFindWindows) closeFindWindows();
     familydb::FamilyDatabase& db = *database_;
     const familydb::OptionSource& options = db.options();
     ui::Interaction& user = ui::interaction();
@@ -101,6 +103,7 @@ void TFDExch::DBExportClick() {
 
 void TFDExch::DBImportClick() {
     if (!database_ || !database_->isDatabaseOpen()) return;
+    ClearRunDisplay();
     familydb::FamilyDatabase& db = *database_;
     ui::Interaction& user = ui::interaction();
     AbortFlag = false;

@@ -64,8 +64,14 @@ public:
     // import button stays disabled without one).
     void setDatabase(familydb::FamilyDatabase* database);
     // Nothing of an earlier run in view: the submitter, the status line and the progress bar
-    // empty. At the start of every import and for a new database.
+    // empty, painted at once. At the start of every run of the window (imports, exports,
+    // copies, backup and restore) and for a new database.
     void ClearRunDisplay();
+    // After an import into a database that was empty the main window shows the file's first
+    // person (the run's first number).
+    void showFirstImportedPerson(bool wasEmpty, int shift, int personsCreated);
+    // Set by the main window: closes the quick finder and the name list before an export.
+    std::function<void()> closeFindWindows;
     // "GEDCOM &5.5.1": the user chooses a file, it is imported into the open database with
     // the options of the import tab, and the summary (or the abort) is shown.
     void GedComImpBtnClick();

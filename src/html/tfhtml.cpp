@@ -726,6 +726,7 @@ void TFHTML::setStatus(const QString& text, int maximum) {
 }
 
 void TFHTML::HtmBtnClick() {
+    if (hooks.closeFindWindows) hooks.closeFindWindows();
     html::SiteRun run(db_, DialogSiteSettings(einst_), themes_);
     run.onStatus = [this](const QString& text, int maximum) { setStatus(text, maximum); };
     int steps = 0;

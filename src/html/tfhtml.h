@@ -45,6 +45,8 @@ public:
         std::function<void(const QString&)> openFile;
         // The validated groups of the group window (nothing: not usable, the user was told).
         lists::familybook::GroupSource groups;
+        // Closes the quick finder and the name list before a run.
+        std::function<void()> closeFindWindows;
     } hooks;
 
     // Prepares and shows the window for a run type and its value.

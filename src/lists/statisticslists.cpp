@@ -334,7 +334,7 @@ bool askWithBeep(ListRun& run, const QString& question) {
 }
 
 bool confirmLookups(ListRun& run) {
-    return askWithBeep(run, QStringLiteral("Sind Sie sicher, daß die Nachschlagetabellen für\r\n\r\n"
+    return askWithBeep(run, QStringLiteral("Sind Sie sicher, dass die Nachschlagetabellen für\r\n\r\n"
                                            "Vornamen, Berufe und Todesursachen\r\n\r\nin Ordnung sind?"));
 }
 
@@ -362,7 +362,7 @@ ItemResult RunAncestorStatisticsItem(ListRun& run, const QStringList& entries, c
     const bool fatherStems = templateName.endsWith(QStringLiteral(".lvv"), Qt::CaseInsensitive) ||
                              run.report.options().number(settings::options::LVGrp) == 0;
     if (!fatherStems &&
-        !askWithBeep(run, QStringLiteral("Sind Sie sicher, daß die Listenvorlage\r\n\r\n") + templateName +
+        !askWithBeep(run, QStringLiteral("Sind Sie sicher, dass die Listenvorlage\r\n\r\n") + templateName +
                               QStringLiteral("\r\n\r\nnach Vaterstämmen erzeugt ist?")))
         return ItemResult::Stopped;
     const QString stem = QFileInfo(templateName).completeBaseName();

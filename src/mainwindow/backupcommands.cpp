@@ -4,6 +4,7 @@
 // reads the settings file, so a date kept only in the page would be lost).
 #include "exchange/tfdexch.h"
 #include "familydb/programcontext.h"
+#include "commonwin/windowplace.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/settingslink.h"
 #include "mainwindow/startup.h"
@@ -77,7 +78,18 @@ void TFormA::Datenaustausch1Click() {
     page->UpdateBackupPage();
     page->readExportOptions();
     page->FormActivate();
+    const bool first = !page->property("vlnPlaced").toBool();
+    if (first) {
+        // Centred on the main window the first time, wholly on the screen.
+        page->setProperty("vlnPlaced", true);
+        page->resize(windowplace::sizeOnScreen(*page, page->sizeHint()));
+        const QSize frame = page->size() + windowplace::frameExtra(*page);
+        page->move(windowplace::PlaceOnScreen(frame, frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2),
+                                              screen()));
+    }
     page->show();
+    if (first)
+        windowplace::keepOnScreen(*page);
     page->raise();
     page->activateWindow();
 }
@@ -87,6 +99,7 @@ void TFormA::Sichern1Click() {
     if (!page || !CheckTablesIdle())
         return;
     page->Timer1->stop();
+    page->ClearRunDisplay();
     pageFromOptions(*page);
     if (!page->CheckBackupSettings())
         return;
@@ -136,6 +149,7 @@ void TFormA::Wiederherstellen1Click() {
     TFDExch* page = programWindows().FDExch;
     if (!page)
         return;
+    page->ClearRunDisplay();
     pageFromOptions(*page);
     if (!page->CheckBackupSettings())
         return;

@@ -331,6 +331,8 @@ void TFormA::closeTable(db::Table* table) {
     }
 }
 
+void TFormA::CloseFindWindows() { querylink::CloseFindWindows(*this); }
+
 void TFormA::CloseDBank() {
     // 1
     XBildPanel->hide();

@@ -400,6 +400,7 @@ void GridArea::ApplyGridConfig(GridId id, db::Table* replacement) {
     shown_ = sourceFor(table);
     shown_->setAutoEdit(settingslink::optionChecked(settings::options::mEntSp));
     DBGrid1->setDataSource(shown_);
+    closeOrderWindowUnlessShown();
     DBNavigator1->setVisible(table != db_.ATab);
     layColumns();
 
@@ -689,6 +690,7 @@ bool GridArea::OpenExternalTable(const QString& path, QString* why) {
     bindMemo(nullptr, QString());
     ui::DataSource* source = sourceFor(table.get());
     DBGrid1->setDataSource(source);
+    if (orderWindow_) orderWindow_->close();
     if (ext_) {
         for (int i = 0; i < sources_.size(); ++i) {
             if (sources_[i]->table() == ext_.get()) {
@@ -746,6 +748,7 @@ void GridArea::CloseExternalTable() {
             DBGrid1->setDataSource(nullptr);
             shown_ = nullptr;
             external_ = false;
+            closeOrderWindowUnlessShown();
         }
     }
     for (int i = 0; i < sources_.size(); ++i) {
@@ -802,11 +805,17 @@ void GridArea::SeqBtnClick() {
             form_.DisplayPerson();
         });
     }
+    orderTable_ = shownTable();
     const QString t = CurrentGrid.table;
     const familydb::suborder::SubTable kind = t == tables::Ehen        ? familydb::suborder::SubTable::Marriages
                                               : t == tables::LebPhasen ? familydb::suborder::SubTable::LifePhases
                                                                        : familydb::suborder::SubTable::Media;
     orderWindow_->LoadGridTable(kind, CurrentGrid.used(), db_.state().CurrentPN);
+}
+
+void GridArea::closeOrderWindowUnlessShown() {
+    if (orderWindow_ && (external_ || queryShown_ || shownTable() != orderTable_))
+        orderWindow_->close();
 }
 
 void GridArea::AttachMediaFile(int kind) {

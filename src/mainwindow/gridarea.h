@@ -205,6 +205,9 @@ private:
     bool personView_ = false;
     void showPersonConnections();
     QPointer<TFGridArr> orderWindow_;
+    db::Table* orderTable_ = nullptr;  // the table whose rows the order window shows
+    // The order window closes when the grid shows another table (or a query result).
+    void closeOrderWindowUnlessShown();
     // gridcommands.cpp
     void installRowColours();
     void followRow();

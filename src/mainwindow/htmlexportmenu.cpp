@@ -2,9 +2,12 @@
 
 #include "common/textroutines.h"
 #include "familydb/familydatabase.h"
+#include "familydb/guards.h"
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QStatusBar>
 
 #include <algorithm>
 
@@ -19,6 +22,16 @@
 void OpenHtmlExportClick(TFormA& main, int runType, int value) {
     if (!main.CheckTablesIdle() || !main.settingsDialog())
         return;
+    // The window reads the settings and the result table as it opens: on a large tree the
+    // user sees why he waits.
+    familydb::WaitCursorGuard wait;
+    const QString notice = QStringLiteral("Fenster \"HTML-Seiten erstellen\" wird geöffnet");
+    main.setStatusPanel(2, notice);
+    main.statusBar()->repaint();
+    const auto clearNotice = qScopeGuard([&main, notice] {
+        if (main.statusPanel(2) == notice)
+            main.setStatusPanel(2, QString());
+    });
     TFHTML* site = TFHTML::openWindow();
     if (!site) {
         site = new TFHTML(main.database(), *main.settingsDialog(), &main);
@@ -26,6 +39,7 @@ void OpenHtmlExportClick(TFormA& main, int runType, int value) {
         site->hooks.currentPN = [&main] { return main.database().state().CurrentPN; };
         site->hooks.kekuleNumber = [&main] { return StrToFloatOrZero(main.KekBox->currentText()); };
         site->hooks.groups = grouplink::FamilyBookGroups(main);
+        site->hooks.closeFindWindows = [&main] { main.CloseFindWindows(); };
         site->hooks.openFile = [](const QString& path) {
             if (TFormA::OpenFileExternally)
                 TFormA::OpenFileExternally(path);

@@ -505,7 +505,7 @@ void TFormA::buildServicesMenu() {
             [this] { commands::PNLcken1Click(*this); });
     addItem(dienste, QStringLiteral("Letztenderung1"), QStringLiteral("Zuletzt geänderter Datensatz"), 0,
             [this] { commands::Letztenderung1Click(*this); });
-    addItem(dienste, QStringLiteral("Verbunddbndern1"), QStringLiteral("Verbund.db: ART  ändern"), 0, [this] {
+    addItem(dienste, QStringLiteral("Verbunddbndern1"), QStringLiteral("Verbund.db: ART ändern"), 0, [this] {
         // Not modal; created on first use and released when closed.
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* open = dynamic_cast<checks::TFVbART*>(w)) {

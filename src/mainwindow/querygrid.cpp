@@ -83,6 +83,7 @@ int GridArea::ShowQueryResult(bool fit) {
     if (const auto& error = queryModel_->readError())
         ui::showDbError(*error);
     queryShown_ = true;
+    closeOrderWindowUnlessShown();
     DBGrid1->hide();
     Preview->hide();
     DBMemo2->show();

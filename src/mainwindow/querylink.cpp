@@ -181,6 +181,8 @@ void PersonenSucheClick(TFormA& main, int mode) {
     if (!main.database().isDatabaseOpen() || !main.CheckTablesIdle())
         return;
     QPointer<TFind>& finder = main.menuWindows.personFinder;
+    if (finder && !finder->isVisible())
+        delete finder.data();
     if (!finder) {
         finder = new TFind(&main);
         finder->setAttribute(Qt::WA_DeleteOnClose);
@@ -200,6 +202,10 @@ namespace {
 
 TFNom* nameListWindow(TFormA& main) {
     QPointer<TFNom>& nameList = main.menuWindows.nameList;
+    // A window not shown was closed (its deletion may still be pending, and the opening
+    // processes events): it is made anew.
+    if (nameList && !nameList->isVisible())
+        delete nameList.data();
     if (!nameList) {
         nameList = new TFNom(&main);
         nameList->setAttribute(Qt::WA_DeleteOnClose);
@@ -233,16 +239,21 @@ void NamenlisteLookup(TFormA& main, const QString& text) {
     nameListWindow(main)->OpenNameListLookup(text);
 }
 
-void CloseSearchWindows(TFormA& main, const QString& databaseDir) {
+void CloseFindWindows(TFormA& main) {
     MenuWindows& w = main.menuWindows;
-    if (w.personSearch)
-        w.personSearch->close();
     if (w.personFinder)
         w.personFinder->close();
     if (w.nameList) {
         w.nameList->closeTable();
         w.nameList->close();
     }
+}
+
+void CloseSearchWindows(TFormA& main, const QString& databaseDir) {
+    MenuWindows& w = main.menuWindows;
+    if (w.personSearch)
+        w.personSearch->close();
+    CloseFindWindows(main);
     if (!databaseDir.isEmpty())
         search::RemoveNameLists(databaseDir);
 }

@@ -31,6 +31,9 @@ void NamenlisteLookup(TFormA& main, const QString& text);
 // The quick finder and the name list let go of their tables; the name lists of the
 // database folder are removed (the database closes).
 void CloseSearchWindows(TFormA& main, const QString& databaseDir);
+// Closes the quick finder and the name list when they are open: reports and exports start
+// without a window that follows the persons while they run.
+void CloseFindWindows(TFormA& main);
 // Shows a result table in the multipurpose grid, ordered by Sort when it is sorted.
 bool ShowResultTable(TFormA& main, const QString& path);
 

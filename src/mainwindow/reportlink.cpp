@@ -94,6 +94,9 @@ public:
         report.tablesIdle = [&form] { return form.CheckTablesIdle(); };
         report.statusText = [&form](const QString& text) { form.setStatusPanel(2, text); };
         report.openStateChanged = [&form](bool open) {
+            // A report starts without a window that follows the persons while it runs.
+            if (open)
+                form.CloseFindWindows();
             if (!form.FileCloseBtn)
                 return;
             form.FileCloseBtn->setVisible(open);

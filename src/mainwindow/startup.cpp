@@ -199,6 +199,7 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     windows.FDExch->afterImport = [main] { main->DisplayEltern(main->database().state().CurrentPN); };
     windows.FDExch->openNamesPlacesSite = [main] { OpenHtmlExportClick(*main, 3, 0); };
     windows.FDExch->backupCommand = [main] { main->Sichern1Click(); };
+    windows.FDExch->closeFindWindows = [main] { main->CloseFindWindows(); };
     windows.FDExch->checkImportedMarriages = [main](int firstEN, QString& file) {
         const checks::MarriageCheckResult r = checks::CheckImportedMarriages(main->database(), firstEN);
         file = r.errorFile;

@@ -34,6 +34,7 @@
 #include "settings/optionids.h"
 #include "mainwindow/scaling.h"
 #include "common/showmessage.h"
+#include "commonwin/statustext.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
 #include "platform/ui/datasource.h"
@@ -48,6 +49,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -206,6 +208,7 @@ void TFormA::buildPersonPage() {
     PNEdit = makeEdit(central, QStringLiteral("PNEdit"));
     PNEdit->setMaximumWidth(PNEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16);
     connect(PNEdit, &QLineEdit::editingFinished, this, [this] { PNEditExit(); });
+    PNEdit->installEventFilter(this);
     head->addWidget(PNEdit);
     PprevBtn = new QPushButton(QStringLiteral("<<"), central);
     PprevBtn->setObjectName(QStringLiteral("PprevBtn"));
@@ -404,6 +407,8 @@ void TFormA::buildPersonPage() {
     ChanEdit->setMinimumWidth(ChanEdit->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 / 00.00.0000")) + 16);
     grid->addWidget(ChanEdit, 12, 1);
     Label25 = makeLabel(box, QStringLiteral("Label25"), QString());
+    Label25->setToolTip(QStringLiteral("aktuelle Familiennamenregel (Doppelklick: Einstellungen)"));
+    Label25->installEventFilter(this);
     grid->addWidget(Label25, 12, 2);
     // The person's notes: typed on the page, enlarged with "Notizen".
     AhnSource = new ui::DataSource(ATab, this);
@@ -592,8 +597,8 @@ void TFormA::buildStatusBar() {
     for (int i = 0; i < 3; ++i) {
         statusPanels_[i] = new QLabel(bar);
         statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        // A long text (a file path) never widens the window: the panel shows it cut in the
-        // middle, so that its beginning and end stay readable, and the whole in its tip.
+        // A long text (a file path) never widens the window: the panel shows it with the
+        // middle of its folder left out, the file's name whole, and the whole text in its tip.
         statusPanels_[i]->setMinimumWidth(1);
         statusPanels_[i]->installEventFilter(this);
         bar->addWidget(statusPanels_[i], i == 2 ? 1 : 0);
@@ -635,7 +640,7 @@ void TFormA::fitStatusPanel(int panel) {
     QLabel* label = statusPanels_[panel];
     const int room = label->width() - 2 * label->margin();
     const QString& text = statusTexts_[panel];
-    label->setText(room > 0 && label->isVisible() ? label->fontMetrics().elidedText(text, Qt::ElideMiddle, room) : text);
+    label->setText(room > 0 && label->isVisible() ? fitStatusText(text, label->fontMetrics(), room) : text);
 }
 
 void TFormA::showNoViewerNotice(const QString& text, const QString& folder) {
@@ -781,6 +786,17 @@ bool TFormA::eventFilter(QObject* watched, QEvent* event) {
         return true;
     if (watched == KekTabBox && event->type() == QEvent::FocusIn)
         KekTabBoxEnter();
+    // Entering the person number by the user's mouse or keys, not the window's coming back
+    // to the front (after the warning's box, say).
+    if (watched == PNEdit && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            PNEditEnter();
+    }
+    if (watched == Label25 && event->type() == QEvent::MouseButtonDblClick) {
+        Label25DblClick();
+        return true;
+    }
     if (watched == neuKekEdit) {
         if (event->type() == QEvent::MouseButtonDblClick)
             db_.setKekAbort(true);
@@ -796,6 +812,16 @@ bool TFormA::eventFilter(QObject* watched, QEvent* event) {
             Memo2Click();
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormA::PNEditEnter() {
+    // A warning while a table is being edited; the answer is not used.
+    CheckTablesIdle();
+}
+
+void TFormA::Label25DblClick() {
+    if (settingsDialog())
+        settingsDialog()->ShowSettingsPage();
 }
 
 void TFormA::changeEvent(QEvent* event) {

@@ -101,6 +101,9 @@ public:
     // ---- opening, creating and closing
     void OpenDBank();
     void CloseDBank();
+    // Closes the quick finder and the name list when they exist; reports, exports and the web
+    // site call it before they start.
+    void CloseFindWindows();
     void CheckSettingsSane();
     void ShowMarriageGrid();
     // A new database: its folder asked (and whether to overwrite one there); `moreQuestions`
@@ -207,6 +210,10 @@ public:
     void Memo2Click();
     void Memo3Click();
     void PNEditExit();
+    // Entering the person number warns while a table is being edited.
+    void PNEditEnter();
+    // A double click on the surname rule's label shows the settings.
+    void Label25DblClick();
     void neuKekEditExit();
     void KekDnBtnClick();
     void KekUpBtnClick();

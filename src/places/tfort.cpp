@@ -91,6 +91,8 @@ TFOrt::TFOrt(QWidget* parent) : QWidget(parent, Qt::Window) {
     OrtTab->setTableName(familydb::tables::Orte);
     places::InstallPlacesTableRules(*OrtTab, [this] { return busy(); });
     OrtTab->beforeClose.subscribe(this, [this](db::Table&) { saveGridLayout(); });
+    OrtTab->afterOpen.subscribe(this, [this](db::Table&) { updateFilterItems(); });
+    OrtTab->afterClose.subscribe(this, [this](db::Table&) { updateFilterItems(); });
     // The grid and the memo are bound when the window is first shown: until then the table
     // serves the look-ups of other code without displays listening to it.
     source_ = new ui::DataSource(this);
@@ -384,6 +386,16 @@ void TFOrt::ShowTableStatus() {
     StatusPanel0->setText(s.position);
     StatusPanel1->setText(s.order);
     StatusPanel1->setToolTip(OrtTab->filtered() ? s.order : QString());
+    updateFilterItems();
+}
+
+void TFOrt::updateFilterItems() {
+    if (!FilterSetItem)
+        return;
+    const bool filtered = OrtTab->isActive() && OrtTab->filtered();
+    FilterSetItem->setEnabled(OrtTab->isActive() && !filtered);
+    FilterChangeItem->setEnabled(filtered);
+    FilterClearItem->setEnabled(filtered);
 }
 
 void TFOrt::LoadGridLayout() {
@@ -677,9 +689,12 @@ void TFOrt::buildMenu(QMenuBar* bar) {
         }
     });
     QMenu* filter = services->addMenu(QStringLiteral("Filter"));
-    filter->addAction(QStringLiteral("Setzen"), this, [this] { filterSet(true); });
-    filter->addAction(QStringLiteral("Ändern"), this, [this] { filterSet(false); });
-    filter->addAction(QStringLiteral("Aufheben"), this, [this] { filterClear(); });
+    FilterSetItem = filter->addAction(QStringLiteral("Setzen"), this, [this] { filterSet(true); });
+    FilterSetItem->setObjectName(QStringLiteral("FilterSetzen"));
+    FilterChangeItem = filter->addAction(QStringLiteral("Ändern"), this, [this] { filterSet(false); });
+    FilterChangeItem->setObjectName(QStringLiteral("FilterAendern"));
+    FilterClearItem = filter->addAction(QStringLiteral("Aufheben"), this, [this] { filterClear(); });
+    FilterClearItem->setObjectName(QStringLiteral("FilterAufheben"));
     QMenu* unused = services->addMenu(QStringLiteral("unbenützte Einträge"));
     unused->addAction(QStringLiteral("melden"), this, [this] { unusedPlaces(false); });
     unused->addAction(QStringLiteral("löschen"), this, [this] { unusedPlaces(true); });

@@ -99,6 +99,11 @@ public:
     ui::DBMemo* DBMemo1 = nullptr;
     QLabel* StatusPanel0 = nullptr;
     QLabel* StatusPanel1 = nullptr;
+    // "Dienste" > "Filter": "Setzen" while the table is not filtered, "Ändern" and "Aufheben"
+    // while it is.
+    QAction* FilterSetItem = nullptr;
+    QAction* FilterChangeItem = nullptr;
+    QAction* FilterClearItem = nullptr;
 
     // "FOKO-Abkürzungen überprüfen" > "Staat" (tag 0), "Staat - Territorium" (1),
     // "Postleitzahl" (2): the abbreviation check over the places table.
@@ -191,6 +196,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void updateFilterItems();
     void buildMenu(QMenuBar* bar);
     // The items of the coordinate, GOV, abbreviation, option, map and lexicon menus.
     void buildPlaceMenus(QMenuBar* bar, QMenu* services);

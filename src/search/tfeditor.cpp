@@ -5,6 +5,7 @@
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
+#include "platform/ui/runinputgate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -208,49 +209,6 @@ void TFEditor::report(const search::SqlRunResult& r) {
         ui::interaction().showMessage(r.refused ? 2 : 3, r.message);
 }
 
-namespace {
-
-// While a statement runs: the user's input reaches only the cancel button; Esc anywhere
-// asks the statement to end. Everything else (painting, timers) goes on.
-class CancelGate : public QObject {
-public:
-    CancelGate(QPushButton* cancel, bool& requested) : cancel_(cancel), requested_(requested) {
-        qApp->installEventFilter(this);
-    }
-    ~CancelGate() override { qApp->removeEventFilter(this); }
-    CancelGate(const CancelGate&) = delete;
-    CancelGate& operator=(const CancelGate&) = delete;
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-                requested_ = true;
-                return true;
-            }
-            [[fallthrough]];
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::Close:
-            return watched != cancel_;
-        default:
-            return false;
-        }
-    }
-
-private:
-    QPushButton* cancel_;
-    bool& requested_;
-};
-
-}  // namespace
-
 bool TFEditor::AnwendenBtnClick() {
     if (hooks.tablesIdle && !hooks.tablesIdle())
         return false;
@@ -263,60 +221,65 @@ bool TFEditor::AnwendenBtnClick() {
         AnwendenBtn->setEnabled(true);
     });
     db::Query& query = search::MainQuery(*database_);
-    // A statement may run for hours (a cross join): meanwhile the windows are repainted,
-    // and of the user's input only "Abbrechen" and Esc get through, which end it.
-    cancelRequested_ = false;
-    CancelBtn->show();
-    CancelGate gate(CancelBtn, cancelRequested_);
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
-    query.setCancelCheck([this, &sinceEvents] {
-        if (sinceEvents.elapsed() >= 50) {
-            QCoreApplication::processEvents();
-            sinceEvents.restart();
-        }
-        return cancelRequested_;
-    });
-    const auto endRun = qScopeGuard([this, &query] {
-        query.setCancelCheck({});
-        CancelBtn->hide();
-    });
     search::SqlRunResult r;
     QString shortfall;  // a result cut short by a cancel or an error is never shown as the whole
-    switch (mode_) {
-    case SqlEditorMode::Query:
-        r = search::RunEditorQuery(query, lines(), !hooks.showQuery);
-        if (r.ok) {
-            if (hooks.showQuery)
-                r.rows = hooks.showQuery(Rebuild->isChecked());
-            if (hooks.shownQueryShortfall)
-                shortfall = hooks.shownQueryShortfall();
-            if (hooks.status)
-                hooks.status(shortfall.isEmpty()
-                                 ? QStringLiteral("Ergebnis: ") + QString::number(r.rows) + QStringLiteral(" Datensätze")
-                                 : shortfall);
+    {
+        // A statement may run for hours (a cross join): meanwhile the windows are repainted,
+        // and of the user's input only "Abbrechen" and Esc get through, which end it, and the
+        // boxes the run asks or tells through. The gate is gone before the outcome is shown.
+        cancelRequested_ = false;
+        CancelBtn->show();
+        ui::RunInputGate gate(CancelBtn, [this] { cancelRequested_ = true; });
+        QElapsedTimer sinceEvents;
+        sinceEvents.start();
+        query.setCancelCheck([this, &sinceEvents] {
+            if (sinceEvents.elapsed() >= 50) {
+                QCoreApplication::processEvents();
+                sinceEvents.restart();
+            }
+            return cancelRequested_;
+        });
+        const auto endRun = qScopeGuard([this, &query] {
+            query.setCancelCheck({});
+            CancelBtn->hide();
+        });
+        switch (mode_) {
+        case SqlEditorMode::Query:
+            r = search::RunEditorQuery(query, lines(), !hooks.showQuery);
+            if (r.ok) {
+                if (hooks.showQuery)
+                    r.rows = hooks.showQuery(Rebuild->isChecked());
+                if (hooks.shownQueryShortfall)
+                    shortfall = hooks.shownQueryShortfall();
+                if (hooks.status)
+                    hooks.status(shortfall.isEmpty() ? QStringLiteral("Ergebnis: ") + QString::number(r.rows) +
+                                                           QStringLiteral(" Datensätze")
+                                                     : shortfall);
+            }
+            break;
+        case SqlEditorMode::Command:
+            r = search::RunEditorCommand(query, lines(), ui::interaction());
+            if (r.ok && hooks.status)
+                hooks.status(QStringLiteral("Keine Ergebnismenge"));
+            break;
+        case SqlEditorMode::Filter: {
+            if (hooks.gridShowsQuery && hooks.gridShowsQuery()) {
+                r.refused = true;
+                r.message = QStringLiteral("SQL-Abfrageergebnisse können nicht gefiltert werden!");
+                break;
+            }
+            db::Table* t = hooks.gridTable ? hooks.gridTable() : nullptr;
+            if (!t) {
+                r.refused = true;
+                r.message = QStringLiteral("Filter-Editor: keine Tabelle gewählt!");
+                break;
+            }
+            r = search::ApplyEditorFilter(*t, lines());
+            if (r.ok && hooks.status)
+                hooks.status(QStringLiteral("Ergebnis: ") + QString::number(r.rows) + QStringLiteral(" Datensätze"));
+            break;
         }
-        break;
-    case SqlEditorMode::Command:
-        r = search::RunEditorCommand(query, lines(), ui::interaction());
-        if (r.ok && hooks.status)
-            hooks.status(QStringLiteral("Keine Ergebnismenge"));
-        break;
-    case SqlEditorMode::Filter: {
-        if (hooks.gridShowsQuery && hooks.gridShowsQuery()) {
-            ui::interaction().showMessage(2, QStringLiteral("SQL-Abfrageergebnisse können nicht gefiltert werden!"));
-            return false;
         }
-        db::Table* t = hooks.gridTable ? hooks.gridTable() : nullptr;
-        if (!t) {
-            ui::interaction().showMessage(2, QStringLiteral("Filter-Editor: keine Tabelle gewählt!"));
-            return false;
-        }
-        r = search::ApplyEditorFilter(*t, lines());
-        if (r.ok && hooks.status)
-            hooks.status(QStringLiteral("Ergebnis: ") + QString::number(r.rows) + QStringLiteral(" Datensätze"));
-        break;
-    }
     }
     report(r);
     StatusLabel->setText(!shortfall.isEmpty() ? shortfall

@@ -3,6 +3,7 @@
 #include "familydb/dberrorreport.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
+#include "familydb/guards.h"
 #include "familydb/programcontext.h"
 #include "familydb/personpage.h"
 #include "platform/db/table.h"
@@ -13,12 +14,14 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -63,6 +66,19 @@ TFNom::TFNom(QWidget* parent) : QWidget(parent, Qt::Window) {
     parents->addWidget(VatMemo, 1);
     parents->addWidget(MutMemo, 1);
     layout->addLayout(parents);
+    auto* progress = new QHBoxLayout;
+    BuildLabel = new QLabel(this);
+    BuildLabel->setObjectName(QStringLiteral("BuildLabel"));
+    BuildLabel->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    BuildLabel->hide();
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, ProgressSteps);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    progress->addWidget(BuildLabel);
+    progress->addWidget(ProgressBar1, 1);
+    layout->addLayout(progress);
 
     // Each handler reads the name list or the persons: a damaged table ends in the error dialog.
     using familydb::ReportDbErrors;
@@ -114,9 +130,26 @@ void TFNom::OpenNameList(int sortKind, bool fullMode) {
     show();
     raise();
     activateWindow();
-    familydb::ReportDbErrors([this] { OpenOrBuildList(false); });
+    {
+        // Reading the list of a large tree takes a moment, building it many: the window says so
+        // before it starts.
+        familydb::WaitCursorGuard wait;
+        showBusy(QStringLiteral("Namenliste wird geöffnet"));
+        familydb::ReportDbErrors([this] { OpenOrBuildList(false); });
+        showBusy(QString());
+    }
     Edit1->setFocus();
     Edit1->selectAll();
+}
+
+void TFNom::showBusy(const QString& notice) {
+    BuildLabel->setText(notice);
+    BuildLabel->setVisible(!notice.isEmpty());
+    Edit1->setReadOnly(!notice.isEmpty());
+    if (notice.isEmpty())
+        ProgressBar1->setValue(0);
+    // Painted now, the user's input kept for later: the work holds the event loop.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TFNom::OpenNameListLookup(const QString& text) {
@@ -140,8 +173,8 @@ void TFNom::OpenOrBuildList(bool rebuild) {
     const QString listFile = QDir(dir).filePath(search::NameListTableName(rule));
     if (rebuild || (fullMode_ && !search::NameListIsCurrent(dir, rule)) || !QFileInfo::exists(listFile)) {
         closeTable();
-        Label1->setText(QStringLiteral("Namenliste wird erstellt"));
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        familydb::WaitCursorGuard wait;
+        showBusy(QStringLiteral("Namenliste wird erstellt"));
         search::NameListBuild build;
         build.surnameRule = rule;
         build.surname = hooks.surname ? hooks.surname : search::SurnameByRule(rule, hooks.findSeparator);
@@ -154,14 +187,24 @@ void TFNom::OpenOrBuildList(bool rebuild) {
             const int count = db->KekCount(pn);
             return count > 1 ? text + QLatin1Char('/') + QString::number(count) : text;
         };
-        try {
-            search::BuildNameList(*database_, build);
-            builtThisSession_ = true;
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            throw;
-        }
-        QApplication::restoreOverrideCursor();
+        // One step per person, the bar scaled to its steps; painted ten times a second.
+        const qint64 persons = std::max<qint64>(1, database_->ATab ? database_->ATab->recordCount() : 1);
+        qint64 done = 0;
+        QElapsedTimer sincePaint;
+        sincePaint.start();
+        ProgressBar1->setValue(0);
+        build.step = [this, persons, &done, &sincePaint] {
+            ++done;
+            if (sincePaint.elapsed() < 100)
+                return;
+            sincePaint.restart();
+            ProgressBar1->setValue(int(std::min<qint64>(ProgressSteps, done * ProgressSteps / persons)));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
+        search::BuildNameList(*database_, build);
+        builtThisSession_ = true;
+        ProgressBar1->setValue(ProgressSteps);
+        showBusy(QStringLiteral("Namenliste wird geöffnet"));
     }
     if (!names_) {
         names_ = std::make_unique<db::Table>();

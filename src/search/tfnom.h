@@ -17,6 +17,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 namespace db { class Table; }
 namespace familydb { class FamilyDatabase; }
@@ -64,6 +65,11 @@ public:
     QLabel* Label1 = nullptr;
     QLabel* VatMemo = nullptr;
     QLabel* MutMemo = nullptr;
+    // The building of the list: its steps, and the red notice while the list is made or read.
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* BuildLabel = nullptr;
+    // The progress bar's largest value however many persons are read.
+    static constexpr int ProgressSteps = 16384;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -71,6 +77,9 @@ protected:
 private:
     void OpenOrBuildList(bool rebuild);
     void applyFilter();
+    // Shows the red notice (empty: hides it) and paints the window at once, so that a user who
+    // waits for a large tree sees why.
+    void showBusy(const QString& notice);
 
     familydb::FamilyDatabase* database_ = nullptr;
     std::unique_ptr<db::Table> names_;

@@ -11,6 +11,7 @@
 // Person numbers and slotArray coincide in `complete`, so a slot's expected text can be read
 // off the person table.
 
+#include "charts/completeness.h"
 #include "lists/listfixture.h"
 
 #include "charts/ancestorslots.h"
@@ -91,6 +92,15 @@ protected:
         open();
     }
     QString readRtf(const QString& file) const { return DecodeCp1252(reportstest::readBytes(outDir + file)); }
+    // The ancestor-table analysis window over the cousin family, its report written to
+    // "Kern_ATPlot.rtf", its pictures going to the home folder's "bilder/".
+    bool analyseCousins(TFATAnalyse& w) {
+        writeFamily(liststest::kCousinFamily, liststest::kCousinUnions);
+        open();
+        w.pictureFolder = home_->path() + QStringLiteral("bilder/");
+        user.answerFile(outDir + QStringLiteral("Kern_ATPlot.rtf"));
+        return w.AnalyseAncestorTable(*database, *report, user, 1, 10);
+    }
 
 private:
     std::optional<FixedToday> today_;  // the day every dated head shows

@@ -4,6 +4,7 @@
 #include "chartfixture.h"
 
 #include "charts/completeness.h"
+#include "commonwin/windowplace.h"
 
 #include <QBarSet>
 #include <QChart>
@@ -91,12 +92,8 @@ TEST_F(ChartTest, TheReportPrintsAProbandScoreOfZeroAsZero) {
 }
 
 TEST_F(ChartTest, TheWindowDrawsThreeChartsAndSavesThem) {
-    writeFamily(liststest::kCousinFamily, liststest::kCousinUnions);
-    open();
     TFATAnalyse w;
-    w.pictureFolder = home_->path() + QStringLiteral("bilder/");
-    user.answerFile(outDir + QStringLiteral("Kern_ATPlot.rtf"));
-    ASSERT_TRUE(w.AnalyseAncestorTable(*database, *report, user, 1, 10));
+    ASSERT_TRUE(analyseCousins(w));
     auto* bars = qobject_cast<QStackedBarSeries*>(w.Chart1->chart()->series().value(0));
     ASSERT_NE(bars, nullptr);
     ASSERT_EQ(bars->barSets().size(), 2);
@@ -139,12 +136,8 @@ QStringList axisNumbers(QChartView* view) {
 // The axes write numbers as the German interface does: a decimal comma, whole numbers where
 // the axis runs to 100 per cent ("100", not "100.0"), in both scalings.
 TEST_F(ChartTest, TheWindowsAxesWriteGermanNumbers) {
-    writeFamily(liststest::kCousinFamily, liststest::kCousinUnions);
-    open();
     TFATAnalyse w;
-    w.pictureFolder = home_->path() + QStringLiteral("bilder/");
-    user.answerFile(outDir + QStringLiteral("Kern_ATPlot.rtf"));
-    ASSERT_TRUE(w.AnalyseAncestorTable(*database, *report, user, 1, 10));
+    ASSERT_TRUE(analyseCousins(w));
     const QLocale german(QLocale::German, QLocale::Germany);
     for (bool percent : {true, false}) {
         SCOPED_TRACE(percent ? "per cent" : "persons");
@@ -166,4 +159,23 @@ TEST_F(ChartTest, TheWindowsAxesWriteGermanNumbers) {
                 EXPECT_TRUE(numbers.contains(QString::fromLatin1(g))) << g << ": " << numbers.join(u' ').toStdString();
         }
     }
+}
+
+// The window opens at the size its three charts need (within the screen), and every title
+// and axis title stands whole ("Mf-Ahnen-Anteil %", not cut to "Mf-Ahnen-Ant...").
+TEST_F(ChartTest, TheWindowOpensWithEveryTitleWhole) {
+    TFATAnalyse w;
+    ASSERT_TRUE(analyseCousins(w));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.size(), windowplace::sizeOnScreen(w, w.sizeHint()));
+    // At the size it takes on a screen 1024 pixels high, as on the offscreen one.
+    w.resize(w.sizeHint().boundedTo(QSize(1280, 1000) - windowplace::frameExtra(w)));
+    QCoreApplication::processEvents();
+    QStringList texts;
+    for (QChartView* view : {w.Chart1, w.Chart2, w.Chart3})
+        for (QGraphicsItem* item : view->scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+                texts << text->toPlainText();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Mf-Ahnen-Anteil %"))) << texts.join(u'|').toStdString();
+    for (const QString& t : texts) EXPECT_FALSE(t.contains(QStringLiteral("...")) || t.contains(u'…')) << t.toStdString();
 }

@@ -57,11 +57,11 @@ private:
     std::mt19937 rng_;
 };
 
-constexpr int kRounds = 20000;
+constexpr int kMarkupRounds = 20000;
 
 TEST(RandomizedMarkup, MemoRoutinesEndAndNeverLetUserTextBecomeRtf) {
     RandomText gen(20240507u);
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < kMarkupRounds; ++round) {
         const QString text = gen.next();
         const bool flag = round % 2 == 0;
 
@@ -109,7 +109,7 @@ TEST(RandomizedMarkup, MemoRoutinesEndAndNeverLetUserTextBecomeRtf) {
 
 TEST(RandomizedMarkup, RtfRoutinesEnd) {
     RandomText gen(4711u);
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < kMarkupRounds; ++round) {
         const QString text = gen.next();
         RtfToPlainText(text);
         SimplifyRtf(text);
@@ -132,7 +132,7 @@ TEST(RandomizedMarkup, RtfRoutinesEnd) {
 
 TEST(RandomizedMarkup, HtmlRoutinesNeverLetTextBecomeMarkup) {
     RandomText gen(1850u);
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < kMarkupRounds; ++round) {
         const QString text = gen.next();
         const QString html = CharsToHtmlEntities(text);
         ASSERT_FALSE(html.contains(u'<') || html.contains(u'>') || html.contains(u'"')) << text.toStdString();
@@ -176,7 +176,7 @@ TEST(RandomizedMarkup, HtmlRoutinesNeverLetTextBecomeMarkup) {
 
 TEST(RandomizedMarkup, AnselConversionEnds) {
     RandomText gen(1776u);
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < kMarkupRounds; ++round) {
         const QByteArray bytes = gen.bytes();
         const QString text = AnselToAnsi(bytes);
         // A mark and its base give at most the base and the mark.

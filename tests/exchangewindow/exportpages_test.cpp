@@ -111,6 +111,9 @@ TEST_F(ExportPages, WayToTheCirclePageAndBack) {
 }
 
 TEST_F(ExportPages, PresetsShowOnThePageAndGoIntoTheOptions) {
+    // The scope shows the preset the boxes stand at: none for the defaults of a new account.
+    const auto chosenScope = [](TFDExch& page) { return page.RadioGroup1->findChild<QButtonGroup*>()->checkedId(); };
+    EXPECT_EQ(chosenScope(*w), -1);
     w->exportBox(ExportBox::BDOC)->click();  // off
     EXPECT_EQ(stored.value(QStringLiteral("TFDExch.BDOC")), QVariant(false));
     w->exportBox(ExportBox::BDOC)->click();  // on again
@@ -119,6 +122,7 @@ TEST_F(ExportPages, PresetsShowOnThePageAndGoIntoTheOptions) {
     EXPECT_EQ(stored.value(QStringLiteral("TFDExch.SOURBox")), QVariant(false));
     w->exportBox(ExportBox::SOURBox)->click();
     scope(3)->click();  // "Umfassend"
+    EXPECT_EQ(chosenScope(*w), 3);
     EXPECT_FALSE(w->exportBox(ExportBox::BDOC)->isChecked());
     EXPECT_FALSE(w->exportBox(ExportBox::mOrtsErg)->isChecked());
     EXPECT_TRUE(w->exportBox(ExportBox::mOrtsDS)->isChecked());
@@ -133,6 +137,12 @@ TEST_F(ExportPages, PresetsShowOnThePageAndGoIntoTheOptions) {
     EXPECT_FALSE(w->exportBox(ExportBox::SinText)->isChecked());
     EXPECT_FALSE(w->exportBox(ExportBox::SinText)->isEnabled());
     EXPECT_TRUE(w->exportBox(ExportBox::SUBMbox)->isEnabled());
+    EXPECT_EQ(chosenScope(*w), 3);  // the preset's set for that target
+    // A box set by hand: the boxes are no preset any more.
+    w->exportBox(ExportBox::ChanBox)->click();
+    EXPECT_EQ(chosenScope(*w), -1);
+    w->exportBox(ExportBox::ChanBox)->click();
+    EXPECT_EQ(chosenScope(*w), 3);
     // Options read back into a new window, on the page left last.
     w->PageControl1->setCurrentWidget(w->PageControl2->parentWidget());
     w->PageControl2->setCurrentWidget(w->GedcomPage);

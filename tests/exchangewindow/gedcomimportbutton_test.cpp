@@ -3,7 +3,9 @@
 #include "exchange/tfdexch.h"
 #include "familydb/fields.h"
 #include "platform/db/table.h"
+#include "support/declininguser.h"
 #include "support/headlessdb.h"
+#include "support/realboxes.h"
 #include "support/qtprinters.h"
 
 #include <QAbstractButton>
@@ -16,6 +18,7 @@
 #include <QListWidget>
 #include <QMetaObject>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -25,7 +28,26 @@ namespace {
 
 namespace f = familydb::fields;
 
-class GedcomImportButton : public testsupport::HeadlessDbTest {};
+// Writes a GEDCOM file and answers its path.
+QString writeGedcom(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return path;
+}
+
+class GedcomImportButton : public testsupport::HeadlessDbTest {
+protected:
+    // A family of three beside the database folder: father, mother and a child whose birth
+    // names a source.
+    QString writeFamilyFile() {
+        return writeGedcom(state().DatabaseDir + "../Familie.ged",
+                   "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jürgen /Müller/\n1 SEX M\n1 FAMS @F1@\n"
+                   "0 @I2@ INDI\n1 NAME Zofia /Wiśniewska/\n1 SEX F\n1 FAMS @F1@\n"
+                   "0 @I3@ INDI\n1 NAME Anna /Müller/\n1 SEX F\n1 FAMC @F1@\n1 BIRT\n2 SOUR Taufbuch St. Jakobi\n"
+                   "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n0 TRLR\n");
+    }
+};
 
 TEST_F(GedcomImportButton, ImportsTheChosenFileAndShowsTheSummary) {
     TFDExch idle;
@@ -33,14 +55,7 @@ TEST_F(GedcomImportButton, ImportsTheChosenFileAndShowsTheSummary) {
 
     createDatabase();
     ASSERT_TRUE(openDatabase());
-    const QString path = state().DatabaseDir + "../Familie.ged";
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jürgen /Müller/\n1 SEX M\n1 FAMS @F1@\n"
-               "0 @I2@ INDI\n1 NAME Zofia /Wiśniewska/\n1 SEX F\n1 FAMS @F1@\n"
-               "0 @I3@ INDI\n1 NAME Anna /Müller/\n1 SEX F\n1 FAMC @F1@\n1 BIRT\n2 SOUR Taufbuch St. Jakobi\n"
-               "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n0 TRLR\n");
-    file.close();
+    const QString path = writeFamilyFile();
 
     TFDExch w;
     w.setDatabase(database.get());
@@ -80,6 +95,35 @@ TEST_F(GedcomImportButton, ImportsTheChosenFileAndShowsTheSummary) {
     user.answerFile(QString());
     w.GedComImpBtn->click();
     EXPECT_EQ(a->recordCount(), 3);
+}
+
+// The import at the real boxes, as a user answers them while the run holds the event loop:
+// the file dialog with a typed name, the source-key box with a typed stem and Return, the
+// summary with Return, the question for the table of the imported persons with a click on
+// "Nein". Every box closes on its answer and the import lands in the database.
+TEST_F(GedcomImportButton, EveryBoxOfAnImportIsAnsweredAsTheUserAnswersIt) {
+    createDatabase();
+    ASSERT_TRUE(openDatabase());
+    const QString path = writeFamilyFile();
+
+    TFDExch w;
+    w.setDatabase(database.get());
+    w.show();
+    {
+        testsupport::RealBoxes boxes;
+        boxes.enter(path).enter(QStringLiteral("Kirchenbuch")).press(Qt::Key_Return).click(QStringLiteral("Nein"));
+        testsupport::clickThroughWindow(w.GedComImpBtn);
+        EXPECT_TRUE(boxes.stuck().isEmpty()) << boxes.stuck().join(u'\n').toStdString();
+        ASSERT_EQ(boxes.seen().size(), 4);
+        EXPECT_TRUE(boxes.seen()[2].text.startsWith(QStringLiteral("GEDCOM-Import abgeschlossen")))
+            << boxes.seen()[2].text.toStdString();
+        EXPECT_EQ(boxes.seen()[3].text, QStringLiteral("Soll eine Tabelle der importierten Personen angelegt werden?"));
+    }
+    db::Table* a = database->ATab;
+    EXPECT_EQ(a->recordCount(), 3);
+    ASSERT_TRUE(a->locate(f::VName, {"Anna"}));
+    EXPECT_EQ(a->value(f::Quellen).toString(), QStringLiteral("$ Kirche"));
+    EXPECT_TRUE(w.GedComImpBtn->isEnabled());
 }
 
 // Marriage errors found after the import are shown; the marriages of the imported persons
@@ -265,13 +309,10 @@ TEST_F(GedcomImportButton, AbortDuringTheRunLeavesTheDatabaseAsBefore) {
 class GedcomTagPage : public testsupport::HeadlessDbTest {
 protected:
     QString writeFile() {
-        const QString path = state().DatabaseDir + "../Tags.ged";
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jürgen /Müller/\n1 SEX M\n1 _NICK Jockel\n"
+        return writeGedcom(state().DatabaseDir + "../Tags.ged",
+                   "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jürgen /Müller/\n1 SEX M\n1 _NICK Jockel\n"
                    "1 _MILT Grenadier\n1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Zofia /Wiśniewska/\n1 SEX F\n1 FAMS @F1@\n"
                    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 _HOF Oberhof\n0 TRLR\n");
-        return path;
     }
     static void choose(QListWidget* list, const QString& field) {
         const QList<QListWidgetItem*> items = list->findItems(field, Qt::MatchExactly);
@@ -360,6 +401,69 @@ TEST_F(GedcomTagPage, CancelledMediaFolderShowsNoSummary) {
     ASSERT_FALSE(user.messages().isEmpty());
     EXPECT_TRUE(user.messages().last().startsWith("Die Medien können nicht importiert werden.")) << user.messages().last().toStdString();
     EXPECT_FALSE(user.messages().join("|").contains("GEDCOM-Import abgeschlossen"));
+}
+
+}  // namespace
+
+namespace {
+
+class ExchangeRunDisplay : public testsupport::HeadlessDbTest {};
+
+
+// Every run of the window starts with nothing of the run before in view: the status line,
+// the bar and the submitter are empty as soon as its button is pressed, also when the run
+// goes no further than its first box.
+TEST_F(ExchangeRunDisplay, EveryRunStartsWithAnEmptyStatusBarAndLog) {
+    createDatabase();
+    ASSERT_TRUE(openDatabase());
+    TFDExch w;
+    w.setDatabase(database.get());
+    struct Door {
+        const char* what;
+        QPushButton* TFDExch::*button;
+    };
+    const Door doors[] = {
+        {"GEDCOM-Import", &TFDExch::GedComImpBtn}, {"GEDCOM-6.0-Import", &TFDExch::GCxmlImpBtn},
+        {"Vorlind-Import", &TFDExch::DBImport},     {"Vorlind-Export", &TFDExch::DBExportBtn},
+        {"GEDCOM-Export", &TFDExch::GedComExpBtn}, {"Forscherkontakte", &TFDExch::FoKoBtn},
+        {"Kopieren", &TFDExch::CopyBtn},
+    };
+    for (const Door& d : doors) {
+        SCOPED_TRACE(d.what);
+        w.SBar1Panel0->setText(QStringLiteral("Elterliche Ehen werden geprüft"));
+        w.PBar1->setValue(w.PBar1->maximum());
+        w.Memo2->setPlainText(QStringLiteral("Eva Forscherin"));
+        // Every choice cancelled, every question answered No: the run ends at its first box.
+        testsupport::DecliningGuard declining;
+        (w.*d.button)->click();
+        EXPECT_EQ(w.SBar1Panel0->text(), QString());
+        EXPECT_EQ(w.PBar1->value(), 0);
+        EXPECT_EQ(w.Memo2->toPlainText(), QString());
+    }
+
+    // A second import: when the reading of its file reports first, nothing of the first run
+    // is in view.
+    const QString path = state().DatabaseDir + "../Familie.ged";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jan /Wiśniewski/\n1 SEX M\n0 TRLR\n");
+    file.close();
+    user.answerFile(path).answerNo();
+    w.GedComImpBtn->click();
+    w.SBar1Panel0->setText(QStringLiteral("Elterliche Ehen werden geprüft"));
+    w.PBar1->setValue(w.PBar1->maximum());
+    QStringList seenAtFirstReport;
+    ui::ProgressView shown = ui::setProgressView({});
+    ui::setProgressView([&](const QString& text, int maximum, int position) {
+        if (seenAtFirstReport.isEmpty())
+            seenAtFirstReport << w.SBar1Panel0->text() << QString::number(w.PBar1->value());
+        shown(text, maximum, position);
+    });
+    user.answerFile(path).answerNo();
+    w.GedComImpBtn->click();
+    ui::setProgressView(shown);
+    EXPECT_EQ(seenAtFirstReport, QStringList({QString(), QStringLiteral("0")}));
+    EXPECT_EQ(database->ATab->recordCount(), 2);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 //   Hans Adam (1) oo Eva Berg (2): Carl (3); Paul Pate (4) is Carl's godfather.
 
 #include "commonwin/externalfiles.h"
+#include "commonwin/windowplace.h"
 #include "familydb/fields.h"
 #include "mainwindow/gridarea.h"
 #include "mainwindow/memoeditor.h"
@@ -31,6 +32,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -300,7 +302,7 @@ TEST_F(DoorsTest, EveryMenuItemExistsIsEnabledForItsWorkAndReachesIt) {
         {"NamenSchreibw0", "in Großbuchstaben", true, Effect::Asks},
         {"PNLcken1", "PN-Lücken feststellen", true, Effect::Asks},
         {"Letztenderung1", "Zuletzt geänderter Datensatz", true, Effect::Asks},
-        {"Verbunddbndern1", "Verbund.db: ART  ändern", true, Effect::Window},
+        {"Verbunddbndern1", "Verbund.db: ART ändern", true, Effect::Window},
         {"Feldlngennderung1", "Feldlängenänderung", true, Effect::Window},
         // ---- Fenster
         {"FNamen1", "Familiennamen", true, Effect::Window},
@@ -360,6 +362,10 @@ TEST_F(DoorsTest, EveryMenuItemExistsIsEnabledForItsWorkAndReachesIt) {
         case Effect::Asks: EXPECT_GT(decliner.calls, 0) << "the user is asked"; break;
         case Effect::Window:
             EXPECT_TRUE(visibleWindows() != before || decliner.calls > 0) << "a window comes up";
+            // Whole on a screen 1000 pixels high (a panel of 24, the window manager's frame).
+            for (QWidget* w : visibleWindows())
+                if (!before.contains(w))
+                    EXPECT_LE(w->height() + windowplace::frameExtra(*w).height(), 1000 - 24) << w->objectName().toStdString();
             break;
         case Effect::Opens:
             EXPECT_TRUE(!opened.isEmpty() || decliner.calls > 0) << "a file or address is handed on";
@@ -472,6 +478,38 @@ TEST_F(DoorsTest, EveryButtonAndLabelReachesItsWork) {
         QApplication::sendEvent(l, &release);
         EXPECT_EQ(form->GridLabel->text(), QString::fromLatin1(grid));
     }
+
+    // A double click on the surname rule's label shows the settings' first page.
+    {
+        const QSet<QWidget*> before = visibleWindows();
+        auto* rule = form->findChild<QLabel*>(QStringLiteral("Label25"));
+        ASSERT_NE(rule, nullptr);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(2, 2), rule->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(rule, &twice);
+        ASSERT_NE(form->settingsDialog(), nullptr);
+        EXPECT_TRUE(static_cast<QWidget*>(form->settingsDialog())->isVisible());
+        settle(before);
+    }
+    // Entering the person number while a person is being edited warns, also when clicked or
+    // tabbed into; the window coming back to the front after the warning asks nothing again.
+    form->ATab->edit();
+    struct Entry {
+        Qt::FocusReason reason;
+        int warnings;
+    };
+    for (const Entry e : {Entry{Qt::MouseFocusReason, 1}, Entry{Qt::TabFocusReason, 1}, Entry{Qt::ActiveWindowFocusReason, 0}}) {
+        SCOPED_TRACE(int(e.reason));
+        decliner.calls = 0;
+        QFocusEvent in(QEvent::FocusIn, e.reason);
+        QApplication::sendEvent(form->PNEdit, &in);
+        EXPECT_EQ(decliner.calls, e.warnings) << decliner.texts.join(u'|').toStdString();
+    }
+    form->ATab->cancel();
+    decliner.calls = 0;
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(form->PNEdit, &in);
+    EXPECT_EQ(decliner.calls, 0);
 }
 
 TEST_F(DoorsTest, PopupItemsOfTheFieldsTheSourcesAndTheGrid) {
@@ -847,6 +885,7 @@ const QSet<QString>& doorsFollowingTheirState() {
         // with one.
         "FNach > Filter > Ändern", "FNach > Filter > Aufheben", "FNLad > Filter > Ändern", "FNLad > Filter > Aufheben",
         "FFOrt > Dienste > Filter > Ändern", "FFOrt > Dienste > Filter > Aufheben",
+        "FOrt > Dienste > Filter > Ändern", "FOrt > Dienste > Filter > Aufheben",
         // The regional reload window's web queries need a place with coordinates or an id.
         "FFOrt > =>OrtsSuche", "FFOrt > =>Wikipedia", "FFOrt > Koordinaten zu gegebenem Ortsnamen",
         "FFOrt > Koordinaten zu gegebener PLZ", "FFOrt > Nat, Terr zu gegebenen Koordinaten",

@@ -6,12 +6,15 @@
 #include "html/tfanzvbp.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/gridarea.h"
+#include "mainwindow/querylink.h"
+#include "search/tfeditor.h"
 #include "mainwindow/gridconfig.h"
 #include "mainwindow/mediaview.h"
 #include "platform/ui/dbgrid.h"
 #include "support/familydbfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -403,3 +406,57 @@ TEST_F(GridAreaTest, ConnectedPersonsWindowShowsTheWordedLinks) {
     grid().PopUpTClick(1);
     EXPECT_EQ(grid().LinkRowText(), QString());
 }
+
+namespace {
+
+// The order window ("Folge") belongs to the table the grid showed when it opened: it closes
+// when the grid switches to another table, an external table or a query result, and stays
+// while the grid shows its table again for another person.
+TEST_F(GridAreaTest, TheOrderWindowFollowsTheGridsTable) {
+    openFamily();
+    const auto orderWindow = [this] { return form->findChild<QWidget*>(QStringLiteral("TFGridArr")); };
+    const auto openOrder = [&] {
+        form->SeqBtn->click();
+        ASSERT_NE(orderWindow(), nullptr);
+        ASSERT_TRUE(orderWindow()->isVisible());
+    };
+    struct Switch {
+        const char* what;
+        int to;  // 0 the same table for another person, 3 life phases, 7 connections
+        bool closes;
+    };
+    const Switch switches[] = {
+        {"the same table for another person", 0, false},
+        {"the life phases", 3, true},
+        {"the connections", 7, true},
+    };
+    for (const Switch& s : switches) {
+        SCOPED_TRACE(s.what);
+        form->DisplayEltern(1);
+        form->DisplayPerson();
+        grid().ShowMarriageGrid();
+        openOrder();
+        if (s.to == 0) {
+            form->DisplayEltern(2);
+            form->DisplayPerson();
+        } else if (s.to == 3) {
+            grid().PopUpTClick(3);
+        } else {
+            grid().ConnectionTableClick(7);
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(orderWindow() == nullptr || !orderWindow()->isVisible(), s.closes);
+        if (QWidget* w = orderWindow()) w->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // A query result in the grid.
+    grid().ShowMarriageGrid();
+    openOrder();
+    querylink::Editor(*form).SetQueryMode();
+    querylink::Editor(*form).setLines({QStringLiteral("SELECT PN FROM Ahnen")});
+    ASSERT_TRUE(querylink::Editor(*form).AnwendenBtnClick());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(orderWindow() == nullptr || !orderWindow()->isVisible());
+}
+
+}  // namespace

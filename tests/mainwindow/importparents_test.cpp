@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -19,30 +20,36 @@ namespace {
 
 namespace f = familydb::fields;
 
-class ImportParents : public testsupport::FamilyDbTest {};
+class ImportParents : public testsupport::FamilyDbTest {
+protected:
+    // Writes the GEDCOM text into a file of the fixture's folder and imports it through the
+    // exchange window of the running program (no table of the imported persons).
+    void importThroughWindow(const QString& name, const QByteArray& gedcom) {
+        const QString path = folder("Dateien") + name;
+        QDir().mkpath(folder("Dateien"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(gedcom);
+        file.close();
+        form->menuItem("Datenaustausch1")->trigger();
+        TFDExch* exchange = programWindows().FDExch;
+        ASSERT_NE(exchange, nullptr);
+        user.answerFile(path).answerNo();
+        exchange->GedComImpBtn->click();
+    }
+};
 
 TEST_F(ImportParents, TheWindowsImportCreatesTheParentsMarriage) {
     createDatabase();
     addPersons({{1, 0, 0, "m", "Müller", "Jürgen"}});
     openDatabase();
     // The child is named in a family of its father and in another of its mother.
-    const QString path = folder("Dateien") + "Getrennt.ged";
-    QDir().mkpath(folder("Dateien"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("0 HEAD\n1 CHAR UTF-8\n"
-               "0 @I1@ INDI\n1 NAME Jörg /Brückner/\n1 SEX M\n1 FAMS @F1@\n"
-               "0 @I2@ INDI\n1 NAME Hedwig /Öhler/\n1 SEX F\n1 FAMS @F2@\n"
-               "0 @I3@ INDI\n1 NAME Ännchen /Brückner/\n1 SEX F\n1 FAMC @F1@\n1 FAMC @F2@\n"
-               "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I3@\n"
-               "0 @F2@ FAM\n1 WIFE @I2@\n1 CHIL @I3@\n0 TRLR\n");
-    file.close();
-
-    form->menuItem("Datenaustausch1")->trigger();
-    TFDExch* exchange = programWindows().FDExch;
-    ASSERT_NE(exchange, nullptr);
-    user.answerFile(path).answerNo();  // no table of the imported persons
-    exchange->GedComImpBtn->click();
+    importThroughWindow("Getrennt.ged", "0 HEAD\n1 CHAR UTF-8\n"
+                                        "0 @I1@ INDI\n1 NAME Jörg /Brückner/\n1 SEX M\n1 FAMS @F1@\n"
+                                        "0 @I2@ INDI\n1 NAME Hedwig /Öhler/\n1 SEX F\n1 FAMS @F2@\n"
+                                        "0 @I3@ INDI\n1 NAME Ännchen /Brückner/\n1 SEX F\n1 FAMC @F1@\n1 FAMC @F2@\n"
+                                        "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I3@\n"
+                                        "0 @F2@ FAM\n1 WIFE @I2@\n1 CHIL @I3@\n0 TRLR\n");
     ASSERT_TRUE(user.messages().join(u'|').contains("GEDCOM-Import abgeschlossen")) << user.messages().join(u'|').toStdString();
 
     db::Table* e = form->database().ETab;
@@ -108,6 +115,32 @@ TEST_F(ImportParents, ANewDatabaseStartsWithAClearExchangeWindow) {
     for (const QString& s : seen) EXPECT_FALSE(s.contains(QStringLiteral("Eva Forscherin"))) << s.toStdString();
     EXPECT_EQ(exchange->Memo2->toPlainText(), QStringLiteral("Forscher nicht angegeben"));
     EXPECT_EQ(form->database().ATab->recordCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// An import into an empty database: the main window shows the file's first person, not the
+// last one the run wrote.
+TEST_F(ImportParents, AnEmptyDatabaseOpensAtTheFilesFirstPerson) {
+    createDatabase();
+    openDatabase();
+    const QByteArray family = "0 HEAD\n1 CHAR UTF-8\n"
+                              "0 @I7@ INDI\n1 NAME Zofia /Wiśniewska/\n1 SEX F\n1 FAMS @F1@\n"
+                              "0 @I2@ INDI\n1 NAME Jörg /Brückner/\n1 SEX M\n1 FAMS @F1@\n"
+                              "0 @I3@ INDI\n1 NAME Ännchen /Brückner/\n1 SEX F\n1 FAMC @F1@\n"
+                              "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I7@\n1 CHIL @I3@\n0 TRLR\n";
+    importThroughWindow("Familie.ged", family);
+    ASSERT_EQ(form->database().ATab->recordCount(), 3);
+    EXPECT_EQ(state().CurrentPN, 1);
+    EXPECT_EQ(form->PNEdit->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->findChild<QLineEdit*>(QStringLiteral("EditVName"))->text(), QStringLiteral("Zofia"));
+
+    // A second file into the database that holds the first: the person shown stays.
+    importThroughWindow("Familie.ged", family);
+    EXPECT_EQ(form->database().ATab->recordCount(), 6);
+    EXPECT_EQ(state().CurrentPN, 1);
 }
 
 }  // namespace

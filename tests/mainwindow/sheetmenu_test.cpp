@@ -11,15 +11,24 @@
 #include "mainwindow/tforma.h"
 #include "reports/output/reportoutput.h"
 #include "reports/output/tfahnl.h"
+#include "exchange/tfdexch.h"
 #include "reports/statistics/tfanaly.h"
 #include "reports/statistics/tfdiagr.h"
+#include "reports/statistics/lifedatadiagrams.h"
+#include "commonwin/windowplace.h"
+#include "settings/inifile.h"
+#include "support/declininguser.h"
 #include "support/familydbfixture.h"
 #include "support/libreoffice.h"
+#include "support/realboxes.h"
 #include "support/testpaths.h"
 #include "support/shippedprogram.h"
 
 #include <QAction>
+#include <QChartView>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QScreen>
@@ -34,6 +43,8 @@
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QUrl>
+#include <QWindow>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -267,7 +278,11 @@ TEST_F(SheetMenuTest, TheStatisticsWindowsOpenEachAtItsOwnPlace) {
     QPointer<TFDiagr> subjects = form->findChild<TFDiagr*>(QStringLiteral("FDiagr"));
     ASSERT_TRUE(lifeData && subjects);
     ASSERT_TRUE(lifeData->isVisible() && subjects->isVisible());
-    EXPECT_EQ(lifeData->pos(), form->pos() + QPoint(50, 100));
+    // Where a window of its size may stand on the screen nearest to the place wanted.
+    const auto onScreen = [](const QWidget* w, QPoint wanted) {
+        return windowplace::PlaceOnScreen(w->size() + windowplace::frameExtra(*w), wanted, w->screen());
+    };
+    EXPECT_EQ(lifeData->pos(), onScreen(lifeData, form->pos() + QPoint(50, 100)));
     // The subject charts stand right of the life-data window, whole on the screen; where the
     // screen is wide enough for both, beside it without covering any of it.
     const QRect free = subjects->screen()->availableGeometry();
@@ -276,13 +291,16 @@ TEST_F(SheetMenuTest, TheStatisticsWindowsOpenEachAtItsOwnPlace) {
         EXPECT_TRUE(free.contains(outer)) << free.width() << " x " << free.height();
     if (free.right() >= lifeData->frameGeometry().right() + 8 + outer.width())
         EXPECT_FALSE(outer.intersects(lifeData->frameGeometry()));
-    EXPECT_NE(lifeData->pos(), subjects->pos());
+    if (free.width() > lifeData->frameGeometry().width() + 8)
+        EXPECT_NE(lifeData->pos(), subjects->pos());
 
-    // Moved and closed, each comes back where it was left.
+    // Made smaller by the user, moved and closed, each comes back where it was left, as far as
+    // the screen has room for it there.
+    lifeData->resize(lifeData->minimumSize());
     lifeData->move(210, 120);
-    subjects->move(640, 90);
     const QSize size = subjects->minimumSize().expandedTo(QSize(600, 580)) + QSize(30, 20);
     subjects->resize(size);
+    subjects->move(640, 90);
     form->FenstMenuClose();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(lifeData.isNull() && subjects.isNull());
@@ -291,9 +309,13 @@ TEST_F(SheetMenuTest, TheStatisticsWindowsOpenEachAtItsOwnPlace) {
     lifeData = form->findChild<TFAnaly*>(QStringLiteral("FAnaly"));
     subjects = form->findChild<TFDiagr*>(QStringLiteral("FDiagr"));
     ASSERT_TRUE(lifeData && subjects);
-    EXPECT_EQ(lifeData->pos(), QPoint(210, 120));
-    EXPECT_EQ(subjects->pos(), QPoint(640, 90));
+    EXPECT_EQ(lifeData->size(), lifeData->minimumSize());
+    EXPECT_EQ(lifeData->pos(), onScreen(lifeData, QPoint(210, 120)));
     EXPECT_EQ(subjects->size(), size);
+    EXPECT_EQ(subjects->pos(), onScreen(subjects, QPoint(640, 90)));
+    // A screen with room for it keeps the place as it was left.
+    if (lifeData->screen()->availableGeometry().contains(QRect(QPoint(210, 120), lifeData->size() + windowplace::frameExtra(*lifeData))))
+        EXPECT_EQ(lifeData->pos(), QPoint(210, 120));
     form->FenstMenuClose();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -336,4 +358,159 @@ TEST_F(SheetMenuTest, TheStatisticsWindowsWarnBeforeClosingUnlessAllWindowsClose
     user.answerYes();
     item("StatistikNachfahren1")->trigger();
     EXPECT_NE(form->findChild<TFAnaly*>(QStringLiteral("FAnaly")), nullptr);
+}
+
+// The statistics at the real boxes: the question before the run, asked while the main window
+// is locked for the run, answered by a click; the life-data window's close button asks
+// before the computed data go, "Nein" by a click keeps the window, Return (the default "Ja")
+// closes it.
+TEST_F(SheetMenuTest, TheStatisticsBoxesAreAnsweredAtTheRealBoxes) {
+    openDatabase();
+    const int proband = benchgen::probandWithAncestors(data, 4);
+    show(proband);
+    QPointer<TFAnaly> lifeData;
+    {
+        testsupport::RealBoxes boxes;
+        boxes.click(QStringLiteral("Ja"));
+        item("StatistikNachfahren1")->trigger();
+        EXPECT_TRUE(boxes.stuck().isEmpty()) << boxes.stuck().join(u'\n').toStdString();
+        ASSERT_EQ(boxes.seen().size(), 1);
+        EXPECT_TRUE(boxes.seen().first().text.startsWith(QStringLiteral("Sind Sie sicher, dass die Nachschlagetabellen")))
+            << boxes.seen().first().text.toStdString();
+        lifeData = form->findChild<TFAnaly*>(QStringLiteral("FAnaly"));
+        ASSERT_TRUE(lifeData);
+        ASSERT_TRUE(lifeData->isVisible());
+        expectWindowAsBefore(proband);
+    }
+    struct Case {
+        const char* what;
+        std::function<void(testsupport::RealBoxes&)> answer;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"Klick auf Nein", [](testsupport::RealBoxes& b) { b.click(QStringLiteral("Nein")); }, false},
+        {"Eingabetaste", [](testsupport::RealBoxes& b) { b.press(Qt::Key_Return); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::RealBoxes boxes;
+        c.answer(boxes);
+        lifeData->windowHandle()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(boxes.stuck().isEmpty()) << boxes.stuck().join(u'\n').toStdString();
+        ASSERT_EQ(boxes.seen().size(), 1);
+        EXPECT_TRUE(boxes.seen().first().text.startsWith(QStringLiteral("Das Fenster Lebensdaten soll geschlossen werden.")));
+        EXPECT_EQ(lifeData.isNull(), c.closes);
+    }
+    form->FenstMenuClose();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// "Lebensdaten" opens at the size its diagrams need, within the screen, whatever size an
+// earlier run happened to leave in its settings file; its titles and captions stand whole. A
+// size the user chose by dragging the frame is kept for the next opening.
+TEST_F(SheetMenuTest, TheLifeDataWindowOpensAtTheSizeItsDiagramsNeed) {
+    openDatabase();
+    // An ancestor five generations up: a family of many descendants, most diagrams drawn.
+    int root = benchgen::probandWithAncestors(data, 6);
+    for (int up = 0; up < 5; ++up)
+        for (const benchgen::Person& p : data.persons)
+            if (p.pn == root && p.vater > 0) {
+                root = p.vater;
+                break;
+            }
+    show(root);
+    {
+        // What every run wrote before: the size the window had, never chosen.
+        settings::IniFile stale(state().DatabaseDir + QStringLiteral("Analy.ini"));
+        stale.writeInteger(QStringLiteral("Analy"), QStringLiteral("Width"), 550);
+        stale.writeInteger(QStringLiteral("Analy"), QStringLiteral("Height"), 550);
+        ASSERT_TRUE(stale.trySave());
+    }
+    const auto open = [&]() -> TFAnaly* {
+        user.answerYes();  // the lookup tables are in order
+        item("StatistikNachfahren1")->trigger();
+        return form->findChild<TFAnaly*>(QStringLiteral("FAnaly"));
+    };
+    TFAnaly* lifeData = open();
+    ASSERT_NE(lifeData, nullptr);
+    QCoreApplication::processEvents();
+    const QSize wanted = windowplace::sizeOnScreen(*lifeData, lifeData->sizeHint());
+    EXPECT_EQ(lifeData->size(), wanted);
+    EXPECT_NE(lifeData->size(), QSize(550, 550));
+    EXPECT_LE(lifeData->height() + windowplace::frameExtra(*lifeData).height(),
+              lifeData->screen()->availableGeometry().height());
+    // At the size it takes on a screen of 1280 x 1024 (a panel of 24 pixels, a window frame) the
+    // charts get the room of their pictures at three quarters, and every text stands whole.
+    const QSize onLargeScreen = lifeData->sizeHint().boundedTo(QSize(1280, 1000) - windowplace::frameExtra(*lifeData));
+    EXPECT_EQ(onLargeScreen, lifeData->sizeHint());
+    lifeData->resize(onLargeScreen);
+    QCoreApplication::processEvents();
+    int drawn = 0;
+    for (int step = 0; step < lifeData->TypGrp->count(); ++step) {
+        QCoreApplication::processEvents();
+        for (QChartView* view : {lifeData->Chart1, lifeData->Chart2}) {
+            if (!view->isVisible()) continue;
+            ++drawn;
+            EXPECT_GE(view->width(), reports::DiagramPictureSize.width() * 3 / 4);
+            for (QGraphicsItem* g : view->scene()->items())
+                if (auto* text = dynamic_cast<QGraphicsTextItem*>(g); text && text->isVisible())
+                    EXPECT_FALSE(text->toPlainText().contains(QStringLiteral("..."))) << text->toPlainText().toStdString();
+        }
+        lifeData->Button1->click();
+    }
+    EXPECT_GT(drawn, 10);
+
+    // The user drags the frame to another size: that size comes back next time.
+    lifeData->resize(wanted);
+    const QSize chosen = wanted - QSize(40, 30);
+    lifeData->windowHandle()->resize(chosen);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(lifeData->size(), chosen);
+
+    form->FenstMenuClose();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    lifeData = open();
+    ASSERT_NE(lifeData, nullptr);
+    EXPECT_EQ(lifeData->size(), chosen);
+    form->FenstMenuClose();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A report and an export start without the windows that follow the persons: the quick finder
+// and the name list close when the family sheet's file opens and when the GEDCOM export
+// starts.
+TEST_F(SheetMenuTest, ReportsAndExportsCloseTheFindWindowsFirst) {
+    openDatabase();
+    const int proband = benchgen::probandWithAncestors(data, 4);
+    show(proband);
+    const auto findWindows = [this] {
+        QStringList open;
+        for (const char* name : {"Find", "FNom"})
+            if (QWidget* w = form->findChild<QWidget*>(QString::fromLatin1(name)); w && w->isVisible())
+                open << QString::fromLatin1(name);
+        return open;
+    };
+    const auto openFindWindows = [&] {
+        item("PersonenSuche1")->trigger();
+        item("Namenliste0")->trigger();
+        ASSERT_EQ(findWindows(), QStringList({QStringLiteral("Find"), QStringLiteral("FNom")}));
+    };
+    openFindWindows();
+    user.answerFile(folder(QStringLiteral("out")) + QStringLiteral("Blatt_FB.rtf"));
+    item("Familienblatt1")->trigger();
+    EXPECT_TRUE(findWindows().isEmpty()) << findWindows().join(u' ').toStdString();
+    form->FileCloseBtn->click();
+
+    openFindWindows();
+    item("Datenaustausch1")->trigger();
+    auto* exchange = form->findChild<TFDExch*>(QStringLiteral("FDExch"));
+    ASSERT_NE(exchange, nullptr);
+    // The export's first question (the researcher's name) cancelled: it writes nothing.
+    {
+        testsupport::DecliningGuard declining;
+        exchange->GedComExpBtn->click();
+    }
+    EXPECT_TRUE(findWindows().isEmpty()) << findWindows().join(u' ').toStdString();
+    exchange->close();
 }

@@ -2,7 +2,8 @@
 // "SuchExperte" with the main window shown: each menu item opens its window in its mode,
 // a query's rows are the grid's rows and F11 shows them again, a filter applies to the
 // grid's table, a command asks first, a list runs into the grid and a report, and the wizard
-// walks to a replace that asks with the number of rows, and back.
+// walks to a replace that asks with the number of rows, and back. The editor's boxes are also
+// met as the program shows them (support/realboxes.h).
 
 #include "familydb/fields.h"
 #include "mainwindow/gridarea.h"
@@ -15,9 +16,11 @@
 #include "search/tflist.h"
 #include "search/tfsuch.h"
 #include "support/familydbfixture.h"
+#include "support/realboxes.h"
 #include "support/windowdoors.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -29,6 +32,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -55,6 +59,23 @@ protected:
         a->trigger();
     }
     TFEditor& editor() { return querylink::Editor(*form); }
+    // Runs the editor's text as the user does: a click on "Ausführen".
+    void run(const QStringList& lines) {
+        TFEditor& e = editor();
+        e.setLines(lines);
+        ASSERT_TRUE(e.isVisible());
+        testsupport::clickThroughWindow(e.AnwendenBtn);
+    }
+    // The given name of a person as the file holds it, read apart from the program's tables.
+    QString givenName(int pn) {
+        db::Table t;
+        t.setDatabaseName(state().DatabaseDir);
+        t.setTableName(QStringLiteral("Ahnen.db"));
+        t.setReadOnly(true);
+        t.setExclusive(false);
+        t.open();
+        return t.locate(f::PN, {pn}) ? t.value(f::VName).toString() : QStringLiteral("(fehlt)");
+    }
 };
 
 TEST_F(SqlEditorMenuTest, QueryIntoTheGridAndBackWithF11) {
@@ -156,6 +177,7 @@ TEST_F(SqlEditorMenuTest, ALongQueryEndsAtAbbrechenOrEsc) {
     };
     const Case cases[] = {
         {"Abbrechen", [](TFEditor& w) { w.CancelBtn->click(); }},
+        {"Abbrechen mit der Maus", [](TFEditor& w) { testsupport::clickThroughWindow(w.CancelBtn); }},
         {"Esc", [](TFEditor& w) { testsupport::pressKey(w.Memo1, Qt::Key_Escape); }},
     };
     for (const Case& c : cases) {
@@ -163,14 +185,21 @@ TEST_F(SqlEditorMenuTest, ALongQueryEndsAtAbbrechenOrEsc) {
         user.clearCalls();
         e.setLines({crossJoin});
         bool shownWhileRunning = false;
+        bool stayedOpen = false;
         QTimer::singleShot(200, &e, [&] {
             shownWhileRunning = e.CancelBtn->isVisible();
-            // Typing meanwhile changes nothing.
+            // Typing or clicking meanwhile changes nothing, and neither the editor nor the main
+            // window closes at its close button.
             testsupport::pressKey(e.Memo1, Qt::Key_X);
+            testsupport::clickThroughWindow(e.AnwendenBtn);
+            e.windowHandle()->close();
+            form->windowHandle()->close();
+            stayedOpen = e.isVisible() && form->isVisible();
             c.cancel(e);
         });
         EXPECT_FALSE(e.AnwendenBtnClick());
         EXPECT_TRUE(shownWhileRunning);
+        EXPECT_TRUE(stayedOpen);
         EXPECT_FALSE(e.CancelBtn->isVisible());
         EXPECT_EQ(e.lines(), QStringList{crossJoin});
         ASSERT_EQ(user.messages().size(), 1);
@@ -297,3 +326,85 @@ TEST_F(SqlEditorMenuTest, ListsAndWizardFromTheirMenus) {
 }
 
 }  // namespace
+
+// The program's real boxes, shown while the editor runs, answered by a mouse click, by Return or
+// Esc, or by the close button of the box's frame: every box goes away on its answer and the
+// run goes on as the answer says.
+// "andere Befehle": the question before a statement that changes tables is answered by the
+// mouse, the keyboard and the close button; "Ja" (clicked or by Return, the default) runs
+// the statement, the others leave the table as it was. The window is usable afterwards.
+TEST_F(SqlEditorMenuTest, SqlEditorQuestionBeforeACommand) {
+    trigger("andereBefehle1");
+    struct Case {
+        const char* what;
+        std::function<void(testsupport::RealBoxes&)> answer;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"Klick auf Ja", [](testsupport::RealBoxes& b) { b.click(QStringLiteral("Ja")); }, true},
+        {"Klick auf Nein", [](testsupport::RealBoxes& b) { b.click(QStringLiteral("Nein")); }, false},
+        {"Eingabetaste", [](testsupport::RealBoxes& b) { b.press(Qt::Key_Return); }, true},
+        {"Esc", [](testsupport::RealBoxes& b) { b.press(Qt::Key_Escape); }, false},
+        {"Schließfeld", [](testsupport::RealBoxes& b) { b.closeWindow(); }, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = givenName(3);
+        const QString wanted = QStringLiteral("Karl") + QString::number(++n);
+        {
+            testsupport::RealBoxes boxes;
+            c.answer(boxes);
+            run({QStringLiteral("UPDATE Ahnen SET VName = '") + wanted + QStringLiteral("' WHERE PN = 3")});
+            ASSERT_EQ(boxes.seen().size(), 1);
+            EXPECT_TRUE(boxes.seen().first().text.contains(QStringLiteral("Jetzt ausführen?")));
+            EXPECT_TRUE(boxes.stuck().isEmpty()) << boxes.stuck().join(u'\n').toStdString();
+        }
+        EXPECT_EQ(givenName(3), c.runs ? wanted : before);
+        EXPECT_EQ(form->statusPanel(1), c.runs ? QStringLiteral("Keine Ergebnismenge") : form->statusPanel(1));
+        // Nothing of the run is left: no cancel button, no wait cursor, the button usable.
+        EXPECT_FALSE(editor().CancelBtn->isVisible());
+        EXPECT_TRUE(editor().AnwendenBtn->isEnabled());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+// The error boxes of "Abfrage ändern" and of the filter editor go away on OK, Return and the
+// close button, and the text the user wrote is still there to be mended.
+TEST_F(SqlEditorMenuTest, SqlAndFilterEditorErrorBoxes) {
+    struct Mode {
+        const char* menu;
+        QString text;
+        QString message;  // the start of the error box's text
+    };
+    const Mode modes[] = {
+        {"MenQueryChange", QStringLiteral("SELECT PN FROM Ahnen WHERE ("),
+         QStringLiteral("Die SQL-Anweisung kann nicht ausgeführt werden")},
+        {"Personen4", QStringLiteral("FName = ("), QString()},
+    };
+    struct Answer {
+        const char* what;
+        std::function<void(testsupport::RealBoxes&)> answer;
+    };
+    const Answer answers[] = {
+        {"Klick auf OK", [](testsupport::RealBoxes& b) { b.click(QStringLiteral("OK")); }},
+        {"Eingabetaste", [](testsupport::RealBoxes& b) { b.press(Qt::Key_Return); }},
+        {"Schließfeld", [](testsupport::RealBoxes& b) { b.closeWindow(); }},
+    };
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(m.menu);
+        trigger(m.menu);
+        for (const Answer& a : answers) {
+            SCOPED_TRACE(a.what);
+            testsupport::RealBoxes boxes;
+            a.answer(boxes);
+            run({m.text});
+            ASSERT_EQ(boxes.seen().size(), 1);
+            EXPECT_TRUE(boxes.seen().first().text.startsWith(m.message)) << boxes.seen().first().text.toStdString();
+            EXPECT_TRUE(boxes.stuck().isEmpty()) << boxes.stuck().join(u'\n').toStdString();
+            EXPECT_EQ(editor().lines(), QStringList{m.text});
+            EXPECT_TRUE(editor().AnwendenBtn->isEnabled());
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        }
+    }
+}

@@ -2,6 +2,7 @@
 // old-script viewer only when its ten pictures (not shipped) have been put beside the program.
 
 #include "commonwin/kalend.h"
+#include "commonwin/windowplace.h"
 #include "commonwin/revkalend.h"
 #include "commonwin/scriptviewer.h"
 #include "common/windowsettings.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QImage>
+#include <QScreen>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -90,3 +92,28 @@ TEST_F(ToolWindowMenuTest, OldScriptViewerOnlyWithItsPictures) {
 }
 
 }  // namespace
+
+// "Datei" > "DatenAustausch" opens the exchange window centred on the main window and wholly on
+// the screen, the main window standing low on it or not.
+TEST_F(ToolWindowMenuTest, TheExchangeWindowOpensCentredAndWhollyOnTheScreen) {
+    createDatabase();
+    openDatabase();
+    form->show();
+    const QRect free = form->screen()->availableGeometry();
+    form->move(free.left() + 20, free.bottom() - form->frameGeometry().height() / 2);
+    form->menuItem(QStringLiteral("Datenaustausch1"))->trigger();
+    QWidget* exchange = form->findChild<QWidget*>(QStringLiteral("FDExch"));
+    ASSERT_NE(exchange, nullptr);
+    ASSERT_TRUE(exchange->isVisible());
+    const QRect outer(exchange->pos(), exchange->size() + windowplace::frameExtra(*exchange));
+    EXPECT_TRUE(free.contains(outer)) << outer.top() << "-" << outer.bottom() << " in " << free.top() << "-" << free.bottom();
+    // Where the screen leaves room, centred on the main window.
+    QRect centred(QPoint(), outer.size());
+    centred.moveCenter(form->frameGeometry().center());
+    if (free.contains(centred))
+        EXPECT_LE((outer.center() - centred.center()).manhattanLength(), 2);
+    else
+        EXPECT_TRUE(outer.top() == free.top() || outer.bottom() == free.bottom() || outer.left() == free.left() ||
+                    outer.right() == free.right());
+    exchange->close();
+}

@@ -171,6 +171,9 @@ TEST_F(PlacesDoorsTest, EveryMenuItemOfThePlacesWindowReachesItsWork) {
           "Anzeigen in GoogleMaps/Ortswechsel/aus Abfrage-Tabelle", "Anzeigen in GoogleMaps/Ortswechsel/der Vorfahren",
           "Anzeigen in GoogleMaps/Ortswechsel/der Nachfahren"})
         doors.append({absent, nullptr, nothing, false, nothing});
+    // The filter's items follow the table: nothing to change or lift before a filter is set.
+    doors.append({{"Dienste/Filter/Ändern", nullptr, nothing, false, nothing},
+                  {"Dienste/Filter/Aufheben", nullptr, nothing, false, nothing}});
     doors.append({
         {"Dienste/Ort kopieren", nullptr, [](PlacesDoorsTest& t) { ASSERT_TRUE(t.places->OrtTab->locate(f::Ort, {"Zell"})); },
          true,
@@ -213,6 +216,13 @@ TEST_F(PlacesDoorsTest, EveryMenuItemOfThePlacesWindowReachesItsWork) {
              EXPECT_TRUE(t.places->OrtTab->filtered());
              EXPECT_EQ(t.places->OrtTab->recordCount(), 1);
          }},
+        {"Dienste/Filter/Setzen", nullptr, nothing, false, nothing},
+        {"Dienste/Filter/Ändern", nullptr, [](PlacesDoorsTest& t) { answerFind(t.user, "Ort='Zell'"); }, true,
+         [](PlacesDoorsTest& t) { EXPECT_EQ(t.currentPlace(), "Zell"); }},
+        {"Dienste/Filter/Aufheben", nullptr, nothing, true,
+         [](PlacesDoorsTest& t) { EXPECT_FALSE(t.places->OrtTab->filtered()); }},
+        {"Dienste/Filter/Ändern", nullptr, nothing, false, nothing},
+        {"Dienste/Filter/Aufheben", nullptr, nothing, false, nothing},
     });
     walk(*this, *places, doors, user);
 }

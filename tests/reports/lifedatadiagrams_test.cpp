@@ -9,7 +9,11 @@
 #include <QBarCategoryAxis>
 #include <QChart>
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QPainter>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -229,3 +233,54 @@ TEST(LifeDataDiagrams, AnUnwritableFolderIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// The texts a chart shows at `size` (title, axis titles and captions, legend), as laid out.
+QStringList shownTexts(QChart& chart, QSizeF size) {
+    QGraphicsScene scene;
+    scene.addItem(&chart);
+    chart.setGeometry(QRectF(QPointF(0, 0), size));
+    QCoreApplication::processEvents();
+    QImage image(size.toSize(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    scene.render(&painter);
+    painter.end();
+    QStringList texts;
+    for (QGraphicsItem* item : scene.items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+            texts << text->toPlainText();
+    scene.removeItem(&chart);
+    return texts;
+}
+
+}  // namespace
+
+// Every title, axis title and caption stands whole, at the size the window shows a chart as it
+// opens as well as in the picture: a long title is broken at blanks, not cut to "...", and
+// captions with no room side by side stand upright. In a chart squeezed by a small screen the
+// captions may run short of room, the title still stands whole.
+TEST(LifeDataDiagrams, TitlesAndCaptionsStandWholeInTheWindowAndThePicture) {
+    const LifeDataTables full = filledTables(5);
+    const QString title = QStringLiteral("NF Wiśniewska-Müller *11.08.1889 in Groß Öchsenfurt");
+    for (const QSizeF size : {QSizeF(DiagramPictureSize * 3 / 4), QSizeF(DiagramPictureSize), QSizeF(460, 300)}) {
+        const bool roomy = size.width() >= DiagramPictureSize.width() * 3 / 4;
+        for (int item = 0; item < LifeDataDiagramCount; ++item) {
+            const LifeDataDiagramItem& it = LifeDataDiagramAt(item);
+            const LifeDataDiagram d = ComputeLifeDataDiagram(full, item, it.kind == DiagramKind::Time ? 3 : 2, title, true);
+            if (!d.drawn) continue;
+            for (int chart : {1, 2}) {
+                SCOPED_TRACE(std::string(it.text) + " " + std::to_string(chart) + " at " +
+                             std::to_string(int(size.width())));
+                std::unique_ptr<QChart> c(CreateDiagramChart(d, chart, size));
+                const QStringList texts = shownTexts(*c, size);
+                for (const QString& t : texts)
+                    if (roomy || t.contains(QStringLiteral("Wiśniewska")))
+                        EXPECT_FALSE(t.contains(QStringLiteral("...")) || t.contains(u'…')) << t.toStdString();
+                // The title's words, all of them, in order.
+                const QString shownTitle = texts.filter(QStringLiteral("Wiśniewska")).value(0).simplified();
+                EXPECT_EQ(shownTitle, d.title.join(u' ').simplified());
+            }
+        }
+    }
+}

@@ -8,6 +8,8 @@
 #include "reports/output/registers.h"
 #include "reports/output/reportoptions.h"
 #include "reportfixture.h"
+#include "support/libreoffice.h"
+#include "support/outsidetools.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +55,8 @@ TEST_F(RegisterFieldsTest, IndexAndContentsBlocksAreLiveFieldsOrHints) {
         report->WriteIndexField(true, 3);  // "Orte" not set: nothing
     });
     EXPECT_TRUE(text.contains(
-        QStringLiteral("{\\field{\\*\\fldinst { INDEX \\\\c 2 \\\\f n }}{\\fldrslt {\\'ab\\'abIndex-Feld\\'bb\\'bb}}}")))
+        QStringLiteral("{\\field{\\*\\fldinst { INDEX \\\\c 2 \\\\f n }}{\\fldrslt {\\'ab\\'abIndex-Feld: in der "
+                       "Textverarbeitung aktualisieren\\'bb\\'bb}}}")))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Orte-Index")));
 
@@ -119,3 +122,26 @@ TEST_F(RegisterFieldsTest, AnEmptyRegisterWritesNothingAndTheGenerationsRegister
     EXPECT_TRUE(text.contains(QStringLiteral("{\\b Kern} Otto (1860) 3 2x \\par "))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("{\\b Lang} Anna 2\\par ")));
 }
+
+namespace {
+
+// The contents and index fields as LibreOffice prints them (it does not update them when it
+// opens a file): each says that the word processor makes it.
+TEST_F(RegisterFieldsTest, FieldsSayWhatToDoWhenPrintedUnupdated) {
+    options.set(opt::mInxFeld, true);
+    options.set(opt::mNamen, true);
+    const QString name = QStringLiteral("felder_AL.rtf");
+    written(name, 4, [&] {
+        report->WriteTocField(1);
+        report->WriteIndexField(true, 1);
+    });
+    QString why;
+    const QString pdf = testsupport::convertWithLibreOffice(outDir + name, QStringLiteral("pdf"), home_->path(), why);
+    if (pdf.isEmpty()) VORLIND_SKIP_MISSING_TOOL() << "LibreOffice: " << why.toStdString();
+    const QString shown = testsupport::pdfText(pdf).simplified();
+    EXPECT_TRUE(shown.contains(QStringLiteral("««Verzeichnis-Feld: in der Textverarbeitung aktualisieren»»")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("««Index-Feld: in der Textverarbeitung aktualisieren»»"))) << shown.toStdString();
+}
+
+}  // namespace

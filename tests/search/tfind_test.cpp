@@ -23,8 +23,11 @@
 #include <QThread>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -306,6 +309,68 @@ TEST_F(TFindTest, NameListWindowFollowsTypingAndRebuildsAfterAChange) {
     window.close();
     search::RemoveNameLists(state().DatabaseDir);
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+}  // namespace
+
+namespace {
+
+class NameListOpening : public testsupport::HeadlessDbTest {};
+
+// The first opening over a large tree builds the list: the window shows at once, says in red
+// that the list is being made, moves its progress bar and shows the wait cursor until the
+// list stands; then the notice goes and the bar is back at its start.
+TEST_F(NameListOpening, TheWindowShowsTheBuildingOfTheListAndItsProgress) {
+    createDatabase();
+    QList<testsupport::PersonRow> rows;
+    static const char* const surnames[] = {"Müller", "Wiśniewski", "Sokolov", "Ölberg", "Meier"};
+    for (int pn = 1; pn <= 12000; ++pn)
+        rows.append({pn, 0, 0, pn % 2 ? "m" : "f", surnames[pn % 5], "Anna", "1850.01.01"});
+    addPersons(rows);
+    ASSERT_TRUE(openDatabase());
+    TFNom window;
+    window.setDatabase(database.get());
+
+    struct Seen {
+        QStringList notices;     // the red notice as painted
+        QList<int> bar;          // the bar's values as painted
+        bool waitCursor = true;  // every painted notice under the wait cursor
+    } seen;
+    struct Watch : QObject {
+        TFNom& w;
+        Seen& s;
+        Watch(TFNom& window, Seen& seen) : w(window), s(seen) { qApp->installEventFilter(this); }
+        ~Watch() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() != QEvent::Paint) return false;
+            if (o == w.BuildLabel && w.BuildLabel->isVisible()) {
+                if (s.notices.isEmpty() || s.notices.last() != w.BuildLabel->text()) s.notices << w.BuildLabel->text();
+                const QCursor* c = QApplication::overrideCursor();
+                s.waitCursor = s.waitCursor && c && c->shape() == Qt::WaitCursor;
+            }
+            if (o == w.ProgressBar1 && (s.bar.isEmpty() || s.bar.last() != w.ProgressBar1->value()))
+                s.bar << w.ProgressBar1->value();
+            return false;
+        }
+    } watch(window, seen);
+    window.OpenNameList(0);
+
+    ASSERT_FALSE(seen.notices.isEmpty());
+    EXPECT_EQ(seen.notices.first(), QStringLiteral("Namenliste wird geöffnet"));
+    EXPECT_TRUE(seen.notices.contains(QStringLiteral("Namenliste wird erstellt"))) << seen.notices.join(u'|').toStdString();
+    EXPECT_TRUE(seen.waitCursor);
+    // The bar moved on while the list was made, up to its end, never back.
+    EXPECT_GE(seen.bar.size(), 3) << seen.bar.size();
+    EXPECT_TRUE(std::is_sorted(seen.bar.begin(), seen.bar.end() - 1));
+    EXPECT_TRUE(seen.bar.contains(TFNom::ProgressSteps));
+    // Ready: no notice, the bar at its start, the ordinary cursor, the names found.
+    EXPECT_FALSE(window.BuildLabel->isVisible());
+    EXPECT_EQ(window.ProgressBar1->value(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    window.Edit1->setText(QStringLiteral("Wiśniewski"));
+    ASSERT_GE(window.lastResult().selected, 0);
+    EXPECT_TRUE(window.lastResult().lines[window.lastResult().selected].startsWith(QStringLiteral("Wiśniewski, Anna")));
+    window.close();
 }
 
 }  // namespace

@@ -317,7 +317,7 @@ bool GedcomImport::askTagAssignment() {
     for (const QString& p : paths) tagRows_.append(TagAssignment{p, QString(), QString()});
     if (!tagReceiver_) return true;
     ShowMessageKind(QStringLiteral("Datei enthält unbekannte Unterstrich-Felder.\r\n\r\nIm folgenden Fenster können "
-                                   "Sie evtl. geeignete Speicherorte zuordnen\r\noder die entsprechenden Infomationen "
+                                   "Sie evtl. geeignete Speicherorte zuordnen\r\noder die entsprechenden Informationen "
                                    "der Import-Datei ignorieren.\r\nAuf jeden Fall dort die [Weiter]-Taste betätigen"),
                     1);
     QList<TagAssignment> answer = tagRows_;

@@ -28,6 +28,25 @@ QWidget* dialogParent() {
     return QApplication::activeWindow();
 }
 
+// A box opened while a run shows the wait cursor is answered with the ordinary pointer: the
+// wait cursor over a box reads as "not yet", and the user waits for a run that waits for him.
+class PointerForBox {
+public:
+    PointerForBox() : pushed_(QApplication::overrideCursor() != nullptr) {
+        if (pushed_)
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~PointerForBox() {
+        if (pushed_)
+            QApplication::restoreOverrideCursor();
+    }
+    PointerForBox(const PointerForBox&) = delete;
+    PointerForBox& operator=(const PointerForBox&) = delete;
+
+private:
+    bool pushed_;
+};
+
 QMessageBox::Icon iconForQuestion(QuestionKind kind) {
     switch (kind) {
     case QuestionKind::Confirmation: return QMessageBox::Question;
@@ -118,6 +137,7 @@ public:
             default: break;
             }
         }
+        PointerForBox pointer;
         box->exec();
     }
 
@@ -141,6 +161,7 @@ public:
         dialog.setTextValue(value);
         dialog.setOkButtonText(QStringLiteral("OK"));
         dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+        PointerForBox pointer;
         if (dialog.exec() != QDialog::Accepted)
             return false;
         value = dialog.textValue();
@@ -151,6 +172,7 @@ public:
         QFileDialog dialog(dialogParent());
         prepareFileDialog(dialog, choice, false);
         dialog.setFileMode(QFileDialog::ExistingFile);
+        PointerForBox pointer;
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().constFirst();
@@ -160,6 +182,7 @@ public:
         QFileDialog dialog(dialogParent());
         prepareFileDialog(dialog, choice, false);
         dialog.setFileMode(QFileDialog::ExistingFiles);
+        PointerForBox pointer;
         if (dialog.exec() != QDialog::Accepted)
             return QStringList();
         return dialog.selectedFiles();
@@ -169,6 +192,7 @@ public:
         QFileDialog dialog(dialogParent());
         prepareFileDialog(dialog, choice, true);
         dialog.setFileMode(QFileDialog::AnyFile);
+        PointerForBox pointer;
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().constFirst();
@@ -184,6 +208,7 @@ public:
         dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Verzeichnis:"));
         dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Auswählen"));
         TypedFolderTaker taker(dialog);
+        PointerForBox pointer;
         if (dialog.exec() != QDialog::Accepted)
             return QString();
         if (!taker.taken.isEmpty())
@@ -193,11 +218,15 @@ public:
 
     void beep() override { QApplication::beep(); }
 
-    int execDialog(QDialog& dialog) override { return dialog.exec(); }
+    int execDialog(QDialog& dialog) override {
+        PointerForBox pointer;
+        return dialog.exec();
+    }
 
 private:
     Answer ask(QuestionButtons buttons, QuestionKind kind, const QString& text, const QString& caption) {
         std::unique_ptr<QMessageBox> box = makeQuestionBox(buttons, kind, text, caption, dialogParent());
+        PointerForBox pointer;
         box->exec();
         return answerOfQuestionBox(*box);
     }

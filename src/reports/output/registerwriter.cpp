@@ -262,6 +262,13 @@ QString hintLine(const QString& title) {
     return QStringLiteral("\\par [hier mit WORD ") + title + QStringLiteral(" einfügen]\\par \\par \\pard ");
 }
 
+// What a field shows until the word processor updates it: printed as it stands (LibreOffice
+// does not update an index on opening), so it says what to do.
+QString fieldResult(const QString& name) {
+    return QStringLiteral("}}{\\fldrslt {\\'ab\\'ab") + name +
+           QStringLiteral(": in der Textverarbeitung aktualisieren\\'bb\\'bb}}}");
+}
+
 }  // namespace
 
 void ReportOutput::WriteIndexField(bool show, int kind) {
@@ -292,7 +299,7 @@ void ReportOutput::WriteIndexField(bool show, int kind) {
         writeLine(hintLine(title));
         return;
     }
-    field += QString::fromLatin1(switches[kind]) + QStringLiteral("}}{\\fldrslt {\\'ab\\'abIndex-Feld\\'bb\\'bb}}}");
+    field += QString::fromLatin1(switches[kind]) + fieldResult(QStringLiteral("Index-Feld"));
     writeLine(QStringLiteral("\\par ") + field + QStringLiteral("\\par "));
 }
 
@@ -308,7 +315,7 @@ void ReportOutput::WriteTocField(int kind) {
         if (fields) {
             if (pictures && options_.checked(opt::mBilder))
                 writeLine(QStringLiteral("\\par ") + kFieldStart + QStringLiteral("TOC \\\\h \\\\z \\\\c \"Abb.\" ") +
-                          QStringLiteral("}}{\\fldrslt {\\'ab\\'abVerzeichnis-Feld\\'bb\\'bb}}}\\par "));
+                          fieldResult(QStringLiteral("Verzeichnis-Feld")) + QStringLiteral("\\par "));
             return;
         }
         if (pictures) writeLine(hintLine(title));
@@ -318,7 +325,8 @@ void ReportOutput::WriteTocField(int kind) {
     if (fields)
         // A live contents field of the headings 1 to 2 (1 to 3 for kind 3) in place of the hint.
         writeLine(kFieldStart + QStringLiteral("TOC \\\\o \"") + (kind == 1 ? QStringLiteral("1-2") : QStringLiteral("1-3")) +
-                  QStringLiteral("\" \\\\h \\\\z \\\\u }}{\\fldrslt {\\'ab\\'abVerzeichnis-Feld\\'bb\\'bb}}}\\par "));
+                  QStringLiteral("\" \\\\h \\\\z \\\\u ") + fieldResult(QStringLiteral("Verzeichnis-Feld")) +
+                  QStringLiteral("\\par "));
     else
         writeLine(hintLine(title));
 }

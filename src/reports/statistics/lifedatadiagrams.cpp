@@ -12,6 +12,7 @@
 #include <QChart>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QLineSeries>
@@ -238,7 +239,7 @@ LifeDataDiagram ComputeLifeDataDiagram(const LifeDataTables& t, int item, int p,
 
 QLocale StatisticsLocale() { return QLocale(QLocale::German, QLocale::Germany); }
 
-QChart* CreateDiagramChart(const LifeDataDiagram& d, int chart) {
+QChart* CreateDiagramChart(const LifeDataDiagram& d, int chart, QSizeF size) {
     auto* c = new QChart;
     c->setAnimationOptions(QChart::NoAnimation);
     // Numbers of the axes as the German interface writes them ("39,38").
@@ -250,26 +251,15 @@ QChart* CreateDiagramChart(const LifeDataDiagram& d, int chart) {
     titleFont.setBold(true);
     c->setTitleFont(titleFont);
     c->setTitleBrush(QColor(0, 0, 160));
-    // The chart opens 550 pixels wide: a long title line is broken at a blank rather than cut
-    // at the chart's edge.
-    constexpr int kTitleLineChars = 48;
-    QStringList lines;
-    for (QString l : d.title) {
-        while (l.size() > kTitleLineChars) {
-            const qsizetype blank = l.lastIndexOf(u' ', kTitleLineChars);
-            if (blank <= 0) break;
-            lines << l.left(blank).toHtmlEscaped();
-            l = l.mid(blank + 1);
-        }
-        lines << l.toHtmlEscaped();
-    }
-    c->setTitle(lines.join(QStringLiteral("<br>")));
     c->legend()->setVisible(d.legend);
     c->legend()->setAlignment(Qt::AlignBottom);
     QFont small(QStringLiteral("DejaVu Sans"));
     small.setPixelSize(11);
     c->legend()->setFont(small);
-    if (!d.drawn) return c;
+    if (!d.drawn) {
+        fitDiagramChart(*c, d, size);
+        return c;
+    }
 
     auto* y = new QValueAxis;
     y->setTitleText(d.valueTitle);
@@ -303,11 +293,6 @@ QChart* CreateDiagramChart(const LifeDataDiagram& d, int chart) {
         x->setTitleText(d.axisTitle);
         x->setLabelsFont(small);
         x->setTitleFont(small);
-        // Captions that would not stand side by side under their bars at the opening size are
-        // turned upright instead of being cut to "…".
-        qsizetype captionChars = 0;
-        for (const QString& caption : categories) captionChars += caption.size() + 1;
-        x->setLabelsAngle(captionChars * 7 > 380 ? -90 : 0);
         c->addAxis(x, Qt::AlignBottom);
         c->addAxis(y, Qt::AlignLeft);
         series->attachAxis(x);
@@ -342,7 +327,66 @@ QChart* CreateDiagramChart(const LifeDataDiagram& d, int chart) {
         }
     }
     setRoundValueRange(*y, top);
+    fitDiagramChart(*c, d, size);
     return c;
+}
+
+namespace {
+
+// The title's lines broken at blanks so that each fits `width` pixels in `font`; a word wider
+// than that stands on a line of its own.
+QStringList fittedLines(const QStringList& lines, const QFont& font, qreal width) {
+    const QFontMetricsF metrics(font);
+    QStringList out;
+    for (const QString& line : lines) {
+        QString current;
+        for (const QString& word : line.split(u' ', Qt::SkipEmptyParts)) {
+            const QString wider = current.isEmpty() ? word : current + u' ' + word;
+            if (!current.isEmpty() && metrics.horizontalAdvance(wider) > width) {
+                out << current;
+                current = word;
+            } else {
+                current = wider;
+            }
+        }
+        out << current;
+    }
+    return out;
+}
+
+// Room the chart's frame, its value axis and the space around the plot take from its width.
+constexpr qreal kChartSideRoom = 60;
+constexpr qreal kValueAxisRoom = 70;
+
+}  // namespace
+
+void fitChartTitle(QChart& chart, const QStringList& lines, qreal width) {
+    const qreal room = width - chart.margins().left() - chart.margins().right() - kChartSideRoom;
+    QStringList escaped;
+    for (const QString& line : fittedLines(lines, chart.titleFont(), std::max<qreal>(room, 80)))
+        escaped << line.toHtmlEscaped();
+    const QString title = escaped.join(QStringLiteral("<br>"));
+    if (chart.title() != title)
+        chart.setTitle(title);
+}
+
+void fitDiagramChart(QChart& chart, const LifeDataDiagram& d, QSizeF size) {
+    fitChartTitle(chart, d.title, size.width());
+    // Captions under the bars stand side by side where each finds room under its bar, and
+    // upright otherwise; they are never cut to "...".
+    for (QAbstractAxis* axis : chart.axes(Qt::Horizontal)) {
+        auto* bars = qobject_cast<QBarCategoryAxis*>(axis);
+        if (!bars || bars->count() == 0)
+            continue;
+        const QFontMetricsF metrics(bars->labelsFont());
+        qreal widest = 0;
+        for (const QString& caption : bars->categories())
+            widest = std::max(widest, metrics.horizontalAdvance(caption));
+        const qreal plotWidth = size.width() - chart.margins().left() - chart.margins().right() - kChartSideRoom -
+                                kValueAxisRoom;
+        const bool sideBySide = widest + 8 <= plotWidth / bars->count();
+        bars->setLabelsAngle(sideBySide ? 0 : -90);
+    }
 }
 
 bool SaveDiagramPicture(const LifeDataDiagram& d, int chart, const QString& path, QString* reason, QSize size, int dpi) {
@@ -350,7 +394,7 @@ bool SaveDiagramPicture(const LifeDataDiagram& d, int chart, const QString& path
         if (reason) *reason = QStringLiteral("Diagramme brauchen eine Anwendung mit Fenstersystem");
         return false;
     }
-    std::unique_ptr<QChart> c(CreateDiagramChart(d, chart));
+    std::unique_ptr<QChart> c(CreateDiagramChart(d, chart, size));
     return SaveChartPicture(*c, path, reason, size, dpi);
 }
 

@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QPointF>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -68,11 +69,18 @@ QString LifeDataDiagramFileName(int number, int chart, int period);
 
 // The locale of the diagrams' numbers: the German of the interface ("39,38").
 QLocale StatisticsLocale();
-// A chart of the diagram: chart 1 bars, chart 2 lines. The caller owns it.
-QChart* CreateDiagramChart(const LifeDataDiagram& d, int chart);
-
 // The fixed picture size and resolution of saved diagrams.
 inline constexpr QSize DiagramPictureSize(1000, 500);
+
+// A chart of the diagram: chart 1 bars, chart 2 lines, fitted to `size` (see
+// fitDiagramChart). The caller owns it.
+QChart* CreateDiagramChart(const LifeDataDiagram& d, int chart, QSizeF size = DiagramPictureSize);
+// Fits a chart of the diagram to the size it is shown or saved at: the title's lines are broken
+// at blanks to the width, never cut at the chart's edge, and the captions under the bars stand
+// upright where they find no room side by side.
+void fitDiagramChart(QChart& chart, const LifeDataDiagram& d, QSizeF size);
+// A chart's title of these lines, each broken at blanks to fit a chart `width` pixels wide.
+void fitChartTitle(QChart& chart, const QStringList& lines, qreal width);
 // 299 dpi prints the 1000 pixels 85 mm wide: two diagrams side by side on a page.
 inline constexpr int DiagramPictureDpi = 299;
 

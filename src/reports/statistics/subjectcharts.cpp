@@ -66,12 +66,6 @@ void styleSubjectChart(QChart& c, const SubjectCharts& d) {
     c.legend()->setFont(small);
 }
 
-QString subjectChartTitle(const SubjectCharts& d) {
-    QStringList lines;
-    for (const QString& l : d.title) lines << l.toHtmlEscaped();
-    return lines.join(QStringLiteral("<br>"));
-}
-
 QString withTrailingSlash(QString folder) {
     if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
     return folder;
@@ -155,7 +149,7 @@ int RotatePie(int angle, int step, bool left) {
     return a;
 }
 
-QChart* CreateSubjectChart(const SubjectCharts& d, int chart, int pieAngle) {
+QChart* CreateSubjectChart(const SubjectCharts& d, int chart, int pieAngle, QSizeF size) {
     auto* c = new QChart;
     styleSubjectChart(*c, d);
     QFont small(QStringLiteral("DejaVu Sans"));
@@ -178,13 +172,13 @@ QChart* CreateSubjectChart(const SubjectCharts& d, int chart, int pieAngle) {
         c->addSeries(pie);
         return c;
     }
-    c->setTitle(subjectChartTitle(d));
     if (chart == 2) {
         // The narrow line chart takes the same title in a smaller font.
         QFont narrow = c->titleFont();
         narrow.setPixelSize(10);
         c->setTitleFont(narrow);
     }
+    fitSubjectChart(*c, d, chart, size);
     c->legend()->setAlignment(Qt::AlignBottom);
     if (chart == 1) {
         auto* series = new QHorizontalStackedBarSeries;
@@ -250,6 +244,10 @@ QChart* CreateSubjectChart(const SubjectCharts& d, int chart, int pieAngle) {
     return c;
 }
 
+void fitSubjectChart(QChart& c, const SubjectCharts& d, int chart, QSizeF size) {
+    if (chart != 3) fitChartTitle(c, d.title, size.width());
+}
+
 QSize SubjectChartPictureSize(int chart) {
     if (chart == 2) return QSize(500, 700);
     if (chart == 3) return QSize(1000, 550);
@@ -257,7 +255,7 @@ QSize SubjectChartPictureSize(int chart) {
 }
 
 bool SaveSubjectChartPicture(const SubjectCharts& d, int chart, int pieAngle, const QString& path, QString* reason) {
-    std::unique_ptr<QChart> c(CreateSubjectChart(d, chart, pieAngle));
+    std::unique_ptr<QChart> c(CreateSubjectChart(d, chart, pieAngle, SubjectChartPictureSize(chart)));
     return SaveChartPicture(*c, path, reason, SubjectChartPictureSize(chart), DiagramPictureDpi);
 }
 

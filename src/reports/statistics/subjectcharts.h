@@ -15,6 +15,7 @@
 #include <QList>
 #include <QPointF>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -78,12 +79,15 @@ QString SubjectDiagramFileName(int item, int categoryItem, int period, int chart
 // The pie's rotation after "<" (left) or ">" with `step` degrees, within 0..359.
 int RotatePie(int angle, int step, bool left);
 
-// A chart (1 bars, 2 stair line, 3 pie turned by `pieAngle`); the caller owns it.
-QChart* CreateSubjectChart(const SubjectCharts& d, int chart, int pieAngle = 0);
-
 // The fixed picture sizes; at the life-data diagrams' resolution the bars and the pie print
 // 85 mm wide and the stair line half of that, so bars and line stand side by side.
 QSize SubjectChartPictureSize(int chart);
+
+// A chart (1 bars, 2 stair line, 3 pie turned by `pieAngle`) with its title fitted to `size`
+// (see fitSubjectChart); the caller owns it.
+QChart* CreateSubjectChart(const SubjectCharts& d, int chart, int pieAngle, QSizeF size);
+// The chart's title broken at blanks to the width of `size`, never cut at the chart's edge.
+void fitSubjectChart(QChart& c, const SubjectCharts& d, int chart, QSizeF size);
 
 // Renders chart `chart` into a JPEG picture. False with the reason when it cannot be written.
 bool SaveSubjectChartPicture(const SubjectCharts& d, int chart, int pieAngle, const QString& path,

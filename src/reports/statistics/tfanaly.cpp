@@ -2,8 +2,10 @@
 
 #include "commonwin/pictures.h"
 #include "platform/interaction/interaction.h"
+#include "reports/statistics/fittedchartview.h"
 #include "reports/statistics/lifedatadiagrams.h"
 #include "reports/statistics/statisticsreport.h"
+#include "commonwin/windowplace.h"
 #include "commonwin/windowplacefile.h"
 #include "settings/inifile.h"
 
@@ -25,9 +27,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <optional>
+
 namespace {
 
 const QString kAnalyIniSection = QStringLiteral("Analy");
+
 
 QString windowCenturyText(int p) { return QString::number(1500 + 100 * p) + QStringLiteral("..") + QString::number(1600 + 100 * p); }
 
@@ -38,30 +44,39 @@ TFAnaly::TFAnaly(QWidget* parent) : QWidget(parent, Qt::Window) {
     // Closing releases the window and the run's tables it holds (the warning says so).
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Lebensdaten"));
-    setMinimumSize(550, 546);
-    resize(900, 700);
+    setMinimumSize(LifeDataWindowSize);
+    sizeWatch_ = new windowplace::UserSizeWatch(*this);
     auto* main = new QHBoxLayout(this);
 
     auto* left = new QVBoxLayout;
     TitleLabel = new QLabel(this);
     TitleLabel->setObjectName(QStringLiteral("TitleLabel"));
-    PanelY = new QLabel(QStringLiteral("Keine Daten verfügbar!"), this);
+    // Each chart asks for the room of its picture at three quarters of its size.
+    const QSize chartRoom = reports::DiagramPictureSize * 3 / 4;
+    auto* room = new reports::ChartRoom(this, QSize(chartRoom.width(), 2 * chartRoom.height() + 6));
+    auto* charts = new QVBoxLayout(room);
+    charts->setContentsMargins(0, 0, 0, 0);
+    PanelY = new QLabel(QStringLiteral("Keine Daten verfügbar!"), room);
     PanelY->setObjectName(QStringLiteral("PanelY"));
     PanelY->setAlignment(Qt::AlignCenter);
     PanelY->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    Chart1 = new QChartView(this);
+    const auto fit = [this](QChartView& view) {
+        if (shown_.drawn && view.chart()) reports::fitDiagramChart(*view.chart(), shown_, view.size());
+    };
+    Chart1 = new reports::FittedChartView(room, chartRoom, QSize(320, 220), fit);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setRenderHint(QPainter::Antialiasing);
-    Chart2 = new QChartView(this);
+    Chart2 = new reports::FittedChartView(room, chartRoom, QSize(320, 220), fit);
     Chart2->setObjectName(QStringLiteral("Chart2"));
     Chart2->setRenderHint(QPainter::Antialiasing);
     // The title keeps its height at the top; without data the notice takes the room of the
     // charts, so the title does not move into the middle of the window.
     TitleLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     left->addWidget(TitleLabel);
-    left->addWidget(PanelY, 1);
-    left->addWidget(Chart1, 1);
-    left->addWidget(Chart2, 1);
+    charts->addWidget(PanelY, 1);
+    charts->addWidget(Chart1, 1);
+    charts->addWidget(Chart2, 1);
+    left->addWidget(room, 1);
     main->addLayout(left, 1);
 
     auto* right = new QVBoxLayout;
@@ -208,8 +223,8 @@ void TFAnaly::updatePeriodBar() {
 bool TFAnaly::ShowDiagram(int item) {
     item_ = std::clamp(item, 0, reports::LifeDataDiagramCount - 1);
     updatePeriodBar();
-    const reports::LifeDataDiagram d =
-        reports::ComputeLifeDataDiagram(tables_, item_, PerBar->value(), title_, timeDiagrams_);
+    shown_ = reports::ComputeLifeDataDiagram(tables_, item_, PerBar->value(), title_, timeDiagrams_);
+    const reports::LifeDataDiagram& d = shown_;
     const auto replace = [](QChartView* view, QChart* chart) {
         QChart* old = view->chart();
         view->setChart(chart);
@@ -222,8 +237,8 @@ bool TFAnaly::ShowDiagram(int item) {
         Chart2->setVisible(false);
     } else {
         PanelY->setVisible(false);
-        replace(Chart1, reports::CreateDiagramChart(d, 1));
-        replace(Chart2, reports::CreateDiagramChart(d, 2));
+        replace(Chart1, reports::CreateDiagramChart(d, 1, Chart1->size()));
+        replace(Chart2, reports::CreateDiagramChart(d, 2, Chart2->size()));
         Chart1->setVisible(true);
         Chart2->setVisible(d.lowerChart);
     }
@@ -347,12 +362,22 @@ void TFAnaly::FormResize() {
 }
 
 void TFAnaly::ReadWindowSettings() {
-    if (databaseDir.isEmpty()) return;
-    const settings::IniFile ini(QDir(databaseDir).filePath(QStringLiteral("Analy.ini")));
     const QWidget* owner = parentWidget();
     const QPoint base = owner ? owner->pos() : QPoint();
-    commonwin::ReadWindowPlace(&ini, kAnalyIniSection, *this, {.size = LifeDataWindowSize, .place = base + LifeDataWindowOffset});
-    Edit1->setText(ini.readString(kAnalyIniSection, QStringLiteral("Edit1"), QStringLiteral("85")));
+    const commonwin::WindowPlaceRule rule{.size = sizeHint(), .least = LifeDataWindowSize,
+                                          .place = base + LifeDataWindowOffset};
+    std::unique_ptr<settings::IniFile> ini;
+    if (!databaseDir.isEmpty())
+        ini = std::make_unique<settings::IniFile>(QDir(databaseDir).filePath(QStringLiteral("Analy.ini")));
+    // The size the user chose, else the size the diagrams need: a size the window only
+    // happened to have once is no choice.
+    const std::optional<QSize> chosen = commonwin::chosenWindowSize(ini.get(), kAnalyIniSection, rule);
+    sizeWatch_->setChosen(chosen.has_value());
+    resize(windowplace::sizeOnScreen(*this, chosen.value_or(sizeHint())));
+    sizeWatch_->programSized();
+    const QPoint wanted = commonwin::StoredWindowPosition(ini.get(), kAnalyIniSection, rule).value_or(pos());
+    move(windowplace::PlaceOnScreen(size() + windowplace::frameExtra(*this), wanted, screen()));
+    if (ini) Edit1->setText(ini->readString(kAnalyIniSection, QStringLiteral("Edit1"), QStringLiteral("85")));
 }
 
 void TFAnaly::WriteWindowSettings() {
@@ -360,6 +385,7 @@ void TFAnaly::WriteWindowSettings() {
     settings::IniFile ini(QDir(databaseDir).filePath(QStringLiteral("Analy.ini")));
     ini.writeString(kAnalyIniSection, QStringLiteral("StaTit"), title_);
     commonwin::WriteWindowPlace(ini, kAnalyIniSection, *this);
+    commonwin::writeSizeChosen(ini, kAnalyIniSection, sizeWatch_->chosen());
     ini.writeString(kAnalyIniSection, QStringLiteral("Edit1"), Edit1->text());
     // Window places are a convenience: a folder that cannot be written keeps the old ones.
     ini.trySave();

@@ -6,6 +6,7 @@
 // their report. The window keeps a copy of the run's tables; it is created by the first run
 // and lives until the program ends.
 
+#include "reports/statistics/lifedatadiagrams.h"
 #include "reports/statistics/lifedatatables.h"
 
 #include <QPoint>
@@ -24,6 +25,9 @@ class QPushButton;
 class QScrollBar;
 class QSlider;
 class QTimer;
+namespace windowplace {
+class UserSizeWatch;
+}
 
 QT_BEGIN_NAMESPACE
 class QChartView;
@@ -41,9 +45,10 @@ void StatisticsWindowShown(QWidget& window, const std::function<void(QWidget*)>&
 void StatisticsWindowClosed(QWidget& window, const std::function<void(const QString&, bool)>& windowListChanged,
                             bool& listed);
 
-// Where the life-data window first stands (beside its owner's corner) and its size.
+// Where the life-data window first stands (beside its owner's corner) and its smallest size;
+// it opens at the size its diagrams need, within the screen, unless the user chose another.
 inline constexpr QPoint LifeDataWindowOffset(50, 100);
-inline constexpr QSize LifeDataWindowSize(550, 550);
+inline constexpr QSize LifeDataWindowSize(550, 546);
 
 class TFAnaly : public QWidget {
 public:
@@ -131,6 +136,8 @@ private:
     bool listed_ = false;
 
     reports::LifeDataTables tables_;
+    reports::LifeDataDiagram shown_;  // the diagram the charts show
+    windowplace::UserSizeWatch* sizeWatch_ = nullptr;
     QString title_, folder_;
     bool timeDiagrams_ = false;
     int item_ = 0;

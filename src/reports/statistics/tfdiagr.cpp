@@ -3,6 +3,7 @@
 #include "commonwin/pictures.h"
 #include "platform/interaction/interaction.h"
 #include "reports/output/reportoutput.h"
+#include "reports/statistics/fittedchartview.h"
 #include "reports/statistics/lifedatadiagrams.h"
 #include "reports/statistics/statisticsreport.h"
 #include "reports/statistics/tfanaly.h"
@@ -33,6 +34,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <optional>
+
 #include <algorithm>
 
 namespace {
@@ -43,8 +47,15 @@ QPushButton* diagrButton(const QString& text, const char* name, QWidget* parent)
     return b;
 }
 
-QChartView* diagrChartView(const char* name, QWidget* parent) {
-    auto* v = new QChartView(parent);
+// The room the bars and the pie ask for; the stair line beside the bars is as high as they.
+constexpr QSize kBarsRoom(640, 460);
+constexpr QSize kPieRoom(640, 330);
+
+QChartView* diagrChartView(const char* name, QWidget* parent, int chart, const reports::SubjectCharts& shown) {
+    const QSize wanted = chart == 1 ? kBarsRoom : chart == 2 ? QSize(268, kBarsRoom.height()) : kPieRoom;
+    auto* v = new reports::FittedChartView(parent, wanted, QSize(200, 180), [chart, &shown](QChartView& view) {
+        if (shown.drawn) reports::fitSubjectChart(*view.chart(), shown, chart, view.size());
+    });
     v->setObjectName(QLatin1String(name));
     v->setRenderHint(QPainter::Antialiasing);
     return v;
@@ -64,21 +75,24 @@ TFDiagr::TFDiagr(QWidget* parent) : QWidget(parent, Qt::Window) {
     // Closing releases the window and the run's subject counts it holds (the warning says so).
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(763, 576);
-    resize(990, 760);
+    sizeWatch_ = new windowplace::UserSizeWatch(*this);
     auto* main = new QHBoxLayout(this);
 
-    // Charts: bars and line side by side, the pie under them; the notice in their place.
-    auto* charts = new QVBoxLayout;
+    // Charts: bars and line side by side, the pie under them; the notice in their place. They
+    // ask for the room to be read whether a diagram or the notice is shown.
+    auto* room = new reports::ChartRoom(this, QSize(kBarsRoom.width() + 268 + 6, kBarsRoom.height() + kPieRoom.height() + 6));
+    auto* charts = new QVBoxLayout(room);
+    charts->setContentsMargins(0, 0, 0, 0);
     NoDataLabel = new QLabel(QStringLiteral("keine Daten verfügbar!"), this);
     NoDataLabel->setObjectName(QStringLiteral("NoDataLabel"));
     NoDataLabel->setAlignment(Qt::AlignCenter);
     NoDataLabel->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     // Without charts the notice takes their room, so the controls stay at the right edge.
     NoDataLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    Chart1 = diagrChartView("Chart1", this);
-    Chart2 = diagrChartView("Chart2", this);
+    Chart1 = diagrChartView("Chart1", this, 1, shown_);
+    Chart2 = diagrChartView("Chart2", this, 2, shown_);
     Chart2->setFixedWidth(268);
-    Chart3 = diagrChartView("Chart3", this);
+    Chart3 = diagrChartView("Chart3", this, 3, shown_);
     auto* upper = new QHBoxLayout;
     upper->addWidget(Chart1, 1);
     upper->addWidget(Chart2);
@@ -131,7 +145,7 @@ TFDiagr::TFDiagr(QWidget* parent) : QWidget(parent, Qt::Window) {
     saveLayout->addWidget(sizeGroup);
     lower->addWidget(SavePanel);
     charts->addLayout(lower, 2);
-    main->addLayout(charts, 1);
+    main->addWidget(room, 1);
 
     // The controls on the right.
     auto* right = new QVBoxLayout;
@@ -300,9 +314,9 @@ bool TFDiagr::drawCharts(const reports::SubjectCharts& d) {
         return false;
     }
     NoDataLabel->setVisible(false);
-    diagrReplaceChart(Chart1, reports::CreateSubjectChart(d, 1, pieAngle_));
-    diagrReplaceChart(Chart2, reports::CreateSubjectChart(d, 2, pieAngle_));
-    diagrReplaceChart(Chart3, reports::CreateSubjectChart(d, 3, pieAngle_));
+    diagrReplaceChart(Chart1, reports::CreateSubjectChart(d, 1, pieAngle_, Chart1->size()));
+    diagrReplaceChart(Chart2, reports::CreateSubjectChart(d, 2, pieAngle_, Chart2->size()));
+    diagrReplaceChart(Chart3, reports::CreateSubjectChart(d, 3, pieAngle_, Chart3->size()));
     for (QWidget* w : {static_cast<QWidget*>(Chart1), static_cast<QWidget*>(Chart2), static_cast<QWidget*>(Chart3),
                        SavePanel})
         w->setVisible(true);
@@ -464,30 +478,39 @@ void TFDiagr::FormResize() {
 }
 
 void TFDiagr::ReadWindowSettings() {
-    if (databaseDir_.isEmpty()) return;
-    const settings::IniFile ini(QDir(databaseDir_).filePath(DiagrIniName));
     const QWidget* owner = parentWidget();
     const QPoint base = owner ? owner->pos() : QPoint();
+    const commonwin::WindowPlaceRule rule{.size = sizeHint(), .least = minimumSize(), .place = base};
+    std::unique_ptr<settings::IniFile> ini;
+    if (!databaseDir_.isEmpty()) ini = std::make_unique<settings::IniFile>(QDir(databaseDir_).filePath(DiagrIniName));
+    // The size the user chose, else the size the charts need, within the screen.
+    const std::optional<QSize> chosen = commonwin::chosenWindowSize(ini.get(), DiagrIniSection, rule);
+    sizeWatch_->setChosen(chosen.has_value());
+    resize(windowplace::sizeOnScreen(*this, chosen.value_or(sizeHint())));
+    sizeWatch_->programSized();
+    if (ini) Edit1->setText(ini->readString(DiagrIniSection, QStringLiteral("Edit1"), QStringLiteral("85")));
+    const QSize frame = size() + windowplace::frameExtra(*this);
+    const QScreen* onScreen = owner ? owner->screen() : screen();
+    if (const std::optional<QPoint> stored = commonwin::StoredWindowPosition(ini.get(), DiagrIniSection, {})) {
+        move(windowplace::PlaceOnScreen(frame, *stored, onScreen));
+        return;
+    }
     // Without a stored place the window stands right of the life-data window that the same
     // run shows (where that window stands now, else where it first stands), kept on the
     // screen; the run brings the life-data window to the front, so its diagrams stay seen
     // where the screen is too narrow for both side by side.
-    const bool stored = commonwin::StoredWindowPosition(&ini, DiagrIniSection, {}).has_value();
-    commonwin::ReadWindowPlace(&ini, DiagrIniSection, *this, {.size = QSize(790, 602), .place = base});
-    Edit1->setText(ini.readString(DiagrIniSection, QStringLiteral("Edit1"), QStringLiteral("85")));
-    if (stored) return;
     const TFAnaly* lifeData = owner ? owner->findChild<TFAnaly*>() : nullptr;
     const QRect beside = lifeData && lifeData->isVisible()
                              ? lifeData->frameGeometry()
                              : QRect(base + LifeDataWindowOffset, LifeDataWindowSize);
-    move(windowplace::PlaceOnScreen(frameGeometry().size(), QPoint(beside.right() + 1 + 8, beside.top()),
-                                    owner ? owner->screen() : screen()));
+    move(windowplace::PlaceOnScreen(frame, QPoint(beside.right() + 1 + 8, beside.top()), onScreen));
 }
 
 void TFDiagr::WriteWindowSettings() {
     if (databaseDir_.isEmpty()) return;
     settings::IniFile ini(QDir(databaseDir_).filePath(DiagrIniName));
     commonwin::WriteWindowPlace(ini, DiagrIniSection, *this);
+    commonwin::writeSizeChosen(ini, DiagrIniSection, sizeWatch_->chosen());
     ini.writeString(DiagrIniSection, QStringLiteral("Edit1"), Edit1->text());
     // Window places are a convenience: a folder that cannot be written keeps the old ones.
     ini.trySave();

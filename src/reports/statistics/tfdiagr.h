@@ -29,6 +29,9 @@ class QRadioButton;
 class QScrollBar;
 class QSlider;
 class QTimer;
+namespace windowplace {
+class UserSizeWatch;
+}
 
 QT_BEGIN_NAMESPACE
 class QChartView;
@@ -140,6 +143,7 @@ private:
     QStringList periods_;
     QString title_, folder_, databaseDir_;
     reports::SubjectCharts shown_;
+    windowplace::UserSizeWatch* sizeWatch_ = nullptr;
     int index_ = 0;
     int pieAngle_ = 0;
     bool suppress_ = false;
