@@ -1,15 +1,17 @@
 // gedcomexport_bench <database folder> <file.ged> [ascii|ansi|utf8] [--comprehensive]
 // Exports all persons of the family database in the folder to a GEDCOM file, the way the
-// exchange window's "alle Personen" does (privacy filter off, default format options, or
-// with --comprehensive the scope "Umfassend + Medien": further names, connected persons,
-// godparents, place records, own fields, place memos, media from the table and from the
-// notes; a places table in the folder that knows every birth, baptism, death and burial
-// place, with coordinates, is made when there is none), and prints the time of the circle
+// exchange window's "alle Personen" does (privacy filter off, the page's options as a store
+// without a settings file gives them, or with --comprehensive after a click on the scope
+// "Umfassend + Medien": further names, connected persons, godparents, place records, own
+// fields, place memos, media from the table and from the notes; a places table in the folder
+// that knows every birth, baptism, death and burial place, with coordinates, is made when
+// there is none), and prints the time of the circle
 // build and of the writing, the counts, the file size and the peak memory. Make a database
 // with gen_familydb.
 
 #include "benchuser.h"
 #include "folderdatabase.h"
+#include "exchange/exportoptions.h"
 #include "exchange/gedcom/gedcomwriter.h"
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
@@ -21,6 +23,8 @@
 #include "platform/db/tabledef.h"
 #include "platform/db/dberror.h"
 #include "platform/interaction/interaction.h"
+#include "settings/optionstore.h"
+#include "settings/storeoptions.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -92,13 +96,12 @@ int benchMain(int argc, char** argv) {
     }
     BenchUser user(false, true);
     ui::setInteraction(&user);
-    exchange::gedcom::GedcomExportOptions eo;
-    if (comprehensive) {
-        eo.furtherNames = eo.associations = eo.godparents = eo.placeRecords = eo.placeMemoTexts = true;
-        eo.placeDetails = true;  // besides the records: every detail a reader may want
-        eo.citationsInTexts = eo.ownFields = eo.mediaTable = eo.mediaInNotes = eo.memoTexts = true;
-        eo.detailedHeader = true;
-    }
+    // The options as the exchange window's page gives them: from an option store that no
+    // settings file reached, with the scope "Umfassend + Medien" clicked for --comprehensive.
+    settings::OptionStore store;
+    const settings::StoreOptions pageOptions{store};
+    exchange::gedcom::GedcomExportOptions eo =
+        comprehensive ? exchange::gedcomExportOptionsForScope(pageOptions, 4) : exchange::GedcomExportOptionsFrom(pageOptions);
     if (args.size() == 3)
         eo.charset = args[2] == QLatin1String("ascii")  ? exchange::gedcom::ExportCharset::Ascii
                      : args[2] == QLatin1String("ansi") ? exchange::gedcom::ExportCharset::Ansi

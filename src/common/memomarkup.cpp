@@ -643,6 +643,57 @@ bool HasSourceReference(const QString& text, const QString& key, const QString& 
     return false;
 }
 
+namespace {
+
+// The characters of a page text a location cannot hold as themselves, and their look-alikes.
+constexpr std::pair<char16_t, char16_t> kLocationLookAlikes[] = {
+    {u'/', u'\uFF0F'}, {u',', u'\uFF0C'}, {u'_', u'\uFF3F'}, {u'(', u'\uFF08'}, {u')', u'\uFF09'},
+    {u'[', u'\uFF3B'}, {u']', u'\uFF3D'}, {u'~', u'\uFF5E'}, {u'*', u'\uFF0A'}};
+
+}  // namespace
+
+QString encodeSourceLocation(const QString& page) {
+    QString out;
+    out.reserve(page.size());
+    for (qsizetype i = 0; i < page.size(); ++i) {
+        const QChar c = page.at(i);
+        if (c == u',' && i + 2 < page.size() && page.at(i + 1) == u' ' && isLetterOrDigit(page.at(i + 2))) {
+            out += u'/';
+            ++i;
+            continue;
+        }
+        if (c == u' ') {
+            out += u'_';
+            continue;
+        }
+        QChar kept = c;
+        for (const auto& [plain, lookAlike] : kLocationLookAlikes)
+            if (c.unicode() == plain) kept = QChar(lookAlike);
+        out += kept;
+    }
+    return out;
+}
+
+QString decodeSourceLocation(const QString& location) {
+    QString out;
+    out.reserve(location.size() + 8);
+    for (const QChar c : location) {
+        if (c == u'/') {
+            out += QStringLiteral(", ");
+            continue;
+        }
+        if (c == u'_') {
+            out += u' ';
+            continue;
+        }
+        QChar kept = c;
+        for (const auto& [plain, lookAlike] : kLocationLookAlikes)
+            if (c.unicode() == lookAlike) kept = QChar(plain);
+        out += kept;
+    }
+    return out;
+}
+
 QString CutAtAmpersand(const QString& sources, bool cut) {
     const qsizetype i = sources.indexOf(QStringLiteral(" &"));
     if (i < 0) return sources;

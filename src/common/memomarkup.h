@@ -103,6 +103,15 @@ struct SourceReferencePart {
 SourceReferencePart ParseSourceReference(const QString& text, int p);
 // True when the text holds a numeric reference with exactly this key and entry.
 bool HasSourceReference(const QString& text, const QString& key, const QString& entry);
+// A page text as the location of a source reference ("S1/Bd._3/S._45"): a word without
+// the characters that part references or tokens. ", " before a letter or digit becomes "/"
+// (the separator of a location's parts), a blank "_"; a "/", ",", "_", brackets, "~" and
+// "*" of the text itself become their full-width look-alikes. decodeSourceLocation gives
+// the text back exactly; for a location typed by hand it reads "/" as ", " and "_" as a
+// blank, as it always did.
+QString encodeSourceLocation(const QString& page);
+QString decodeSourceLocation(const QString& location);
+
 // With `cut` the trimmed part before " &" (a text without " &" unchanged); without it every
 // " &" replaced by two blanks.
 QString CutAtAmpersand(const QString& sources, bool cut);

@@ -254,6 +254,13 @@ exchange::gedcom::GedcomExportOptions GedcomExportOptionsFrom(const familydb::Op
     return page.writerOptions(options);
 }
 
+exchange::gedcom::GedcomExportOptions gedcomExportOptionsForScope(const familydb::OptionSource& options, int scope) {
+    GedcomExportSettings page;
+    page.readFrom(options);
+    page.applyScope(scope);
+    return page.writerOptions(options);
+}
+
 }  // namespace exchange
 
 namespace exchange::gedcom {

@@ -52,6 +52,9 @@ class GedcomExportSettings;
 // options of `options` (every rule applied, "SUBMbox" cleared for "anderes Programm"), with
 // the researcher's data of the contact page.
 exchange::gedcom::GedcomExportOptions GedcomExportOptionsFrom(const familydb::OptionSource& options);
+// The same after a click on item `scope` of "Zu exportierender Datenumfang" (4: "Umfassend +
+// Medien"): what the page writes when a user chooses that scope, for a run without the window.
+exchange::gedcom::GedcomExportOptions gedcomExportOptionsForScope(const familydb::OptionSource& options, int scope);
 
 class GedcomExportSettings {
 public:

@@ -4,6 +4,8 @@
 
 #include "familydb/personpage.h"
 
+#include "familydb/deathrecord.h"
+
 #include "common/calendar.h"
 #include "common/dates.h"
 #include "common/datevalue.h"
@@ -182,7 +184,7 @@ QString PersonAgeText(const AgeDates& d, const QString& today) {
     const DateField birth =
         FirstOrSecondDateField(d.birth, d.birthQualifier, d.birth2, d.baptism, d.baptismQualifier);
     DateField death = FirstOrSecondDateField(d.death, d.deathQualifier, d.death2, d.burial, d.burialQualifier);
-    if (death.Kind == 0 && IsEmptyDateText(death.DateText)) {
+    if (death.Kind == 0 && IsEmptyDateText(death.DateText) && !d.deathWithoutDate) {
         const int currentYear = StrToIntOrZero(today.mid(6, 4));
         if (ParseDateText(birth.DateText).Value > currentYear - 100 && birth.Kind == 1)
             death = MakeDateField(today, QStringLiteral(" "), QString());
@@ -287,8 +289,7 @@ QString PreferredLifePhaseText(FamilyDatabase& db, int pn, const LifePhasePlaceW
             return ParseDateValue(DateKeyToDisplay(text(a, date)), text(a, qualifier)).Value;
         };
         auto before1900 = [](double v) { return v > 0 && v < 1900; };
-        const bool dead = !IsEmptyDateText(DateKeyToDisplay(text(a, f::SterDat))) ||
-                          !IsEmptyDateText(DateKeyToDisplay(text(a, f::BestDat)));
+        const bool dead = recordsDeath([&](const QString& field) { return text(a, field); });
         const bool old = before1900(value(f::GebDat, f::GD)) || before1900(value(f::TaufDat, f::TD));
         result = ((dead || old) ? QStringLiteral("lebte") : QStringLiteral("lebt")) + QLatin1Char(' ') + result;
     }

@@ -55,11 +55,13 @@ QString PersonShortTextPlaces(FamilyDatabase& db, int pn);
 struct AgeDates {
     QString birth, birthQualifier, birth2, baptism, baptismQualifier;
     QString death, deathQualifier, death2, burial, burialQualifier;
+    // The row records a death or burial without a date (recordsDeath): no age up to today.
+    bool deathWithoutDate = false;
 };
 // The age as "years:months:days" when both ends are dates without qualifier, "years:months:"
 // when a day is missing and the years alone ("56") when a month is missing; a person born
-// within the last hundred years without death or burial date is aged up to `today` (display
-// form). Empty otherwise (a qualifier, a range, no date).
+// within the last hundred years without a recorded death or burial is aged up to `today`
+// (display form). Empty otherwise (a qualifier, a range, no date).
 QString PersonAgeText(const AgeDates& dates, const QString& today);
 
 // ---- life phases

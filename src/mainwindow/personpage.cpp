@@ -6,6 +6,7 @@
 #include "common/dates.h"
 #include "common/fileservices.h"
 #include "common/textroutines.h"
+#include "familydb/deathrecord.h"
 #include "familydb/fields.h"
 #include "familydb/media.h"
 #include "familydb/programcontext.h"
@@ -228,6 +229,7 @@ void TFormA::ShowPersonPage() {
     age.death2 = db_.SecondDate(2);
     age.burial = DateKeyToDisplay(value(f::BestDat));
     age.burialQualifier = value(f::BD);
+    age.deathWithoutDate = familydb::recordsDeath([&](const QString& field) { return value(field); });
     const QDateTime changed = ATab->fieldByName(f::ActDate).asDateTime();
     const QString firstEntered = value(f::FstDate);
 

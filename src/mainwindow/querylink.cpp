@@ -192,7 +192,7 @@ void PersonenSucheClick(TFormA& main, int mode) {
             m->raise();
             m->activateWindow();
         };
-        finder->hooks.status = [m](const QString& text) { m->setStatusPanel(1, text); };
+        finder->hooks.status = [m](const QString& text) { m->showRunOutcome(text); };
     }
     finder->setDatabase(&main.database());
     finder->ShowFinder(mode);
@@ -295,7 +295,7 @@ TFEditor& Editor(TFormA& main) {
             if (m->Grid)
                 m->Grid->GridLabel->setText(text);
         };
-        editor->hooks.status = [m](const QString& text) { m->setStatusPanel(1, text); };
+        editor->hooks.status = [m](const QString& text) { m->showRunOutcome(text); };
         editor->hooks.followEnabled = [m](bool on) {
             if (QAction* a = m->menuItem(QStringLiteral("Nachlauf1")))
                 a->setEnabled(on);

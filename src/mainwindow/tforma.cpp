@@ -62,6 +62,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QUrl>
@@ -617,6 +618,12 @@ void TFormA::buildStatusBar() {
     });
     bar->addPermanentWidget(statusFolderBtn_);
     setStatusBar(bar);
+}
+
+void TFormA::showRunOutcome(const QString& text) {
+    if (statusTimer_)
+        statusTimer_->stop();
+    setStatusPanel(1, text);
 }
 
 void TFormA::setStatusPanel(int panel, const QString& text) {

@@ -172,6 +172,9 @@ public:
     void ValidateDBList();
     // Sets a status bar panel (0 to 2).
     void setStatusPanel(int panel, const QString& text);
+    // The outcome of a query or command in the record counter's panel: a counter still
+    // waiting to be written (the run moved the person table) does not overwrite it.
+    void showRunOutcome(const QString& text);
     QString statusPanel(int panel) const;
 
     // ---- person display

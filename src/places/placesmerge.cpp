@@ -48,7 +48,8 @@ QString NotExtendedMessage() {
 
 PlaceMergeResult MergePlaceRecords(db::Table& orte, db::Table& source, const QString& sourceName,
                                    const QString& statusText, const DiscrepancySink& logDiscrepancy,
-                                   const std::function<QString(const QString&)>& memoText) {
+                                   const std::function<QString(const QString&)>& memoText,
+                                   const FieldCutSink& onCut) {
     PlaceMergeResult r;
     if (!orte.hasField(f::FokoId)) {
         r.status = PlaceMergeResult::NotExtended;
@@ -144,9 +145,16 @@ PlaceMergeResult MergePlaceRecords(db::Table& orte, db::Table& source, const QSt
             } else {
                 ++r.inserted;
                 orte.insert();
-                orte.setValue(f::Ort, ort);
+                // The table cuts a text to its field; the log names the text whole.
+                const auto put = [&](const QString& name, const QString& value) {
+                    const db::Field field = orte.fieldByName(name);
+                    if (onCut && field.dataType() == db::FieldType::Alpha && value.size() > field.size())
+                        onCut(name, value, field.size());
+                    field.setValue(value);
+                };
+                put(f::Ort, ort);
                 for (const QString& name : insertFields)
-                    orte.setValue(name, sourceValue(name));
+                    put(name, sourceValue(name));
             }
             orte.post();
         } catch (const db::DbError&) {

@@ -38,10 +38,14 @@ using DiscrepancySink = std::function<void(const QString& head, const QString& m
 
 // Merges the records of the open table source (named sourceName in the log) into orte, by
 // the rules below; discrepancies go to logDiscrepancy. memoText, when given, turns a source
-// memo into the text taken over (references resolved). One transaction over orte.
+// memo into the text taken over (references resolved). A text longer than its field in orte
+// is cut to it and, when onCut is given, named whole there (field, text, width). One
+// transaction over orte.
+using FieldCutSink = std::function<void(const QString& field, const QString& text, int width)>;
 PlaceMergeResult MergePlaceRecords(db::Table& orte, db::Table& source, const QString& sourceName,
                                    const QString& statusText, const DiscrepancySink& logDiscrepancy,
-                                   const std::function<QString(const QString&)>& memoText = nullptr);
+                                   const std::function<QString(const QString&)>& memoText = nullptr,
+                                   const FieldCutSink& onCut = nullptr);
 
 // Merges the places table at sourcePath into orte, looked up by Ort and Zusatz. A place
 // that is there gets the source's PLZ, Terr, Nat, Memo and Foko-Id where its own are empty,

@@ -66,9 +66,10 @@ void DeclareOtherWindowOptions(Catalogue& c) {
     d.pages("PageControl1", "TabSheet1").exch("TabSheet1").withKey("TabSheet1");
     d.pages("PageControl2", "TabSheet1").exch("TabSheet1").withKey("TabSheet2");
     d.pages("PageControl3", "TabSheet3").exch("TabSheet3").withKey("TabSheet3");
-    // The import stores each place name directly in the places table unless the user chooses
-    // otherwise, as the import tab has always started.
-    d.rgroup("OrtTabGroup", QString(), {}, 1).exch("1").withKey("OrtTabItem");
+    // The import takes the file's places over into the places table at its end ("Orte
+    // übernehmen"): the one choice that keeps what the file holds of a place (its coordinates,
+    // postcode and place id), and the item a settings file without the key reads.
+    d.rgroup("OrtTabGroup", QString(), {}, 0).exch("0").withKey("OrtTabItem");
     d.rgroup("RadioGroup2", QString(), {}, 0).exch("0");
     // The import reads the character set from the file's header unless the user chooses one.
     d.combo("gcCharSet", QString(), {}, 0).exch("0");

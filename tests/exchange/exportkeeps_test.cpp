@@ -86,13 +86,13 @@ TEST_F(ImportTest, CitationsAndMediaSurviveTheExportWithTheStoredOptions) {
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
-    // The two source records and their citations: the person's own with both pages (the
-    // birth's citation of the same source joins it, as the database keeps one source field
-    // per person), Anna's, and the marriage's; and the two media.
+    // The two source records and their citations, each at its level with its page: the
+    // person's own, his birth's, Anna's death's and the marriage's; and the two media.
     EXPECT_EQ(linesMatching(lines, "^0 @[^@]+@ SOUR$"), 2) << lines.join('\n').toStdString();
-    EXPECT_EQ(linesMatching(lines, "^[1-9] SOUR @[^@]+@$"), 3) << lines.join('\n').toStdString();
-    EXPECT_EQ(linesMatching(lines, "^2 PAGE .*12.*13"), 1) << lines.join('\n').toStdString();
-    EXPECT_EQ(linesMatching(lines, "^2 SOUR @[^@]+@$"), 1) << "the marriage's citation";
+    EXPECT_EQ(linesMatching(lines, "^[1-9] SOUR @[^@]+@$"), 4) << lines.join('\n').toStdString();
+    EXPECT_EQ(linesMatching(lines, "^2 PAGE S\\. 12$"), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(linesMatching(lines, "^3 PAGE S\\. 13$"), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(linesMatching(lines, "^2 SOUR @[^@]+@$"), 3) << "the birth's, the death's and the marriage's citations";
     EXPECT_EQ(linesMatching(lines, "^[1-9] OBJE"), 2) << lines.join('\n').toStdString();
     EXPECT_EQ(linesMatching(lines, "^2 FILE .*johann\\.jpg$"), 1) << lines.join('\n').toStdString();
     EXPECT_EQ(r.counts.sources, 2);
@@ -135,8 +135,8 @@ TEST_F(ImportTest, AnEmptyOptionStoreExportsAsTheLoadedDefaults) {
     ASSERT_TRUE(written.ok) << written.error.toStdString();
     const QStringList lines = linesApartFromDates(bare);
     EXPECT_EQ(linesMatching(lines, "^0 @[^@]+@ SOUR$"), 2) << lines.join('\n').toStdString();
-    EXPECT_EQ(linesMatching(lines, "^[1-9] SOUR @[^@]+@$"), 3) << "the persons' and the marriage's citations";
-    EXPECT_EQ(linesMatching(lines, "^2 SOUR @[^@]+@$"), 1) << "the marriage's citation";
+    EXPECT_EQ(linesMatching(lines, "^[1-9] SOUR @[^@]+@$"), 4) << "the persons', their events' and the marriage's citations";
+    EXPECT_EQ(linesMatching(lines, "^2 SOUR @[^@]+@$"), 3) << "the events' citations";
 
     StoredOptions stored;
     database->setOptions(&stored);

@@ -91,18 +91,19 @@ TEST_F(GedcomPersonRowsTest, ATextLongerThanTheRowBufferAndTheFieldsAfterItAreWh
         text += l.mid(7);
     }
     EXPECT_EQ(text, kLongMemo);
-    // The fields read after the memo: dates, places with and without the uncertainty mark,
-    // the religion; the person after her is written from his own row.
+    // The fields read after the memo: dates, places with and without the uncertainty mark
+    // (which stays with the place's name), the religion; the person after her is written
+    // from his own row.
     const int birth = anna.indexOf(QStringLiteral("1 BIRT"));
     ASSERT_GE(birth, 0);
     EXPECT_EQ(anna.mid(birth, 6), (QStringList{"1 BIRT", "2 DATE 04 MAR 1850", "2 NOTE Die Ortsangabe ist unsicher.",
-                                               "2 PLAC Trier", "3 MAP", "4 LATI N49.75000"}));
+                                               "2 PLAC Trier (?)", "3 MAP", "4 LATI N49.75000"}));
     const int baptism = anna.indexOf(QStringLiteral("1 CHR"));
     ASSERT_GE(baptism, 0);
-    EXPECT_EQ(anna.mid(baptism, 4), (QStringList{"1 CHR", "2 DATE 06 MAR 1850", "2 PLAC Trier", "3 MAP"}));
+    EXPECT_EQ(anna.mid(baptism, 4), (QStringList{"1 CHR", "2 DATE 06 MAR 1850", "2 PLAC Trier (?)", "3 MAP"}));
     const int death = anna.indexOf(QStringLiteral("1 DEAT"));
     ASSERT_GE(death, 0);
-    EXPECT_EQ(anna.mid(death, 3), (QStringList{"1 DEAT", "2 NOTE Die Ortsangabe ist unsicher.", "2 PLAC Trier"}));
+    EXPECT_EQ(anna.mid(death, 3), (QStringList{"1 DEAT", "2 NOTE Die Ortsangabe ist unsicher.", "2 PLAC Trier (?)"}));
     EXPECT_TRUE(anna.contains(QStringLiteral("2 CAUS ") + kLongCause));
     EXPECT_TRUE(anna.contains(QStringLiteral("1 RELI RK.")));
     EXPECT_TRUE(anna.contains(QStringLiteral("1 SEX F")));
@@ -113,10 +114,10 @@ TEST_F(GedcomPersonRowsTest, ATextLongerThanTheRowBufferAndTheFieldsAfterItAreWh
     EXPECT_TRUE(max.contains((QStringLiteral("2 CAUS ") + kOverlongCause).left(255)));
     const int maxBirth = max.indexOf(QStringLiteral("1 BIRT"));
     ASSERT_GE(maxBirth, 0);
-    EXPECT_EQ(max.mid(maxBirth, 3), (QStringList{"1 BIRT", "2 DATE 01 JAN 1851", "2 PLAC Trier"}));
+    EXPECT_EQ(max.mid(maxBirth, 3), (QStringList{"1 BIRT", "2 DATE 01 JAN 1851", "2 PLAC Trier (?)"}));
     const int maxDeath = max.indexOf(QStringLiteral("1 DEAT"));
     ASSERT_GE(maxDeath, 0);
-    EXPECT_EQ(max.mid(maxDeath, 3), (QStringList{"1 DEAT", "2 NOTE Die Ortsangabe ist unsicher.", "2 PLAC Trier"}));
+    EXPECT_EQ(max.mid(maxDeath, 3), (QStringList{"1 DEAT", "2 NOTE Die Ortsangabe ist unsicher.", "2 PLAC Trier (?)"}));
     EXPECT_FALSE(max.join(QLatin1Char('\n')).contains(QLatin1String("Anfang")));
 }
 

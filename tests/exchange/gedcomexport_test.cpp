@@ -42,12 +42,13 @@ TEST_F(GedcomExportTest, AllPersonsGivesAWellFormedFileWithNamesEventsAndFamilie
     EXPECT_TRUE(v.hasLine(QStringLiteral("2 _RUFNAME Karl")));
     EXPECT_EQ(v.persons["@I5@"].name, QStringLiteral("Luise /Weiß/"));
     EXPECT_TRUE(v.hasLine(QStringLiteral("2 NICK Lu")));
-    // Events: dates as GEDCOM dates, the address after "#" and the "(?)" mark left out.
+    // Events: dates as GEDCOM dates, the address after "#"; the "(?)" mark stays with the
+    // place's name.
     EXPECT_EQ(v.persons["@I1@"].events["BIRT"].date, QStringLiteral("05 MAR 1780"));
     EXPECT_EQ(v.persons["@I3@"].events["DEAT"].date, QStringLiteral("ABT 24 DEC 1870"));
     EXPECT_EQ(v.persons["@I3@"].events["BIRT"].place, QStringLiteral("Köln"));
     EXPECT_TRUE(v.hasLine(QStringLiteral("2 ADDR Hohe Straße 5")));
-    EXPECT_EQ(v.persons["@I4@"].events["BIRT"].place, QStringLiteral("Bonn"));
+    EXPECT_EQ(v.persons["@I4@"].events["BIRT"].place, QStringLiteral("Bonn (?)"));
     // Two marriages of 3, each its own family; the half-siblings in theirs.
     EXPECT_EQ(v.persons["@I3@"].fams.size(), 2);
     EXPECT_EQ(v.families[v.persons["@I6@"].famc.value(0)].wife, QStringLiteral("@I4@"));
@@ -244,10 +245,10 @@ TEST_F(GedcomBadInputTest, MemoPlaceAndSexInputGiveAWellFormedFile) {
     EXPECT_EQ(v.persons["@I20@"].sex, QStringLiteral("U"));
     EXPECT_EQ(v.persons["@I21@"].sex, QStringLiteral("F"));
     EXPECT_TRUE(v.persons["@I21@"].fams.isEmpty());
-    // Places: the address, the place without its mark; an empty address writes nothing.
+    // Places: the address, the place with its mark; an empty address writes nothing.
     EXPECT_TRUE(v.hasLine(QStringLiteral("2 ADDR Am Markt 1 (?)")));
     EXPECT_EQ(v.persons["@I20@"].events["BIRT"].place, QStringLiteral("Ulm"));
-    EXPECT_EQ(v.persons["@I21@"].events["BIRT"].place, QStringLiteral("Ort"));
+    EXPECT_EQ(v.persons["@I21@"].events["BIRT"].place, QStringLiteral("Ort (?)"));
     // An event has one address: the life phase's addition continues the one after "#".
     const int hof = v.lines.indexOf(QStringLiteral("2 ADDR Hof"));
     ASSERT_GE(hof, 0);

@@ -64,12 +64,12 @@ TEST_F(GedcomPlacesTest, ExtendedTableGivesDetailsAndOneRecordPerPlace) {
               (QStringList{"3 MAP", "4 LATI N50.93333", "4 LONG E6.95000", "3 _FPOST 50667", "3 _GOV KOELNJO30LW",
                            "3 _FSTAE NW", "3 _FCTRY D", "3 _LOC @P1@"}));
     EXPECT_EQ(v.lines.count(QStringLiteral("3 _LOC @P1@")), 4) << "every Köln event points at one record";
-    // The uncertain place: a note, the name without the mark, no coordinates (0 in the table).
-    const int bonn = v.lines.indexOf(QStringLiteral("2 PLAC Bonn"));
+    // The uncertain place: a note, the name with its mark where the next import reads it, no
+    // coordinates (0 in the table).
+    const int bonn = v.lines.indexOf(QStringLiteral("2 PLAC Bonn (?)"));
     ASSERT_GE(bonn, 1);
     EXPECT_EQ(v.lines.at(bonn - 1), QStringLiteral("2 NOTE Die Ortsangabe ist unsicher."));
     EXPECT_EQ(v.lines.value(bonn + 1), QStringLiteral("3 _FPOST 53111"));
-    EXPECT_FALSE(v.bytes.contains("Bonn (?)"));
     // The address after "#" stays an address of the event, not a part of the place.
     EXPECT_TRUE(v.hasLine(QStringLiteral("2 ADDR Hohe Straße 5")));
 

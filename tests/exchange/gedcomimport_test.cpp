@@ -394,9 +394,10 @@ TEST_F(ImportTest, SourcesBecomeKeysAndCitationsSourceReferences) {
     EXPECT_EQ(field(f::Quellen), "$ S1 Q");
     ASSERT_TRUE(person("Anna"));
     EXPECT_EQ(field(f::Quellen), "$ Q");
+    // The family's own citation (no marriage cites it) has no sign of an event.
     db::Table* e = database->ETab;
     e->first();
-    EXPECT_EQ(e->value(f::Memo).toString(), "/ooS1/");
+    EXPECT_EQ(e->value(f::Memo).toString(), "/S1/");
 }
 
 TEST_F(ImportTest, NoteReferencesAreResolvedAndKeysOfOneStemFollowEachOther) {

@@ -149,13 +149,15 @@ TEST_F(ImportedFileExportTest, GrampsReadsTheExportOfAnImportedFile) {
             ASSERT_TRUE(g.ran) << g.failure.toStdString() << g.log.left(2000).toStdString();
             EXPECT_EQ(g.count(QStringLiteral("person")), written.counts.persons);
             EXPECT_EQ(g.count(QStringLiteral("family")), written.counts.families);
-            // Only the program's own tags may be left out, and the media references of
-            // pictures the imported file names but nobody has put into the media folder;
-            // those keep the names the file gave, never a path to a copy that was not made.
+            // Only the program's own tags may be left out, and the media references (a
+            // person's OBJE, a media record's FILE) of pictures the imported file names but
+            // nobody has put into the media folder; those keep the names the file gave, never a
+            // path to a copy that was not made.
             EXPECT_FALSE(g.log.contains(QStringLiteral("-Dateien/"))) << g.log.left(2000).toStdString();
             for (const QString& tag : g.ignoredTags())
                 EXPECT_TRUE(tag.startsWith(QLatin1Char('_')) ||
-                            (tag == QStringLiteral("OBJE") && g.log.contains(QStringLiteral("Could not import"))))
+                            ((tag == QStringLiteral("OBJE") || tag == QStringLiteral("FILE")) &&
+                             g.log.contains(QStringLiteral("Could not import"))))
                     << tag.toStdString();
         }
     }

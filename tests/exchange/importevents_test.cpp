@@ -1,6 +1,7 @@
 // The details under the events of an imported person or family: dates with their
 // qualifiers and periods, causes, types, notes, later marriages and family events in the
 // marriage memo, and the citations of sources with their pages and data.
+#include "common/memomarkup.h"
 #include "importfixture.h"
 
 #include "exchange/gedcom/recordroutines.h"
@@ -14,15 +15,42 @@ namespace f = familydb::fields;
 
 QByteArray ged(const char* body) { return QByteArray("0 HEAD\n1 CHAR UTF-8\n") + body + "0 TRLR\n"; }
 
+// A page leaves as it came, apart from the "S." before a bare number: its location form
+// reads back to the same text.
+TEST(PageReferences, LocationsOfPagesKeepTheirText) {
+    struct Case {
+        const char16_t* value;
+        const char16_t* page;
+        const char16_t* written;  // what the export writes back
+    } cases[] = {
+        {u"12, 15", u"S.12/15", u"S.12, 15"},
+        {u"Bd. 3, S. 12", u"Bd._3/S._12", u"Bd. 3, S. 12"},
+        {u"Nr. 5/1890", u"Nr._5\uFF0F1890", u"Nr. 5/1890"},
+        {u"Nr. 4 (Rückseite)", u"Nr._4_\uFF08Rückseite\uFF09", u"Nr. 4 (Rückseite)"},
+        {u"S. 5, (Rand), a_b,c ~x*", u"S._5\uFF0C_\uFF08Rand\uFF09/a\uFF3Fb\uFF0Cc_\uFF5Ex\uFF0A", u"S. 5, (Rand), a_b,c ~x*"},
+        {u"12/", u"S.12\uFF0F", u"S.12/"},
+        {u"  ", u"", u""},
+        {u"1855", u"1855", u"1855"},
+        {u"06.1855", u"06.1855", u"06.1855"},
+        {u"123", u"S.123", u"S.123"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.value).toStdString());
+        const QString page = NormalisePage(QString::fromUtf16(c.value));
+        EXPECT_EQ(page, QString::fromUtf16(c.page));
+        EXPECT_EQ(decodeSourceLocation(page), QString::fromUtf16(c.written));
+        // Nothing in the location parts a reference or a source token.
+        for (const QChar sep : {u' ', u',', u'(', u')', u'[', u']', u'~'}) EXPECT_FALSE(page.contains(sep));
+    }
+    // A location typed by hand reads as it always did.
+    EXPECT_EQ(decodeSourceLocation(QStringLiteral("Bd.3/S.12_f")), QStringLiteral("Bd.3, S.12 f"));
+}
+
 TEST(PageReferences, ShortFormOfPages) {
     struct Case {
         const char* value;
         const char* page;
     } cases[] = {
-        {"12, 15", "S.12/15"},
-        {"Bd. 3, S. 12", "Bd.3/S.12"},
-        {"Nr. 4 (Rückseite)", "Nr.4_/Rückseite"},
-        {"12/", "S.12"},
         {"  ", ""},
         // A citation's year or month as the export writes it back stays a date; a page
         // number of other length is still a page.
@@ -174,11 +202,12 @@ TEST_F(ImportTest, CitationsUnderEventsCarryTheirPagesAndDates) {
                                 "1 DEAT\n2 SOUR @S1@\n3 PAGE 12, 15\n"
                                 "0 @I2@ INDI\n1 NAME Eva /B/\n1 DEAT\n2 SOUR Grabstein\n3 TEXT hier ruht\n")));
     ASSERT_TRUE(person("Otto"));
-    // The page joins its key; the same page twice is kept once.
-    EXPECT_EQ(field(f::Quellen), "$ S1/S.12/15/01.02.1850 S2/Bd.3/S.12");
+    // Each citation is a word of its own with the sign of its event ("*" birth, "+" death,
+    // none the person) and its pages as written, the same page twice once.
+    EXPECT_EQ(field(f::Quellen), "$ *S1/S.12/15/01.02.1850 S2/Bd._3/S._12 +S1/S.12/15");
     EXPECT_EQ(field(f::GebDat), "1850.  .  ");
     ASSERT_TRUE(person("Eva"));
-    EXPECT_EQ(field(f::Quellen), "$ Q");
+    EXPECT_EQ(field(f::Quellen), "$ +Q");
     EXPECT_TRUE(field(f::Memo).contains("hier ruht")) << field(f::Memo).toStdString();
 }
 

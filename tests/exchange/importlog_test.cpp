@@ -76,7 +76,7 @@ TEST_F(ImportLogTest, HeaderNamesTheOptionsOfTheRun) {
     const QStringList expected{
         "Import von Stamm.ged am 14.12.2026 durch Vorlind " + Program().ProgramVersion + " mit den Optionen",
         "- Zeichensatz : automatisch",
-        "- Orte-Nachschlagetabelle: Ortsbez. direkt abspeichern",
+        "- Orte-Nachschlagetabelle: Orte übernehmen",
         "- Decodierg. Familien / Filiationen: Aus HUSB, WIFE, CHIL; eigene Ehen-Datensätze für Ehen-Ereignisse",
         "- Quellen in QuellenTabelle",
         "- Signatur übernehmen",

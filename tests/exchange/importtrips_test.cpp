@@ -350,13 +350,11 @@ TEST_F(ImportTrips, SecondTripChangesNothing) {
     EXPECT_TRUE(text.contains("2 PAGE S.12, 25.06.1855")) << text.toStdString();
     EXPECT_TRUE(text.contains("2 PAGE 25.06.1855")) << "a citation's day is no page: " << text.toStdString();
     EXPECT_TRUE(text.contains("2 PAGE 1855\n")) << "nor is its year: " << text.toStdString();
-    // A married name leaves as a NAME line and once in the note, never more often.
-    EXPECT_TRUE(text.contains("1 NAME /Müller/")) << text.toStdString();
-    EXPECT_EQ(text.count("Weiterer Name: "), 1) << text.toStdString();
-    EXPECT_TRUE(text.contains("Weiterer Name: Anna Müller (verh.)")) << text.toStdString();
-    // The religion keeps the day it was taken, in the note.
-    EXPECT_TRUE(text.contains("1 RELI RK.")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Datum zur Konfession: 12.05.1872")) << text.toStdString();
+    // A married name leaves as a NAME line with its type, not as a note.
+    EXPECT_TRUE(text.contains("1 NAME Anna /Müller/\n2 TYPE married")) << text.toStdString();
+    EXPECT_EQ(text.count("Weiterer Name: "), 0) << text.toStdString();
+    // The religion keeps the day it was taken, under its line.
+    EXPECT_TRUE(text.contains("1 RELI RK.\n2 DATE 12 MAY 1872")) << text.toStdString();
     EXPECT_EQ(text.count("\n1 MARR"), 1) << text.toStdString();
     EXPECT_TRUE(text.contains("\n1 CREM\n2 DATE 1910\n2 PLAC Köln")) << text.toStdString();
     EXPECT_FALSE(text.contains("1 BURI")) << text.toStdString();

@@ -154,7 +154,7 @@ TEST(ImportOptions, ReadFromTheOptionStoreOrDefaults) {
     familydb::OptionValues none;
     const ImportOptions d = ImportOptions::fromOptions(none);
     EXPECT_TRUE(d.SignBox);
-    EXPECT_EQ(d.OrtTabGroup, PlaceMode::StoreDirectly);
+    EXPECT_EQ(d.OrtTabGroup, PlaceMode::TakeOver);  // the choice that keeps coordinates
     EXPECT_EQ(d.gcCharSet, CharsetChoice::Automatic);
     EXPECT_EQ(d.FamGrp, FamilyMode::OwnUnionRows);
     EXPECT_TRUE(d.mNO_UID);
@@ -173,7 +173,7 @@ TEST(ImportOptions, ReadFromTheOptionStoreOrDefaults) {
     EXPECT_EQ(r.FamGrp, FamilyMode::FamsChil);
     EXPECT_TRUE(r.nurListe);
     EXPECT_TRUE(r.nsfxToGivenName);
-    EXPECT_EQ(r.OrtTabGroup, PlaceMode::StoreDirectly);
+    EXPECT_EQ(r.OrtTabGroup, PlaceMode::TakeOver);
     EXPECT_EQ(FamilyModeHint(FamilyMode::HusbWifeChil), "Aus HUSB, WIFE, CHIL");
 }
 

@@ -346,7 +346,8 @@ TEST_F(RoundTrip, CitationsUnderAnyLineOfARecordAreKept) {
 
 // Two sources of one title (one census, two publishers) stay two sources through export
 // and import whether or not the sources leave with their texts: without "mit Quellentexten"
-// the two leave with their whole texts, the other sources with their titles alone.
+// the two leave with their whole texts, the other sources with their titles and their
+// publication lines.
 TEST_F(RoundTrip, SourcesOfOneTitleStayTwoSourcesWithOrWithoutTheirTexts) {
     const QByteArray file =
         "0 HEAD\n1 CHAR UTF-8\n"
@@ -369,7 +370,8 @@ TEST_F(RoundTrip, SourcesOfOneTitleStayTwoSourcesWithOrWithoutTheirTexts) {
         EXPECT_EQ(text.count(QStringLiteral("1 TITL 1920 Volkszählung")), 2);
         EXPECT_TRUE(text.contains(QStringLiteral("Ancestry, Provo")));
         EXPECT_TRUE(text.contains(QStringLiteral("FamilySearch, Salt Lake City")));
-        EXPECT_EQ(text.contains(QStringLiteral("Pfarramt")), texts) << "a title of its own leaves alone";
+        // The publication is a line of the source record whether or not the texts leave.
+        EXPECT_TRUE(text.contains(QStringLiteral("1 TITL Kirchenbuch Stetten\r\n1 PUBL Pfarramt"))) << text.toStdString();
 
         freshDatabase(QStringLiteral("zweite") + tag);
         ASSERT_TRUE(importFile(first));

@@ -25,6 +25,9 @@ protected:
     void SetUp() override {
         ImportTest::SetUp();
         db::createTableFile(state().LookupDir + familydb::tables::Orte, familydb::orteDef());
+        // Places stored as the events name them: the mode in which the first character
+        // decides what is a place.
+        importOptions.OrtTabGroup = exchange::gedcom::PlaceMode::StoreDirectly;
     }
     // The places table as (Ort, Zusatz) pairs, read by SQL.
     std::set<std::pair<QString, QString>> places() const {
@@ -119,6 +122,17 @@ TEST_F(PlaceStartImport, RealFileOfManyScripts) {
     EXPECT_TRUE(names.count(QString::fromUtf8("ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ")));
     EXPECT_TRUE(names.count(QString::fromUtf8("ǍČĎĚǦ")));
     EXPECT_TRUE(logText().contains(QString::fromUtf8("gekürzt: Orte.db Ort = АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ")));
+}
+
+// Taking the file's places over at the end cuts an addition longer than the places table's
+// field as well, and names it whole in the log.
+TEST_F(PlaceStartImport, TakenOverPlaceNamesItsCutAddition) {
+    importOptions.OrtTabGroup = exchange::gedcom::PlaceMode::TakeOver;
+    ASSERT_TRUE(importBytes("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Anna /Ort/\n1 BIRT\n"
+                            "2 PLAC Au/Zusatz mit mehr als dreißig Zeichen\n0 TRLR\n"));
+    EXPECT_TRUE(places().count({QStringLiteral("Au"), QStringLiteral("Zusatz mit mehr als dreißig Ze")}));
+    EXPECT_TRUE(logText().contains(QStringLiteral("Feld zu lang, auf 30 Zeichen gekürzt: Orte.db Zusatz = Zusatz mit mehr als dreißig Zeichen")))
+        << logText().toStdString();
 }
 
 }  // namespace

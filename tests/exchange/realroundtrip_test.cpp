@@ -240,9 +240,9 @@ TEST_F(RealRoundTrip, CitationsUnderUnknownTagsAndOfEveryFamilyEventLeaveWithThe
         "0 TRLR\n";
     ASSERT_TRUE(importBytes(file, QStringLiteral("Weiss.ged"))) << logText().toStdString();
     ASSERT_TRUE(person(QStringLiteral("Jürgen")));
-    // The pages stay with their sources; the unknown tags' other lines are not read.
-    EXPECT_TRUE(field(f::Quellen).contains(QStringLiteral("/Nr.7"))) << field(f::Quellen).toStdString();
-    EXPECT_TRUE(field(f::Quellen).contains(QStringLiteral("/Bd.2"))) << field(f::Quellen).toStdString();
+    // The pages stay with their sources, as written; the unknown tags' other lines are not read.
+    EXPECT_TRUE(field(f::Quellen).contains(QStringLiteral("/Nr._7"))) << field(f::Quellen).toStdString();
+    EXPECT_TRUE(field(f::Quellen).contains(QStringLiteral("/Bd._2"))) << field(f::Quellen).toStdString();
     EXPECT_FALSE(field(f::Memo).contains(QStringLiteral("nicht"))) << field(f::Memo).toStdString();
 
     const QMap<QString, QStringList> expected{

@@ -162,8 +162,9 @@ TEST_F(RtfSourcesTest, SourcesBecomeNumberedEntriesCitedByPersonsAndUnion) {
     EXPECT_EQ(run->sourcesStored(), 6);  // five entries and the key S3
 }
 
-// The same file with the sources in the source table: no document, every source a key, the
-// citations as they always were.
+// The same file with the sources in the source table: no document, every source a key, each
+// citation with the sign of the event it stands under ("**" baptism, "*" birth, "+" death,
+// none the person or, in the union's token, the family; "oo" the marriage).
 TEST_F(RtfSourcesTest, SourceTableModeWritesNoDocument) {
     importOptions.nQuTab = true;
     ASSERT_TRUE(importBytes(kFamily)) << logText().toStdString();
@@ -174,14 +175,15 @@ TEST_F(RtfSourcesTest, SourceTableModeWritesNoDocument) {
     EXPECT_EQ(sourceMeaning(QStringLiteral("S1")), QStringLiteral("Kirchenbuch Großenhain"));
     EXPECT_EQ(sourceMeaning(QStringLiteral("S3")), QStringLiteral("Adressbuch Müllheim"));
     ASSERT_TRUE(person(QStringLiteral("Jörg")));
-    EXPECT_EQ(field(f::Quellen), QStringLiteral("$ S1"));
+    EXPECT_EQ(field(f::Quellen), QStringLiteral("$ **S1"));
     ASSERT_TRUE(person(QStringLiteral("Anna")));
-    EXPECT_TRUE(field(f::Quellen).startsWith(QStringLiteral("$ Q"))) << field(f::Quellen).toStdString();
-    EXPECT_TRUE(field(f::Quellen).contains(QStringLiteral(" S1")));
+    EXPECT_TRUE(field(f::Quellen).startsWith(QStringLiteral("$ *Q"))) << field(f::Quellen).toStdString();
+    EXPECT_TRUE(field(f::Quellen).contains(QStringLiteral("/S.7 ")));
+    EXPECT_TRUE(field(f::Quellen).contains(QStringLiteral(" +S1")));
     EXPECT_TRUE(field(f::Quellen).contains(QStringLiteral(" S3/S.12")));
     EXPECT_FALSE(field(f::Quellen).contains(QStringLiteral("(")));
     EXPECT_TRUE(unionMemo().startsWith(QStringLiteral("/ooQ"))) << unionMemo().toStdString();
-    EXPECT_TRUE(unionMemo().contains(QStringLiteral("ooS2")));
+    EXPECT_TRUE(unionMemo().contains(QStringLiteral(" S2/"))) << unionMemo().toStdString();
     // The summary counts the rows written (three records, three free texts), also after the
     // run closed its tables.
     EXPECT_EQ(run->sourcesStored(), 6);
@@ -232,8 +234,9 @@ TEST_F(RtfSourcesTest, SourceTableModeAsksForTheKeyStem) {
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^Q[0-9]{2}$")).match(preset).hasMatch()) << preset.toStdString();
         const QString stem = c.stem ? QString::fromUtf8(c.stem) : preset;
         ASSERT_TRUE(person(name));
-        ASSERT_TRUE(field(f::Quellen).startsWith(QStringLiteral("$ "))) << field(f::Quellen).toStdString();
-        const QString key = field(f::Quellen).mid(2);
+        // The birth's citation: its key after the birth's sign.
+        ASSERT_TRUE(field(f::Quellen).startsWith(QStringLiteral("$ *"))) << field(f::Quellen).toStdString();
+        const QString key = field(f::Quellen).mid(3);
         // A stem an earlier case already made a key of (two random presets may meet) gets
         // letters appended; a new stem is the key itself.
         if (usedStems.contains(stem))
@@ -276,9 +279,9 @@ TEST_F(RtfSourcesTest, KeyStemIsAskedOnlyForAFileThatBringsNewSources) {
     };
     const Case cases[] = {
         {"no sources", family, nullptr, "Jürgen", ""},
-        {"a source record", record, "Kb", "Käthe", "$ S7"},
-        {"free citations", citations, "Lüb", "Öda", "$ Lüb LübA"},
-        {"the same sources again", again, nullptr, "Ida", "$ Lüb LübA"},
+        {"a source record", record, "Kb", "Käthe", "$ *S7"},
+        {"free citations", citations, "Lüb", "Öda", "$ *Lüb +LübA"},
+        {"the same sources again", again, nullptr, "Ida", "$ *Lüb +LübA"},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -83,8 +83,8 @@ TEST_F(GedcomImportButton, ImportsTheChosenFileAndShowsTheSummary) {
     ASSERT_TRUE(a->locate(f::VName, {"Anna"}));
     EXPECT_EQ(a->value(f::Vater).toInt(), 1);
     EXPECT_EQ(a->value(f::Mutter).toInt(), 2);
-    // Her source got its key from the answer's first six characters.
-    EXPECT_EQ(a->value(f::Quellen).toString(), QStringLiteral("$ Kirche"));
+    // Her source got its key from the answer's first six characters, cited at her birth ("*").
+    EXPECT_EQ(a->value(f::Quellen).toString(), QStringLiteral("$ *Kirche"));
     EXPECT_EQ(database->ETab->recordCount(), 1);
     const QStringList messages = user.messages();
     ASSERT_FALSE(messages.isEmpty());
@@ -122,7 +122,7 @@ TEST_F(GedcomImportButton, EveryBoxOfAnImportIsAnsweredAsTheUserAnswersIt) {
     db::Table* a = database->ATab;
     EXPECT_EQ(a->recordCount(), 3);
     ASSERT_TRUE(a->locate(f::VName, {"Anna"}));
-    EXPECT_EQ(a->value(f::Quellen).toString(), QStringLiteral("$ Kirche"));
+    EXPECT_EQ(a->value(f::Quellen).toString(), QStringLiteral("$ *Kirche"));
     EXPECT_TRUE(w.GedComImpBtn->isEnabled());
 }
 

@@ -41,7 +41,7 @@ TEST(TFDExchImportTab, ControlsCarryTheirCaptionsAndDefaults) {
         int items;
         const char* chosen;
     };
-    for (const Group& g : {Group{"OrtTabGroup", "Orte-Nachschlagetabelle", 3, "Ortsbez. direkt abspeichern"},
+    for (const Group& g : {Group{"OrtTabGroup", "Orte-Nachschlagetabelle", 3, "Orte übernehmen"},
                            Group{"gcCharSet", "Zeichensatz ", 5, "automatisch"},
                            Group{"FamGrp", "Decodierg. Familien / Filiationen", 3, "Eigene Ehen-DS für Ereignisse"},
                            Group{"RadioGroup2", "NSFX = Zusatz zu", 2, "Familienname"}}) {

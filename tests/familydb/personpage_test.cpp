@@ -134,10 +134,13 @@ TEST(PersonAge, YearsMonthsDaysUpToDeathOrToday) {
     baptised.baptism = QStringLiteral("10.03.1950");
     familydb::AgeDates buried = d("01.01.1900");
     buried.burial = QStringLiteral("20.06.1980");
+    familydb::AgeDates datelessDeath = d("05.03.1950");
+    datelessDeath.deathWithoutDate = true;
     const Case cases[] = {
         {"living, born 1950", d("05.03.1950"), "76:9:9"},
         {"dead", d("01.01.1900", "15.06.1980"), "80:5:14"},
         {"buried, no death date", buried, "80:5:19"},
+        {"died on a date nobody knows: no age up to today", datelessDeath, ""},
         {"only a birth year", d("      1850"), ""},
         {"years alone", d("  .  .1850", "  .  .1906"), "56"},
         {"a month missing on one side", d("05.03.1850", "  .  .1906"), "56"},

@@ -53,6 +53,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -644,5 +645,110 @@ TEST_F(DoorsAgreeTest, Site) {
                                   "&#8224;&nbsp;(Zeit)&nbsp;in&nbsp;Bonn", "Alter:", "Paten:", "Pate von M&#252;ller Otto: </i><b>Frei</b>",
                                   "seit (Zeit) in K&#246;ln", "Quellen:"})
             EXPECT_TRUE(pages.contains(QString::fromUtf8(piece))) << piece;
+    }
+}
+
+namespace {
+
+// The answers a user gives to the questions of an import through the window: the file, "Q"
+// as the stem of new source keys, "Nein" to listing the place records and to the table of
+// the imported persons.
+class ImportAnswers : public testsupport::ScriptedInteraction {
+public:
+    bool askYesNo(const QString&, ui::QuestionKind, const QString&) override { return false; }
+    bool inputText(const QString&, const QString&, QString& value) override {
+        value = QStringLiteral("Q");
+        return true;
+    }
+    QString chooseOpenFile(const ui::FileChoice&) override { return file; }
+    QString file;
+};
+
+}  // namespace
+
+// The GEDCOM cases of one fact each (tests/data/gedcom/cases) go in through the exchange
+// window's import button and out through its export button, with the page's defaults and
+// after a click on "Umfassend + Medien"; the same cases imported and exported without any
+// window, from a store no settings file reached, give the same files. The default place mode
+// is the one that takes the file's coordinates into the places table.
+TEST_F(DoorsAgreeTest, GedcomCasesThroughBothDoors) {
+    const QStringList cases = QDir(testsupport::testDataDir() + QStringLiteral("/gedcom/cases"))
+                                  .entryList({QStringLiteral("*.ged")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(cases.size(), 19);
+    form->menuItem(QStringLiteral("Datenaustausch1"))->trigger();
+    TFDExch* exchange = programWindows().FDExch;
+    ASSERT_NE(exchange, nullptr);
+    EXPECT_EQ(exchange->importOptions().OrtTabGroup, exchange::gedcom::PlaceMode::TakeOver);
+    {
+        ImportAnswers answers;
+        const testsupport::InteractionGuard guard(answers);
+        for (const QString& name : cases) {
+            SCOPED_TRACE(name.toStdString());
+            answers.file = windowFile(name);
+            ASSERT_TRUE(QFile::copy(testsupport::testDataDir() + QStringLiteral("/gedcom/cases/") + name, answers.file));
+            exchange->GedComImpBtn->click();
+            QApplication::processEvents();
+            ASSERT_TRUE(answers.messages().join(u'|').contains(QStringLiteral("GEDCOM-Import abgeschlossen")))
+                << answers.messages().join(u'|').toStdString();
+            answers.clearCalls();
+        }
+    }
+    // The coordinates of the file's places reached the places table.
+    {
+        db::Table places;
+        places.setDatabaseName(state().LookupDir);
+        places.setTableName(familydb::tables::Orte);
+        places.open();
+        ASSERT_TRUE(places.locate(f::Ort, {QStringLiteral("Schwabach")}));
+        EXPECT_EQ(places.value(QStringLiteral("gBreite")).toString(), QStringLiteral("49:19:45"));
+    }
+    // The same cases without any window, into the copy of the family.
+    WithoutWindow alone(*this);
+    ASSERT_TRUE(alone.opened);
+    for (const QString& name : cases) {
+        exchange::gedcom::GedcomImport run(alone.db, exchange::gedcom::ImportOptions::fromOptions(alone.options));
+        run.setSourceStem(QStringLiteral("Q"));
+        const QString copy = aloneFile(name);
+        ASSERT_TRUE(QFile::copy(testsupport::testDataDir() + QStringLiteral("/gedcom/cases/") + name, copy));
+        ASSERT_TRUE(run.GedComImp(copy)) << name.toStdString();
+    }
+    alone.enterResearcher();
+    auto* scopes = exchange->findChild<QGroupBox*>(QStringLiteral("RadioGroup1"));
+    ASSERT_NE(scopes, nullptr);
+    struct Export {
+        int scope;  // -1: the page as it opens
+        const char* file;
+    };
+    const Export exports[] = {{-1, "Faelle.ged"}, {4, "Faelle-umfassend.ged"}};
+    for (const Export& e : exports) {
+        SCOPED_TRACE(e.file);
+        enterResearcher();
+        if (e.scope >= 0) {
+            const QList<QRadioButton*> items = scopes->findChildren<QRadioButton*>();
+            ASSERT_GT(items.size(), e.scope);
+            items.at(e.scope)->click();
+        }
+        form->DisplayEltern(kShown);
+        user.clearCalls();
+        user.answerFile(windowFile(QString::fromLatin1(e.file)));
+        exchange->GedComExpBtn->click();
+        QApplication::processEvents();
+        const QStringList window = linesApartFromDates(windowFile(QString::fromLatin1(e.file)));
+        ASSERT_FALSE(window.isEmpty()) << user.messages().join(u'|').toStdString();
+        // What the cases brought leaves through the window (the lines are read byte by byte).
+        for (const char* line : {"1 DEAT Y", "2 CAUS Typhus", "2 PLAC Fürth (?), Bayern", "2 PLAC Haus #12, Nürnberg",
+                                 "1 RELI römisch-katholisch", "2 DATE @#DJULIAN@ 03 MAR 1700", "2 DATE TO 1855",
+                                 "1 AUTH Pfarramt Ulm", "2 NPFX Dr.", "2 TYPE married", "1 SLGS", "2 TEMP SLAKE",
+                                 "2 PAGE Heiratsbuch Nr. 5", "3 PAGE Bd. 3, S. 45"})
+            EXPECT_TRUE(window.contains(QString::fromLatin1(line))) << line;
+
+        familydb::PersonCircle circle(alone.db);
+        ASSERT_TRUE(circle.BuildPersonCircle(kShown, familydb::CircleOptions{}));
+        const auto options = e.scope < 0 ? exchange::GedcomExportOptionsFrom(alone.options)
+                                         : exchange::gedcomExportOptionsForScope(alone.options, e.scope);
+        const auto written =
+            exchange::gedcom::WriteGedcomFile(alone.db, alone.options, circle, aloneFile(QString::fromLatin1(e.file)), options);
+        ASSERT_TRUE(written.ok) << written.error.toStdString();
+        expectSameLines(window, aloneLines(aloneFile(QString::fromLatin1(e.file))));
     }
 }

@@ -5,6 +5,7 @@
 // with the title and the parameter line, none for an empty result.
 #include "search/predefinedlists.h"
 
+#include "familydb/deathrecord.h"
 #include "familydb/fields.h"
 #include "familydb/schema.h"
 #include "platform/db/query.h"
@@ -18,6 +19,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -290,6 +292,76 @@ TEST_F(PredefinedListsTest, LivingPersonsListFindsEveryFormOfTheEmptyDeathDate) 
     const QStringList found = run(QStringLiteral("Lebende.sql"), {"100"}, f::PN);
     EXPECT_EQ(QSet<QString>(found.begin(), found.end()), expected) << found.join(u' ').toStdString();
     EXPECT_EQ(found.size(), expected.size());
+}
+
+// "Personen ohne Sterbedatum" counts a death or a burial without a date as a death: one known
+// by its qualifier ("?" beside the empty date, as the GEDCOM import writes "1 DEAT Y"), its
+// place, its cause, or a burial's date, place or qualifier. A death field with "l" (still
+// alive at the date) or "i" and no date records no death. The list's persons are the set an
+// SQL query written apart finds in the table file, and the set the program's own rule
+// (recordsDeath) finds row by row.
+TEST_F(PredefinedListsTest, LivingPersonsListCountsDeathsAndBurialsWithoutADate) {
+    const QString dir = state().DatabaseDir;
+    struct Row {
+        int pn;
+        const char* field;  // the one field set besides the birth (nullptr: none)
+        const char* value;
+    };
+    const Row deaths[] = {{41, nullptr, ""},          {42, "SD", "?"},          {43, "SterOrt", "Köln"},
+                          {44, "TodesUrs", "Typhus"}, {45, "BestDat", "1990.03.12"}, {46, "BestOrt", "Bonn"},
+                          {47, "BD", "?"},            {48, "SD", "l"},          {49, "SD", "i"},
+                          {50, "SD", "x"},            {51, "BD", "i"}};
+    QList<QVariantMap> rows;
+    for (const Row& r : deaths) {
+        QVariantMap row = listPerson(r.pn, QStringLiteral("Töter"), "Ärmel", "1950.06.07");
+        if (r.field) row.insert(QString::fromLatin1(r.field), QString::fromUtf8(r.value));
+        rows << row;
+    }
+    testsupport::appendRows(dir, t::Ahnen, rows);
+    // The query written apart: straight on the table file, its own reading of "no date".
+    QSet<QString> bySql;
+    {
+        sqlite3* handle = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QDir(dir).filePath(t::Ahnen).toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        // The schema names the table layer's collation; bytewise order serves a query that sorts nothing.
+        sqlite3_create_collation(handle, "VLN_DE", SQLITE_UTF8, nullptr, [](void*, int n1, const void* a, int n2, const void* b) {
+            const int c = std::memcmp(a, b, std::size_t(std::min(n1, n2)));
+            return c != 0 ? c : n1 - n2;
+        });
+        const char* sql =
+            "SELECT PN FROM data WHERE "
+            "COALESCE(REPLACE(REPLACE(SterDat, '.', ''), ' ', ''), '') = '' AND "
+            "COALESCE(REPLACE(REPLACE(BestDat, '.', ''), ' ', ''), '') = '' AND "
+            "COALESCE(TRIM(SterOrt), '') = '' AND COALESCE(TRIM(BestOrt), '') = '' AND "
+            "COALESCE(TRIM(TodesUrs), '') = '' AND COALESCE(TRIM(SD), '') IN ('', 'i', 'l') AND "
+            "COALESCE(TRIM(BD), '') IN ('', 'i') AND CAST(SUBSTR(GebDat, 1, 4) AS INTEGER) > 2026 - 100 AND "
+            "Punt <> 'ja'";
+        sqlite3_stmt* statement = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(handle);
+        while (sqlite3_step(statement) == SQLITE_ROW) bySql.insert(QString::number(sqlite3_column_int(statement, 0)));
+        sqlite3_finalize(statement);
+        sqlite3_close(handle);
+    }
+    EXPECT_EQ(bySql, (QSet<QString>{"41", "48", "49", "51"}));
+    // The program's rule, row by row.
+    QSet<QString> byRule;
+    {
+        db::Table persons;
+        persons.setDatabaseName(dir);
+        persons.setTableName(t::Ahnen);
+        persons.open();
+        for (persons.first(); !persons.eof(); persons.next()) {
+            const bool young = persons.value(f::GebDat).toString().left(4).toInt() > 2026 - 100;
+            const bool died = familydb::recordsDeath([&](const QString& field) { return persons.value(field).toString(); });
+            if (young && !died && persons.value(f::Punt).toString() != QStringLiteral("ja"))
+                byRule.insert(persons.value(f::PN).toString());
+        }
+    }
+    EXPECT_EQ(byRule, bySql);
+    const QStringList found = run(QStringLiteral("Lebende.sql"), {"100"}, f::PN);
+    EXPECT_EQ(QSet<QString>(found.begin(), found.end()), bySql) << found.join(u' ').toStdString();
+    EXPECT_EQ(found.size(), bySql.size());
 }
 
 // The printed lists show dates as a user reads them: a person's stored "1820.05.01" as

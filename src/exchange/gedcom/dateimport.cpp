@@ -463,6 +463,38 @@ bool IsDatePhrase(const QString& value) {
     return v.size() >= 2 && v.startsWith(u'(') && v.endsWith(u')');
 }
 
+QString wholeDateValueToKeep(const QString& raw, const QString& prepared) {
+    const QString r = raw.trimmed(), p = prepared.trimmed();
+    if (r.isEmpty()) return QString();
+    if (p.isEmpty() && r.contains(QLatin1String("@#D"))) return r;
+    if (p.startsWith(QLatin1String("TO "), Qt::CaseInsensitive)) return r;
+    return QString();
+}
+
+bool isKeptDateValue(const QString& value) {
+    const QString v = value.trimmed();
+    return IsDatePhrase(v) || v.startsWith(QLatin1String("@#D")) || v.startsWith(QLatin1String("TO "), Qt::CaseInsensitive);
+}
+
+QString withCalendarEscape(const QString& value, const QString& escape) {
+    static const QStringList words{QStringLiteral("ABT"), QStringLiteral("CAL"), QStringLiteral("EST"),
+                                   QStringLiteral("BEF"), QStringLiteral("AFT"), QStringLiteral("BET"),
+                                   QStringLiteral("AND"), QStringLiteral("FROM"), QStringLiteral("TO"),
+                                   QStringLiteral("INT")};
+    QStringList out;
+    bool before = true;
+    for (const QString& token : value.split(u' ', Qt::SkipEmptyParts)) {
+        if (words.contains(token)) {
+            before = true;
+        } else if (before) {
+            out << escape;
+            before = false;
+        }
+        out << token;
+    }
+    return out.join(u' ');
+}
+
 QString DatePhraseOf(const QString& value) {
     const QString v = value.trimmed();
     if (v.isEmpty() || IsDatePhrase(v)) return v;

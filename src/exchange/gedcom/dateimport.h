@@ -82,6 +82,19 @@ QString HyphenSpanAsPeriod(const QString& value);
 
 // Whether a DATE value is a date phrase as a whole: "(1076 or 1088)".
 bool IsDatePhrase(const QString& value);
+// The DATE value as the file wrote it, when the date fields cannot hold what it says: a date
+// of a calendar the import does not convert ("@#DHEBREW@ 1 TSH 5600", whose prepared text is
+// empty) or a period without its start ("TO 1855"). Empty for every other value.
+QString wholeDateValueToKeep(const QString& raw, const QString& prepared);
+// Whether a value kept behind a date lead of a memo goes back as the event's DATE: a date
+// phrase, or a value wholeDateValueToKeep kept.
+bool isKeptDateValue(const QString& value);
+// The remark of a Julian date; the export writes such a date with its calendar escape.
+inline const QString JulianCalendarRemark = QStringLiteral("Julianischer Kalender");
+inline const QString JulianCalendarEscape = QStringLiteral("@#DJULIAN@");
+// A GEDCOM date value with `escape` before each of its dates ("ABT @#DJULIAN@ 3 MAR 1700",
+// "BET @#DJULIAN@ 1700 AND @#DJULIAN@ 1710").
+QString withCalendarEscape(const QString& value, const QString& escape);
 // The memo line that keeps the date phrase of a union row's own date ("Notiz zum
 // Ereignisdatum: (phrase)") and of a life phase's date: the export writes it back as the
 // event's date text when the row has no date.

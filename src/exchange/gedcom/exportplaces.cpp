@@ -8,6 +8,7 @@
 
 #include "common/coordinates.h"
 #include "exchange/gedcom/exportwriter.h"
+#include "exchange/gedcom/sharedroutines.h"
 #include "exchange/placenames.h"
 #include "familydb/fields.h"
 #include "places/orteconstants.h"
@@ -189,7 +190,7 @@ bool ExportWriter::writePlaceLinesOnce(const QString& placeIn, QStringView pq, i
     QString address;
     const int hash = place.indexOf(QLatin1Char('#'));
     if (hash >= 0) {
-        address = place.mid(hash + 1).trimmed();
+        address = place.mid(hash + 1).trimmed().replace(StoredPlaceHash, QLatin1Char('#'));
         place = place.left(hash).trimmed();
         // "Certified copy, # Cl 513009": the comma parted the place from its address; kept,
         // the next import would take it off and store another place.
@@ -214,7 +215,15 @@ bool ExportWriter::writePlaceLinesOnce(const QString& placeIn, QStringView pq, i
         place = (place.left(q) + place.mid(q + kUnsure.size())).simplified();
     if (place.isEmpty())
         return joined;
-    const QString written = placeForImport(place, marked || pq.contains(QLatin1Char('?')));
+    const bool uncertain = marked || pq.contains(QLatin1Char('?'));
+    QString written = placeForImport(place, uncertain);
+    written.replace(StoredPlaceHash, QLatin1Char('#'));
+    // The mark of an uncertain place stays with it, where the place's name ends ("Fürth (?),
+    // Bayern"), as the next import reads it.
+    if (uncertain && !written.endsWith(QLatin1Char('?'))) {
+        const qsizetype comma = written.indexOf(QLatin1Char(','));
+        written.insert(comma < 0 ? written.size() : comma, QStringLiteral(" ") + kUnsure);
+    }
     PlaceInfo* info = orte_ ? &placeInfo(place) : nullptr;
     if (!info || !info->found || !extendedPlaces_) {
         put(oneDigit ? LevelHead(level, QLatin1StringView("PLAC")).view() : QString::number(level) + QStringLiteral(" PLAC "),
@@ -235,7 +244,7 @@ bool ExportWriter::writePlaceLinesOnce(const QString& placeIn, QStringView pq, i
     const QString lv = QString::number(level);
     const QString sub = QString::number(level + 1);
     if (!pq.trimmed().isEmpty() || marked)
-        put(lv + QStringLiteral(" NOTE Die Ortsangabe ist unsicher."));
+        put(lv + QStringLiteral(" NOTE ") + UncertainPlaceNote);
     // The lines of a place are the same wherever it is met: they are made once.
     if (info->linesLevel != level) {
         info->linesLevel = level;
@@ -275,7 +284,7 @@ void ExportWriter::writePlaceRecords() {
     for (std::size_t i = 0; i < placeRecords_.size(); ++i) {
         const PlaceInfo& p = placeRecords_[i];
         put(u"0 @P", QString::number(i + 1) + QStringLiteral("@ _LOC"));
-        put(u"1 NAME ", EncodeGedcomValue(p.ort));
+        put(u"1 NAME ", EncodeGedcomValue(QString(p.ort).replace(StoredPlaceHash, QLatin1Char('#'))));
         if (!p.zusatz.isEmpty())
             put(u"2 NAMC ", EncodeGedcomValue(p.tz + p.zusatz));
         const std::pair<const char*, const QString*> details[] = {

@@ -7,6 +7,7 @@
 #include "exchange/gedcom/keywords.h"
 #include "exchange/gedcom/sharedroutines.h"
 #include "familydb/datalists.h"
+#include "familydb/deathrecord.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
@@ -18,11 +19,13 @@
 #include "platform/db/tablefile.h"
 #include "reports/sources/eventsigns.h"
 #include "reports/sources/gedcomsources.h"
+#include "reports/sources/sourcenotes.h"
 #include "settings/relationdefs.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -100,10 +103,32 @@ QString takeLeadLine(QString& memo, const QString& lead, Accept accept) {
     return QString();
 }
 
+// A date the import kept as text beside a field that holds none ("12.05.1850", "1850u": the
+// display date with its qualifier letter) as a GEDCOM date; any other text as it stands.
+QString GedcomDateOfKeptText(const QString& kept) {
+    static const QRegularExpression form(QStringLiteral("^(?:(\\d{2})\\.)?(?:(\\d{2})\\.)?(-?\\d{1,4})([a-z<>?!]?)$"));
+    const QRegularExpressionMatch m = form.match(kept.trimmed());
+    if (!m.hasMatch())
+        return kept.trimmed();
+    const QString day = m.captured(2).isEmpty() ? QStringLiteral("  ") : m.captured(1);
+    const QString month = m.captured(2).isEmpty() ? (m.captured(1).isEmpty() ? QStringLiteral("  ") : m.captured(1)) : m.captured(2);
+    const QString display = day + u'.' + month + u'.' + m.captured(3).rightJustified(4, u' ');
+    const QString date = FormatGedcomDateText(display, m.captured(4)).view().toString().trimmed();
+    return date.isEmpty() ? kept.trimmed() : date;
+}
+
 // The date text of an event whose date the import could not read: the first memo line
 // "<lead>(…)" it kept.
 QString takeDatePhrase(QString& memo, const QString& lead) {
-    return takeLeadLine(memo, lead, [](const QString& phrase) { return IsDatePhrase(phrase); });
+    return takeLeadLine(memo, lead, [](const QString& phrase) { return isKeptDateValue(phrase); });
+}
+
+// The calendar escape of a dated event whose date the import read as a Julian one: its
+// remark line "<lead>Julianischer Kalender" is taken out of the memo.
+QString takeJulianEscape(QString& memo, const QString& lead) {
+    return takeLeadLine(memo, lead, [](const QString& remark) { return remark == JulianCalendarRemark; }).isEmpty()
+               ? QString()
+               : JulianCalendarEscape;
 }
 
 }  // namespace
@@ -724,12 +749,12 @@ void ExportWriter::preloadRows() {
 }
 
 bool ExportWriter::writeEventDatePlace(const QStringList& eventLines, QStringView d, QStringView q, QStringView pq,
-                                       QStringView placeIn, QStringView d2, QStringView phrase) {
+                                       QStringView placeIn, QStringView d2, QStringView phrase, const QString& calendar) {
     bool wrote = false;
     if (isBlankDate(d) && !phrase.isEmpty()) {
         for (const QString& l : eventLines)
             put(l);
-        putEncoded(u"2 DATE ", phrase);
+        put(u"2 DATE ", encodeGedcomDateValue(phrase.toString()));
         wrote = true;
     } else if (!isBlankDate(d)) {
         // Built in place: every dated event of the export passes here.
@@ -751,7 +776,10 @@ bool ExportWriter::writeEventDatePlace(const QStringList& eventLines, QStringVie
         if (!value.isEmpty()) {
             for (const QString& l : eventLines)
                 put(l);
-            put(u"2 DATE ", value);
+            if (calendar.isEmpty())
+                put(u"2 DATE ", value);
+            else
+                put(u"2 DATE ", withCalendarEscape(value.toString(), calendar));
             wrote = true;
         }
     }
@@ -817,9 +845,27 @@ std::vector<const QString*> ExportWriter::personFieldsRead() const {
     return names;
 }
 
-void ExportWriter::writeNames() {
+void ExportWriter::writeNames(const QString& nameSources, QString& memo) {
     QStringView surname = personText(f::FName).trimmed();
     QStringView given = personText(f::VName).trimmed();
+    // The family name the file wrote before its suffix ("Meier°" of "Meier jun." in the
+    // name variants): the suffix leaves as NSFX again.
+    QStringView suffix;
+    const QStringView fname2All = personText(f::FName2).trimmed();
+    if (const QStringView first = fname2All.left(fname2All.indexOf(QLatin1Char(','))).trimmed();
+        first.size() > 1 && first.endsWith(u'°')) {
+        const QStringView original = first.chopped(1).trimmed();
+        if (surname.startsWith(original) && surname.size() > original.size() + 1 && surname.at(original.size()) == u' ') {
+            suffix = surname.mid(original.size() + 1).trimmed();
+            surname = original;
+        }
+    }
+    // A name prefix (a title) the import kept beside the given names it leads.
+    QString prefix;
+    if (memo.contains(NamePrefixLead))
+        prefix = takeLeadLine(memo, NamePrefixLead, [&given](const QString& p) {
+            return given.startsWith(p) && given.size() > p.size() && given.at(p.size()) == u' ';
+        });
     // Texts of their own only for a nickname or a call name; the common name is written
     // from the row's texts.
     QString ownGiven, nick, callName;
@@ -850,12 +896,20 @@ void ExportWriter::writeNames() {
     name.append(u" /", 2);
     name.append(surname.utf16(), surname.size());
     name.append(u'/');
+    if (!suffix.isEmpty()) {
+        name.append(u' ');
+        name.append(suffix.utf16(), suffix.size());
+    }
     putEncoded(u"1 NAME ", QStringView(name.constData(), name.size()));
+    const QStringView givenNames = prefix.isEmpty() ? given : given.mid(prefix.size()).trimmed();
     const std::pair<const char16_t*, QStringView> parts[] = {
-        {u"2 GIVN ", given}, {u"2 SURN ", surname}, {u"2 _RUFNAME ", callName}, {u"2 NICK ", nick}};
+        {u"2 NPFX ", prefix}, {u"2 GIVN ", givenNames}, {u"2 SURN ", surname}, {u"2 NSFX ", suffix},
+        {u"2 _RUFNAME ", callName}, {u"2 NICK ", nick}};
     for (const auto& [tag, value] : parts)
         if (!value.isEmpty())
             putEncoded(QStringView(tag), value);
+    if (!nameSources.isEmpty())
+        sourceList(2, nameSources, QStringLiteral("^^"));
 
     if (!o.furtherNames)
         return;
@@ -881,14 +935,26 @@ void ExportWriter::writeNames() {
     }
     if (fname2.isEmpty())
         return;
-    for (const QStringView element : fname2.split(QLatin1Char(','))) {
-        if (element.trimmed().isEmpty())
-            continue;
-        putEncoded(u"1 NAME ", QLatin1Char('/') + element.trimmed().toString() + QLatin1Char('/'));
+    // The further names the import kept whole ("Weiterer Name: Anna Müller (verh.)") leave
+    // whole, with their type; the rest of the variants as the fields hold them.
+    QStringList families, givens;
+    for (const QStringView element : fname2.split(QLatin1Char(',')))
+        if (!element.trimmed().isEmpty())
+            families << element.trimmed().toString();
+    for (const QStringView element : vname2.split(QLatin1Char(',')))
+        if (!element.trimmed().isEmpty())
+            givens << element.trimmed().toString();
+    for (const FurtherName& n : takeFurtherNames(memo, families, givens)) {
+        putEncoded(u"1 NAME ", n.given.isEmpty() ? QLatin1Char('/') + n.family + QLatin1Char('/')
+                                                 : n.given + QStringLiteral(" /") + n.family + QLatin1Char('/'));
+        put(QStringLiteral("2 TYPE ") + n.type);
+    }
+    for (const QString& element : families) {
+        putEncoded(u"1 NAME ", QLatin1Char('/') + element + QLatin1Char('/'));
         put(QStringLiteral("2 TYPE aka"));
     }
-    if (!vname2.isEmpty()) {
-        putEncoded(u"1 NAME ", vname2);
+    if (!givens.isEmpty()) {
+        putEncoded(u"1 NAME ", givens.join(QStringLiteral(", ")));
         put(QStringLiteral("2 TYPE aka"));
     }
 }
@@ -903,7 +969,17 @@ void ExportWriter::writeIndi(int pn) {
         rowText_.resize(rowTextWanted_);
     ++counts.persons;
     putNumbered(u"0 @I", pn, u"@ INDI");
-    writeNames();
+    // The citations of the name stand under its first NAME line.
+    QString nameSources;
+    if (o.sourceCitations && sources_) {
+        const QStringView quellen = personText(f::Quellen);
+        const QStringView memoText = personText(f::Memo);
+        if (quellen.contains(u"^^") || memoText.contains(u"^^"))
+            nameSources = quellen.toString() + CollectMarkedPassages(memoText.toString(), false);
+    }
+    // The memo is read once; the name lines take their own lines out of it.
+    QString memo = personText(f::Memo).toString();
+    writeNames(nameSources, memo);
     if (o.identifier) {
         const QStringView vsig = personText(f::VSig).trimmed();
         if (!vsig.isEmpty()) {
@@ -934,7 +1010,6 @@ void ExportWriter::writeIndi(int pn) {
 
     // The row's texts stay as they are while the source writers move Ahnen.db.
     const int father = num(a, f::Vater), mother = num(a, f::Mutter);
-    QString memo = personText(f::Memo).toString();
     // A burial the import read from a cremation leaves as one.
     bool cremation = false;
     if (memo.contains(CremationMemoLine)) {
@@ -964,6 +1039,12 @@ void ExportWriter::writeIndi(int pn) {
     const QString baptismPhrase = phraseOf(taufDat, td, baptismLead);
     const QString deathPhrase = phraseOf(sterDat, sd, deathLead);
     const QString burialPhrase = phraseOf(bestDat, bd, burialLead);
+    const bool julian = datePhrases && memo.contains(JulianCalendarRemark);
+    const auto calendarOf = [&](const DisplayDateText& display, const QString& lead) {
+        return julian && display.size > 0 ? takeJulianEscape(memo, lead) : QString();
+    };
+    const QString birthCalendar = calendarOf(gebDat, birthLead), baptismCalendar = calendarOf(taufDat, baptismLead),
+                  deathCalendar = calendarOf(sterDat, deathLead), burialCalendar = calendarOf(bestDat, burialLead);
     const QStringView herkunft = personText(f::Herkunft);
     const QStringView taufpat = personText(f::TaufPat);
     const QStringView gebOrt = personText(f::GebOrt), taufOrt = personText(f::TaufOrt),
@@ -1016,6 +1097,28 @@ void ExportWriter::writeIndi(int pn) {
             note += herkunft;
         }
     }
+    // The passages the person's citations quote.
+    if (o.sourceCitations && sources_ && memo.contains(QLatin1String("/: "))) {
+        QSet<QString> keys;
+        for (const reports::sources::SourceRef& r :
+             reports::sources::SourceReferences(personText(f::Quellen).toString() + CollectMarkedPassages(memo, false)))
+            if (r.eventKind != 2 && !r.numeric && !r.keyWithWord)
+                keys.insert(r.word);
+        takeCitationTexts(memo, keys);
+    }
+    // The addresses the import kept beside an event's place go back under their events.
+    std::array<QString, 4> addresses;
+    if (memo.contains(EventAddressLeadStart))
+        for (std::size_t i = 0; i < addresses.size(); ++i)
+            addresses[i] = takeLeadLine(memo, eventAddressLeads().at(int(i)), [](const QString&) { return true; });
+    // The religion the import kept whole beside its two letters, with its date and place.
+    QString religion, religionDate, religionPlace;
+    if (!rel.isEmpty() && memo.contains(QLatin1String("Konfession: "))) {
+        const QString code = rel.toString().toLower();
+        religion = takeLeadLine(memo, ReligionMemoLead, [&code](const QString& v) { return religionCode(v) == code; });
+        religionDate = takeLeadLine(memo, ReligionDateLead, [](const QString&) { return true; });
+        religionPlace = takeLeadLine(memo, ReligionPlaceLead, [](const QString&) { return true; });
+    }
     const QString memoPart = o.memoTexts ? RemoveMarkedPassages(memo) : QString();
     note = note.trimmed();
     if (!memoPart.trimmed().isEmpty())
@@ -1031,20 +1134,46 @@ void ExportWriter::writeIndi(int pn) {
         sourceList(1, sourcesText, QStringLiteral(" ^"));
     }
 
+    // An event written with its date and place, or on the strength of its address alone;
+    // its address follows.
+    const auto withAddress = [this](const QStringList& lines, bool written, const QString& address) {
+        if (address.isEmpty())
+            return written;
+        if (!written)
+            for (const QString& l : lines)
+                put(l);
+        putEncoded(u"2 ADDR ", address);
+        return true;
+    };
+    // The citations of an event (by their sign in the source list) under it; an event the
+    // list cites but that holds nothing else is written for them.
+    const auto eventCitations = [&](const QStringList& lines, bool written, const QString& signs) {
+        if (!o.sourceCitations || !sources_)
+            return;
+        if (!written && !sources_->selectsReferences(sourcesText, signs))
+            return;
+        if (!written)
+            put(lines.first());
+        sourceList(2, sourcesText, signs);
+    };
     const QStringView birthDate = gd == QLatin1String("!") ? QStringView() : gebDat.view();
-    if (writeEventDatePlace(kBirtLines, birthDate, gd, go, gebOrt, birth2.view(), birthPhrase))
-        sourceList(2, sourcesText, QStringLiteral("*"));
-    else if (sourcesText.contains(QLatin1Char('*')) && o.sourceCitations) {
-        put(QStringLiteral("1 BIRT"));
-        sourceList(2, sourcesText, QStringLiteral("*"));
-    }
-    const bool chr = writeEventDatePlace(kChrLines, taufDat.view(), td, to, taufOrt, {}, baptismPhrase);
+    eventCitations(kBirtLines,
+                   withAddress(kBirtLines,
+                               writeEventDatePlace(kBirtLines, birthDate, gd, go, gebOrt, birth2.view(), birthPhrase, birthCalendar),
+                               addresses[0]),
+                   QStringLiteral("*"));
+    bool chr = withAddress(kChrLines, writeEventDatePlace(kChrLines, taufDat.view(), td, to, taufOrt, {}, baptismPhrase, baptismCalendar),
+                           addresses[1]);
     if (o.godparents && !taufpat.trimmed().isEmpty()) {
         if (!chr)
             put(QStringLiteral("1 CHR"));
+        chr = true;
         putText(taufpat.trimmed(), u"2 _GODP ");
     }
-    if (!rel.isEmpty()) {
+    eventCitations(kChrLines, chr, QStringLiteral("**"));
+    if (!religion.isEmpty()) {
+        putEncoded(u"1 RELI ", religion);
+    } else if (!rel.isEmpty()) {
         // The religion in capitals and a point; plain letters are raised in place.
         if (std::all_of(rel.begin(), rel.end(), [](QChar c) { return c.unicode() < 0x80; })) {
             QVarLengthArray<char16_t, 32> upper;
@@ -1056,13 +1185,27 @@ void ExportWriter::writeIndi(int pn) {
             putEncoded(u"1 RELI ", rel.toString().toUpper() + QLatin1Char('.'));
         }
     }
+    if (!rel.isEmpty()) {
+        if (!religionDate.isEmpty())
+            putEncoded(u"2 DATE ", GedcomDateOfKeptText(religionDate));
+        if (!religionPlace.isEmpty())
+            putEncoded(u"2 PLAC ", religionPlace);
+    }
     if (o.changeDate && actDate.isValid()) {
         put(QStringLiteral("1 CHAN"));
         put(u"2 DATE ", GedcomDateOfText(actDate).view());
     }
     const QStringView deathDate = sd == QLatin1String("!") ? QStringView() : sterDat.view();
-    if (writeEventDatePlace(kDeatLines, deathDate, sd, so, sterOrt, death2.view(), deathPhrase)) {
-        sourceList(2, sourcesText, QStringLiteral("+"));
+    bool death = writeEventDatePlace(kDeatLines, deathDate, sd, so, sterOrt, death2.view(), deathPhrase, deathCalendar);
+    // A death recorded without a date or a place (by its qualifier, its cause or its
+    // address) is a death all the same: "Y" says so where nothing else follows the tag.
+    if (!death && (familydb::qualifierRecordsEvent(sd.toString(), true) || !todesUrs.trimmed().isEmpty())) {
+        put(knownEventLine(kDeatLines.first()));
+        death = true;
+    }
+    death = withAddress(kDeatLines, death, addresses[2]);
+    eventCitations(kDeatLines, death, QStringLiteral("+"));
+    if (death) {
         if (!todesUrs.isEmpty()) {
             const QString cause = reports::sources::StripEventSignKeys(todesUrs.toString(), QStringLiteral(" +"), false);
             if (!QStringView(cause).trimmed().isEmpty())
@@ -1070,14 +1213,15 @@ void ExportWriter::writeIndi(int pn) {
             if (o.sourceCitations)
                 sourceList(2, CollectSlashTokens(todesUrs.toString(), true), QStringLiteral(" +"));
         }
-    } else if (sourcesText.contains(QLatin1Char('+')) && o.sourceCitations) {
-        put(QStringLiteral("1 DEAT"));
-        sourceList(2, sourcesText, QStringLiteral("+"));
     }
     static const QStringList cremLines{QStringLiteral("1 CREM")};
-    if (!writeEventDatePlace(cremation ? cremLines : kBuriLines, bestDat.view(), bd, bo, bestOrt, {}, burialPhrase) &&
-        cremation)
-        put(cremLines.first());
+    const QStringList& burialLines = cremation ? cremLines : kBuriLines;
+    bool burial = writeEventDatePlace(burialLines, bestDat.view(), bd, bo, bestOrt, {}, burialPhrase, burialCalendar);
+    if (!burial && (cremation || familydb::qualifierRecordsEvent(bd.toString(), false))) {
+        put(knownEventLine(burialLines.first()));
+        burial = true;
+    }
+    eventCitations(burialLines, withAddress(burialLines, burial, addresses[3]), QStringLiteral("++"));
     if (o.specialFields)
         for (int r = 0; r < o.personSpecialFields.size(); ++r)
             if (!o.personSpecialFields.at(r).trimmed().isEmpty())
@@ -1188,7 +1332,7 @@ void ExportWriter::writeLifePhase(const PhaseRow& row) {
     if (!date.trimmed().isEmpty())
         put(u"2 DATE ", date.trimmed());
     else if (const QString phrase = takeDatePhrase(memo, LifePhaseDatePhraseLead); !phrase.isEmpty())
-        put(u"2 DATE ", EncodeGedcomValue(phrase));  // a date the import kept as text
+        put(u"2 DATE ", encodeGedcomDateValue(phrase));  // a date the import kept as text
     const QString ort = text(PhaseRow::Ort).trimmed();
     const QString zusatz = text(PhaseRow::Zusatz).trimmed();
     const QByteArrayView placeQ = stored(PhaseRow::O);
@@ -1196,10 +1340,14 @@ void ExportWriter::writeLifePhase(const PhaseRow& row) {
     QString uncertain;
     if (v.startsWith('?')) uncertain += QStringLiteral("Das Anfangsdatum dieser Lebensphase ist unsicher.\r\n");
     if (b.startsWith('?')) uncertain += QStringLiteral("Das Enddatum dieser Lebensphase ist unsicher.\r\n");
-    if (placeQ.startsWith('?')) uncertain += QStringLiteral("Der Ort dieser Lebensphase ist unsicher.\r\n");
+    // A place written is written with its mark of uncertainty.
+    if (placeQ.startsWith('?') && ort.size() <= 1)
+        uncertain += QStringLiteral("Der Ort dieser Lebensphase ist unsicher.\r\n");
     if (!zusatz.isEmpty() && !addressWritten)
         put(u"2 ADDR ", EncodeGedcomValue(zusatz));
-    QString notePart = o.memoTexts ? reports::sources::StripEventSignKeys(memo, QStringLiteral("^"), false) : QString();
+    // The memo's source token is the phase's citations (below), no note.
+    QString notePart =
+        o.memoTexts ? reports::sources::StripEventSignKeys(readMemoSourceToken(memo).rest, QStringLiteral("^"), false) : QString();
     QString extra = uncertain.isEmpty() ? QString() : QStringLiteral("\r\nAnmerkungen:\r\n") + uncertain;
     if (!notePart.trimmed().isEmpty())
         writeNote(2, notePart + extra);
@@ -1386,28 +1534,85 @@ void ExportWriter::writeUnionEvent(const UnionRow& row) {
     const QString oq = text(UnionRow::O);
     const QString datum = text(UnionRow::Datum);
     // A date the import kept as text goes back as the event's date phrase, not into the note.
-    QString memo = text(UnionRow::Memo);
+    // The memo's source token is the event's citations (written by the family), no note.
+    const MemoSourceToken token = readMemoSourceToken(text(UnionRow::Memo));
+    QString memo = token.rest;
+    if (o.sourceCitations && sources_ && memo.contains(QLatin1String("/: "))) {
+        // The passages the family's citations quote: kept for the family's citations.
+        QSet<QString> keys;
+        for (const QString& item : token.items) {
+            QString key = item.section(u'/', 0, 0);
+            while (key.startsWith(u'o')) key.remove(0, 1);
+            keys.insert(key);
+        }
+        const QHash<QString, QStringList> before = std::exchange(citationTexts_, {});
+        takeCitationTexts(memo, keys);
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            citationTexts_[it.key()] = it.value() + citationTexts_.value(it.key());
+    }
+    // A picture of the union is the family's (the union has no media rows of its own): it
+    // leaves as the family's OBJE where media leave at all.
+    if ((o.mediaTable || o.mediaInNotes) && memo.contains(QLatin1String("~~")))
+        familyMedia_ << takeMediaReferences(memo);
+    // A family event without a kind of its own leaves as its tag: its name heads the memo
+    // (after the source token), and a temple of the sealing goes under it.
+    QString temple;
+    if (!kind.isEmpty())
+        for (const FamilyEventName& n : familyEventNames()) {
+            if (kind != QLatin1String(n.kind))
+                continue;
+            QStringList memoLines = memo.split(QStringLiteral("\r\n"));
+            const qsizetype at = memoLines.indexOf(QString::fromUtf8(n.name));
+            if (at != 0)
+                continue;
+            memoLines.removeAt(at);
+            memo = memoLines.join(QStringLiteral("\r\n"));
+            lines = {QStringLiteral("1 ") + QLatin1String(n.tag)};
+            if (QLatin1String(n.tag) == QLatin1String("SLGS"))
+                temple = takeLeadLine(memo, TempleLead, [](const QString&) { return true; });
+            break;
+        }
     const QString phrase = d == QLatin1String("!") || !displayOf(datum).isEmpty() ? QString()
                                                                                   : takeDatePhrase(memo, UnionDatePhraseLead);
-    if (!writeEventDatePlace(lines, datum, d, oq, text(UnionRow::Ort), text(UnionRow::Datum2), phrase)) {
-        // A couple whose union row says no more than that they are a couple: the family
-        // record with its partners and children says so; a bare "1 MARR" would claim a
-        // marriage nobody recorded. It is written when a note or citation comes under it.
-        if (kind.isEmpty())
+    const QString calendar = !displayOf(datum).isEmpty() && memo.contains(JulianCalendarRemark)
+                                 ? takeJulianEscape(memo, UnionDatePhraseLead)
+                                 : QString();
+    const bool dated = writeEventDatePlace(lines, datum, d, oq, text(UnionRow::Ort), text(UnionRow::Datum2), phrase, calendar);
+    if (!dated) {
+        if (familydb::qualifierRecordsEvent(d, false)) {
+            // The event is known to have taken place, on a date nobody knows.
+            put(knownEventLine(lines.first()));
+            for (qsizetype i = 1; i < lines.size(); ++i)
+                put(lines.at(i));
+        } else if (kind.isEmpty()) {
+            // A couple whose union row says no more than that they are a couple: the family
+            // record with its partners and children says so; a bare "1 MARR" would claim a
+            // marriage nobody recorded. It is written when a citation of the marriage
+            // comes under it; the couple's note is the family's.
             holdEventLine(lines.first());
-        else
+        } else {
             for (const QString& l : lines)
                 put(l);
+        }
     }
+    if (!temple.isEmpty())
+        putEncoded(u"2 TEMP ", temple);
+    // The place's mark of uncertainty stands in its PLAC line.
     QString uncertain;
-    if (d == QLatin1String("?")) uncertain += QStringLiteral("Das Datum ist unsicher.\r\n");
-    if (oq == QLatin1String("?")) uncertain += QStringLiteral("Der Ort ist unsicher.\r\n");
+    if (d == QLatin1String("?") && dated && !displayOf(datum).isEmpty())
+        uncertain += QStringLiteral("Das Datum ist unsicher.\r\n");
     QString t = text(UnionRow::Text);
     t.remove(QLatin1Char('\r'));
     t.remove(QLatin1Char('\n'));
     if (t.trimmed() == QLatin1String("unbekannt"))
         t.clear();
     t = t.trimmed();
+    // The words of an event's kind that no kind of union names (the file's TYPE, "Religious
+    // marriage", "Verlobung per Brief") are its TYPE again where its line has none.
+    if (!t.isEmpty() && heldEventLine_.isEmpty() && lines.size() == 1 && !lines.first().endsWith(QLatin1String("EVEN"))) {
+        putEncoded(u"2 TYPE ", t);
+        t.clear();
+    }
     const QString memoPart = o.memoTexts ? reports::sources::StripEventSignKeys(memo, QStringLiteral("o"), false).trimmed() : QString();
     QString note;
     if (!t.isEmpty() && !memoPart.isEmpty())
@@ -1416,10 +1621,11 @@ void ExportWriter::writeUnionEvent(const UnionRow& row) {
         note = t.isEmpty() ? memoPart : t;
     if (!uncertain.isEmpty())
         note += QStringLiteral("\r\nAnmerkungen:\r\n") + uncertain;
+    const int noteLevel = heldEventLine_.isEmpty() ? 2 : 1;
     if (!memoPart.isEmpty())
-        writeNote(2, note);
+        writeNote(noteLevel, note);
     else if (!note.trimmed().isEmpty())
-        putText(note.trimmed(), QStringLiteral("2 NOTE "));
+        putText(note.trimmed(), QString::number(noteLevel) + QStringLiteral(" NOTE "));
 }
 
 void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
@@ -1433,11 +1639,9 @@ void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
     for (auto [kid, end] = std::equal_range(children_.cbegin(), children_.cend(), couple, byCouple); kid != end; ++kid)
         putNumbered(u"1 CHIL @I", kid->pn, u"@");
     // Every union row of the couple is one event of the family (a marriage after an
-    // engagement, a divorce).
-    QString unionMemo;
-    // The citations of the couple's other events (an engagement, a divorce, a licence):
-    // their rows are not the family's own, but their sources are the family's.
-    QStringList eventMemos;
+    // engagement, a divorce), with the citations of its own source token ("oo" and a key).
+    const bool citations = o.sourceCitations && sources_;
+    QString familyKeys;
     UnionRow unionKey;
     unionKey.pnm = fr.pnm;
     unionKey.pnf = fr.pnf;
@@ -1447,13 +1651,20 @@ void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
         for (auto it = first; it != last; ++it) {
             const UnionRow& row = *it;
             writeUnionEvent(row);
+            if (citations) {
+                const QString keys = AppendSourceKeys(QString(), unionTexts_.text(row.texts + UnionRow::Memo), true);
+                sourceList(2, keys, QStringLiteral("o"));
+                familyKeys += u' ' + keys;
+            }
             if (row.en == fr.en)
                 own = &row;
-            else
-                eventMemos << unionTexts_.text(row.texts + UnionRow::Memo);
         }
-        if (own)
-            unionMemo = unionTexts_.text(own->texts + UnionRow::Memo);
+        // The union citations of the man's (else the woman's) source field: under the last
+        // event, when one was written; a marriage held back because nothing was recorded of
+        // it stays unwritten, and the citations are the family's own.
+        if (citations && db.GoToPN(fr.pnm > 0 ? fr.pnm : fr.pnf))
+            sourceList(heldEventLine_.isEmpty() ? 2 : 1,
+                       col(db.ATab, f::Quellen) + CollectMarkedPassages(col(db.ATab, f::Memo), false), QStringLiteral("o"));
         // The special fields are those of the family's own union (the one that carries the
         // children), not of whichever event came last.
         if (o.specialFields && own)
@@ -1461,6 +1672,11 @@ void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
                 if (!o.unionSpecialFields.at(r).trimmed().isEmpty())
                     putSpecialField(r + 1, unionTexts_.text(own->texts + UnionRow::TextCount + std::uint32_t(r)));
     }
+    for (const QString& picture : std::exchange(familyMedia_, {}))
+        registerMedia(picture, QStringLiteral("1 OBJE "));
+    // The family's own citations: the keys of its rows' tokens without a sign.
+    if (citations && !familyKeys.trimmed().isEmpty())
+        sourceList(1, QStringLiteral("$ ") + QString(familyKeys).remove(u'$'), QStringLiteral(" "));
     if (o.associations && fr.en > 0) {
         const auto links = linksByUnion_.find(fr.en);
         if (links != linksByUnion_.end())
@@ -1469,18 +1685,8 @@ void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
                 put(u"2 RELA ", relationText(link.art));
             }
     }
-    // Sources of the union: the man's (else the woman's) source field with the keys of the
-    // union's memo.
-    if (o.sourceCitations && sources_ && db.GoToPN(fr.pnm > 0 ? fr.pnm : fr.pnf)) {
-        QString src = AppendSourceKeys(col(db.ATab, f::Quellen) + CollectMarkedPassages(col(db.ATab, f::Memo), false),
-                                       unionMemo, true);
-        for (const QString& memo : eventMemos)
-            src = AppendSourceKeys(src, memo, true);
-        // Under the last event, when one was written; a marriage held back because nothing
-        // was recorded of it stays unwritten, and the citations are the family's own.
-        sourceList(heldEventLine_.isEmpty() ? 2 : 1, src, QStringLiteral("o"));
-    }
     releaseHeldEventLine({});
+    citationTexts_.clear();
 }
 
 void ExportWriter::writeFamilies() {

@@ -124,6 +124,14 @@ public:
     void writeNote(int level, const QString& text);             // WriteGedcomNote
     void registerNote(const QString& text, const QString& prefix);
     void registerMedia(const QString& reference, const QString& prefix);
+    // The media references ("~~" file name and caption) taken out of a memo.
+    QStringList takeMediaReferences(QString& memo);
+    // The passages a record quotes from its sources ("/S1/: text" lines of its memo, for keys
+    // the record cites), taken out of the memo; each goes with the first citation of its key.
+    void takeCitationTexts(QString& memo, const QSet<QString>& citedKeys);
+    QHash<QString, QStringList> citationTexts_;
+    // The pictures of the family whose records are written: its union rows' media links.
+    QStringList familyMedia_;
     // Copies a media file beside the GEDCOM file; the relative path of the copy, or ""
     // when no copy exists (no extension, a web address, outside or not found in the media
     // folder).
@@ -140,7 +148,7 @@ public:
     void writeFamilies();
     bool writeEventDatePlace(const QStringList& eventLines, QStringView date, QStringView q, QStringView pq,
                              QStringView place, QStringView date2,
-                             QStringView phrase = {});  // written as the date when there is none
+                             QStringView phrase = {}, const QString& calendar = QString());  // written as the date when there is none
     // The place lines of an event (exportplaces.cpp). A further address line (a life
     // phase's addition) continues the address after "#" when there is one; true then.
     bool writePlaceLines(QStringView place, QStringView pq, int level, QStringView moreAddress = {});
@@ -172,7 +180,7 @@ private:
     void writeSubmitter();
     void writeTextRecords();
     void writeIndi(int pn);
-    void writeNames();
+    void writeNames(const QString& nameSources, QString& memo);
     void preloadRows();
     struct FieldSlot;
     FieldSlot& slot(db::Table* t, const QString& name);

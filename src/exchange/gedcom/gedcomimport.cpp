@@ -8,10 +8,12 @@
 #include "common/showmessage.h"
 #include "exchange/gedcom/mediatakeover.h"
 #include "exchange/gedcom/recordroutines.h"
+#include "exchange/gedcom/sharedroutines.h"
 #include "exchange/gedcom/worktables.h"
 #include "familydb/unionkinds.h"
 #include "familydb/bulkservices.h"
 #include "familydb/datalists.h"
+#include "familydb/deathrecord.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/runtables.h"
@@ -339,8 +341,11 @@ bool GedcomImport::askTagAssignment() {
 void GedcomImport::writeLogClosing() {
     const QStringList ignored = reader_ ? reader_->ignoredKeywords() : QStringList();
     const QStringList tags = TagAssignmentLogLines(tagRows_);
-    log_.WriteClosing(ignored, tags);
-    logWritten_ = !log_.isOff() && (log_.count() > 0 || !ignored.isEmpty() || !tags.isEmpty());
+    QStringList kept;
+    for (auto it = keptInNotes_.cbegin(); it != keptInNotes_.cend(); ++it)
+        kept << QStringLiteral("%1: %2-mal").arg(it.key()).arg(it.value());
+    log_.WriteClosing(ignored, tags, kept);
+    logWritten_ = !log_.isOff() && (log_.count() > 0 || !ignored.isEmpty() || !tags.isEmpty() || !kept.isEmpty());
 }
 
 void GedcomImport::openTables() {
@@ -732,7 +737,8 @@ void GedcomImport::ReadSubmitterLine() {
     switch (ctx_.lineKeyword) {
     case kw::NAME:
         if (v.isEmpty()) return;
-        if (researcher_.isEmpty()) researcher_ = v;
+        // A submitter whose name is unknown names no researcher of the persons.
+        if (researcher_.isEmpty() && v != UnknownSubmitterName) researcher_ = v;
         record_.txt2 = v;
         if (!submitter_.isEmpty()) line = QString(61, u'-') + QStringLiteral("\r\n");
         line += v;
@@ -948,6 +954,26 @@ GedcomImportContext::EventTake* GedcomImport::personEventTake(int parent) {
     }
 }
 
+// A death or burial the record names without a date or a place ("1 DEAT Y", a death with only
+// a note, an age or a cause, a burial with only an address) is kept as what it is: an event
+// on an unknown date, "?" beside the empty date.
+void GedcomImport::markDatelessEvents() {
+    db::Table* a = db_.ATab;
+    struct Event {
+        int take;
+        const QString& date;
+        const QString& qualifier;
+        const QString& place;
+    };
+    for (const Event& e : {Event{2, f::SterDat, f::SD, f::SterOrt}, Event{3, f::BestDat, f::BD, f::BestOrt}}) {
+        if (ctx_.personEvents[std::size_t(e.take)].count == 0) continue;
+        if (!IsEmptyDateText(a->value(e.date).toString()) || !a->value(e.place).toString().trimmed().isEmpty() ||
+            !a->value(e.qualifier).toString().trimmed().isEmpty())
+            continue;
+        a->setValue(e.qualifier, familydb::UnknownDateQualifier);
+    }
+}
+
 int GedcomImport::GoToImportedPerson(const QString& xref) {
     closePerson();
     int pn = 0;
@@ -992,6 +1018,7 @@ void GedcomImport::closePerson() {
     try {
         FlushLifePhasePlace();
         FlushPersonPlaces();
+        markDatelessEvents();
         personOpen_ = false;
         if (!furtherNames_.isEmpty()) personMemo_ = DropRepeatedFurtherNames(personMemo_, furtherNames_);
         a->setValue(f::Memo, personMemo_);
@@ -1141,6 +1168,7 @@ void GedcomImport::newUnionRow(int husband, int enrM, int wife, int enrF, bool n
     unionEN_ = e->value(f::EN).toInt();
     e->edit();
     unionMemo_ = QString();
+    unionRowEvent_ = false;
     unionHusband_ = husband;
     unionWife_ = wife;
     unionOpen_ = true;
@@ -1167,6 +1195,12 @@ void GedcomImport::closeUnion(bool familyEnds) {
                 e->setValue(f::V, QStringLiteral("X"));
                 familyMarked_ = true;
             }
+            // An event the file names without a date or a place ("1 MARR Y", a marriage with
+            // only a note) took place all the same: "?" beside the empty date says so.
+            if (unionRowEvent_ && IsEmptyDateText(e->value(f::Datum).toString()) &&
+                e->value(f::Ort).toString().trimmed().isEmpty() && e->value(f::D).toString().trimmed().isEmpty() &&
+                !unionMemo_.contains(UnionDatePhraseLead))
+                e->setValue(f::D, familydb::UnknownDateQualifier);
             e->setValue(f::Memo, unionMemo_);
             e->post();
         } catch (...) {
@@ -1266,12 +1300,16 @@ void GedcomImport::FlushFamily() {
 
 // ---------------------------------------------------------------- places
 
-GedcomImport::Place GedcomImport::registerPlace(const QString& place, const QString& postcode) {
+GedcomImport::Place GedcomImport::registerPlace(const QString& placeIn, const QString& postcode) {
     if (registry_ && options_.OrtTabGroup == PlaceMode::StoreDirectly) {
-        const QString key = place + QChar(0x1f) + postcode;
+        // The mark goes with the blank before it ("Fürth (?), Bayern" is Fürth, Bayern, unsure).
+        QString mark;
+        const QString place = placeIn.contains(u'?') ? withoutUncertaintyMark(placeIn, &mark) : placeIn;
+        const QString key = placeIn + QChar(0x1f) + postcode;
         auto known = registered_.constFind(key);
         if (known == registered_.constEnd()) {
-            const places::RegisteredPlace r = registry_->RegisterPlaceString(place, postcode, 1);
+            places::RegisteredPlace r = registry_->RegisterPlaceString(place, postcode, 1);
+            if (!mark.isEmpty()) r.uncertainty = mark;
             if (registered_.size() > 200000) {
                 registered_.clear();
                 registeredCodes_.clear();
@@ -1293,17 +1331,33 @@ GedcomImport::Place GedcomImport::registerPlace(const QString& place, const QStr
         return *known;
     }
     Place p;
-    QString t = place;
-    if (t.contains(u'?')) {
-        t.remove(QLatin1String("(?)"));
-        t.remove(u'?');
-        p.mark = QStringLiteral("?");
-    }
-    p.text = t.trimmed();
+    p.text = withoutUncertaintyMark(placeIn, &p.mark);
     return p;
 }
 
-QString GedcomImport::NormaliseImportPlace(const QString& value) {
+void GedcomImport::addPlaceNameAddition(const QString& value) {
+    QString name = u' ' + value, addition, separator;
+    places::SplitPlaceNameSimple(name, addition, separator);
+    const bool whole = separator.isEmpty() || !name.trimmed().isEmpty();
+    if (!record_.zusatz.isEmpty()) {
+        record_.zusatz += (whole ? QStringLiteral("/") : QStringLiteral(" ")) + value;
+    } else if (whole) {
+        record_.zusatz = value;
+        record_.tz = QStringLiteral("/");
+    } else {
+        record_.zusatz = addition.trimmed();
+        record_.tz = separator.trimmed();
+    }
+}
+
+QString GedcomImport::NormaliseImportPlace(const QString& valueIn) {
+    // " # " in a place field parts the place from its address: a "#" of the place's own name
+    // ("Haus #12") is stored as its look-alike, which the export writes back as "#".
+    QString value = valueIn;
+    for (qsizetype at = value.indexOf(u'#'); at >= 0; at = value.indexOf(u'#', at + 1)) {
+        const bool separator = (at == 0 || value[at - 1] == u' ') && (at + 1 == value.size() || value[at + 1] == u' ');
+        if (!separator) value[at] = StoredPlaceHash;
+    }
     // Files repeat their places many times: each value is taken apart once.
     auto cached = decomposed_.find(value);
     if (cached == decomposed_.end()) {
@@ -1325,7 +1379,16 @@ QString GedcomImport::NormaliseImportPlace(const QString& value) {
         lastPlaceIdent_ = cached->ident;
         return d.result;
     }
-    QString ort = d.ort;
+    QString ort = d.ort, zusatz = d.zusatz, tz = d.tz;
+    // The entry is the place the event's field keeps: a text longer than the field is cut
+    // after its last whole part, and the export finds its entry by that text.
+    if (const int room = db_.ATab ? db_.ATab->fieldByName(f::GebOrt).size() : 0; room > 0 && d.result.size() > room) {
+        QString suffix;
+        ort = FitPlaceText(d.result, room);
+        zusatz.clear();
+        tz.clear();
+        places::SplitPlaceName(ort, zusatz, tz, suffix);
+    }
     ort.remove(QLatin1String("(?)"));
     ort.remove(u'?');
     ort = ort.trimmed();
@@ -1338,7 +1401,7 @@ QString GedcomImport::NormaliseImportPlace(const QString& value) {
                                          places_->value(wf::Zusatz).toString().toCaseFolded(),
                                      places_->value(wf::Ident).toString());
     }
-    const QString key = ort.left(60).toCaseFolded() + QChar(0x1f) + d.zusatz.left(45).toCaseFolded();
+    const QString key = ort.left(60).toCaseFolded() + QChar(0x1f) + zusatz.left(45).toCaseFolded();
     if (const auto known = registeredPlaces_.constFind(key); known != registeredPlaces_.constEnd()) {
         lastPlaceIdent_ = *known;
         cached->ident = *known;
@@ -1355,8 +1418,8 @@ QString GedcomImport::NormaliseImportPlace(const QString& value) {
         places_->append();
         places_->setValue(wf::Ident, ident);
         places_->setValue(wf::Ort, ort);
-        places_->setValue(wf::Zusatz, d.zusatz);
-        places_->setValue(wf::Tz, d.tz);
+        places_->setValue(wf::Zusatz, zusatz);
+        places_->setValue(wf::Tz, tz);
         places_->setValue(wf::Terr, d.terr);
         places_->setValue(wf::Nat, d.nat);
         places_->setValue(wf::PLZ, d.plz);
@@ -1377,7 +1440,10 @@ void GedcomImport::TakeOverPlaceRecords() {
     const places::PlaceMergeResult r = places::MergePlaceRecords(
         *orte_, *places_, places_->filePath(), status,
         [this](const QString& head, const QString& message) { log_.LogImportMessage(head, 0, message, true); },
-        [this](const QString& memo) { return PlaceMemoText(memo); });
+        [this](const QString& memo) { return PlaceMemoText(memo); },
+        [this](const QString& field, const QString& text, int width) {
+            logLine(3, fieldCutMessage(width, familydb::tables::Orte + u' ' + field, text));
+        });
     if (r.status == places::PlaceMergeResult::NotExtended)
         ui::interaction().showMessage(2, places::NotExtendedMessage());
     placesExamined_ = r.examined;
@@ -1427,16 +1493,16 @@ void GedcomImport::FlushPersonPlaces() {
             GedcomImportContext::PendingPlace& pending;
             const QString& field;
             const QString& mark;
-            const char* lead;
-        } events[] = {{ctx_.birthPlace, f::GebOrt, f::GO, "Adresse zum Geburtsort: "},
-                      {ctx_.baptismPlace, f::TaufOrt, f::TO, "Adresse zum Taufort: "},
-                      {ctx_.deathPlace, f::SterOrt, f::SO, "Adresse zum Sterbeort: "},
-                      {ctx_.burialPlace, f::BestOrt, f::BO, "Adresse zum Bestattungsort: "}};
+            const QString& lead;
+        } events[] = {{ctx_.birthPlace, f::GebOrt, f::GO, eventAddressLeads().at(0)},
+                      {ctx_.baptismPlace, f::TaufOrt, f::TO, eventAddressLeads().at(1)},
+                      {ctx_.deathPlace, f::SterOrt, f::SO, eventAddressLeads().at(2)},
+                      {ctx_.burialPlace, f::BestOrt, f::BO, eventAddressLeads().at(3)}};
         for (Event& e : events) {
             if (e.pending.place.isEmpty()) continue;
             // The address is cut off first: only the place itself is registered.
             const int size = a->fieldByName(e.field).size();
-            const Place p = registerPlace(cutAddress(e.pending.place, size, QString::fromUtf8(e.lead), personMemo_),
+            const Place p = registerPlace(cutAddress(e.pending.place, size, e.lead, personMemo_),
                                           e.pending.postcode);
             setFitted(a, e.field, p.text, true);
             a->setValue(e.mark, p.mark);
@@ -1514,10 +1580,10 @@ void GedcomImport::handleLevel2(int level) {
     ctx_.level2Context = keyword;
     // The first pass takes only continuations, submitter address texts and place coordinates.
     if (ctx_.firstPass && keyword != kw::CONC && keyword != kw::CONT && keyword != kw::TEXT && keyword != kw::LATI &&
-        keyword != kw::LONG)
+        keyword != kw::LONG && keyword != kw::CALN && keyword != kw::NAMC)
         return;
     const QString v = ctx_.lineText.mid(7);
-    const int mode = keyword == kw::CONC ? -1 : keyword == kw::CONT ? BlankLineMode : 0;
+    const int mode = keyword == kw::CONC ? ContinuationMode : keyword == kw::CONT ? BlankLineMode : 0;
     if (!ctx_.firstPass && parent == kw::SPFD && (keyword == kw::CONT || keyword == kw::CONC) &&
         (ctx_.recordKind == kw::INDI || ctx_.recordKind == kw::FAM)) {
         SpecialFieldContinuation(ctx_.recordKind == kw::INDI, keyword, v);
@@ -1535,6 +1601,19 @@ void GedcomImport::handleLevel2(int level) {
             else (keyword == kw::LATI ? record_.breite : record_.laenge) = degrees;
             return;
         }
+        // The addition of a place record's name ("2 NAMC ,Bayern" below "1 NAME Fürth"):
+        // the place's Zusatz with its separator, as the export writes them.
+        if (keyword == kw::NAMC) {
+            if (ctx_.recordKind == kw::_LOC && parent == kw::NAME && ctx_.nameCount == 1 && !v.trimmed().isEmpty())
+                addPlaceNameAddition(v.trimmed());
+            return;
+        }
+        // The call number of a source at its repository.
+        if (keyword == kw::CALN) {
+            if (record_.kind == kw::SOUR && parent == kw::REPO && !v.trimmed().isEmpty())
+                AppendToText(0, safeText(SourceCallNumberLead + v.trimmed()), record_.descr);
+            return;
+        }
         if (keyword != kw::CONC && keyword != kw::CONT) return;
         if (record_.kind == kw::SOUR) {
             QString* field = record_.lastField == 0 ? &record_.title : record_.lastField == 1 ? &record_.descr : &record_.text;
@@ -1550,6 +1629,11 @@ void GedcomImport::handleLevel2(int level) {
         return;
     }
     if (personLinkLine(keyword, parent, v)) return;
+    // A witness the family names on its own level ("1 ASSO @I7@", "2 RELA Witness").
+    if (ctx_.recordKind == kw::FAM && keyword == kw::RELA && (parent == kw::ASSO || parent == kw::_ASSO)) {
+        connectUnionWitness(v);
+        return;
+    }
     if (ctx_.recordKind == kw::FAM && (keyword == kw::ASSO || keyword == kw::_ASSO)) {
         const QString xref = ExtractXref(QStringView(ctx_.lineText).mid(6));
         associatedPerson_ = xref.isEmpty() ? 0 : personForXref(xref);
@@ -1608,6 +1692,20 @@ void GedcomImport::handleLevel2(int level) {
         }
         return;
     }
+    // A family's picture: the union has no media rows, its memo keeps the file as a link
+    // (with its title as the caption), and the export writes it as the family's OBJE again.
+    if (ctx_.recordKind == kw::FAM && (parent == kw::OBJE || parent == kw::_OBJE) && unionOpen_ &&
+        (keyword == kw::FILE || keyword == kw::TITL)) {
+        const QString text = keyword == kw::FILE ? mediaName(v.trimmed()) : v.trimmed();
+        if (text.isEmpty()) return;
+        if (keyword == kw::FILE) {
+            AppendMemo(u'e', 0, QStringLiteral("~~") + text + u' ');
+            keptInNote(QStringLiteral("OBJE unter FAM: Bild der Familie als Verweis in der Notiz der Verbindung"));
+        } else {
+            AppendMemo(u'e', 1, QStringLiteral("/°") + text + QStringLiteral("°/ "));
+        }
+        return;
+    }
     if (ctx_.recordKind == kw::INDI && (parent == kw::OBJE || parent == kw::_OBJE) && mediaFolge_ > 0 &&
         (keyword == kw::FILE || keyword == kw::TITL)) {
         db::Table* m = db_.MedTab;
@@ -1646,10 +1744,17 @@ void GedcomImport::handleLevel3(int keyword) {
     }
     if ((keyword == kw::CONT || keyword == kw::CONC) && ctx_.level2Context == kw::NOTE) {
         const QChar target = !person ? u'e' : LifePhaseKeywords().contains(ctx_.level1Context) ? u'g' : u'p';
-        AppendMemo(target, keyword == kw::CONC ? -1 : BlankLineMode, v);
+        AppendMemo(target, keyword == kw::CONC ? ContinuationMode : BlankLineMode, v);
         return;
     }
-    if (keyword == kw::RELA && !person && (ctx_.level2Context == kw::ASSO || ctx_.level2Context == kw::_ASSO)) {
+    if (keyword == kw::RELA && !person && (ctx_.level2Context == kw::ASSO || ctx_.level2Context == kw::_ASSO))
+        connectUnionWitness(v);
+}
+
+// The relation of a person named by ASSO in a family (or below one of its events): a
+// connected person of the union.
+void GedcomImport::connectUnionWitness(const QString& v) {
+    {
         db::Table* vb = db_.VbTab;
         if (!vb || !unionOpen_ || associatedPerson_ <= 0) return;
         const QString lower = v.trimmed().toLower();

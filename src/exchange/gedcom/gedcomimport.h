@@ -189,6 +189,7 @@ private:
     void startFamilyPass2();
     void closeRecordPass1();
     void closePerson();
+    void markDatelessEvents();
     // familyEnds: the family's last union row (in the mode with own union rows it is marked
     // as the couple record when no MARR row of the family was).
     void closeUnion(bool familyEnds = true);
@@ -221,8 +222,14 @@ private:
     QString mediaName(const QString& value);
     void TakeOverSourceRecords();
     QString storeSource(const QString& fullText, const QString& keyStem = QString());
-    void citeForPerson(const QString& key);
-    void citeForUnion(const QString& key);
+    // A citation of the source `key` under the structure `parent` (INDI, NAME, an event, a
+    // life phase, FAM, a family event): a word of its own in the person's source list (its
+    // sign tells the structure: "*" birth, "**" baptism, "+" death, "++" burial, "^^" the
+    // name, none the person), an item of the life phase's or the union's source token ("^",
+    // "oo" the union's event, none the family). The same citation met twice is one word.
+    void cite(int parent, const QString& key);
+    // A page (or date) of the open citation: its location, which joins that citation's word.
+    void citeLocation(const QString& location);
     void SetPersonSources(const QString& list);
     // The RTF source documents (sources not kept in the source table): the first document
     // opened at the start of pass 2; false when the user gave none.
@@ -253,6 +260,8 @@ private:
     // A PLAC value taken apart by the territory, state and district lists; the place goes
     // into the place work table once per name and addition. Returns the text to store.
     QString NormaliseImportPlace(const QString& value);
+    // NAMC below the first NAME of a place record: the addition of the place's name.
+    void addPlaceNameAddition(const QString& value);
     // "Orte übernehmen": the place work table's rows into the places table at the end.
     void TakeOverPlaceRecords();
     // A place record's memo with its note and source pointers replaced by their texts.
@@ -274,6 +283,7 @@ private:
     // level-2 name parts, child links, connected persons and media lines of a person (second pass)
     bool personLinkLine(int keyword, int parent, const QString& rest);
     void connectPersons(int person, int associated, const QString& relation);
+    void connectUnionWitness(const QString& relation);
     // An unknown underscore tag's value into the field the user assigned to its path.
     void ApplyTagAssignment(const QString& value);
     // A CONT (a blank first) or CONC line below such a tag continues the value it wrote.
@@ -303,6 +313,9 @@ private:
     // baptism, death, burial); nullptr for other keywords.
     GedcomImportContext::EventTake* personEventTake(int parent);
     void logLine(int pointer, const QString& message);
+    // A fact the tables have no field for, kept as text in a memo: the log names each kind
+    // once at the end of the run, with how often it was met.
+    void keptInNote(const QString& kind) { ++keptInNotes_[kind]; }
     // Sets a text field; a text longer than the field is cut by the table and logged.
     // A place (`place`) is cut after its last whole part that fits.
     void setFitted(db::Table* table, const QString& field, const QString& text, bool place = false);
@@ -423,6 +436,11 @@ private:
     bool citationHasPointer_ = false;  // the current SOUR citation points to a source record
     QString citationKey_;        // its source key
     QString pageText_;           // the page text of the current citation
+    struct OpenCitation {
+        QChar target;   // 'p' the person's source list, 'g' the life phase's token, 'e' the union's
+        QString word;   // the citation's word as it stands (sign, key, locations)
+        bool own = false;  // the word was made by this citation (not one met before)
+    } openCitation_;
     struct SourceEntry {
         QString file;   // the document's key ("Qu1_DOC")
         int entry = 0;  // its number; 0 none
@@ -464,6 +482,7 @@ private:
     XrefNumbers pnOfXref_;
     QHash<QString, int> marriagesOfXref_;
     QMap<QString, int> noteUses_;  // note records named by pointer -> how many times
+    QMap<QString, int> keptInNotes_;  // kinds of facts kept as memo text -> how many times
     QStringList personKinds_, marriageKinds_;
     bool relationKindsSet_ = false;
     QString mediaFolder_;
@@ -490,6 +509,7 @@ private:
     bool logWritten_ = false;
     int lifePhasesOfPerson_ = 0;  // life phases the import created for the current person
     bool familyRowUsed_ = false;  // the open union row of the family carries an event already
+    bool unionRowEvent_ = false;  // the open union row is an event of the file (MARR, ENGA ...)
     bool familyMarked_ = false;   // a union row of the family got V "X"
     QString specialField_;        // the field the last SPFD line filled
     QString famcPointer_;        // the family of the last FAMC line of the person

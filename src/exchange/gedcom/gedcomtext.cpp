@@ -130,6 +130,18 @@ QString EncodeGedcomValue(const QString& value) {
     return v;
 }
 
+QString encodeGedcomDateValue(const QString& value) {
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype at = value.indexOf(QLatin1String("@#D")); at >= 0; at = value.indexOf(QLatin1String("@#D"), from)) {
+        const qsizetype end = value.indexOf(u'@', at + 3);
+        if (end < 0) break;
+        out += EncodeGedcomValue(value.mid(from, at - from)) + value.mid(at, end + 1 - at);
+        from = end + 1;
+    }
+    return out + EncodeGedcomValue(value.mid(from));
+}
+
 namespace {
 
 QByteArray asciiBytes(const QString& line) {

@@ -35,6 +35,9 @@ GedcomDateText GedcomDateOfText(const QDate& date);
 // A value from the database or the user made safe for a line: line breaks become blanks and
 // "@" is doubled, so no value can open a pointer.
 QString EncodeGedcomValue(const QString& value);
+// A DATE value: its calendar escapes ("@#DHEBREW@") stay as they are, every other "@" is
+// doubled as in any value.
+QString encodeGedcomDateValue(const QString& value);
 // A whole line in the bytes of the character set: UTF-8, code page 1252, or plain 7-bit
 // ASCII (umlauts spelled out, other letters without their accents, the rest as "?").
 QByteArray LineBytes(const QString& line, ExportCharset charset);

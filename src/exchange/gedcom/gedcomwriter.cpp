@@ -1,4 +1,5 @@
 #include "exchange/gedcom/gedcomwriter.h"
+#include "exchange/gedcom/sharedroutines.h"
 
 #include "common/fileservices.h"
 #include "common/memomarkup.h"
@@ -376,6 +377,35 @@ QString DropBareMediaMarks(const QString& text) {
     return t;
 }
 
+QStringList ExportWriter::takeMediaReferences(QString& memo) {
+    QStringList refs;
+    memo = DropBareMediaMarks(memo);
+    for (int at = memo.indexOf(QLatin1String("~~")); at >= 0; at = memo.indexOf(QLatin1String("~~"), at)) {
+        const QString ref = takeMediaReference(memo, at);
+        if (!ref.isEmpty())
+            refs << ref;
+    }
+    return refs;
+}
+
+void ExportWriter::takeCitationTexts(QString& memo, const QSet<QString>& citedKeys) {
+    citationTexts_.clear();
+    if (citedKeys.isEmpty() || !memo.contains(QLatin1String("/: ")))
+        return;
+    static const QRegularExpression quoted(QStringLiteral("^/([^/\\s]+)/: (.*)$"));
+    QStringList lines = memo.split(QStringLiteral("\r\n"));
+    for (qsizetype i = 0; i < lines.size();) {
+        const QRegularExpressionMatch m = quoted.match(lines.at(i));
+        if (!m.hasMatch() || !citedKeys.contains(m.captured(1)) || m.captured(2).trimmed().isEmpty()) {
+            ++i;
+            continue;
+        }
+        citationTexts_[m.captured(1)] << m.captured(2);
+        lines.removeAt(i);
+    }
+    memo = lines.join(QStringLiteral("\r\n"));
+}
+
 void ExportWriter::writeNote(int level, const QString& memo) {
     QString text = memo.trimmed();
     if (text.isEmpty())
@@ -583,11 +613,20 @@ void ExportWriter::writeHeader() {
 
 void ExportWriter::writeSubmitter() {
     put(QStringLiteral("0 @X1@ SUBM"));
-    put(u"1 NAME ", EncodeGedcomValue(o.vorname) + QLatin1Char(' ') + EncodeGedcomValue(o.nachname));
-    put(u"1 ADDR ", EncodeGedcomValue(o.strasse));
+    // GEDCOM requires the submitter's name: a run whose researcher is not named (one without
+    // the window, which asks for it) says that it is unknown rather than leave it empty.
+    const QString name = (o.vorname.trimmed() + QLatin1Char(' ') + o.nachname.trimmed()).trimmed();
+    put(u"1 NAME ", name.isEmpty() ? UnknownSubmitterName
+                                   : EncodeGedcomValue(o.vorname) + QLatin1Char(' ') + EncodeGedcomValue(o.nachname));
+    // An address line only with an address.
     const QString city = o.stat + QLatin1Char(' ') + o.blz + QLatin1Char(' ') + o.platz;
-    if (city.trimmed().size() > 2)
-        put(u"2 CONT ", EncodeGedcomValue(city));
+    if (!o.strasse.trimmed().isEmpty()) {
+        put(u"1 ADDR ", EncodeGedcomValue(o.strasse));
+        if (city.trimmed().size() > 2)
+            put(u"2 CONT ", EncodeGedcomValue(city));
+    } else if (city.trimmed().size() > 2) {
+        put(u"1 ADDR ", EncodeGedcomValue(city.trimmed()));
+    }
     // The preset example home page is no address of the researcher's.
     const QString homePage = settings::PublishableHomePage(o.netAddress);
     const std::pair<const char*, const QString*> more[] = {
@@ -652,20 +691,47 @@ void ExportWriter::writeTextRecords() {
                 return QString();
             }
         };
+        // One repository record per place a source is kept at.
+        QStringList repositories;
         for (const auto& s : sources_->records()) {
             put(u"0 @", s.ident + QStringLiteral("@ SOUR"));
             QString t = s.text;
-            if (sameText.value(s.text) > 1) {
-                const QString whole = wholeText(s.reference);
-                if (!whole.isEmpty())
-                    t = whole;
-            }
+            const QString whole = wholeText(s.reference);
+            if (sameText.value(s.text) > 1 && !whole.isEmpty())
+                t = whole;
             t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            // Author, publication and repository are lines of their own in every scope; the
+            // rest of the text is the source's text when the sources go out whole.
+            QString all = whole;
+            all.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            const SourceStructure fromWhole = takeSourceStructure(all);
+            const SourceStructure fromText = takeSourceStructure(t);
+            const SourceStructure& parts = whole.isEmpty() ? fromText : fromWhole;
             const int nl = t.indexOf(QLatin1Char('\n'));
             const QString title = (nl < 0 ? t : t.left(nl)).trimmed();
             putText(title.isEmpty() ? s.reference : title, QStringLiteral("1 TITL "));
-            if (nl >= 0)
+            if (!parts.author.isEmpty())
+                putText(parts.author, QStringLiteral("1 AUTH "));
+            if (!parts.publication.isEmpty())
+                putText(parts.publication, QStringLiteral("1 PUBL "));
+            if (!parts.abbreviation.isEmpty())
+                putText(parts.abbreviation, QStringLiteral("1 ABBR "));
+            if (nl >= 0 && !t.mid(nl + 1).trimmed().isEmpty())
                 putText(t.mid(nl + 1).trimmed(), QStringLiteral("1 TEXT "));
+            if (!parts.repository.isEmpty()) {
+                qsizetype r = repositories.indexOf(parts.repository);
+                if (r < 0) {
+                    r = repositories.size();
+                    repositories << parts.repository;
+                }
+                put(u"1 REPO @R", QString::number(r + 1) + QLatin1Char('@'));
+                if (!parts.callNumber.isEmpty())
+                    putText(parts.callNumber, QStringLiteral("2 CALN "));
+            }
+        }
+        for (qsizetype r = 0; r < repositories.size(); ++r) {
+            put(u"0 @R", QString::number(r + 1) + QStringLiteral("@ REPO"));
+            putText(repositories.at(r), QStringLiteral("1 NAME "));
         }
         counts.sources = int(sources_->records().size());
     }
@@ -717,6 +783,12 @@ GedcomExportResult ExportWriter::run() {
             put(l);
     };
     sources_->writeNote = [this](int level, const QString& text) { writeNote(level, text); };
+    sources_->citationText = [this](const QString& key) {
+        const auto texts = citationTexts_.find(key);
+        if (texts == citationTexts_.end() || texts->isEmpty())
+            return QString();
+        return texts->takeFirst();
+    };
 
     // One read over the family tables for the whole run, not one per statement.
     // Their files are read through a memory map meanwhile: the walks read every page.

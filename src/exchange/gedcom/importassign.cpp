@@ -5,6 +5,7 @@
 #include "exchange/gedcom/gedcomimport.h"
 
 #include "exchange/gedcom/recordroutines.h"
+#include "exchange/gedcom/sharedroutines.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "platform/db/dberror.h"
@@ -120,10 +121,10 @@ void GedcomImport::ContinueTagAssignment(int keyword, const QString& value) {
     };
     try {
         if (t.table == tables::Ahnen && personOpen_ && editing(db_.ATab)) {
-            if (t.field == f::Memo) AppendMemo(u'p', concat ? -1 : 0, value);
+            if (t.field == f::Memo) AppendMemo(u'p', concat ? ContinuationMode : BlankLineMode, value);
             else extend(db_.ATab);
         } else if (t.table == tables::Ehen && unionOpen_ && editing(db_.ETab)) {
-            if (t.field == f::Memo) AppendMemo(u'e', concat ? -1 : 0, value);
+            if (t.field == f::Memo) AppendMemo(u'e', concat ? ContinuationMode : BlankLineMode, value);
             else extend(db_.ETab);
         } else if (t.table == tables::LebPhasen && tagLifePhase_ > 0 &&
                    db_.LTab->findKey({ctx_.currentPerson, tagLifePhase_})) {
@@ -180,7 +181,7 @@ void GedcomImport::SpecialFieldContinuation(bool person, int keyword, const QStr
     if (!editing(t)) return;
     const QString v = specialField_ == f::Memo ? value : safeText(value);
     if (specialField_ == f::Memo) {
-        AppendMemo(person ? u'p' : u'e', keyword == kw::CONC ? -1 : 0, v);
+        AppendMemo(person ? u'p' : u'e', keyword == kw::CONC ? ContinuationMode : BlankLineMode, v);
         return;
     }
     QString text = t->value(specialField_).toString();
@@ -230,6 +231,7 @@ void GedcomImport::StartFamilyEventRecord(int keyword) {
         newUnionRow(husband, 0, wife, 0, false);
     }
     familyRowUsed_ = true;
+    unionRowEvent_ = true;
     if (keyword == kw::MARR && !familyMarked_) {
         e->setValue(f::V, QStringLiteral("X"));
         familyMarked_ = true;
@@ -240,18 +242,15 @@ void GedcomImport::StartFamilyEventRecord(int keyword) {
         const char* kind;
         const char* memo;
     };
-    static const Kind kinds[] = {{kw::EVEN, "E", nullptr},
-                                 {kw::RESI, "W", nullptr},
-                                 {kw::MARR, " ", nullptr},
-                                 {kw::ENGA, "V", nullptr},
-                                 {kw::DIVF, "S", "Scheidung eingereicht"},
-                                 {kw::DIV, "S", nullptr},
-                                 {kw::ANUL, "A", nullptr},
-                                 {kw::SLGS, "X", "Ehegatten-Siegelung"},
-                                 {kw::MARB, "X", "Aufgebot"},
-                                 {kw::MARC, "X", "Ehevertrag"},
-                                 {kw::MARL, "X", "Heiratslizenz"},
-                                 {kw::MARS, "X", "Ehevereinbarung"}};
+    static const Kind kinds[] = {{kw::EVEN, "E", nullptr}, {kw::RESI, "W", nullptr}, {kw::MARR, " ", nullptr},
+                                 {kw::ENGA, "V", nullptr}, {kw::DIV, "S", nullptr},  {kw::ANUL, "A", nullptr}};
+    const QString tag = keywords_.text(keyword);
+    for (const FamilyEventName& n : familyEventNames()) {
+        if (tag != QLatin1String(n.tag)) continue;
+        e->setValue(f::MarriageKind, QString::fromLatin1(n.kind));
+        AppendMemo(u'e', 0, QString::fromUtf8(n.name));
+        return;
+    }
     for (const Kind& k : kinds) {
         if (k.keyword != keyword) continue;
         e->setValue(f::MarriageKind, QString::fromLatin1(k.kind));

@@ -96,12 +96,17 @@ bool GedcomImport::eventDetailLine(int keyword, int parent, const QString& rest)
             date.remove(QLatin1String("  ."));
             date = date.trimmed() + qualifierText(d.qualifier);
             if (date.isEmpty()) date = v;
-            if (!date.isEmpty()) AppendMemo(u'p', 0, QStringLiteral("Datum zur Konfession: ") + date);
+            if (!date.isEmpty()) AppendMemo(u'p', 0, ReligionDateLead + date);
         } else {
             eventDate(parent);
         }
         return true;
     case kw::PLAC:
+        if (person && parent == kw::RELI) {
+            // The religion field holds no place: it goes to the memo beside its date.
+            if (!v.isEmpty()) AppendMemo(u'p', 0, ReligionPlaceLead + v);
+            return true;
+        }
         if (person || group == Group::None) return false;
         if (group == Group::Marriage && !laterMarriage) return false;  // the marriage's own place
         {
@@ -177,14 +182,16 @@ bool GedcomImport::eventDetailLine(int keyword, int parent, const QString& rest)
             db::Table* e = db_.ETab;
             if (ownRows && (group == Group::Marriage || group == Group::FamilyEvent)) {
                 lastMarriageType_ = v;
-                if (code.isEmpty() && parent == kw::MARR) {
-                    // A marriage stays a marriage whatever words a file gives its kind
-                    // ("Religious marriage", "Standesamt"); the words are kept with it.
+                if (code.isEmpty() && parent != kw::EVEN) {
+                    // An event stays what its tag says whatever words a file gives its kind
+                    // (a marriage "Religious marriage", an engagement "Verlobung per Brief");
+                    // the words are kept with it.
                     keepUnionTypeText(v);
                 } else {
                     if (code.isEmpty()) {
                         code = QStringLiteral("X");
                         logLine(3, QStringLiteral("Type nicht bekannt"));
+                        keepUnionTypeText(v);
                     }
                     e->setValue(f::MarriageKind, code);
                 }
@@ -215,7 +222,8 @@ bool GedcomImport::eventDetailLine(int keyword, int parent, const QString& rest)
         }
         const QString xref = ExtractXref(QStringView(ctx_.lineText).mid(6));
         if (rest.contains(u'@') && !xref.isEmpty()) AppendNoteRecord(target, xref, prefix);
-        else AppendMemo(target, 0, prefix + rest.trimmed());
+        // The program's own note on an uncertain place says what the mark of its PLAC says.
+        else if (rest.trimmed() != UncertainPlaceNote) AppendMemo(target, 0, prefix + rest.trimmed());
         return true;
     }
     case kw::RELI:
@@ -271,7 +279,7 @@ bool GedcomImport::eventDetailLine(int keyword, int parent, const QString& rest)
         if (!text.isEmpty()) AppendMemo(memo, 1, QStringLiteral("/°") + text + QStringLiteral("°/ "));
         return true;
     }
-    case kw::TEMP: AppendMemo(target, 0, QStringLiteral("Tempel: ") + v); return true;
+    case kw::TEMP: AppendMemo(target, 0, TempleLead + v); return true;
     case kw::PHON:
     case kw::EMAI:
     case kw::FAX:
@@ -345,8 +353,10 @@ void GedcomImport::eventDate(int parent) {
         // A value the date fields cannot hold ("1076 or 1088", "1917 BC") is kept whole as the
         // date's phrase: the export writes it back as the event's date text.
         const ReadDate read = readOnce(false);
-        const QString kept = read.unreadable() ? DatePhraseOf(ctx_.lineText.mid(7)) : phrase;
+        const QString whole = wholeDateValueToKeep(ctx_.lineText.mid(7), value);
+        const QString kept = !whole.isEmpty() ? whole : read.unreadable() ? DatePhraseOf(ctx_.lineText.mid(7)) : phrase;
         if (!kept.isEmpty()) AppendMemo(u'p', 0, QString::fromUtf8(pd->phraseLead) + kept);
+        if (!whole.isEmpty()) return;  // the fields hold no part of it
         GedcomImportContext::EventTake* take = personEventTake(parent);
         if (take && take->dateFrom != 0 && take->dateFrom != take->count) {
             // A second event of the kind (trees merged by another program often carry two
@@ -403,8 +413,10 @@ void GedcomImport::eventDate(int parent) {
             // phrase of the union row's own date, under a lead of its own (the memo's other
             // "Notiz zum Datum" lines belong to family events told in words).
             const ReadDate read = readOnce(true);
-            const QString kept = read.unreadable() ? DatePhraseOf(ctx_.lineText.mid(7)) : phrase;
+            const QString whole = wholeDateValueToKeep(ctx_.lineText.mid(7), value);
+            const QString kept = !whole.isEmpty() ? whole : read.unreadable() ? DatePhraseOf(ctx_.lineText.mid(7)) : phrase;
             if (!kept.isEmpty()) AppendMemo(u'e', 0, UnionDatePhraseLead + kept);
+            if (!whole.isEmpty()) return;
             DatePeriod period;
             if (db_.HasSecondDates() && FindDatePeriod(value, &period) != 0) {
                 const ParsedDate start = ParseGedcomDate(period.first, true, message);
@@ -435,7 +447,10 @@ void GedcomImport::eventDate(int parent) {
         }
         db::Table* l = db_.LTab;
         if (!personOpen_ || lifePhaseFolge_ <= 0 || !l->findKey({ctx_.currentPerson, lifePhaseFolge_})) return;
-        const QString kept = UnreadableDate(value) ? DatePhraseOf(ctx_.lineText.mid(7)) : phrase;
+        // A calendar the fields cannot hold is kept whole; a period without its start fits
+        // a life phase's end date.
+        const QString whole = value.isEmpty() ? wholeDateValueToKeep(ctx_.lineText.mid(7), value) : QString();
+        const QString kept = !whole.isEmpty() ? whole : UnreadableDate(value) ? DatePhraseOf(ctx_.lineText.mid(7)) : phrase;
         if (!kept.isEmpty()) AppendMemo(u'g', 0, LifePhaseDatePhraseLead + kept);
         const DatePeriod period = SplitDatePeriod(value);
         const ParsedDate from = ParseGedcomDate(period.first, true, message);
@@ -500,7 +515,7 @@ void GedcomImport::eventSourceLine(int keyword, int parent, const QString& rest)
     const bool family = ctx_.recordKind == kw::FAM;
     if (!person && !family) return;
     const DateMessage message = [this](int pointer, const QString& text) { logLine(pointer, text); };
-    const int mode = keyword == kw::CONC ? -1 : 0;
+    const int mode = keyword == kw::CONC ? ContinuationMode : BlankLineMode;
     switch (keyword) {
     case kw::SOUR: {
         ctx_.level2Context = kw::SOUR;
@@ -513,8 +528,7 @@ void GedcomImport::eventSourceLine(int keyword, int parent, const QString& rest)
             return;
         citationKey_ = citationHasPointer_ ? keyBySource_.value(xref) : QString();
         if (!citationHasPointer_ && !rest.trimmed().isEmpty()) citationKey_ = storeSource(rest.trimmed());
-        if (person) citeForPerson(citationKey_);
-        else citeForUnion(citationKey_);
+        cite(parent, citationKey_);
         return;
     }
     case kw::DATA: return;  // its DATE and TEXT lines follow one level deeper
@@ -533,22 +547,7 @@ void GedcomImport::eventSourceLine(int keyword, int parent, const QString& rest)
         if (item.isEmpty() || citationKey_.isEmpty()) return;
         if (pageText_.split(u'/').contains(item)) return;
         pageText_ += u'/' + item;
-        if (person && ctx_.memoTarget == u'p') {
-            QString list = personSources_;
-            // The page joins the key it belongs to.
-            const QString token = u' ' + citationKey_;
-            qsizetype at = (list + u' ').indexOf(token + u' ');
-            if (at < 0) at = (list + u' ').indexOf(token + u'/');
-            if (at < 0) return;
-            qsizetype end = list.indexOf(u' ', at + 1);
-            if (end < 0) end = list.size();
-            // A page the key carries already (an earlier citation) is not repeated.
-            if ((list.mid(at, end - at) + u'/').contains(u'/' + item + u'/')) return;
-            list.insert(end, u'/' + item);
-            SetPersonSources(list);
-        } else {
-            AppendMemo(person ? ctx_.memoTarget : u'e', 1, u'(' + citationKey_ + u'/' + item + u')');
-        }
+        citeLocation(item);
         return;
     }
     case kw::TEXT:

@@ -124,30 +124,35 @@ void GedcomImport::personLevel1() {
         break;
     case kw::FAMS: break;  // read in the first pass
     case kw::RELI: {
-        QString r = ctx_.lineText.toLower().mid(7);
-        r.remove(u'.');
-        r = r.trimmed();
-        r.remove(u' ');
-        if (r.size() >= 2) a->setValue(f::Rel, r.left(2));
+        const QString code = religionCode(v);
+        if (!code.isEmpty()) a->setValue(f::Rel, code);
+        // The field holds two letters: a value they do not say whole stays in the memo.
+        if (!v.isEmpty() && !religionSaidByCode(v)) {
+            AppendMemo(u'p', 0, ReligionMemoLead + v);
+            keptInNote(QStringLiteral("RELI: Konfession länger als das Feld Rel (2 Zeichen), ganz in der Notiz"));
+        }
         break;
     }
     case kw::IDNO:
     case kw::REFN: a->setValue(f::VSig, v); break;
     case kw::_STAT: a->setValue(f::Status, ctx_.lineText.mid(7)); break;
-    case kw::_SIGN: a->setValue(f::Signatur, a->value(f::Signatur).toString() + ctx_.lineText.mid(7)); break;
+    case kw::_SIGN: {
+        // The file's own signature takes the place of the record's key the import gave the
+        // field ("Signatur übernehmen"); a value it holds already is not written twice.
+        const QString signatur = a->value(f::Signatur).toString();
+        if (options_.SignBox && signatur == ctx_.currentPersonXref) a->setValue(f::Signatur, v);
+        else if (!signatur.split(u' ', Qt::SkipEmptyParts).contains(v)) a->setValue(f::Signatur, signatur + ctx_.lineText.mid(7));
+        break;
+    }
     case kw::_HERK: a->setValue(f::Herkunft, a->value(f::Herkunft).toString() + ctx_.lineText.mid(7)); break;
     case kw::SOUR:
         citationLevel_ = 1;
         pageText_.clear();
         citationKey_.clear();
         if (rtfCitation(kw::INDI, xref, v)) break;
-        if (!xref.isEmpty()) {
-            citationKey_ = keyBySource_.value(xref);
-            if (!citationKey_.isEmpty()) citeForPerson(citationKey_);
-        } else if (!v.isEmpty()) {
-            citationKey_ = storeSource(v);
-            citeForPerson(citationKey_);
-        }
+        if (!xref.isEmpty()) citationKey_ = keyBySource_.value(xref);
+        else if (!v.isEmpty()) citationKey_ = storeSource(v);
+        cite(kw::INDI, citationKey_);
         break;
     case kw::SEX:
     case kw::BIRT:
@@ -197,13 +202,19 @@ void GedcomImport::applyName(const QString& value, bool alias, const QString& gi
     QString fname2 = a->value(f::FName2).toString();
     // One letter is a real surname (Chinese "Li" written "L", or a file's initial); only a
     // surname without any letter is unknown.
+    // A variant in brackets is one of the family name itself, not of a suffix behind it
+    // ("/READE/ (COL.)" is a suffix the export writes back as NSFX).
+    const qsizetype suffixAt = n.suffix.isEmpty() ? -1 : family.lastIndexOf(n.suffix);
+    const QString bracketed = suffixAt > 0 ? family.left(suffixAt) : family;
     if (family.isEmpty() || (family.size() == 1 && !family.at(0).isLetter())) {
         family = alias ? QString() : QStringLiteral("NN.");
-    } else if (const qsizetype open = family.indexOf(u'('); open >= 0) {
+    } else if (const qsizetype open = bracketed.indexOf(u'('); open >= 0) {
         const qsizetype close = family.indexOf(u')', open);
         const QString variant = family.mid(open + 1, close < 0 ? -1 : close - open - 1).trimmed();
         if (!variant.isEmpty()) fname2 = fname2.isEmpty() ? variant : fname2 + QStringLiteral(", ") + variant;
         family = (family.left(open) + (close < 0 ? QString() : family.mid(close + 1))).trimmed();
+        // A surname that is only its variant ("/(-----)/") is as unknown as an empty one.
+        if (family.isEmpty() && !alias) family = QStringLiteral("NN.");
     }
     if (!alias) {
         if (!n.suffix.isEmpty()) {
@@ -223,7 +234,7 @@ void GedcomImport::applyName(const QString& value, bool alias, const QString& gi
         }
         ctx_.furtherNameGiven = (n.given + u' ' + family).trimmed();
         if (!ctx_.furtherNameGiven.isEmpty()) {
-            AppendMemo(u'p', 0, QStringLiteral("Weiterer Name: ") + ctx_.furtherNameGiven);
+            AppendMemo(u'p', 0, FurtherNameLead + ctx_.furtherNameGiven);
             furtherNames_ << ctx_.furtherNameGiven;
         }
     }
@@ -330,7 +341,10 @@ void GedcomImport::familyLevel1() {
         if (!xref.isEmpty() && notes_->findKey({xref})) {
             const QString file = notes_->value(wf::TXT2).toString();
             const QString memo = notes_->value(wf::Memo).toString();
-            if (!file.isEmpty()) AppendMemo(u'e', 0, QStringLiteral("~~") + file + u' ');
+            if (!file.isEmpty()) {
+                AppendMemo(u'e', 0, QStringLiteral("~~") + file + u' ');
+                keptInNote(QStringLiteral("OBJE unter FAM: Bild der Familie als Verweis in der Notiz der Verbindung"));
+            }
             if (!memo.trimmed().isEmpty()) AppendMemo(u'e', 1, QStringLiteral("/°") + memo + QStringLiteral("°/ "));
         }
         break;
@@ -347,21 +361,18 @@ void GedcomImport::familyLevel1() {
         pageText_.clear();
         citationKey_.clear();
         if (rtfCitation(kw::FAM, xref, value())) break;
-        if (!xref.isEmpty()) {
-            citationKey_ = keyBySource_.value(xref);
-            if (!citationKey_.isEmpty()) citeForUnion(citationKey_);
-        } else if (!value().isEmpty()) {
-            citationKey_ = storeSource(value());
-            citeForUnion(citationKey_);
-        }
+        if (!xref.isEmpty()) citationKey_ = keyBySource_.value(xref);
+        else if (!value().isEmpty()) citationKey_ = storeSource(value());
+        cite(kw::FAM, citationKey_);
         break;
     case kw::MARR:
     case kw::ORDI:
         ++ctx_.marriageCount;
         if (ownEventRow(keyword)) StartFamilyEventRecord(keyword);
+        else if (ctx_.marriageCount == 1) unionRowEvent_ = true;  // the family's row is its marriage
         break;
     case kw::ASSO:
-    case kw::_ASSO: break;
+    case kw::_ASSO: associatedPerson_ = xref.isEmpty() ? 0 : personForXref(xref); break;  // a witness
     case kw::SPFD: SpecialFieldLine(false); break;
     case kw::Unknown: break;
     default:
@@ -477,7 +488,7 @@ void GedcomImport::noteRecordLevel1() {
     switch (ctx_.lineKeyword) {
     case kw::NOTE: AppendToText(0, safeText(v), record_.memo); break;
     case kw::CONT: AppendToText(BlankLineMode, safeText(v), record_.memo); break;
-    case kw::CONC: AppendToText(-1, safeText(v), record_.memo); break;
+    case kw::CONC: AppendToText(ContinuationMode, safeText(v), record_.memo); break;
     case kw::REFN: AppendToText(0, QStringLiteral("REFN: ") + v, record_.memo); break;
     case kw::SOUR: AppendToText(1, v.trimmed(), record_.memo); break;
     default: ctx_.level1Context = ctx_.lineKeyword; break;
@@ -509,8 +520,8 @@ void GedcomImport::repositoryLevel1() {
         if (!v.contains(u'@')) text = v;
         break;
     case kw::REFN: text = QStringLiteral("ReferenzNr.: ") + v; break;
-    case kw::CONT: text = v; break;
-    case kw::CONC: text = v; mode = -1; break;
+    case kw::CONT: text = v; mode = BlankLineMode; break;
+    case kw::CONC: text = v; mode = ContinuationMode; break;
     default: break;
     }
     if (!text.isEmpty()) AppendToText(mode, safeText(text), record_.memo);
@@ -527,14 +538,17 @@ void GedcomImport::sourceRecordLevel1() {
     case kw::TITL: put(0, 0, v); break;
     case kw::NOTE:
     case kw::TEXT: put(2, 0, v); break;
-    case kw::CONT: put(record_.lastField, 0, v); break;
-    case kw::CONC: put(record_.lastField, -1, v); break;
-    case kw::REPO: put(1, 0, QStringLiteral("Standort: ") + v); break;
+    case kw::CONT: put(record_.lastField, BlankLineMode, v); break;
+    case kw::CONC: put(record_.lastField, ContinuationMode, v); break;
+    case kw::REPO:
+        put(1, 0, SourceRepositoryLead + v);
+        ctx_.level1Context = kw::REPO;  // its call number follows one level deeper
+        break;
     case kw::REFN: put(1, 0, QStringLiteral("ReferenzNr.: ") + v); break;
-    case kw::ABBR: put(1, 0, QStringLiteral("Abgekürzt: ") + v); break;
-    case kw::AUTH: put(1, 0, QStringLiteral("Autor: ") + v); break;
-    case kw::PUBL: put(1, 0, QStringLiteral("Publikation: ") + v); break;
-    case kw::CALN: put(1, 0, QStringLiteral("Sign.: ") + v); break;
+    case kw::ABBR: put(1, 0, SourceAbbreviationLead + v); break;
+    case kw::AUTH: put(1, 0, SourceAuthorLead + v); break;
+    case kw::PUBL: put(1, 0, SourcePublicationLead + v); break;
+    case kw::CALN: put(1, 0, SourceCallNumberLead + v); break;
     case kw::OBJE:
     case kw::_OBJE: {
         const QString xref = ExtractXref(QStringView(ctx_.lineText).mid(6));
@@ -561,6 +575,7 @@ void GedcomImport::placeRecordLevel1() {
     switch (ctx_.lineKeyword) {
     case kw::NAME: {
         ++ctx_.nameCount;
+        ctx_.level1Context = kw::NAME;  // its addition (NAMC) follows one level deeper
         if (ctx_.nameCount == 1) {
             QString name = v;
             name.remove(QLatin1String("(?)"));

@@ -49,9 +49,10 @@ void ImportLog::flush() {
     if (!putInPlace(logPath_, nullptr)) writeFailed_ = true;
 }
 
-bool ImportLog::WriteClosing(const QStringList& ignoredKeywords, const QStringList& tagLines) {
+bool ImportLog::WriteClosing(const QStringList& ignoredKeywords, const QStringList& tagLines,
+                             const QStringList& keptLines) {
     if (isOff() || logPath_.isEmpty()) return false;
-    if (count_ == 0 && ignoredKeywords.isEmpty() && tagLines.isEmpty()) return true;
+    if (count_ == 0 && ignoredKeywords.isEmpty() && tagLines.isEmpty() && keptLines.isEmpty()) return true;
     // The messages of the run are in the log already; a run without messages starts it.
     if (!open_ && count_ == 0 && !create()) return false;
     open_ = true;
@@ -70,6 +71,12 @@ bool ImportLog::WriteClosing(const QStringList& ignoredKeywords, const QStringLi
             writeLine(QString());
             writeLine(t);
         }
+    }
+    if (!keptLines.isEmpty()) {
+        writeLine(QString());
+        writeLine(QStringLiteral("- Ohne eigenes Feld, als Text in den Notizen behalten:"));
+        writeLine(QString());
+        for (const QString& k : keptLines) writeLine(k);
     }
     dirty_ = true;
     flush();

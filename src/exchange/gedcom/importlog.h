@@ -55,7 +55,10 @@ public:
     // nicht beachtet:" and how the unknown underscore tags were treated, each line after an
     // empty line. Nothing when the run logged nothing and has neither; the log is opened for
     // it when no message opened it. False when the log could not be written.
-    bool WriteClosing(const QStringList& ignoredKeywords, const QStringList& tagLines);
+    // `keptLines`: the kinds of facts the tables have no field for, each with its count,
+    // which the run kept as text in the memos.
+    bool WriteClosing(const QStringList& ignoredKeywords, const QStringList& tagLines,
+                      const QStringList& keptLines = {});
 
     // " PNM/PNF=" + husband + "/" + wife of the current union row; empty when both are 0 or
     // the message is about an unused family record.

@@ -6,6 +6,7 @@
 
 #include "common/safefilewriter.h"
 #include "exchange/gedcom/recordroutines.h"
+#include "exchange/gedcom/sharedroutines.h"
 #include "exchange/gedcom/worktables.h"
 #include "common/showmessage.h"
 #include "familydb/children.h"
@@ -131,6 +132,11 @@ bool GedcomImport::personLinkLine(int keyword, int parent, const QString& rest) 
                 logLine(3, QStringLiteral("nicht bereits in VName enthalten"));
                 a->setValue(f::VName, (v + u' ' + vname).trimmed());
             }
+            // The given names hold the prefix in front; that it is one, the memo keeps.
+            if (firstName && !v.isEmpty() && a->value(f::VName).toString().startsWith(v + u' ')) {
+                AppendMemo(u'p', 0, NamePrefixLead + v);
+                keptInNote(QStringLiteral("NPFX: Namenspräfix ohne eigenes Feld, vor den Vornamen und in der Notiz"));
+            }
             return true;
         case kw::SPFX:
             if (firstName && !v.isEmpty() && !containsWord(fname, v)) {
@@ -179,12 +185,7 @@ bool GedcomImport::personLinkLine(int keyword, int parent, const QString& rest) 
         case kw::TYPE: {
             // The type of a further name follows its "Weiterer Name:" line in brackets.
             if (firstName) return true;
-            const QString lower = v.toLower();
-            QString type = v;
-            if (lower == QLatin1String("married")) type = QStringLiteral("verh.");
-            else if (lower == QLatin1String("adopted")) type = QStringLiteral("adopt.");
-            else if (lower == QLatin1String("called")) type = QStringLiteral("gen.");
-            else if (lower == QLatin1String("aka")) type.clear();
+            const QString type = nameTypeWord(v);
             if (!type.isEmpty() && !ctx_.furtherNameGiven.isEmpty()) AppendMemo(u'p', 1, u'(' + type + u')');
             return true;
         }
@@ -243,7 +244,7 @@ bool GedcomImport::personLinkLine(int keyword, int parent, const QString& rest) 
             m->setValue(f::Art, v.left(m->fieldByName(f::Art).size()));
         } else {
             QString text = m->value(f::Text).toString();
-            AppendToText(keyword == kw::CONC ? -1 : 1, keyword == kw::CONC ? rest : v, text);
+            AppendToText(keyword == kw::CONC ? ContinuationMode : 1, keyword == kw::CONC ? rest : v, text);
             m->setValue(f::Text, text.left(m->fieldByName(f::Text).size()));
         }
         m->post();

@@ -3,8 +3,11 @@
 // the person's source list or the union memo's source token.
 #include "exchange/gedcom/gedcomimport.h"
 
+#include "common/charclasses.h"
+#include "common/memomarkup.h"
 #include "common/showmessage.h"
 #include "exchange/gedcom/rtfsources.h"
+#include "exchange/gedcom/sharedroutines.h"
 #include "exchange/gedcom/sourcekeys.h"
 #include "exchange/gedcom/recordroutines.h"
 #include "exchange/gedcom/worktables.h"
@@ -149,26 +152,138 @@ QString GedcomImport::storeSource(const QString& fullText, const QString& keySte
     return r.key;
 }
 
-void GedcomImport::citeForPerson(const QString& key) {
-    if (key.isEmpty() || !personOpen_) return;
-    if (personSources_.contains(u'$')) {
-        // The list has its mark: the key is cited when it stands in it after a blank and
-        // before a blank, a "/" (its pages) or the end. Looked up in place, as every citation
-        // of a person comes here.
-        const QStringView list(personSources_);
-        for (qsizetype at = list.indexOf(key); at >= 0; at = list.indexOf(key, at + 1)) {
-            const qsizetype after = at + key.size();
-            if (at > 0 && list[at - 1] == u' ' && (after == list.size() || list[after] == u' ' || list[after] == u'/'))
-                return;
+namespace {
+
+// The 0-based position of the word `word` in the blank-separated words of `list` after its
+// first "$" (the last such word), -1 when none.
+qsizetype wordAt(const QString& list, const QString& word) {
+    const qsizetype dollar = list.indexOf(u'$');
+    if (dollar < 0 || word.isEmpty()) return -1;
+    for (qsizetype at = list.lastIndexOf(word); at > dollar; at = list.lastIndexOf(word, at - 1)) {
+        const qsizetype after = at + word.size();
+        if (list[at - 1] == u' ' && (after == list.size() || list[after] == u' ')) return at;
+        if (at == 0) break;
+    }
+    return -1;
+}
+
+// The sign of a citation of a person's source list by the structure it stands under.
+QString personSign(int parent) {
+    switch (parent) {
+    case kw::BIRT: return QStringLiteral("*");
+    case kw::CHR:
+    case kw::BAPM: return QStringLiteral("**");
+    case kw::DEAT: return QStringLiteral("+");
+    case kw::CREM:
+    case kw::BURI: return QStringLiteral("++");
+    case kw::NAME: return QStringLiteral("^^");
+    default: return QString();
+    }
+}
+
+}  // namespace
+
+void GedcomImport::cite(int parent, const QString& key) {
+    openCitation_ = {};
+    if (key.isEmpty()) return;
+    if (ctx_.recordKind == kw::FAM) {
+        if (!unionOpen_) return;
+        const bool family = parent == kw::FAM || parent == 0 || parent == kw::Unknown;
+        openCitation_.target = u'e';
+        openCitation_.word = (family ? QString() : QStringLiteral("oo")) + key;
+        MemoSourceToken t = readMemoSourceToken(unionMemo_);
+        openCitation_.own = !t.items.contains(openCitation_.word);
+        if (openCitation_.own) {
+            t.items << openCitation_.word;
+            unionMemo_ = writeMemoSourceToken(t);
         }
-        SetPersonSources(personSources_ + u' ' + key);
         return;
     }
+    if (!personOpen_) return;
+    if (LifePhaseKeywords().contains(parent) && ctx_.memoTarget == u'g') {
+        db::Table* l = db_.LTab;
+        if (lifePhaseFolge_ <= 0 || !l->findKey({ctx_.currentPerson, lifePhaseFolge_})) return;
+        openCitation_.target = u'g';
+        openCitation_.word = QStringLiteral("^") + key;
+        MemoSourceToken t = readMemoSourceToken(l->value(f::Memo).toString());
+        openCitation_.own = !t.items.contains(openCitation_.word);
+        if (openCitation_.own) {
+            t.items << openCitation_.word;
+            l->edit();
+            l->setValue(f::Memo, writeMemoSourceToken(t));
+            l->post();
+        }
+        return;
+    }
+    openCitation_.target = u'p';
+    openCitation_.word = personSign(parent) + key;
     QString list = personSources_;
     if (!list.contains(u'$')) list += u'$';
-    const QString token = u' ' + key;
-    if ((list + u' ').contains(token + u' ') || list.contains(token + u'/')) return;
-    SetPersonSources(list + token);
+    openCitation_.own = wordAt(list, openCitation_.word) < 0;
+    if (openCitation_.own) list += u' ' + openCitation_.word;
+    if (list != personSources_) SetPersonSources(list);
+}
+
+void GedcomImport::citeLocation(const QString& location) {
+    if (openCitation_.word.isEmpty() || location.isEmpty()) return;
+    if ((openCitation_.word + u'/').contains(u'/' + location + u'/')) return;  // said before
+    const QString word = openCitation_.word + u'/' + location;
+    const auto replaceItem = [&](QStringList& items) {
+        const qsizetype at = openCitation_.own ? items.lastIndexOf(openCitation_.word) : -1;
+        if (items.contains(word)) {
+            if (at >= 0) items.removeAt(at);
+        } else if (at >= 0) {
+            items[at] = word;
+        } else {
+            items << word;
+        }
+    };
+    switch (openCitation_.target.unicode()) {
+    case 'e': {
+        if (!unionOpen_) return;
+        // A location that a token cannot hold after its "/" (it begins with no letter or
+        // digit) stays in the memo beside the citation.
+        if (!textclass::isLetterOrDigit(location.front())) {
+            AppendMemo(u'e', 1, u'(' + openCitation_.word + u'/' + decodeSourceLocation(location) + u')');
+            return;
+        }
+        MemoSourceToken t = readMemoSourceToken(unionMemo_);
+        replaceItem(t.items);
+        unionMemo_ = writeMemoSourceToken(t);
+        break;
+    }
+    case 'g': {
+        db::Table* l = db_.LTab;
+        if (!personOpen_ || lifePhaseFolge_ <= 0 || !l->findKey({ctx_.currentPerson, lifePhaseFolge_})) return;
+        if (!textclass::isLetterOrDigit(location.front())) {
+            AppendMemo(u'g', 1, u'(' + openCitation_.word + u'/' + decodeSourceLocation(location) + u')');
+            return;
+        }
+        MemoSourceToken t = readMemoSourceToken(l->value(f::Memo).toString());
+        replaceItem(t.items);
+        l->edit();
+        l->setValue(f::Memo, writeMemoSourceToken(t));
+        l->post();
+        break;
+    }
+    case 'p': {
+        if (!personOpen_) return;
+        QString list = personSources_;
+        const qsizetype at = openCitation_.own ? wordAt(list, openCitation_.word) : -1;
+        if (wordAt(list, word) >= 0) {
+            if (at >= 0) list.remove(at - 1, openCitation_.word.size() + 1);
+        } else if (at >= 0) {
+            list.replace(at, openCitation_.word.size(), word);
+        } else {
+            list += u' ' + word;
+        }
+        SetPersonSources(list);
+        break;
+    }
+    default: return;
+    }
+    openCitation_.word = word;
+    openCitation_.own = true;
 }
 
 // The person's source list; what does not fit into the field goes as a marked passage to
@@ -176,24 +291,6 @@ void GedcomImport::citeForPerson(const QString& key) {
 void GedcomImport::SetPersonSources(const QString& list) {
     personSources_ = list;
     db_.ATab->setValue(f::Quellen, FitPersonSources(list, personMemo_));
-}
-
-// The union memo's first line holds its source token between "/".
-void GedcomImport::citeForUnion(const QString& key) {
-    if (key.isEmpty() || !unionOpen_) return;
-    const qsizetype nl = unionMemo_.indexOf(QLatin1String("\r\n"));
-    QString first = nl < 0 ? unionMemo_ : unionMemo_.left(nl);
-    const QString rest = nl < 0 ? QString() : unionMemo_.mid(nl + 2);
-    const QString item = QStringLiteral("oo") + key;
-    if (first.startsWith(u'/') && first.indexOf(u'/', 1) > 0) {
-        const qsizetype close = first.indexOf(u'/', 1);
-        QString token = first.mid(1, close - 1);
-        if (!(token.split(u' ').contains(item))) token = (token + u' ' + item).trimmed();
-        first = u'/' + token + u'/' + first.mid(close + 1);
-        unionMemo_ = rest.isEmpty() ? first : first + QStringLiteral("\r\n") + rest;
-    } else {
-        unionMemo_ = u'/' + item + u'/' + (unionMemo_.isEmpty() ? QString() : QStringLiteral("\r\n") + unionMemo_);
-    }
 }
 
 // ---------------------------------------------------------------- RTF source documents
@@ -347,7 +444,7 @@ bool GedcomImport::rtfCitationDetail(int keyword, const QString& item, bool pers
     const QChar target = person ? (ctx_.memoTarget == u'g' ? u'g' : u'p') : u'e';
     if (keyword == kw::PAGE || keyword == kw::DATE) AppendMemo(target, 1, u'(' + ref + u'/' + item + u')');
     else if (keyword == kw::TEXT) AppendMemo(target, 0, u'/' + ref + QStringLiteral("/: ") + item);
-    else AppendMemo(target, keyword == kw::CONC ? -1 : 0, item);
+    else AppendMemo(target, keyword == kw::CONC ? ContinuationMode : BlankLineMode, item);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/coordinates.h"
 #include "common/dates.h"
+#include "common/memomarkup.h"
 #include "common/textroutines.h"
 #include "familydb/datalists.h"
 #include "familydb/familydatabase.h"
@@ -37,11 +38,17 @@ QString ExtractXref(QStringView line) {
 }
 
 void AppendToText(int mode, const QString& text, QString& target, const QString& separator) {
-    if (text.trimmed().isEmpty()) {
-        // An empty continuation line is an empty line of the text (a paragraph's end).
-        if (mode == BlankLineMode && !target.isEmpty()) target.append(separator);
+    if (mode == ContinuationMode) {
+        target += text;
         return;
     }
+    if (mode == BlankLineMode) {
+        // An empty continuation line is an empty line of the text (a paragraph's end).
+        if (!target.isEmpty()) target.append(separator);
+        target += text;
+        return;
+    }
+    if (text.trimmed().isEmpty()) return;
     if (target.isEmpty()) {
         target = text;
         return;
@@ -58,8 +65,7 @@ void AppendToText(int mode, const QString& text, QString& target, const QString&
         return;
     }
     switch (mode) {
-    case 0:
-    case BlankLineMode: target.append(separator).append(text); break;
+    case 0: target.append(separator).append(text); break;
     case 1: target.append(u' ').append(text); break;
     case -2:
         while (!target.isEmpty() && (target.back() == u' ' || target.back() == u'\r' || target.back() == u'\n'))
@@ -227,24 +233,14 @@ QString NormalisePage(const QString& value) {
         rest = rest.mid(7);
     }
     rest = rest.trimmed();
-    rest.replace(QLatin1String("/ "), QLatin1String("/"));
-    rest.replace(QLatin1String(" /"), QLatin1String("/"));
-    rest.replace(QLatin1String(", "), QLatin1String("/"));
-    rest.replace(QLatin1String(". "), QLatin1String("."));
-    rest.replace(u' ', u'_');
-    rest.replace(u',', u'/');
-    if (rest.contains(u'(')) {
-        rest.replace(u'(', u'/');
-        rest.replace(u')', u'/');
-    }
-    while (rest.contains(QLatin1String("//"))) rest.replace(QLatin1String("//"), QLatin1String("/"));
-    if (rest.endsWith(u'/')) rest.chop(1);
-    // A day's, a month's or a year's date (a citation's DATE as the import keeps it and the
-    // export writes it back) is no page number.
+    // The page text stays as the file wrote it, in the form a location holds it (blanks as
+    // "_", ", " as "/", the other characters of references as look-alikes); only a bare
+    // number gets "S." in front. A day's, a month's or a year's date (a citation's DATE as
+    // the import keeps it and the export writes it back) is no page number.
     static const QRegularExpression dayDate(
         QStringLiteral("^(?:\\d{1,2}\\.\\d{1,2}\\.\\d{3,4}(?!\\d)|\\d{1,2}\\.\\d{4}(?![\\d.])|\\d{4}$)"));
     if (!rest.isEmpty() && rest.at(0).isDigit() && !dayDate.match(rest).hasMatch()) rest.prepend(QLatin1String("S."));
-    return prefix + rest;
+    return prefix + encodeSourceLocation(rest);
 }
 
 QString DropRepeatedFurtherNames(const QString& memo, const QStringList& names) {

@@ -42,7 +42,12 @@ QString ExtractXref(QStringView line);
 // loses it and the text follows directly. An empty target takes the text; a text that is
 // empty after trimming changes nothing, except in BlankLineMode (a CONT line): as mode 0, and
 // an empty text is an empty line of a target that has text.
+// The two modes of GEDCOM's own line breaks take the text as the file wrote it, without the
+// numbering and hyphen rules of typed memo lines ("Karl-" and "Heinz" on two CONT lines stay
+// two lines; a CONC "2.)" continues the line): BlankLineMode (CONT) starts a new line, also
+// for an empty text, and ContinuationMode (CONC) appends the text directly, blanks included.
 inline constexpr int BlankLineMode = 2;
+inline constexpr int ContinuationMode = 3;
 void AppendToText(int mode, const QString& text, QString& target,
                   const QString& separator = QStringLiteral("\r\n"));
 
@@ -94,7 +99,8 @@ QString DisarmAttachments(const QString& text, QStringList* refused);
 // replacing the passages a former list left there.
 QString FitPersonSources(const QString& list, QString& memo);
 
-// The short form of a page reference: "12, 15" gives "S.12/15", "Bd. 3, S. 12" "Bd.3/S.12".
+// A PAGE value as the location of a source reference, its text kept whole
+// (encodeSourceLocation): "12, 15" gives "S.12/15", "Bd. 3, S. 12" "Bd._3/S._12".
 QString NormalisePage(const QString& value);
 
 // The memo without the "Weiterer Name:" lines the NAME lines gave (`names`, in their order)

@@ -6,6 +6,7 @@
 #include "common/memomarkup.h"
 #include "common/rtftext.h"
 #include "common/textroutines.h"
+#include "familydb/deathrecord.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
@@ -68,11 +69,19 @@ double personDateValue(const QString& stored, const QString& qualifier) {
     return dateValue(DateKeyToDisplay(stored), qualifier);
 }
 
-// "lebte" for a person who died, was buried, or was born or baptised before 1900.
+// "lebte" for a person who died or was buried (with a date or without one), or was born or
+// baptised before 1900.
 QString livingWord(const phrases::PersonData& p) {
     const double birth = personDateValue(p.GebDat, p.GD);
     const double baptism = personDateValue(p.TaufDat, p.TD);
-    const bool past = personDateValue(p.SterDat, p.SD) > 0 || personDateValue(p.BestDat, p.BD) > 0 ||
+    const bool died = familydb::recordsDeath([&p](const QString& name) {
+        for (const auto& [field, value] : {std::pair{&f::SterDat, &p.SterDat}, {&f::SD, &p.SD}, {&f::SterOrt, &p.SterOrt},
+                                           {&f::BestDat, &p.BestDat}, {&f::BD, &p.BD}, {&f::BestOrt, &p.BestOrt},
+                                           {&f::TodesUrs, &p.TodesUrs}})
+            if (*field == name) return *value;
+        return QString();
+    });
+    const bool past = died || personDateValue(p.SterDat, p.SD) > 0 || personDateValue(p.BestDat, p.BD) > 0 ||
                       (birth > 0 && birth < 1900) || (baptism > 0 && baptism < 1900);
     return past ? QStringLiteral("lebte") : QStringLiteral("lebt");
 }

@@ -11,6 +11,7 @@
 #include "reports/sources/sourceoptions.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 
 namespace reports::sources {
 
@@ -137,13 +138,23 @@ QString GedcomSources::SourceEntryToGedcom(int level, const QString& keyIn, cons
                          ident + QStringLiteral("@");
     if (write) put(line);
     QString loc = location.trimmed();
-    if (loc.isEmpty() || !explicitText.isEmpty()) return line;
-    if (loc.startsWith(u'/')) loc.remove(0, 1);
-    loc.replace(u'/', QStringLiteral(", "));
-    loc.replace(u'_', u' ');
-    const QString page = QString::number(level + 1) + QStringLiteral(" PAGE ") + loc;
-    if (write) put(page);
-    return line + QStringLiteral("\r\n") + page;
+    QString result = line;
+    if (!loc.isEmpty() && explicitText.isEmpty()) {
+        if (loc.startsWith(u'/')) loc.remove(0, 1);
+        loc = decodeSourceLocation(loc);
+        const QString page = QString::number(level + 1) + QStringLiteral(" PAGE ") + loc;
+        if (write) put(page);
+        result += QStringLiteral("\r\n") + page;
+    }
+    // The passage the record quotes from the source, with its first citation of the source.
+    if (write && citationText && entry.isEmpty() && explicitText.isEmpty()) {
+        const QString quoted = citationText(key);
+        if (!quoted.isEmpty()) {
+            put(QString::number(level + 1) + QStringLiteral(" DATA"));
+            WriteContinuedText(quoted, QString::number(level + 2) + QStringLiteral(" TEXT "));
+        }
+    }
+    return result;
 }
 
 QString GedcomSources::SplitSourceTextBySigns(const QString& freeText, const QString& signs) {
@@ -195,6 +206,30 @@ void GedcomSources::WriteContinuedText(const QString& text, const QString& head)
     }
 }
 
+namespace {
+
+// Whether a reference is one of `signs` (see SourceListToGedcom).
+bool signSelected(const QString& signs, const SourceRef& r) {
+    const QChar sign = EventSignChar(r.eventKind);
+    for (qsizetype i = 0; i < signs.size(); ++i) {
+        const bool doubled = i + 1 < signs.size() && signs[i + 1] == signs[i] && signs[i] != u'o' && signs[i] != u' ';
+        if (signs[i] == sign && (sign == u'o' || sign == u' ' || doubled == (r.signCount >= 2))) return true;
+        if (doubled) ++i;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool GedcomSources::selectsReferences(const QString& text, const QString& signs) {
+    const qsizetype dollar = text.indexOf(u'$');
+    if (!SplitSourceTextBySigns((dollar < 0 ? text : text.left(dollar)).trimmed(), signs).isEmpty()) return true;
+    if (dollar < 0) return false;
+    for (const SourceRef& r : SourceReferences(CutAtAmpersand(text, false)))
+        if (signSelected(signs, r) && !IsSpecialSourceKey(r.key) && (r.numeric || !r.keyWithWord)) return true;
+    return false;
+}
+
 void GedcomSources::SourceListToGedcom(int level, const QString& text, const QString& signs) {
     if (!options_.checked(opt::SOURBox)) return;
     const qsizetype dollar = text.indexOf(u'$');
@@ -203,8 +238,13 @@ void GedcomSources::SourceListToGedcom(int level, const QString& text, const QSt
     if (!kept.isEmpty()) WriteContinuedText(kept, QString::number(level) + QStringLiteral(" SOUR "));
     if (dollar < 0) return;
     const QString work = CutAtAmpersand(text, false);
+    const auto selected = [&signs](const SourceRef& r) { return signSelected(signs, r); };
+    QSet<QString> written;
     for (const SourceRef& r : SourceReferences(work)) {
-        if (!signs.contains(EventSignChar(r.eventKind)) || IsSpecialSourceKey(r.key)) continue;
+        if (!selected(r) || IsSpecialSourceKey(r.key)) continue;
+        const QString reference = r.key + u'\x1f' + r.entry + u'\x1f' + r.location;
+        if (written.contains(reference)) continue;
+        written.insert(reference);
         if (r.numeric) SourceEntryToGedcom(level, r.key, r.entry, QString(), QString(), r.squareBrackets, true);
         else if (!r.keyWithWord) SourceEntryToGedcom(level, r.word, QString(), r.location, QString(), r.squareBrackets, true);
     }

@@ -43,7 +43,12 @@ public:
                                 const QString& explicitText, bool squareBrackets, bool write);
     // The source lines of the references of a source text whose event sign is in `signs`
     // (blank, "*", "o", "+", "^"); the free text before "$" is written for the signs too.
+    // A sign written twice in `signs` ("**") selects the references whose word doubles it,
+    // a single one ("*") those that do not ("o" takes both); a reference met twice is
+    // written once.
     void SourceListToGedcom(int level, const QString& text, const QString& signs);
+    // Whether SourceListToGedcom would write anything of the text for these signs.
+    static bool selectsReferences(const QString& text, const QString& signs);
     // The entries of the "B_" and "X_" special files the text references, as level-1 notes.
     void SpecialFileToGedcom(const QString& text);
     // Writes a text as lines headed `head` ("1 SOUR "), at most 92 characters, continued by
@@ -60,6 +65,9 @@ public:
     int counter() const { return counter_; }
 
     std::function<void(const QString& line)> writeLine;
+    // The text a record quotes from the source of `key` (once: the writer answers it for the
+    // first citation of the key and empty after); written as the citation's DATA TEXT.
+    std::function<QString(const QString& key)> citationText;
     std::function<void(int level, const QString& text)> writeNote;
     // Receives a source memo with "~~" media references when media files are copied.
     std::function<void(const QString& text)> exportMediaFiles;

@@ -35,12 +35,7 @@ bool identChar(QChar c) {
 }
 
 // The printed location: "/" as ", " and "_" as a blank.
-QString printedLocation(const QString& location) {
-    QString s = location;
-    s.replace(u'/', QStringLiteral(", "));
-    s.replace(u'_', u' ');
-    return Esc(s);
-}
+QString printedLocation(const QString& location) { return Esc(decodeSourceLocation(location)); }
 
 QString bracketed(const QString& entry, bool square) {
     return square ? QStringLiteral("[") + entry + QStringLiteral("]") : QStringLiteral("(") + entry + QStringLiteral(")");
@@ -125,8 +120,10 @@ QList<SourceRef> SourceReferences(const QString& text) {
                 // A plain key word: the location follows its first "/".
                 QString word = text.mid(p.position - 1, p.nextPosition - p.position);
                 while (!word.isEmpty() && (word[0] == u'*' || word[0] == u'o' || word[0] == u'+' || word[0] == u'^') &&
-                       p.hasEventSign)
+                       p.hasEventSign) {
                     word.remove(0, 1);
+                    ++r.signCount;
+                }
                 const qsizetype slash = IsWebAddress(word) ? -1 : word.indexOf(u'/');
                 r.word = slash >= 0 ? word.left(slash) : word;
                 r.location = slash >= 0 ? word.mid(slash) : QString();

@@ -57,6 +57,10 @@ struct SourceRef {
     bool numeric = false;     // an entry of digits: a source-file entry
     bool keyWithWord = false; // a key before a bracket whose entry is a word (no note)
     int eventKind = 0;        // 0 none, 1 birth, 2 marriage, 3 death, 4 burial
+    // How many sign characters the word begins with: the GEDCOM import writes the second
+    // event of a pair with the sign doubled ("**" baptism, "++" burial, "^^" the name),
+    // which every other reader takes for the sign itself.
+    int signCount = 0;
     int endPosition = 0;      // 1-based position of the separator after the word
 };
 // The references of a source text after its first "$".
