@@ -55,16 +55,22 @@ using reports::phrases::PersonFields;
 // ------------------------------------------------------------------ options
 
 bool SiteOptionSource::checked(const QString& id) const {
+    if (const auto kept = checks_.constFind(id); kept != checks_.constEnd())
+        return kept.value();
     const auto it = window_.checks.constFind(id);
-    return it != window_.checks.constEnd() ? it.value() : settings_.checked(id);
+    return checks_.insert(id, it != window_.checks.constEnd() ? it.value() : settings_.checked(id)).value();
 }
 int SiteOptionSource::number(const QString& id) const {
+    if (const auto kept = numbers_.constFind(id); kept != numbers_.constEnd())
+        return kept.value();
     const auto it = window_.numbers.constFind(id);
-    return it != window_.numbers.constEnd() ? it.value() : settings_.number(id);
+    return numbers_.insert(id, it != window_.numbers.constEnd() ? it.value() : settings_.number(id)).value();
 }
 QString SiteOptionSource::text(const QString& id) const {
+    if (const auto kept = texts_.constFind(id); kept != texts_.constEnd())
+        return kept.value();
     const auto it = window_.texts.constFind(id);
-    return it != window_.texts.constEnd() ? it.value() : settings_.text(id);
+    return texts_.insert(id, it != window_.texts.constEnd() ? it.value() : settings_.text(id)).value();
 }
 
 namespace {

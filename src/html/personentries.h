@@ -32,7 +32,10 @@ struct HtmlSettings;
 class TreeRegisters;
 
 // The options a site's pages read: the export window's controls where the window has the
-// option, the settings dialog's otherwise.
+// option, the settings dialog's otherwise. The run changes its options before it makes its
+// sources and puts them back after its pages, so each option is read from the window and the
+// settings once and kept as a plain value: the page builders ask for the same options for
+// every person.
 class SiteOptionSource : public familydb::OptionSource {
 public:
     SiteOptionSource(const HtmlSettings& window, const familydb::OptionSource& settings)
@@ -44,6 +47,9 @@ public:
 private:
     const HtmlSettings& window_;
     const familydb::OptionSource& settings_;
+    mutable QHash<QString, bool> checks_;
+    mutable QHash<QString, int> numbers_;
+    mutable QHash<QString, QString> texts_;
 };
 
 // Read-only cursors kept for a run, by table and index ("table|index").
