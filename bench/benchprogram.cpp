@@ -1,9 +1,12 @@
 #include "benchprogram.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
 #include <map>
 #include <string>
+#include <unistd.h>
 
 namespace benchprogram {
 
@@ -31,7 +34,51 @@ int listPrograms(const char* self) {
 
 Registration::Registration(const char* name, Entry entry) { programs().emplace(name, entry); }
 
+namespace {
+
+std::atomic<long long> syncs{0};
+
+// The C library's function of that name, found behind this program's own.
+template <typename Function>
+Function next(const char* name) {
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+long long syncCalls() { return syncs.load(); }
+
 }  // namespace benchprogram
+
+// The program's own definitions come first for every library it loads (SQLite calls
+// fdatasync through the dynamic linker), so each sync of the process passes here.
+extern "C" {
+
+int fsync(int fd) {
+    ++benchprogram::syncs;
+    static const auto real = benchprogram::next<int (*)(int)>("fsync");
+    return real(fd);
+}
+
+int fdatasync(int fd) {
+    ++benchprogram::syncs;
+    static const auto real = benchprogram::next<int (*)(int)>("fdatasync");
+    return real(fd);
+}
+
+int syncfs(int fd) noexcept {
+    ++benchprogram::syncs;
+    static const auto real = benchprogram::next<int (*)(int)>("syncfs");
+    return real(fd);
+}
+
+void sync() noexcept {
+    ++benchprogram::syncs;
+    static const auto real = benchprogram::next<void (*)()>("sync");
+    real();
+}
+
+}  // extern "C"
 
 int main(int argc, char** argv) {
     using namespace benchprogram;

@@ -14,6 +14,11 @@ namespace benchprogram {
 
 using Entry = int (*)(int argc, char** argv);
 
+// The calls that make file contents durable (fsync, fdatasync, syncfs, sync) this process
+// made so far, whoever made them: the table layer, SQLite, Qt. The bench program stands in
+// front of the C library's functions and counts each call before it passes it on.
+long long syncCalls();
+
 struct Registration {
     Registration(const char* name, Entry entry);
 };

@@ -1,14 +1,19 @@
 // Imports a GEDCOM file into a new database folder and prints the counts of persons, unions
-// and parent links, the wall time of each pass and of the final treatment, and the peak
-// memory.
-//   build/bench/gedcomimport_bench some.ged new-database-folder [--family-mode 0|1|2] [--no-baseline]
-// The folder must not hold a database yet; it is created and kept, with the run's own
-// settings folder "bench-home" (HOME and the XDG folders point there). Then the baseline
+// and parent links, the wall time of each pass and of the final treatment, the processor
+// time, the syncs of the run, the peak memory and the digest of every table afterwards.
+//   build/bench/gedcomimport_bench some.ged new-database-folder [--family-mode 0|1|2]
+//       [--place-mode 0|1|2] [--no-baseline]
+// The folder must not hold a database yet; it is created as a new user's account has it (the
+// main tables and the empty lookup tables, so that places are registered in Orte.db) and
+// kept, with the run's own settings folder "bench-home" (HOME and the XDG folders point
+// there). The import runs as the exchange window runs it, with the window's options (those a
+// new user's settings give; --family-mode and --place-mode choose others). Then the baseline
 // (gedcomrawbaseline.h) parses the same file and inserts the same kinds of rows with raw
 // SQLite into "raw-baseline.sqlite" in that folder, and the ratio of the two is printed.
 #include "benchuser.h"
 #include "gedcomrawbaseline.h"
-#include "checks/marriagechecks.h"
+#include "importbench.h"
+#include "tabledigest.h"
 #include "exchange/gedcom/gedcomimport.h"
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
@@ -46,7 +51,6 @@ int benchMain(int argc, char** argv) {
     }
     BenchUser user(true);
     ui::setInteraction(&user);
-    const QString file = QFileInfo(args[1]).absoluteFilePath();
     const QString folder = QDir(args[2]).absolutePath() + u'/';
     if (QFileInfo::exists(folder + familydb::tables::Ahnen)) {
         std::fprintf(stderr, "%s holds a database already\n", qPrintable(folder));
@@ -54,46 +58,24 @@ int benchMain(int argc, char** argv) {
     }
     QDir().mkpath(folder);
     exchange::gedcom::ImportOptions options;
-    for (int i = 3; i + 1 < args.size(); ++i)
+    for (int i = 3; i + 1 < args.size(); ++i) {
         if (args[i] == QStringLiteral("--family-mode"))
             options.FamGrp = static_cast<exchange::gedcom::FamilyMode>(qBound(0, args[i + 1].toInt(), 2));
+        if (args[i] == QStringLiteral("--place-mode"))
+            options.OrtTabGroup = static_cast<exchange::gedcom::PlaceMode>(qBound(0, args[i + 1].toInt(), 2));
+    }
 
+    importbench::createNewAccountDatabase(folder);
+    // A copy of the file beside the database: the run's message log goes beside the file.
+    const QString runFolder = folder + QStringLiteral("gedcom/");
+    QDir().mkpath(runFolder);
+    const QString file = importbench::copyInto(QFileInfo(args[1]).absoluteFilePath(), runFolder);
     familydb::OptionValues optionValues;
     familydb::FamilyDatabase database;
-    database.state().DatabaseDir = folder;
-    database.state().LookupDir = folder;
-    database.setOptions(&optionValues);
-    database.CreateMainTables(folder);
-    QString failures;
-    if (!database.OpenDBank(failures)) {
-        std::fprintf(stderr, "database did not open: %s\n", qPrintable(failures));
+    if (!importbench::openFolder(database, folder, optionValues))
         return 1;
-    }
-    // Processor time as well: on a machine shared with other work the wall time says little.
-    const auto cpuSeconds = [] {
-        rusage u{};
-        getrusage(RUSAGE_SELF, &u);
-        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-    };
-    const double cpuStart = cpuSeconds();
-    QElapsedTimer total;
-    total.start();
-    exchange::gedcom::GedcomImport run(database, options);
-    // The stem question of the window has a fixed answer here.
-    run.setSourceStem(QStringLiteral("Q"));
-    // The final treatment as the exchange window runs it: the parents' missing marriages too.
-    qint64 parentMarriagesMs = 0;
-    run.setParentMarriageCheck([&database, &parentMarriagesMs](int firstPN, const QString& text, QString& list) {
-        QElapsedTimer clock;
-        clock.start();
-        const checks::ParentMarriageResult r = checks::CreateMissingParentMarriages(database, firstPN, text, false);
-        parentMarriagesMs = clock.elapsed();
-        list = r.errorFile;
-        return r.created;
-    });
-    const bool ok = run.GedComImp(file);
-    const qint64 wall = total.elapsed();
-    const double cpuImport = cpuSeconds() - cpuStart;
+    const importbench::ImportFigures run = importbench::importLikeTheWindow(database, file, options, false);
+    const bool ok = run.ok;
 
     namespace f = familydb::fields;
     int persons = 0, links = 0;
@@ -109,12 +91,11 @@ int benchMain(int argc, char** argv) {
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%s: %s\n", qPrintable(QFileInfo(file).fileName()), ok ? "imported" : "NOT imported");
     std::printf("persons %d, unions %d, persons with parents %d, log messages %d\n", persons, unions, links,
-                run.log().count());
-    std::printf("parents' marriages created %d (%.2f s of the final treatment)\n", run.parentMarriagesCreated(),
-                parentMarriagesMs / 1000.0);
-    std::printf("pass 1 %.2f s, pass 2 %.2f s, final treatment %.2f s, total %.2f s\n", run.timings().pass1 / 1000.0,
-                run.timings().pass2 / 1000.0, run.timings().finish / 1000.0, wall / 1000.0);
-    std::printf("peak memory %ld MB, processor time %.2f s\n", usage.ru_maxrss / 1024, cpuImport);
+                run.logMessages);
+    std::printf("pass 1 %.2f s, pass 2 %.2f s, final treatment %.2f s, total %.2f s\n", run.passes.pass1 / 1000.0,
+                run.passes.pass2 / 1000.0, run.passes.finish / 1000.0, run.wall);
+    std::printf("peak memory %ld MB, processor time %.2f s, syncs %lld\n", usage.ru_maxrss / 1024, run.processor,
+                run.syncs);
     int phases = 0, media = 0;
     database.LTab->cancelRange();
     phases = database.LTab->recordCount();
@@ -124,18 +105,25 @@ int benchMain(int argc, char** argv) {
     if (!args.contains(QStringLiteral("--no-baseline"))) {
         QElapsedTimer raw;
         raw.start();
-        const double cpuRawStart = cpuSeconds();
+        const double cpuRawStart = importbench::processorSeconds();
         const rawbaseline::Result b = rawbaseline::run(file, folder + QStringLiteral("raw-baseline.sqlite"));
         const qint64 rawWall = raw.elapsed();
-        const double cpuRaw = cpuSeconds() - cpuRawStart;
+        const double cpuRaw = importbench::processorSeconds() - cpuRawStart;
         std::printf("raw SQLite baseline: persons %d, unions %d, persons with parents %d, life phases %d, media rows %d\n",
                     b.persons, b.unions, b.links, b.phases, b.media);
         std::printf("raw SQLite baseline: parse %.2f s, insert %.2f s, total %.2f s; import / baseline %.2fx\n",
                     b.parseMs / 1000.0, b.insertMs / 1000.0, rawWall / 1000.0,
-                    rawWall > 0 ? double(wall) / double(rawWall) : 0.0);
+                    rawWall > 0 ? run.wall * 1000.0 / double(rawWall) : 0.0);
         std::printf("raw SQLite baseline: processor time %.2f s; import / baseline %.2fx\n", cpuRaw,
-                    cpuRaw > 0 ? cpuImport / cpuRaw : 0.0);
+                    cpuRaw > 0 ? run.processor / cpuRaw : 0.0);
     }
+    database.CloseDBank();
+    std::printf("digest of the tables:\n");
+    tabledigest::print(tabledigest::digestFolder(folder));
+    std::printf("  message log: %s\n",
+                tabledigest::fileDigest(runFolder + QStringLiteral("GCMeldungen_") + QFileInfo(file).fileName() +
+                                        QStringLiteral(".txt"))
+                    .constData());
     ui::setInteraction(nullptr);
     return ok ? 0 : 1;
 }

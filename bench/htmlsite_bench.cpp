@@ -156,15 +156,7 @@ SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString
         numbering.drop();
     }
     html::ThemeBook themes;
-    html::SiteRunRequest request;
-    // The program's own templates (the visitor's instructions) as a user's installation has them.
-    request.window = html::DefaultHtmlSettings(QCoreApplication::applicationDirPath() + QStringLiteral("/../data/"), folder,
-                                               QStringLiteral("Familien"));
-    request.window.texts[QStringLiteral("PathEdit")] = out;
-    request.window.texts[QStringLiteral("TitEdit")] = QStringLiteral("Familien");
-    request.theme = theme;
-    request.resultTablePath = resultPath;
-    request.headerFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/../data/AF_Texte/Header/");
+    html::SiteRunRequest request = sitebench::defaultSiteRequest(folder, out, theme, resultPath);
     if (notes) {
         request.window.checks[QStringLiteral("mHtmNotes")] = true;
         einst.setChecked(QStringLiteral("mDOC"), true);

@@ -16,13 +16,14 @@
 // before and after (it must stay). A picture of the screen after the import goes to
 // <folder>/importwindow-done.png.
 
-#include "checks/marriagechecks.h"
 #include "exchange/gedcom/gedcomimport.h"
 #include "exchange/tfdexch.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/paths.h"
 #include "freshaccount.h"
+#include "importbench.h"
+#include "importwindow.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/tforma.h"
@@ -51,66 +52,21 @@ namespace {
 
 namespace f = familydb::fields;
 
-// Opens the GEDCOM file when asked; declines the listings and the renumbering.
-class ImportUser : public ScreenUser {
-public:
-    QString gedcom;
-    bool askYesNo(const QString& text, ui::QuestionKind kind, const QString& caption) override {
-        if (text.contains(QStringLiteral("Tabelle der importierten Personen")) ||
-            text.contains(QStringLiteral("Möchten Sie sie auslisten?")) ||
-            text.contains(QStringLiteral("jetzt nummeriert werden?"))) {
-            std::printf("question: %s -> Nein\n", qPrintable(oneLine(text)));
-            return false;
-        }
-        return ScreenUser::askYesNo(text, kind, caption);
-    }
-    QString chooseOpenFile(const ui::FileChoice& choice) override {
-        std::printf("open dialog: %s -> %s\n", qPrintable(choice.title), qPrintable(gedcom));
-        return gedcom;
-    }
-};
-
 double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
 
-double processorSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-struct Timing {
-    double wall = 0, processor = 0;
-    int persons = 0;
-};
-
 // The import service and the window's final treatment over a new database folder.
-Timing importWithoutWindow(const QString& folder, const QString& file, const exchange::gedcom::ImportOptions& options,
-                           const familydb::OptionSource& settings) {
+importbench::ImportFigures importWithoutWindow(const QString& folder, const QString& file,
+                                               const exchange::gedcom::ImportOptions& options,
+                                               const familydb::OptionSource& settings) {
     QDir().mkpath(folder);
+    familydb::FamilyDatabase maker;
+    maker.CreateMainTables(folder);
     familydb::FamilyDatabase database;
-    database.state().DatabaseDir = folder;
-    database.state().LookupDir = folder;
-    database.setOptions(&settings);
-    database.CreateMainTables(folder);
-    QString failures;
-    Timing t;
-    if (!database.OpenDBank(failures)) {
-        std::printf("FAILED: the database without window did not open: %s\n", qPrintable(failures));
-        return t;
+    if (!importbench::openFolder(database, folder, settings)) {
+        std::printf("FAILED: the database without window did not open\n");
+        return {};
     }
-    const double cpu = processorSeconds();
-    QElapsedTimer clock;
-    clock.start();
-    exchange::gedcom::GedcomImport run(database, options);
-    run.setSourceStem(QStringLiteral("Q"));
-    run.setParentMarriageCheck([&database](int firstPN, const QString& text, QString& list) {
-        const checks::ParentMarriageResult r = checks::CreateMissingParentMarriages(database, firstPN, text, false);
-        list = r.errorFile;
-        return r.created;
-    });
-    if (run.GedComImp(file) && !run.aborted()) checks::CheckImportedMarriages(database, run.firstNewEN());
-    t.wall = seconds(clock);
-    t.processor = processorSeconds() - cpu;
+    importbench::ImportFigures t = importbench::importLikeTheWindow(database, file, options);
     database.ATab->cancelRange();
     t.persons = database.ATab->recordCount();
     database.CloseDBank();
@@ -131,7 +87,7 @@ int benchMain(int argc, char** argv) {
     }
     const QString outDir = QDir(args[1]).absolutePath() + u'/';
     QDir().mkpath(outDir);
-    ImportUser user;
+    importwindow::ImportUser user;
     // The file as a user keeps it: a copy in the home folder.
     user.gedcom = account.home.path() + u'/' + QFileInfo(args[2]).fileName();
     QFile::copy(args[2], user.gedcom);
@@ -143,24 +99,16 @@ int benchMain(int argc, char** argv) {
     QTimer::singleShot(300, [&] {
         const auto finish = [&](int code) {
             exitCode = code;
-            main->CloseDBank();
-            ui::setInteraction(previous);
-            DestroyProgramWindows();
-            familydb::removeProcessTempDir();
+            importwindow::closeProgram(*main, previous);
             app.exit(code);
         };
-        QAction* menu = main->findChild<QAction*>(QStringLiteral("Datenaustausch1"));
-        if (!main->database().isDatabaseOpen() || !menu || !menu->isEnabled()) {
-            std::printf("FAILED: no database or no menu item Datenaustausch1\n");
+        TFDExch* exch = importwindow::openExchangeWindow(*main);
+        if (!exch) {
             finish(1);
             return;
         }
-        menu->trigger();
-        TFDExch* exch = programWindows().FDExch;
-        exch->onTagPause = [exch] { QTimer::singleShot(300, [exch] { exch->BitBtn1->click(); }); };
-        exch->PageControl1->setCurrentIndex(0);
 
-        const Timing lean = importWithoutWindow(account.home.path() + QStringLiteral("/ohne-fenster/"), user.gedcom,
+        const importbench::ImportFigures lean = importWithoutWindow(account.home.path() + QStringLiteral("/ohne-fenster/"), user.gedcom,
                                                 exch->importOptions(), main->database().options());
         std::printf("without window: %d persons in %.2f s (processor %.2f s)\n", lean.persons, lean.wall,
                     lean.processor);
@@ -179,12 +127,12 @@ int benchMain(int argc, char** argv) {
         }
 
         const int before = main->ATab->recordCount();
-        const double cpu = processorSeconds();
+        const double cpu = importbench::processorSeconds();
         QElapsedTimer clock;
         clock.start();
         exch->GedComImpBtn->click();
         const double windowTime = seconds(clock);
-        const double windowCpu = processorSeconds() - cpu;
+        const double windowCpu = importbench::processorSeconds() - cpu;
         main->ATab->cancelRange();
         const int imported = main->ATab->recordCount() - before;
         std::printf("through the window: %d persons in %.2f s (processor %.2f s)\n", imported, windowTime, windowCpu);

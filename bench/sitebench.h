@@ -5,12 +5,15 @@
 
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
+#include "html/htmlsettings.h"
+#include "html/siterun.h"
 #include "familydb/programcontext.h"
 #include "platform/db/table.h"
 #include "reports/lists/listwork.h"
 #include "settings/settingsfiles.h"
 #include "settings/tfeinst.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <cstdio>
@@ -80,6 +83,22 @@ inline int WriteSiteResultTable(familydb::FamilyDatabase& database, const QStrin
     tx.commit();
     work.closeListTable();
     return rows;
+}
+
+// The request of a site run with the export window's defaults over the result table at
+// `resultPath`: run type 0, written into `out` + `theme`, with the program's own templates (the
+// visitor's instructions) as a user's installation has them.
+inline html::SiteRunRequest defaultSiteRequest(const QString& folder, const QString& out, const QString& theme,
+                                               const QString& resultPath) {
+    const QString data = QCoreApplication::applicationDirPath() + QStringLiteral("/../data/");
+    html::SiteRunRequest request;
+    request.window = html::DefaultHtmlSettings(data, folder, QStringLiteral("Familien"));
+    request.window.texts[QStringLiteral("PathEdit")] = out;
+    request.window.texts[QStringLiteral("TitEdit")] = QStringLiteral("Familien");
+    request.theme = theme;
+    request.resultTablePath = resultPath;
+    request.headerFolder = data + QStringLiteral("AF_Texte/Header/");
+    return request;
 }
 
 }  // namespace sitebench

@@ -8,6 +8,9 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringView>
+
+#include <algorithm>
 
 namespace textclass {
 
@@ -65,10 +68,15 @@ inline bool isInternalMarker(QChar c) {
     return c.unicode() >= kMarkerFirst && c.unicode() <= kMarkerLast;
 }
 inline QString withoutInternalMarkers(const QString& s) {
+    // Data text almost never holds one: then the text itself is returned, not a copy.
+    const auto first = std::find_if(s.cbegin(), s.cend(), isInternalMarker);
+    if (first == s.cend())
+        return s;
     QString r;
     r.reserve(s.size());
-    for (QChar c : s)
-        if (!isInternalMarker(c)) r.append(c);
+    r.append(QStringView(s.cbegin(), first));
+    for (auto it = first; it != s.cend(); ++it)
+        if (!isInternalMarker(*it)) r.append(*it);
     return r;
 }
 

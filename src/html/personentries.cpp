@@ -18,6 +18,7 @@
 #include "html/sitesources.h"
 #include "html/sitetext.h"
 #include "html/treepages.h"
+#include "lists/descentleadin.h"
 #include "platform/db/collation.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
@@ -57,16 +58,22 @@ using reports::phrases::PersonFields;
 // ------------------------------------------------------------------ options
 
 bool SiteOptionSource::checked(const QString& id) const {
+    if (const auto kept = checks_.constFind(id); kept != checks_.constEnd())
+        return kept.value();
     const auto it = window_.checks.constFind(id);
-    return it != window_.checks.constEnd() ? it.value() : settings_.checked(id);
+    return checks_.insert(id, it != window_.checks.constEnd() ? it.value() : settings_.checked(id)).value();
 }
 int SiteOptionSource::number(const QString& id) const {
+    if (const auto kept = numbers_.constFind(id); kept != numbers_.constEnd())
+        return kept.value();
     const auto it = window_.numbers.constFind(id);
-    return it != window_.numbers.constEnd() ? it.value() : settings_.number(id);
+    return numbers_.insert(id, it != window_.numbers.constEnd() ? it.value() : settings_.number(id)).value();
 }
 QString SiteOptionSource::text(const QString& id) const {
+    if (const auto kept = texts_.constFind(id); kept != texts_.constEnd())
+        return kept.value();
     const auto it = window_.texts.constFind(id);
-    return it != window_.texts.constEnd() ? it.value() : settings_.text(id);
+    return texts_.insert(id, it != window_.texts.constEnd() ? it.value() : settings_.text(id)).value();
 }
 
 namespace {
@@ -482,6 +489,23 @@ QString PersonEntries::ResolvePersonReferences(const QString& textIn) {
 }
 
 // ------------------------------------------------------------------ parents and marriages
+
+QString PersonEntries::DescentLineHtml(int pn) {
+    if (!on("mVorspann") || (runType_ != 0 && runType_ != 2) || !descentMembers_)
+        return QString();
+    lists::DescentLeadIn leadIn(*ctx_);
+    const QString lines = leadIn.ClanLeadInHtml(pn, lists::MembersOf(descentMembers_), [this](int p) {
+        return PersonLink(links_, p).replace(QStringLiteral("<a href="), QStringLiteral("<a class=\"nf_mini\" href="));
+    });
+    if (lines.isEmpty())
+        return QString();
+    const bool foldable = on("mTxteinaus");
+    return QStringLiteral("<div class=\"klapp nojav\" style=\"font-size:0.8em\"><i class=\"spec\" "
+                          "style=\"font-size:1.25em\">Abstammungslinie:</i>") +
+           (foldable ? QStringLiteral("<span class=\"auf\">[-]</span><span class=\"zu\">[+]</span><div class=\"txt\">")
+                     : QStringLiteral("<br>")) +
+           lines + (foldable ? QStringLiteral("</div></div>") : QStringLiteral("</div>"));
+}
 
 QString PersonEntries::ParentsHtml(int father, int mother) {
     QString s;
@@ -1439,6 +1463,7 @@ QString PersonEntries::block(int pn, bool flowing) {
         head += QStringLiteral("<i class=\"spec\">Paten: </i>") + withSourceNotes(g) + kBr;
     }
     add(DeathBlockHtml(pn));
+    head += DescentLineHtml(pn);
     add(ParentsHtml(self.Vater, self.Mutter));
 
     QString body;

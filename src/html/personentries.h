@@ -32,7 +32,10 @@ struct HtmlSettings;
 class TreeRegisters;
 
 // The options a site's pages read: the export window's controls where the window has the
-// option, the settings dialog's otherwise.
+// option, the settings dialog's otherwise. The run changes its options before it makes its
+// sources and puts them back after its pages, so each option is read from the window and the
+// settings once and kept as a plain value: the page builders ask for the same options for
+// every person.
 class SiteOptionSource : public familydb::OptionSource {
 public:
     SiteOptionSource(const HtmlSettings& window, const familydb::OptionSource& settings)
@@ -44,6 +47,9 @@ public:
 private:
     const HtmlSettings& window_;
     const familydb::OptionSource& settings_;
+    mutable QHash<QString, bool> checks_;
+    mutable QHash<QString, int> numbers_;
+    mutable QHash<QString, QString> texts_;
 };
 
 // Read-only cursors kept for a run, by table and index ("table|index").
@@ -65,6 +71,9 @@ public:
     // The result-table row of the person whose block is written (Kek for the prefix); the
     // block asks the row's Kek only in ancestor runs.
     void setResultRow(double kek) { kek_ = kek; }
+    // The run's persons (the result table or the descendants' table, a cursor of its own):
+    // the lines of descent walk through them. None: no lines of descent.
+    void setDescentMembers(db::Table* members) { descentMembers_ = members; }
     // The persons listed just before (for the kinship lead-in).
     void setPrevious(int previous, int beforePrevious) {
         previous_ = previous;
@@ -84,6 +93,10 @@ public:
     QString DeathLineHtml(int pn);
     QString BirthEntryHtml(int pn);
     QString DeathBlockHtml(int pn);
+    // "Abstammungslinie:": the lines of descent from the person's stem ancestor among the run's
+    // persons down to the lead-in's smallest Kekule number (result-table and descendant runs
+    // with the lead-in switched on); empty otherwise.
+    QString DescentLineHtml(int pn);
     QString AgeAtDeathHtml(int pn);
     QString ReligionOccupationHtml(int pn);
     QString ReligionOccupationSuffix(int pn);
@@ -227,6 +240,7 @@ private:
     familydb::FamilyDatabase& db_;
     const familydb::OptionSource& options_;
     SiteLinkTables links_;
+    db::Table* descentMembers_ = nullptr;
     int runType_;
     int runValue_;
     double kek_ = 0;

@@ -38,6 +38,7 @@
 #include "html/sitetables.h"
 #include "html/sitetext.h"
 #include "platform/db/structure.h"
+#include "platform/db/dberror.h"
 #include "platform/db/table.h"
 #include "platform/db/tabledef.h"
 #include "platform/interaction/interaction.h"
@@ -1126,7 +1127,22 @@ void SiteRun::writeIndexAndPersonPages(RunState& s) {
             links.sources = s.sources->table();
             links.sourceKeysFromTexts = s.sources->keysFromTexts();
         }
+        // The lines of descent look the run's persons up while the pages walk them: a cursor
+        // of their own.
+        db::Table members;
+        if (r.runType == RunResultTable || r.runType == RunDescendants) {
+            members.setDatabaseName(k.databaseName());
+            members.setTableName(k.tableName());
+            members.setReadOnly(true);
+            try {
+                members.open();
+            } catch (const db::DbError&) {
+                // Without the cursor the blocks go without their lines of descent.
+            }
+        }
         PersonEntries entries(db_, pageOptions, links, r.runType, r.runValue);
+        if (members.isActive())
+            entries.setDescentMembers(&members);
         entries.setSourceNotes(s.sourceNotes ? s.sourceNotes->builder() : nullptr);
         entries.setTreeRegisters(&s.treeRegisters);
         orderBySort(k);

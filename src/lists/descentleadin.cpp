@@ -221,9 +221,11 @@ QString DescentLeadIn::ClanLeadInHtml(int pn, const ListMembership& member,
         // Names and places are data: they reach the page as text, never as markup.
         const QString name = reports::PreviewPlainText(reports::phrases::NameWithVariants(c_)).simplified();
         const QString born = reports::PreviewPlainText(reports::phrases::BirthOrBaptismPhrase(c_)).simplified();
+        // A person without a page of its own is named without a link.
+        const QString tag = linkTag(it.pn);
         html += QString::number(it.generation) + QStringLiteral(" <b>") + FloatToIntText(it.number) +
-                QStringLiteral("</b> ") + linkTag(it.pn) + name.toHtmlEscaped() + QStringLiteral("</a>, ") +
-                born.toHtmlEscaped() + QStringLiteral("<br>");
+                QStringLiteral("</b> ") + (tag.isEmpty() ? name.toHtmlEscaped() : tag + name.toHtmlEscaped() + QStringLiteral("</a>")) +
+                QStringLiteral(", ") + born.toHtmlEscaped() + QStringLiteral("<br>");
     }
     return html;
 }

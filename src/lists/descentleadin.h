@@ -60,7 +60,7 @@ public:
     // down to the threshold. A parentage cycle met on the way adds a line after it.
     QString ClanLeadIn(int pn, const ListMembership& member, int kind);
     // The same lines for a web page: names and places escaped, `linkTag` opens the link to a
-    // person ("<a href=...>").
+    // person ("<a href=...>"; empty: the name stands without a link).
     QString ClanLeadInHtml(int pn, const ListMembership& member, const std::function<QString(int)>& linkTag);
     // The RTF block of the descendant lists: references by descendant number (read from the
     // context's work table, which is also the membership), no generation numbers.

@@ -41,24 +41,22 @@ namespace {
 bool known(const TFEinst* einst, const QString& id) { return einst && einst->store().indexOf(id) >= 0; }
 bool known(const QString& id) { return known(SettingsDialog(), id); }
 
-// The options of one main window's settings dialog.
+// The options of one main window's settings dialog. Each read looks the id up once: the
+// report and site builders read options for every entry they write.
 class EinstOptions : public familydb::OptionSource {
 public:
     explicit EinstOptions(const TFormA& main) : main_(main) {}
-    bool checked(const QString& id) const override {
-        const TFEinst* e = main_.settingsDialog();
-        return known(e, id) && e->checked(id);
-    }
-    int number(const QString& id) const override {
-        const TFEinst* e = main_.settingsDialog();
-        return known(e, id) ? e->value(id).toInt() : 0;
-    }
-    QString text(const QString& id) const override {
-        const TFEinst* e = main_.settingsDialog();
-        return known(e, id) ? e->text(id) : QString();
-    }
+    bool checked(const QString& id) const override { return valueOf(id).toBool(); }
+    int number(const QString& id) const override { return valueOf(id).toInt(); }
+    QString text(const QString& id) const override { return valueOf(id).toString(); }
 
 private:
+    // The option's value; empty for an unknown id or without a settings dialog.
+    QVariant valueOf(const QString& id) const {
+        const TFEinst* e = main_.settingsDialog();
+        const int index = e ? e->store().indexOf(id) : -1;
+        return index < 0 ? QVariant() : e->store().value(index);
+    }
     const TFormA& main_;
 };
 

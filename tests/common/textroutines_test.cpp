@@ -1,4 +1,5 @@
 // Text and number routines: replacing, counting, words at a caret, numbers, letter classes.
+#include "common/charclasses.h"
 #include "common/textroutines.h"
 
 #include "support/qtprinters.h"
@@ -397,3 +398,22 @@ TEST(ProtectedBlanks, FollowTheBlankGiven) {
 }
 
 }  // namespace
+
+// The program's internal markers leave data text wherever they stand; a text without one
+// comes back as it was.
+TEST(InternalMarkers, LeaveTheTextWhereverTheyStand) {
+    const QChar first(textclass::kMarkerFirst), last(textclass::kMarkerLast), outside(char16_t(0xFDF0));
+    const struct {
+        QString text;
+        QString expected;
+    } cases[] = {
+        {QString(), QString()},
+        {QStringLiteral("Müller-Łukasiewicz, Ольга"), QStringLiteral("Müller-Łukasiewicz, Ольга")},
+        {first + QStringLiteral("Anna"), QStringLiteral("Anna")},
+        {QStringLiteral("An") + last + QStringLiteral("na") + first, QStringLiteral("Anna")},
+        {QString(first) + last, QString()},
+        {QStringLiteral("Anna") + outside, QStringLiteral("Anna") + outside},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(textclass::withoutInternalMarkers(c.text), c.expected) << c.text.toStdString();
+}

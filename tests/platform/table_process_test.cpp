@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <csignal>
 #include <sys/stat.h>
 
@@ -109,6 +110,71 @@ TEST(TableProcesses, KilledWriterLeavesTheLastCommittedState) {
     testsupport::addRow(*t, {{"PN", 2001}, {"Vater", 0}, {"Mutter", 0}, {"Geschl", "m"}});
     t->flushBuffers();
     EXPECT_EQ(t->recordCount(), 1111);
+}
+
+// Bulk work over several tables that syncs once at its end: a kill before the end still
+// leaves every table at its last commit; the end folds each log into its table file, so that
+// the file alone holds the rows, and the tables sync at each commit again afterwards.
+TEST(TableProcesses, DeferredSyncKeepsCommitsThroughAKillAndFoldsTheLogsAtItsEnd) {
+    for (const bool killed : {true, false}) {
+        SCOPED_TRACE(killed ? "killed before the end" : "ended");
+        TableFolder folder;
+        {
+            auto persons = folder.create("Ahnen.db", testsupport::layoutOf("Ahnen.db"));
+            auto unions = folder.create("Ehen.db", testsupport::layoutOf("Ehen.db"));
+        }
+        const QString memo(2000, QLatin1Char('x'));
+        const int status = runInChild([&] {
+            auto persons = folder.open("Ahnen.db");
+            auto unions = folder.open("Ehen.db");
+            db::DeferredSync durableAtEnd({persons.get(), unions.get()});
+            for (int batch = 0; batch < 3; ++batch) {
+                db::TransactionGuard guard({persons.get(), unions.get()});
+                for (int i = 1; i <= 200; ++i) {
+                    const int pn = batch * 200 + i;
+                    testsupport::addRow(*persons, {{"PN", pn}, {"Vater", 0}, {"Mutter", 0}, {"Geschl", "m"}, {"Memo", memo}});
+                    testsupport::addRow(*unions, {{"PNM", pn}, {"ENrM", 1}, {"PNF", 0}, {"ENrF", 1}});
+                }
+                guard.commit();
+            }
+            {
+                // A transaction open at the kill leaves nothing.
+                db::TransactionGuard guard({persons.get(), unions.get()});
+                testsupport::addRow(*persons, {{"PN", 9001}, {"Vater", 0}, {"Mutter", 0}, {"Geschl", "f"}});
+                testsupport::addRow(*unions, {{"PNM", 9001}, {"ENrM", 1}, {"PNF", 0}, {"ENrF", 1}});
+                if (killed)
+                    ::raise(SIGKILL);
+            }
+            durableAtEnd.finish();
+            // The tables still open: the logs are folded into the files, nothing left over.
+            for (const QString& name : {QStringLiteral("Ahnen.db"), QStringLiteral("Ehen.db")}) {
+                const QString copy = folder.filePath(QStringLiteral("copy-") + name);
+                if (!QFile::copy(folder.filePath(name), copy))
+                    return 3;
+            }
+            // And they take single posts (each committed and synced on its own) again.
+            testsupport::addRow(*persons, {{"PN", 9002}, {"Vater", 0}, {"Mutter", 0}, {"Geschl", "f"}});
+            return 0;
+        });
+        ASSERT_EQ(status, killed ? 128 + SIGKILL : 0);
+
+        auto persons = folder.open("Ahnen.db", true);
+        auto unions = folder.open("Ehen.db", true);
+        EXPECT_EQ(persons->recordCount(), killed ? 600 : 601);
+        EXPECT_EQ(unions->recordCount(), 600);
+        EXPECT_TRUE(persons->findKey({600}));
+        EXPECT_EQ(persons->value("Memo").toString(), memo);
+        EXPECT_FALSE(persons->findKey({9001}));
+        EXPECT_EQ(persons->findKey({9002}), !killed);
+        if (killed)
+            continue;
+        // Each table file copied without its log holds every committed row.
+        TableFolder copies;
+        for (const QString& name : {QStringLiteral("Ahnen.db"), QStringLiteral("Ehen.db")})
+            ASSERT_TRUE(QFile::copy(folder.filePath(QStringLiteral("copy-") + name), copies.filePath(name)));
+        EXPECT_EQ(copies.open("Ahnen.db")->recordCount(), 600);
+        EXPECT_EQ(copies.open("Ehen.db")->recordCount(), 600);
+    }
 }
 
 TEST(TableProcesses, TablesInAFolderWithoutWriteAccessAreRead) {

@@ -177,6 +177,8 @@ bool GedcomImport::GedComImp(const QString& path) {
         connectionsBefore_ = vb->recordCount();
     }
     for (db::Table* t : {db_.ATab, db_.ETab, db_.LTab}) tagFields_.insert(t->tableName(), TagTargetFields(*t));
+    // Every table the run writes is made durable once, at the end, not at each commit.
+    db::DeferredSync durableAtEnd(runTables());
     commitBatch(true);
     try {
         QElapsedTimer clock;
@@ -196,6 +198,9 @@ bool GedcomImport::GedComImp(const QString& path) {
         FinishGedcomImport();
         // The copies are made once the tables are written, so an aborted run leaves no file.
         if (!ctx_.abortFlag) takeOverMedia();
+        // The work tables go before, the tables that stay after the run's writes are durable.
+        dropWorkTables();
+        durableAtEnd.finish();
         timings_.finish = clock.elapsed();
     } catch (...) {
         // A row left in edit would be posted by the next move on its table.
@@ -360,6 +365,8 @@ void GedcomImport::openTables() {
         QFileInfo(db_.state().LookupDir + familydb::tables::Orte).isFile()) {
         orte_ = OpenLookupForImport(db_, familydb::tables::Orte);
         registry_ = std::make_unique<places::PlaceRegistry>(*orte_, nullptr, [] { return true; });
+        registered_.clear();
+        registeredCodes_.clear();
         registry_->BeginNewPlaceCount(QString());
         registry_->onCut = [this](const QString& field, const QString& text, int width) {
             logLine(3, fieldCutMessage(width, familydb::tables::Orte + u' ' + field, text));
@@ -367,11 +374,15 @@ void GedcomImport::openTables() {
     }
 }
 
-void GedcomImport::closeTables() {
-    const bool opened = notes_ || sources_ || places_ || families_;
+void GedcomImport::dropWorkTables() {
     db::dropRunTable(families_);
     DropNotesWorkTable(notes_);
     DropSourcesWorkTable(sources_);
+}
+
+void GedcomImport::closeTables() {
+    const bool opened = notes_ || sources_ || places_ || families_;
+    dropWorkTables();
     if (places_) {
         const bool empty = places_->isActive() && places_->isEmpty();
         if (empty) {
@@ -402,10 +413,14 @@ void GedcomImport::commitBatch(bool startNext) {
     batch_.reset();
     recordsInBatch_ = 0;
     if (!startNext) return;
+    batch_ = std::make_unique<db::TransactionGuard>(runTables());
+}
+
+QList<db::Table*> GedcomImport::runTables() const {
     QList<db::Table*> tables{db_.ATab, db_.ETab, db_.LTab, db_.MedTab, db_.VbTab, notes_.get(),
                              sources_.get(), places_.get(), families_.get(), quellen_.get(), orte_.get()};
     tables.removeAll(nullptr);
-    batch_ = std::make_unique<db::TransactionGuard>(tables);
+    return tables;
 }
 
 // An aborted import: the rollback of the run's transaction took every row it wrote out
@@ -1290,16 +1305,30 @@ GedcomImport::Place GedcomImport::registerPlace(const QString& placeIn, const QS
         // The mark goes with the blank before it ("Fürth (?), Bayern" is Fürth, Bayern, unsure).
         QString mark;
         const QString place = placeIn.contains(u'?') ? withoutUncertaintyMark(placeIn, &mark) : placeIn;
-        places::RegisteredPlace r = registry_->RegisterPlaceString(place, postcode, 1);
-        if (!mark.isEmpty()) r.uncertainty = mark;
+        const QString key = placeIn + QChar(0x1f) + postcode;
+        auto known = registered_.constFind(key);
+        if (known == registered_.constEnd()) {
+            places::RegisteredPlace r = registry_->RegisterPlaceString(place, postcode, 1);
+            if (!mark.isEmpty()) r.uncertainty = mark;
+            if (registered_.size() > 200000) {
+                registered_.clear();
+                registeredCodes_.clear();
+            }
+            known = registered_.insert(key, {r.cleaned, r.uncertainty});
+        }
         // The codes the stored text no longer shows ("Hyannis, MA" of "Hyannis, , , MA, USA")
         // complete the place's entry: without them the text alone names another place.
         const auto codes = placeCodes_.constFind(place.trimmed());
-        if (codes != placeCodes_.constEnd() && !r.cleaned.isEmpty() && (!codes->first.isEmpty() || !codes->second.isEmpty())) {
-            const places::ParsedPlace p = places::ParsePlaceString(postcode + u' ' + r.cleaned);
-            registry_->AngabeSpeichern(p.Ort, p.Zusatz, p.Tz, QString(), codes->second, codes->first, registry_->runStatus());
+        if (codes != placeCodes_.constEnd() && !known->text.isEmpty() && (!codes->first.isEmpty() || !codes->second.isEmpty())) {
+            const QString codesKey = key + QChar(0x1f) + codes->first + QChar(0x1f) + codes->second;
+            if (!registeredCodes_.contains(codesKey)) {
+                registeredCodes_.insert(codesKey);
+                const places::ParsedPlace p = places::ParsePlaceString(postcode + u' ' + known->text);
+                registry_->AngabeSpeichern(p.Ort, p.Zusatz, p.Tz, QString(), codes->second, codes->first,
+                                           registry_->runStatus());
+            }
         }
-        return {r.cleaned, r.uncertainty};
+        return *known;
     }
     Place p;
     p.text = withoutUncertaintyMark(placeIn, &p.mark);

@@ -30,7 +30,7 @@
 #include <functional>
 #include <memory>
 
-namespace db { class Table; class TransactionGuard; }
+namespace db { class DeferredSync; class Table; class TransactionGuard; }
 namespace familydb { class FamilyDatabase; }
 namespace places { class PlaceRegistry; }
 namespace reports { class ReportOutput; }
@@ -164,6 +164,10 @@ private:
     void handleLevel2(int level);
     void handleLevel3(int keyword);
     void openTables();
+    // The tables the run writes, in the order their transactions begin.
+    QList<db::Table*> runTables() const;
+    // The work tables of the run (notes, sources, families) dropped; the place work table stays.
+    void dropWorkTables();
     void closeTables();
     void commitBatch(bool startNext);
     void rollBackImport();
@@ -467,6 +471,12 @@ private:
     // The territory and state codes taken off a place value, by the text stored for it:
     // the places table keeps them beside the stored text.
     QHash<QString, std::pair<QString, QString>> placeCodes_;
+    // Place registration once per distinct text: (place, postcode) -> what registerPlace
+    // returned, and the codes entries already stored. Storing the same place with the same
+    // values again would change nothing (it only fills empty fields), so a repeat is looked
+    // up here instead of being parsed and searched in the places table.
+    QHash<QString, Place> registered_;
+    QSet<QString> registeredCodes_;
     // INDI cross-reference (its first 20 characters) -> PN, and in the mode "HUSB, WIFE,
     // CHIL" the number of marriages the person was named in so far; kept in memory only.
     XrefNumbers pnOfXref_;

@@ -3,6 +3,7 @@
 #include "familydb/familydatabase.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
+#include "platform/db/tablefile.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -48,7 +49,9 @@ std::unique_ptr<db::Table> create(familydb::FamilyDatabase& database, const QStr
     t->setTableName(name);
     t->setDefinitionForCreate(def);
     database.listener().tableFileReplaced(t->filePath());
-    t->createTable();
+    // A work table of one run: nothing of it needs to survive a power failure (the run's
+    // end makes the table it keeps durable with the others).
+    db::createTableFile(t->filePath(), def, db::Durability::Scratch);
     t->open();
     return t;
 }

@@ -286,8 +286,12 @@ void SharedConnection::rollback() {
 }
 
 void SharedConnection::checkpoint() {
-    if (!writable_)
+    if (!writable_ || deferred_ > 0)
         return;
+    foldLog();
+}
+
+void SharedConnection::foldLog() {
     if (!sameFileAtPath())
         throw tableFileReplacedError(path_);
     endRead();
@@ -296,6 +300,34 @@ void SharedConnection::checkpoint() {
     const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &done);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
         throwSqliteError(db_, rc, QDir::toNativeSeparators(path_));
+}
+
+namespace {
+// SQLite's own threshold: the log is folded into the file after a commit once it holds
+// this many pages.
+constexpr int kAutoCheckpointPages = 1000;
+}  // namespace
+
+void SharedConnection::deferSyncs() {
+    if (deferred_++ > 0 || !writable_)
+        return;
+    // No log is folded into the file after a commit, and nothing syncs.
+    sqlite3_wal_autocheckpoint(db_, 0);
+    execSql(db_, QStringLiteral("PRAGMA synchronous=OFF"), QDir::toNativeSeparators(path_));
+}
+
+void SharedConnection::resumeSyncs() {
+    if (deferred_ <= 0 || --deferred_ > 0 || !writable_)
+        return;
+    execSql(db_, QStringLiteral("PRAGMA synchronous=NORMAL"), QDir::toNativeSeparators(path_));
+    sqlite3_wal_autocheckpoint(db_, kAutoCheckpointPages);
+}
+
+void SharedConnection::checkpointUnsynced() {
+    if (!writable_ || deferred_ <= 0)
+        return;
+    // Synchronous is off while deferred: the checkpoint syncs neither the log nor the file.
+    foldLog();
 }
 
 int SharedConnection::runReadStatement(sqlite3_stmt*& stmt, const char* sql) {

@@ -78,7 +78,21 @@ public:
     // same, nothing but this connection has written to the file since.
     quint64 transactionSerial() const { return transactionSerial_; }
     // Makes everything committed durable in the table file itself (checkpoint, synced).
+    // While syncs are deferred it does nothing: the end of the bulk work does it.
     void checkpoint();
+
+    // Bulk work made durable once at its end (db::DeferredSync). While deferred (counted),
+    // nothing on this connection syncs: commits write the log only, the log is not folded
+    // into the file after a commit, and a close folds it without syncing. A kill still
+    // leaves the file at its last commit; only the durability against a power failure waits
+    // for the end of the work.
+    void deferSyncs();
+    void resumeSyncs();
+    bool syncsDeferred() const { return deferred_ > 0; }
+    // Folds the committed log into the table file without syncing either of them: the end
+    // of bulk work syncs the logs before and the files after, once for all tables.
+    void checkpointUnsynced();
+    dev_t device() const { return device_; }
 
     // A read transaction kept open over many statements while someone holds a read (see
     // db::ReadGuard), so that a loop of searches starts one read instead of one per
@@ -112,6 +126,9 @@ public:
     bool sameFileAtPath() const;
 
 private:
+    // Folds the committed log into the table file (a passive checkpoint); whether it syncs is
+    // the connection's synchronous setting.
+    void foldLog();
     explicit SharedConnection(const QString& path);
     static int commitHook(void* self);
 
@@ -126,6 +143,7 @@ private:
     quint64 defVersion_ = 1;
     quint64 generation_ = 1;
     int depth_ = 0;
+    int deferred_ = 0;
     quint64 transactionSerial_ = 0;
     bool rollbackOnly_ = false;
     QHash<QString, sqlite3_stmt*> statements_;

@@ -270,6 +270,19 @@ void renameTable(const QString& path, const QString& newName) {
     syncFolder(QFileInfo(target).absolutePath());
 }
 
+namespace {
+
+// Deletes the table file and its companions; `durable` syncs the folder, so that the file
+// stays gone after a power failure.
+void removeTableFiles(const QString& path, bool durable) {
+    FileLock lock = lockForStructureChange(path, false);
+    removeIfExists(path);
+    removeCompanions(path);
+    if (durable) syncFolder(QFileInfo(path).absolutePath());
+}
+
+}  // namespace
+
 void dropRunTable(std::unique_ptr<Table>& table) {
     if (!table) return;
     const QString path = table->filePath();
@@ -279,17 +292,14 @@ void dropRunTable(std::unique_ptr<Table>& table) {
     }
     table.reset();
     try {
-        if (QFileInfo::exists(path)) deleteTable(path);
+        // Its folder is not synced: a run table that comes back after a power failure is
+        // replaced by the next run, or removed by the next opening.
+        if (QFileInfo::exists(path)) removeTableFiles(path, false);
     } catch (const std::exception&) {
     }
 }
 
-void deleteTable(const QString& path) {
-    FileLock lock = lockForStructureChange(path, false);
-    removeIfExists(path);
-    removeCompanions(path);
-    syncFolder(QFileInfo(path).absolutePath());
-}
+void deleteTable(const QString& path) { removeTableFiles(path, true); }
 
 void copyTable(const QString& source, const QString& destination) {
     if (QFileInfo(source).absoluteFilePath() == QFileInfo(destination).absoluteFilePath() ||

@@ -9,6 +9,7 @@
 #include "platform/db/tablefile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
 
@@ -18,8 +19,10 @@
 #include <climits>
 #include <cstring>
 #include <cmath>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <unistd.h>
 
 namespace db {
 
@@ -3071,6 +3074,88 @@ void TransactionGuard::commit() {
         tables_.removeFirst();
     }
     done_ = true;
+}
+
+// =====================================================================================
+// DeferredSync
+
+namespace {
+
+// One sync of each file system the connections' files lie on (mostly one).
+void syncFileSystems(const QList<std::shared_ptr<SharedConnection>>& connections) {
+    QList<dev_t> done;
+    for (const auto& c : connections) {
+        if (done.contains(c->device()))
+            continue;
+        done.append(c->device());
+        const int fd = ::open(QFile::encodeName(QFileInfo(c->path()).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::syncfs(fd);
+            ::close(fd);
+        }
+    }
+}
+
+}  // namespace
+
+DeferredSync::DeferredSync(const QList<Table*>& tables) {
+    for (Table* t : tables) {
+        if (!t || !t->isActive())
+            continue;
+        const std::shared_ptr<SharedConnection>& c = t->impl()->conn;
+        if (std::any_of(entries_.cbegin(), entries_.cend(), [&](const Entry& e) { return e.connection.lock() == c; }))
+            continue;
+        c->deferSyncs();
+        entries_.append({c, c->generation()});
+    }
+}
+
+DeferredSync::~DeferredSync() {
+    try {
+        finish();
+    } catch (...) {
+    }
+}
+
+void DeferredSync::finish() {
+    if (done_)
+        return;
+    done_ = true;
+    QList<std::shared_ptr<SharedConnection>> live;
+    bool wrote = false;
+    for (const Entry& e : std::as_const(entries_)) {
+        if (auto c = e.connection.lock()) {
+            wrote = wrote || c->generation() != e.generation;
+            live.append(std::move(c));
+        }
+    }
+    std::optional<DbError> failure;
+    // Nothing to make durable when nothing was written (a run taken back, say). The logs
+    // reach the disk before any of them is folded into its file, so that a power failure
+    // in the middle finds every committed page in a log that is whole.
+    if (wrote) {
+        syncFileSystems(live);
+        for (const auto& c : std::as_const(live)) {
+            try {
+                c->checkpointUnsynced();
+            } catch (const DbError& e) {
+                if (!failure)
+                    failure = e;
+            }
+        }
+        syncFileSystems(live);
+    }
+    for (const auto& c : std::as_const(live)) {
+        try {
+            c->resumeSyncs();
+        } catch (const DbError& e) {
+            if (!failure)
+                failure = e;
+        }
+    }
+    if (failure)
+        throw *failure;
 }
 
 // =====================================================================================

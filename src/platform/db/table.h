@@ -283,6 +283,33 @@ private:
     bool done_ = false;
 };
 
+// Bulk work over several tables (an import) made durable once, at its end, instead of at
+// every commit and table by table. While the guard lasts the tables' connections sync
+// nothing (see SharedConnection::deferSyncs): a kill still leaves every file at its last
+// commit, and transactions inside the guard keep their meaning. finish() then makes all of
+// it durable with two syncs of the file system whatever the number of tables: one for the
+// logs, then each log folded into its file, then one for the files. A table closed inside
+// the guard has its log folded without a sync, so tables that stay should stay open until
+// the guard is finished. Guards nest per connection; the destructor finishes (errors
+// swallowed).
+class DeferredSync {
+public:
+    explicit DeferredSync(const QList<Table*>& tables);
+    ~DeferredSync();
+    // Errors of the folding are raised after every connection is back to syncing.
+    void finish();
+    DeferredSync(const DeferredSync&) = delete;
+    DeferredSync& operator=(const DeferredSync&) = delete;
+
+private:
+    struct Entry {
+        std::weak_ptr<SharedConnection> connection;
+        quint64 generation = 0;  // its writes when the guard began
+    };
+    QList<Entry> entries_;
+    bool done_ = false;
+};
+
 // Scoped read over several tables: the statements on their files run in one read
 // transaction until the guard ends, so that a loop of searches, walks or counts starts one
 // read instead of one per statement. Nestable; a write or a transaction in between ends
