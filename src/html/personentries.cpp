@@ -491,7 +491,7 @@ QString PersonEntries::ResolvePersonReferences(const QString& textIn) {
 // ------------------------------------------------------------------ parents and marriages
 
 QString PersonEntries::DescentLineHtml(int pn) {
-    if (!on("mVorspann") || (runType_ != 0 && runType_ != 2) || !descentMembers_)
+    if (!on(optid::mVorspann) || (runType_ != 0 && runType_ != 2) || !descentMembers_)
         return QString();
     lists::DescentLeadIn leadIn(*ctx_);
     const QString lines = leadIn.ClanLeadInHtml(pn, lists::MembersOf(descentMembers_), [this](int p) {
