@@ -142,10 +142,7 @@ std::pair<int, int> CompactEntries::ParentsOf(int pn) {
 }
 
 QString CompactEntries::MiniPersonLinkTag(int pn) const {
-    QString tag = PersonLink(links_, pn);
-    if (tag.isEmpty())
-        return tag;
-    return tag.replace(QStringLiteral("<a href="), QStringLiteral("<a class=\"nf_mini\" href="));
+    return miniPersonLinkTag(links_, pn);
 }
 
 // ------------------------------------------------------------------ list entry

@@ -209,6 +209,11 @@ QString MiniPersonLink(const SiteLinkTables& t, int pn, const QString& text) {
            (t.markTargets ? markCall(pn) : QString()) + u'>' + text + QStringLiteral("</a>");
 }
 
+QString miniPersonLinkTag(const SiteLinkTables& t, int pn) {
+    const QString link = PersonLink(t, pn);
+    return link.isEmpty() ? link : QStringLiteral("<a class=\"nf_mini\" ") + link.mid(3);
+}
+
 QString SourceLink(const SiteLinkTables& t, const QString& key) {
     // The source list writes no row for a web address: it is linked as the address.
     if (IsWebAddress(key))

@@ -84,6 +84,9 @@ QString PersonDataLink(const SiteLinkTables& t, int pn);
 // A linked short name for the short ancestor tables (`text` is HTML); the text alone
 // without a page.
 QString MiniPersonLink(const SiteLinkTables& t, int pn, const QString& text);
+// "<a class=\"nf_mini\" href=\"{p-page}#P{PN}\">" (the small link of lists and lines of
+// descent), empty when pn has no page.
+QString miniPersonLinkTag(const SiteLinkTables& t, int pn);
 // The source key linked to its source list entry when numbered; the escaped key otherwise.
 QString SourceLink(const SiteLinkTables& t, const QString& key);
 // Blanks as "&nbsp;"; HtmlNbspText escapes first.

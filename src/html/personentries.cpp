@@ -494,9 +494,7 @@ QString PersonEntries::DescentLineHtml(int pn) {
     if (!on(optid::mVorspann) || (runType_ != 0 && runType_ != 2) || !descentMembers_)
         return QString();
     lists::DescentLeadIn leadIn(*ctx_);
-    const QString lines = leadIn.ClanLeadInHtml(pn, lists::MembersOf(descentMembers_), [this](int p) {
-        return PersonLink(links_, p).replace(QStringLiteral("<a href="), QStringLiteral("<a class=\"nf_mini\" href="));
-    });
+    const QString lines = leadIn.ClanLeadInHtml(pn, lists::MembersOf(descentMembers_), [this](int p) { return miniPersonLinkTag(links_, p); });
     if (lines.isEmpty())
         return QString();
     const bool foldable = on("mTxteinaus");

@@ -74,10 +74,7 @@ bool TreeEntries::visible(int pn) {
 }
 
 QString TreeEntries::MiniPersonLinkTag(int pn) {
-    QString link = PersonLink(links_, pn);
-    if (link.isEmpty())
-        return link;
-    return QStringLiteral("<a class=\"nf_mini\" ") + link.mid(3);
+    return miniPersonLinkTag(links_, pn);
 }
 
 
