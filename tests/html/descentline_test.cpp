@@ -10,9 +10,13 @@
 #include "reports/lists/listwork.h"
 #include "settings/tfeinst.h"
 #include "support/headlessdb.h"
+#include "support/outsidetools.h"
 #include "siterunfixture.h"
 
+#include <QDirIterator>
 #include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -95,6 +99,20 @@ protected:
         return sitetest::PersonBlock(sitetest::SitePagesByName(mainPath + request.theme), pn);
     }
 
+    // tidy reads the person page without an error.
+    void expectTidy(const QString& page) {
+        if (QStandardPaths::findExecutable(QStringLiteral("tidy")).isEmpty())
+            VORLIND_SKIP_MISSING_TOOL() << "tidy is not installed (scripts/install-deps.sh)";
+        QString path;
+        QDirIterator it(mainPath + request.theme, {page}, QDir::Files, QDirIterator::Subdirectories);
+        if (it.hasNext()) path = it.next();
+        ASSERT_FALSE(path.isEmpty());
+        QProcess tidy;
+        tidy.start(QStringLiteral("tidy"), {QStringLiteral("-e"), QStringLiteral("-q"), path});
+        ASSERT_TRUE(tidy.waitForFinished(30000));
+        EXPECT_LT(tidy.exitCode(), 2) << qPrintable(QString::fromLocal8Bit(tidy.readAllStandardError()));
+    }
+
     // The numbers of the "Abstammungslinie:" part, line by line ("auch:" starts the next).
     static QList<QList<long long>> shownLines(const QString& block) {
         const qsizetype from = block.indexOf(QStringLiteral("Abstammungslinie:"));
@@ -119,7 +137,10 @@ TEST_F(DescentLineTest, EveryLineFromTheStemAncestorDownToTheThreshold) {
     family();
     for (const char* threshold : {"1", "2"}) {
         SCOPED_TRACE(threshold);
+        const bool foldable = *threshold == '2';
         set(QStringLiteral("aKekEdit"), QString::fromLatin1(threshold));
+        request.window.checks[QStringLiteral("mTxteinaus")] = foldable;
+        set(QStringLiteral("mZwiUeb"), foldable);  // folding needs the intermediate headings
         request.theme = QStringLiteral("Ab") + QString::fromLatin1(threshold);
         const QString b = block(1);
         ASSERT_FALSE(b.isEmpty());
@@ -133,6 +154,10 @@ TEST_F(DescentLineTest, EveryLineFromTheStemAncestorDownToTheThreshold) {
                                   [](qsizetype n, const QList<long long>& l) { return n + l.size(); }))
             << qPrintable(part);
         EXPECT_TRUE(part.contains(QStringLiteral("Wi&#347;niewski, Piotr"))) << qPrintable(part);
+        // Folded as the other blocks of the page when asked, and well formed either way.
+        EXPECT_EQ(part.startsWith(QStringLiteral("Abstammungslinie:</i><span class=\"auf\">[-]</span>")), foldable)
+            << qPrintable(part);
+        expectTidy(QStringLiteral("p000000.htm"));
     }
 }
 
