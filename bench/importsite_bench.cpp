@@ -1,4 +1,5 @@
 // importsite_bench <work folder> <file.ged> [--no-window] [--no-site]
+// importsite_bench <work folder of an earlier run> --site-only
 //
 // The GEDCOM import and the web site of a large real file in one run, each figure beside its
 // floor (make the file with replicate_gedcom.py, e.g. queen.ged of tests/data × 23). Under
@@ -151,6 +152,17 @@ SiteFigures writeSite(const QString& folder, const QString& out) {
     return r;
 }
 
+void printSite(const SiteFigures& site) {
+    const double persons = std::max(1, site.persons);
+    std::printf("site: %s, %d persons, %d files, %lld bytes; processor %.2f s (wall %.2f s), %.1f µs per person\n",
+                site.ok ? "written" : "NOT written", site.persons, site.files, static_cast<long long>(site.bytes),
+                site.processor, site.wall, site.processor * 1e6 / persons);
+    std::printf("copy floor: processor %.2f s (wall %.2f s), %.2f µs per person\n", site.copyProcessor, site.copyWall,
+                site.copyProcessor * 1e6 / persons);
+    std::printf("  site / copy floor: %.1fx processor per person (goal <= 30), %.1fx wall\n",
+                ratio(site.processor, site.copyProcessor), ratio(site.wall, site.copyWall));
+}
+
 constexpr int kAccountFamily = 200;
 
 }  // namespace
@@ -162,10 +174,21 @@ int benchMain(int argc, char** argv) {
     SetProgramIdentity();
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: importsite_bench <work folder> <file.ged> [--no-window] [--no-site]\n");
+        std::fprintf(stderr, "usage: importsite_bench <work folder> <file.ged> [--no-window] [--no-site]\n"
+                             "       importsite_bench <work folder of an earlier run> --site-only\n");
         return 2;
     }
     const QString work = QDir(args[1]).absolutePath() + u'/';
+    if (args[2] == QStringLiteral("--site-only")) {
+        // The site alone, again, of the database an earlier run imported (to profile it).
+        settings::PrepareProgramContext();
+        BenchUser quiet(true);
+        ui::setInteraction(&quiet);
+        QDir(work + QStringLiteral("site-again/")).removeRecursively();
+        const SiteFigures site = writeSite(work + QStringLiteral("import/"), work + QStringLiteral("site-again/"));
+        printSite(site);
+        return site.ok ? 0 : 1;
+    }
     const QString file = QFileInfo(args[2]).absoluteFilePath();
     const bool withWindow = !args.contains(QStringLiteral("--no-window"));
     const bool withSite = !args.contains(QStringLiteral("--no-site"));
@@ -204,14 +227,7 @@ int benchMain(int argc, char** argv) {
     int exitCode = withPlaces.ok && noPlaces.ok ? 0 : 1;
     if (withSite) {
         const SiteFigures site = writeSite(registered, work + QStringLiteral("site/"));
-        const double persons = std::max(1, site.persons);
-        std::printf("site: %s, %d persons, %d files, %lld bytes; processor %.2f s (wall %.2f s), %.1f µs per person\n",
-                    site.ok ? "written" : "NOT written", site.persons, site.files, static_cast<long long>(site.bytes),
-                    site.processor, site.wall, site.processor * 1e6 / persons);
-        std::printf("copy floor: processor %.2f s (wall %.2f s), %.2f µs per person\n", site.copyProcessor, site.copyWall,
-                    site.copyProcessor * 1e6 / persons);
-        std::printf("  site / copy floor: %.1fx processor per person (goal <= 30), %.1fx wall\n",
-                    ratio(site.processor, site.copyProcessor), ratio(site.wall, site.copyWall));
+        printSite(site);
         if (!site.ok)
             exitCode = 1;
     }
