@@ -153,9 +153,18 @@ bool PersonEntries::person(int pn, reports::phrases::PersonFields need) {
     const auto groups = static_cast<quint8>(need);
     const bool keep = keepingPersons();
     if (keep) {
+        // The current person stays as it is when it is the one asked for: it may hold more
+        // than what was kept of it (its texts).
+        const reports::phrases::PersonData& current = p();
+        if (currentMark_ == personsMark_ && current.PN == pn && current.valid && !current.suppressed &&
+            (current.fields & groups) == groups) {
+            ctx_->countLookup();
+            return true;
+        }
         const auto kept = runPersons_.constFind(pn);
         if (kept != runPersons_.cend() && (kept->fields & groups) == groups) {
             ctx_->takeKeptPerson(*kept);
+            currentMark_ = personsMark_;
             return true;
         }
     }
@@ -163,14 +172,23 @@ bool PersonEntries::person(int pn, reports::phrases::PersonFields need) {
     // A person kept is named again at every level: its life dates are read with it.
     if (keep && groups < static_cast<quint8>(PersonFields::Life))
         need = PersonFields::Life;
-    if (!ctx_->SetPerson(pn, need))
-        return false;
-    if (!p().valid || p().suppressed)
+    const bool shown = ctx_->SetPerson(pn, need) && p().valid && !p().suppressed;
+    currentMark_ = personsMark_;
+    if (!shown)
         return false;
     if (keep) {
         if (runPersons_.size() >= kMaxRunPersons)
             runPersons_.clear();
-        runPersons_.insert(pn, p());
+        // The texts (memo, sources, origin) are asked for by the person's own block alone,
+        // once: they are not kept, so that a large database is not held in memory.
+        reports::phrases::PersonData& kept = *runPersons_.insert(pn, p());
+        if (kept.fields & ~static_cast<quint8>(PersonFields::Life)) {
+            kept.fields = static_cast<quint8>(PersonFields::Life);
+            kept.TodesUrs.clear();
+            kept.Herkunft.clear();
+            kept.Quellen.clear();
+            kept.Memo.clear();
+        }
     }
     return true;
 }

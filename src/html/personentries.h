@@ -286,6 +286,9 @@ private:
     QHash<qint64, QString> runTexts_;  // by person and KeptText
     QHash<qint64, QList<MarriageRow>> runMarriages_;
     db::ReadMark personsMark_, marriagesMark_;
+    // The read under which person() last made a person current: under the same read, the
+    // current person asked for again stays as it is.
+    db::ReadMark currentMark_;
     static constexpr qsizetype kMaxRunPersons = 1 << 18;
 };
 
