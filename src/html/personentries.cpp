@@ -145,7 +145,7 @@ bool keptUnder(const db::Table* table, db::ReadMark& mark, Kept&... kept) {
 
 }  // namespace
 
-bool PersonEntries::keepingPersons() { return keptUnder(db_.ATab, personsMark_, runPersons_, runTexts_); }
+bool PersonEntries::keepingPersons() { return keptUnder(db_.ATab, personsMark_, runPersons_); }
 
 bool PersonEntries::person(int pn, reports::phrases::PersonFields need) {
     if (pn < 1)
@@ -193,19 +193,6 @@ bool PersonEntries::person(int pn, reports::phrases::PersonFields need) {
     return true;
 }
 
-template <typename Make>
-QString PersonEntries::keptText(int pn, KeptText kind, Make make) {
-    if (!keepingPersons())
-        return make();
-    const qint64 key = qint64(pn) * 8 + int(kind);
-    if (const auto kept = runTexts_.constFind(key); kept != runTexts_.cend())
-        return *kept;
-    const QString text = make();
-    if (runTexts_.size() >= 2 * kMaxRunPersons)
-        runTexts_.clear();
-    runTexts_.insert(key, text);
-    return text;
-}
 
 QString PersonEntries::SuppressedHtml() {
     const QString s = ctx_->SuppressedPersonText();
@@ -267,10 +254,6 @@ db::Table* PersonEntries::cursor(const QString& table, const QString& index) {
 QString PersonEntries::PersonNameHtml(int pn) {
     if (!person(pn, PersonFields::Name))
         return pn >= 1 && p().suppressed ? SuppressedHtml() : QString();
-    return keptText(pn, KeptText::Name, [&] { return currentNameHtml(pn); });
-}
-
-QString PersonEntries::currentNameHtml(int pn) {
     QString surname = p().FName;
     if (surname.startsWith(QStringLiteral("verh ")))
         surname = QStringLiteral("NN.");
@@ -326,12 +309,10 @@ QString PersonEntries::PersonNameDetailsHtml(int pn) {
 QString PersonEntries::LinkedName(int pn) {
     if (!person(pn, PersonFields::Name))
         return pn >= 1 && p().suppressed ? SuppressedHtml() : QString();
-    return keptText(pn, KeptText::LinkedName, [&] {
-        const QString link = markedPersonLink(pn);
-        if (link.isEmpty())
-            return PersonNameHtml(pn);
-        return link + PersonNameHtml(pn) + QStringLiteral("</a>");
-    });
+    const QString link = markedPersonLink(pn);
+    if (link.isEmpty())
+        return PersonNameHtml(pn);
+    return link + PersonNameHtml(pn) + QStringLiteral("</a>");
 }
 
 QString PersonEntries::KekulePrefixHtml() const {
@@ -370,14 +351,6 @@ QString PersonEntries::eventPair(bool death, bool both) {
 }
 
 QString PersonEntries::eventLine(int pn, bool death, bool entry) {
-    // The short lines of a person named again (as child, partner, parent) are made once.
-    if (!entry && person(pn, PersonFields::Life))
-        return keptText(pn, death ? KeptText::DeathLine : KeptText::BirthLine,
-                        [&] { return currentEventLine(pn, death, false); });
-    return currentEventLine(pn, death, entry);
-}
-
-QString PersonEntries::currentEventLine(int pn, bool death, bool entry) {
     if (!person(pn, entry && notes_ ? PersonFields::All : PersonFields::Life))
         return QString();
     const bool both = entry && number(optid::EinzDplBox) == 0;

@@ -231,16 +231,9 @@ private:
     // entries are made and nothing writes it while they live, so the pages found are kept
     // (at most kMaxKeptPages; then they are let go and kept anew).
     int pageOf(int pn);
-    // Whether the persons and texts kept for the run may be used (keptUnder the person
-    // table's read); lets go of them when the read they came from has ended.
+    // Whether the persons kept for the run may be used (keptUnder the person table's read);
+    // lets go of them when the read they came from has ended.
     bool keepingPersons();
-    // The texts of a shown person made once while kept: make() the first time.
-    enum class KeptText { Name, LinkedName, BirthLine, DeathLine };
-    template <typename Make>
-    QString keptText(int pn, KeptText kind, Make make);
-    // PersonNameHtml and eventLine of the current person, made anew.
-    QString currentNameHtml(int pn);
-    QString currentEventLine(int pn, bool death, bool entry);
     // PersonLink and MarkedPersonLink through pageOf.
     QString personLink(int pn);
     QString markedPersonLink(int pn);
@@ -283,7 +276,6 @@ private:
     // They are kept only while one read of the tables stays open (the site's reads hold
     // theirs over a family of pages) and let go when the read they came from has ended.
     QHash<int, reports::phrases::PersonData> runPersons_;
-    QHash<qint64, QString> runTexts_;  // by person and KeptText
     QHash<qint64, QList<MarriageRow>> runMarriages_;
     db::ReadMark personsMark_, marriagesMark_;
     // The read under which person() last made a person current: under the same read, the

@@ -538,7 +538,7 @@ TEST_F(PersonPagesTest, EveryBlockShowsItsRelativesAsTheyStandWhenItIsWritten) {
 }
 
 // Within one held read of the tables (as the site writes its pages) the entries keep the
-// persons, marriages and short lines they made: every block and fragment is the same as made
+// persons and marriages they read: every block and fragment is the same as made
 // without it, read again from the tables, also the second time round; a write ends the read,
 // and the next block shows what was written.
 TEST_F(PersonPagesTest, KeptReadsGiveWhatFreshReadsGiveAndAWriteLetsThemGo) {
