@@ -1153,20 +1153,11 @@ void GedcomImport::startFamilyPass1() {
 }
 
 void GedcomImport::newUnionRow(int husband, int enrM, int wife, int enrF, bool newFamily) {
-    db::Table* e = db_.ETab;
-    e->append();
-    e->setValue(f::PNM, husband);
-    e->setValue(f::ENrM, enrM);
-    e->setValue(f::PNF, wife);
-    e->setValue(f::ENrF, enrF);
-    e->setValue(f::MarriageKind, QStringLiteral(" "));
-    e->setValue(f::Datum, PadMissingDay(QString()));
-    if (db_.HasSecondDates() && e->hasField(f::Datum2)) e->setValue(f::Datum2, PadMissingDay(QString()));
-    // With own rows for the family events the couple record is chosen once the events are read.
-    if (options_.FamGrp != FamilyMode::OwnUnionRows) e->setValue(f::V, QStringLiteral("X"));
-    e->post();
-    unionEN_ = e->value(f::EN).toInt();
-    e->edit();
+    // Its number is the one its insert would draw now: witnesses and the families name it
+    // while the row is still being filled.
+    openedUnion_ = {db_.ETab->nextAutoIncValue(), husband, enrM, wife, enrF};
+    startOpenedUnionRow();
+    unionEN_ = int(openedUnion_.en);
     unionMemo_ = QString();
     unionRowEvent_ = false;
     unionHusband_ = husband;
@@ -1180,6 +1171,21 @@ void GedcomImport::newUnionRow(int husband, int enrM, int wife, int enrF, bool n
     }
     ctx_.currentUnionHusband = husband;
     ctx_.currentUnionWife = wife;
+}
+
+void GedcomImport::startOpenedUnionRow() {
+    db::Table* e = db_.ETab;
+    e->append();
+    e->setValue(f::EN, openedUnion_.en);
+    e->setValue(f::PNM, openedUnion_.husband);
+    e->setValue(f::ENrM, openedUnion_.enrM);
+    e->setValue(f::PNF, openedUnion_.wife);
+    e->setValue(f::ENrF, openedUnion_.enrF);
+    e->setValue(f::MarriageKind, QStringLiteral(" "));
+    e->setValue(f::Datum, PadMissingDay(QString()));
+    if (db_.HasSecondDates() && e->hasField(f::Datum2)) e->setValue(f::Datum2, PadMissingDay(QString()));
+    // With own rows for the family events the couple record is chosen once the events are read.
+    if (options_.FamGrp != FamilyMode::OwnUnionRows) e->setValue(f::V, QStringLiteral("X"));
 }
 
 void GedcomImport::closeUnion(bool familyEnds) {
@@ -1205,6 +1211,15 @@ void GedcomImport::closeUnion(bool familyEnds) {
             e->post();
         } catch (...) {
             e->cancel();
+            // The complete row could not be stored: the union keeps the row it was opened with.
+            if (openedUnion_.en > 0) {
+                startOpenedUnionRow();
+                try {
+                    e->post();
+                } catch (...) {
+                    e->cancel();
+                }
+            }
             throw;
         }
     }

@@ -194,6 +194,14 @@ private:
     // as the couple record when no MARR row of the family was).
     void closeUnion(bool familyEnds = true);
     void newUnionRow(int husband, int enrM, int wife, int enrF, bool newFamily = true);
+    // The union row as it is opened (number, partners, empty date), on the union table in
+    // insert state: the row is stored once, complete, when the union closes, and as opened
+    // only when the complete row cannot be stored.
+    struct OpenedUnion {
+        qint64 en = 0;
+        int husband = 0, enrM = 0, wife = 0, enrF = 0;
+    } openedUnion_;
+    void startOpenedUnionRow();
 
     // level 1
     void HandleLevel1Line();

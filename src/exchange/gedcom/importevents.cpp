@@ -406,7 +406,7 @@ void GedcomImport::eventDate(int parent) {
         return;
     case Group::Marriage: {
         db::Table* e = db_.ETab;
-        if (!unionOpen_ || e->state() != db::TableState::Edit) return;
+        if (!unionOpen_ || (e->state() != db::TableState::Edit && e->state() != db::TableState::Insert)) return;
         const bool first = options_.FamGrp == FamilyMode::OwnUnionRows || ctx_.marriageCount <= 1;
         if (first) {
             // As a person's dates: a value the date fields cannot hold is kept whole as the
