@@ -23,6 +23,7 @@
 #include "familydb/paths.h"
 #include "places/placeregistry.h"
 #include "places/placestring.h"
+#include "platform/db/collation.h"
 #include "platform/interaction/interaction.h"
 #include "settings/optionids.h"
 #include "platform/db/dberror.h"
@@ -350,12 +351,12 @@ void GedcomImport::writeLogClosing() {
 
 void GedcomImport::openTables() {
     // Named before they exist: a run killed in the middle leaves them to the next opening.
-    familydb::BeginRunTables(db_.state().DatabaseDir, {worktables::Notes, worktables::Sources,
-                                                       worktables::PlaceTableName(path_), worktables::ImportFamilies});
+    familydb::BeginRunTables(db_.state().DatabaseDir,
+                             {worktables::Notes, worktables::Sources, worktables::PlaceTableName(path_)});
     notes_ = CreateNotesWorkTable(db_);
     sources_ = CreateSourcesWorkTable(db_);
     places_ = CreatePlaceWorkTable(db_, path_);
-    families_ = CreateImportFamilyTable(db_);
+    familyRows_.clear();
     if (!QFileInfo(db_.state().LookupDir + familydb::tables::Quellen).isFile()) db_.PrepareLookupTables();
     quellen_ = OpenLookupForImport(db_, familydb::tables::Quellen);
     sourceKeys_ = std::make_unique<SourceKeyStore>(*quellen_);
@@ -375,13 +376,13 @@ void GedcomImport::openTables() {
 }
 
 void GedcomImport::dropWorkTables() {
-    db::dropRunTable(families_);
+    familyRows_.clear();
     DropNotesWorkTable(notes_);
     DropSourcesWorkTable(sources_);
 }
 
 void GedcomImport::closeTables() {
-    const bool opened = notes_ || sources_ || places_ || families_;
+    const bool opened = notes_ || sources_ || places_;
     dropWorkTables();
     if (places_) {
         const bool empty = places_->isActive() && places_->isEmpty();
@@ -418,7 +419,7 @@ void GedcomImport::commitBatch(bool startNext) {
 
 QList<db::Table*> GedcomImport::runTables() const {
     QList<db::Table*> tables{db_.ATab, db_.ETab, db_.LTab, db_.MedTab, db_.VbTab, notes_.get(),
-                             sources_.get(), places_.get(), families_.get(), quellen_.get(), orte_.get()};
+                             sources_.get(), places_.get(), quellen_.get(), orte_.get()};
     tables.removeAll(nullptr);
     return tables;
 }
@@ -473,26 +474,26 @@ bool GedcomImport::GedcomImportPass2() {
     ctx_.endFlag = false;
     log_.startSecondPass();
     if (options_.FamGrp == FamilyMode::OwnUnionRows) {
-        // The partners' cross-references of pass 1 become person numbers.
-        families_->setIndexName(QString());
-        for (families_->first(); !families_->eof(); families_->next()) {
-            const QString husb = families_->value(wf::HUSB).toString();
-            const QString wife = families_->value(wf::WIFE).toString();
-            const int pnm =
-                families_->value(wf::PNM).toInt() > 0 ? families_->value(wf::PNM).toInt() : partnerForXref(husb, true);
+        // The partners' cross-references of pass 1 become person numbers, family by family
+        // in the order of their cross-references (the log says it in that order).
+        QStringList idents = familyRows_.keys();
+        std::sort(idents.begin(), idents.end(),
+                  [](const QString& a, const QString& b) { return db::compareGerman(a, b) < 0; });
+        for (const QString& ident : std::as_const(idents)) {
+            FamilyRow& row = familyRows_[ident];
+            const QString& husb = row.husb;
+            const QString& wife = row.wife;
+            const int pnm = row.pnm > 0 ? row.pnm : partnerForXref(husb, true);
             const int pnf = partnerForXref(wife, false);
             // A partner pointer that names no person of the file leaves the place empty.
-            const QString ident = families_->value(wf::Ident).toString();
             if (pnm == 0 && !husb.isEmpty())
                 log_.LogImportMessage(QStringLiteral("0 @") + ident + QStringLiteral("@ FAM / 1 HUSB @") + husb + u'@', 8,
                                       QStringLiteral("Person nicht definiert"));
             if (pnf == 0 && !wife.isEmpty())
                 log_.LogImportMessage(QStringLiteral("0 @") + ident + QStringLiteral("@ FAM / 1 WIFE @") + wife + u'@', 8,
                                       QStringLiteral("Person nicht definiert"));
-            families_->edit();
-            families_->setValue(wf::PNM, pnm);
-            families_->setValue(wf::PNF, pnf);
-            families_->post();
+            row.pnm = pnm;
+            row.pnf = pnf;
             workTablePartners_.insert(ident, ParentPair{pnm, pnf});
         }
     }
@@ -1128,19 +1129,15 @@ void GedcomImport::startFamilyPass1() {
                                   QStringLiteral("Vorhergehender FAM enthält keine Eltern; fiktiven Vater PN=") +
                                       QString::number(fictitious) + QStringLiteral(" angelegt"));
         }
-        if (families_->findKey({fam.ident})) {
+        const QString key = familyKey(fam.ident);
+        if (familyRows_.contains(key)) {
             log_.LogImportMessage(QString(), 1, QStringLiteral("Doppelte Familienkennung @") + fam.ident + QStringLiteral("@, Familie übergangen"));
         } else {
-            families_->append();
-            families_->setValue(wf::Ident, fam.ident);
-            families_->setValue(wf::HUSB, fam.husb);
-            families_->setValue(wf::WIFE, fam.wife);
-            families_->setValue(wf::ENrM, fictitious ? 1 : 0);
-            families_->setValue(wf::PNM, fictitious);
-            families_->setValue(wf::PNF, 0);
-            families_->setValue(wf::ENrF, 0);
-            families_->setValue(wf::EN, 0);
-            families_->post();
+            FamilyRow& row = familyRows_[key];
+            row.husb = familyKey(fam.husb);
+            row.wife = familyKey(fam.wife);
+            row.enrM = fictitious ? 1 : 0;
+            row.pnm = fictitious;
         }
     }
     family_ = PendingFamily{};
@@ -1237,39 +1234,27 @@ void GedcomImport::startFamilyPass2() {
     switch (options_.FamGrp) {
     case FamilyMode::HusbWifeChil:
         newUnionRow(0, 0, 0, 0);
-        families_->append();
-        families_->setValue(wf::Ident, xref);
-        families_->setValue(wf::EN, unionEN_);
-        families_->setValue(wf::PNM, 0);
-        families_->setValue(wf::PNF, 0);
-        try {
-            families_->post();
-        } catch (...) {
-            families_->cancel();
+        if (const QString key = familyKey(xref); familyRows_.contains(key))
             logLine(1, QStringLiteral("Doppelte Familienkennung"));
-        }
+        else
+            familyRows_[key].en = unionEN_;
         break;
     case FamilyMode::FamsChil:
-    case FamilyMode::OwnUnionRows:
-        if (!families_->findKey({xref})) {
+    case FamilyMode::OwnUnionRows: {
+        const auto found = familyRows_.find(familyKey(xref));
+        if (found == familyRows_.end()) {
             if (options_.FamGrp == FamilyMode::OwnUnionRows) break;
             // No partner named this family. It still becomes a union, so that its children
             // keep their family (a fictitious father, as in the other modes, when it has any).
             logLine(1, QStringLiteral("Unbenützter Familiendatensatz:"));
             newUnionRow(0, 0, 0, 0);
-            families_->append();
-            families_->setValue(wf::Ident, xref);
-            for (const QString& n : {wf::PNM, wf::ENrM, wf::PNF, wf::ENrF}) families_->setValue(n, 0);
-            families_->setValue(wf::EN, unionEN_);
-            families_->post();
+            familyRows_[familyKey(xref)].en = unionEN_;
             break;
         }
-        newUnionRow(families_->value(wf::PNM).toInt(), families_->value(wf::ENrM).toInt(),
-                    families_->value(wf::PNF).toInt(), families_->value(wf::ENrF).toInt());
-        families_->edit();
-        families_->setValue(wf::EN, unionEN_);
-        families_->post();
+        newUnionRow(found->pnm, found->enrM, found->pnf, found->enrF);
+        found->en = unionEN_;
         break;
+    }
     }
 }
 

@@ -336,7 +336,17 @@ private:
     std::unique_ptr<GedcomReader> reader_;
     std::array<QStringList, 4> tagColumns_;
 
-    std::unique_ptr<db::Table> notes_, sources_, places_, families_, quellen_, orte_;
+    std::unique_ptr<db::Table> notes_, sources_, places_, quellen_, orte_;
+    // The families of the file by cross-reference (its first 255 characters, as a key holds
+    // it): the partners' cross-references a FAM record names (own union rows), the persons
+    // and their marriage ordinals, and the family's union. Nothing outside the run reads
+    // them, so they stay in memory.
+    struct FamilyRow {
+        QString husb, wife;
+        int pnm = 0, enrM = 0, pnf = 0, enrF = 0, en = 0;
+    };
+    QHash<QString, FamilyRow> familyRows_;
+    static QString familyKey(const QString& xref) { return xref.left(255); }
     std::unique_ptr<places::PlaceRegistry> registry_;
     std::unique_ptr<db::TransactionGuard> batch_;
     int batchSize_ = 500;
