@@ -48,6 +48,11 @@ namespace wf = workfields;
 
 namespace {
 
+// A row of the table is being edited or inserted.
+bool editingRow(const db::Table* table) {
+    return table->state() == db::TableState::Edit || table->state() == db::TableState::Insert;
+}
+
 // The line as the log shows it, copied into the log line's own buffer: a shared copy would
 // make the reader put the next line into a new buffer, once per line of the file.
 void keepLogLine(QString& logLine, const QString& line) {
@@ -474,28 +479,30 @@ bool GedcomImport::GedcomImportPass2() {
     ctx_.endFlag = false;
     log_.startSecondPass();
     if (options_.FamGrp == FamilyMode::OwnUnionRows) {
-        // The partners' cross-references of pass 1 become person numbers, family by family
-        // in the order of their cross-references (the log says it in that order).
-        QStringList idents = familyRows_.keys();
-        std::sort(idents.begin(), idents.end(),
-                  [](const QString& a, const QString& b) { return db::compareGerman(a, b) < 0; });
-        for (const QString& ident : std::as_const(idents)) {
-            FamilyRow& row = familyRows_[ident];
-            const QString& husb = row.husb;
-            const QString& wife = row.wife;
-            const int pnm = row.pnm > 0 ? row.pnm : partnerForXref(husb, true);
-            const int pnf = partnerForXref(wife, false);
+        // The partners' cross-references of pass 1 become person numbers. The log names the
+        // partners no person answers family by family in the order of their cross-references.
+        struct Undefined {
+            QString ident, line;
+        };
+        QList<Undefined> undefined;
+        for (auto it = familyRows_.begin(); it != familyRows_.end(); ++it) {
+            FamilyRow& row = it.value();
+            const QString& ident = it.key();
+            const int pnm = row.pnm > 0 ? row.pnm : partnerForXref(row.husb, true);
+            const int pnf = partnerForXref(row.wife, false);
             // A partner pointer that names no person of the file leaves the place empty.
-            if (pnm == 0 && !husb.isEmpty())
-                log_.LogImportMessage(QStringLiteral("0 @") + ident + QStringLiteral("@ FAM / 1 HUSB @") + husb + u'@', 8,
-                                      QStringLiteral("Person nicht definiert"));
-            if (pnf == 0 && !wife.isEmpty())
-                log_.LogImportMessage(QStringLiteral("0 @") + ident + QStringLiteral("@ FAM / 1 WIFE @") + wife + u'@', 8,
-                                      QStringLiteral("Person nicht definiert"));
+            if (pnm == 0 && !row.husb.isEmpty())
+                undefined.append({ident, QStringLiteral("0 @") + ident + QStringLiteral("@ FAM / 1 HUSB @") + row.husb + u'@'});
+            if (pnf == 0 && !row.wife.isEmpty())
+                undefined.append({ident, QStringLiteral("0 @") + ident + QStringLiteral("@ FAM / 1 WIFE @") + row.wife + u'@'});
             row.pnm = pnm;
             row.pnf = pnf;
             workTablePartners_.insert(ident, ParentPair{pnm, pnf});
         }
+        std::stable_sort(undefined.begin(), undefined.end(),
+                         [](const Undefined& a, const Undefined& b) { return db::compareGerman(a.ident, b.ident) < 0; });
+        for (const Undefined& u : std::as_const(undefined))
+            log_.LogImportMessage(u.line, 8, QStringLiteral("Person nicht definiert"));
     }
     foreseeParents();
     if (!StartSourceStore()) {
@@ -873,10 +880,7 @@ void GedcomImport::writeLaterRows() {
     for (const int pn : pns) writeLaterRow(pn);
 }
 
-bool GedcomImport::personEditing() const {
-    const db::TableState state = db_.ATab->state();
-    return state == db::TableState::Edit || state == db::TableState::Insert;
-}
+bool GedcomImport::personEditing() const { return editingRow(db_.ATab); }
 
 void GedcomImport::foreseeParents() {
     foreseenParents_.clear();
@@ -1014,6 +1018,7 @@ void GedcomImport::closePerson() {
     db::Table* a = db_.ATab;
     if (!personEditing()) {
         personOpen_ = false;
+        FlushLifePhasePlace();
         return;
     }
     try {
@@ -1058,14 +1063,12 @@ void GedcomImport::AppendMemo(QChar target, int mode, const QString& text) {
         if (unionOpen_) AppendToText(mode, t, unionMemo_);
         break;
     case 'g': {
-        // The life phase being read: its row was posted when it was opened.
+        // The life phase being read, still in insert state.
         db::Table* l = db_.LTab;
-        if (!personOpen_ || lifePhaseFolge_ <= 0 || !l->findKey({ctx_.currentPerson, lifePhaseFolge_})) break;
+        if (!personOpen_ || !lifePhaseRowOpen()) break;
         QString memo = l->value(f::Memo).toString();
         AppendToText(mode, t, memo);
-        l->edit();
         l->setValue(f::Memo, memo);
-        l->post();
         break;
     }
     case 'n':
@@ -1535,15 +1538,33 @@ void GedcomImport::FlushLifePhasePlace() {
     ctx_.lifePhaseAddition.clear();
     const int pn = ctx_.pendingLifePhasePerson;
     ctx_.pendingLifePhasePerson = 0;
-    if (folge <= 0 || pn <= 0 || pending.place.isEmpty()) return;
+    if (folge > 0 && pn > 0 && !pending.place.isEmpty() && openLifePhase_.open && openLifePhase_.pn == pn &&
+        openLifePhase_.folge == folge && editingRow(db_.LTab)) {
+        db::Table* l = db_.LTab;
+        const Place p = registerPlace(pending.place, pending.postcode);
+        setFitted(l, f::Ort, p.text, true);
+        l->setValue(f::Zusatz, addition);
+        l->setValue(f::O, p.mark);
+    }
+    closeLifePhaseRow();
+}
+
+bool GedcomImport::lifePhaseRowOpen() const {
+    return lifePhaseFolge_ > 0 && openLifePhase_.open && openLifePhase_.pn == ctx_.currentPerson &&
+           openLifePhase_.folge == lifePhaseFolge_ && editingRow(db_.LTab);
+}
+
+void GedcomImport::closeLifePhaseRow() {
+    if (!openLifePhase_.open) return;
+    openLifePhase_.open = false;
     db::Table* l = db_.LTab;
-    if (!l->findKey({pn, folge})) return;
-    const Place p = registerPlace(pending.place, pending.postcode);
-    l->edit();
-    setFitted(l, f::Ort, p.text, true);
-    l->setValue(f::Zusatz, addition);
-    l->setValue(f::O, p.mark);
-    l->post();
+    if (l->state() != db::TableState::Insert) return;
+    try {
+        l->post();
+    } catch (...) {
+        l->cancel();
+        throw;
+    }
 }
 
 // ---------------------------------------------------------------- level 2 (what this step needs)

@@ -304,6 +304,14 @@ private:
     void SpecialFieldLine(bool person);
     void SpecialFieldContinuation(bool person, int keyword, const QString& value);
     int appendLifePhaseRow();
+    // The life phase being read is kept on the life-phase table in insert state and stored
+    // once, complete, when the next one starts or the person's record ends.
+    bool lifePhaseRowOpen() const;
+    void closeLifePhaseRow();
+    struct OpenLifePhase {
+        bool open = false;
+        int pn = 0, folge = 0;
+    } openLifePhase_;
     void writeAdoptionList();
     void writeRunList(const QString& name, const QStringList& lines);
     // The adoption and pedigree lines: "Adoptiert von ..." before the adoption's life-phase

@@ -270,7 +270,8 @@ void GedcomImport::newLifePhase() {
         l->setValue(f::Vorzug, QStringLiteral("X"));
         ctx_.firstOccupation = false;
     }
-    l->post();
+    // Stored once, complete, when the phase ends.
+    openLifePhase_ = {true, ctx_.currentPerson, lifePhaseFolge_};
 }
 
 // The families a person names in FAMS are entered once the person's record is read to its
