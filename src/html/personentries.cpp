@@ -129,13 +129,82 @@ QString PersonEntries::sourceNotes(const QString& sources, const QString& signs)
 
 QString PersonEntries::withSourceNotes(const QString& html) { return notes_ ? notes_->SourceKeysToHtml(html) : html; }
 
+namespace {
+
+// Whether what was kept from `table` under `mark` may be used and added to: only while the
+// read it was kept under is still open. A new read lets go of what the old one kept.
+template <typename... Kept>
+bool keptUnder(const db::Table* table, db::ReadMark& mark, Kept&... kept) {
+    const db::ReadMark now = table ? table->readMark() : db::ReadMark{};
+    if (!(now == mark)) {
+        (kept.clear(), ...);
+        mark = now;
+    }
+    return now.held();
+}
+
+}  // namespace
+
+bool PersonEntries::keepingPersons() { return keptUnder(db_.ATab, personsMark_, runPersons_, runTexts_); }
+
 bool PersonEntries::person(int pn, reports::phrases::PersonFields need) {
     if (pn < 1)
         return false;
+    const auto groups = static_cast<quint8>(need);
+    const bool keep = keepingPersons();
+    if (keep) {
+        // The current person stays as it is when it is the one asked for: it may hold more
+        // than what was kept of it (its texts).
+        const reports::phrases::PersonData& current = p();
+        if (currentMark_ == personsMark_ && current.PN == pn && current.valid && !current.suppressed &&
+            (current.fields & groups) == groups) {
+            ctx_->countLookup();
+            return true;
+        }
+        const auto kept = runPersons_.constFind(pn);
+        if (kept != runPersons_.cend() && (kept->fields & groups) == groups) {
+            ctx_->takeKeptPerson(*kept);
+            currentMark_ = personsMark_;
+            return true;
+        }
+    }
     ctx_->countLookup();
-    if (!ctx_->SetPerson(pn, need))
+    // A person kept is named again at every level: its life dates are read with it.
+    if (keep && groups < static_cast<quint8>(PersonFields::Life))
+        need = PersonFields::Life;
+    const bool shown = ctx_->SetPerson(pn, need) && p().valid && !p().suppressed;
+    currentMark_ = personsMark_;
+    if (!shown)
         return false;
-    return p().valid && !p().suppressed;
+    if (keep) {
+        if (runPersons_.size() >= kMaxRunPersons)
+            runPersons_.clear();
+        // The texts (memo, sources, origin) are asked for by the person's own block alone,
+        // once: they are not kept, so that a large database is not held in memory.
+        reports::phrases::PersonData& kept = *runPersons_.insert(pn, p());
+        if (kept.fields & ~static_cast<quint8>(PersonFields::Life)) {
+            kept.fields = static_cast<quint8>(PersonFields::Life);
+            kept.TodesUrs.clear();
+            kept.Herkunft.clear();
+            kept.Quellen.clear();
+            kept.Memo.clear();
+        }
+    }
+    return true;
+}
+
+template <typename Make>
+QString PersonEntries::keptText(int pn, KeptText kind, Make make) {
+    if (!keepingPersons())
+        return make();
+    const qint64 key = qint64(pn) * 8 + int(kind);
+    if (const auto kept = runTexts_.constFind(key); kept != runTexts_.cend())
+        return *kept;
+    const QString text = make();
+    if (runTexts_.size() >= 2 * kMaxRunPersons)
+        runTexts_.clear();
+    runTexts_.insert(key, text);
+    return text;
 }
 
 QString PersonEntries::SuppressedHtml() {
@@ -198,6 +267,10 @@ db::Table* PersonEntries::cursor(const QString& table, const QString& index) {
 QString PersonEntries::PersonNameHtml(int pn) {
     if (!person(pn, PersonFields::Name))
         return pn >= 1 && p().suppressed ? SuppressedHtml() : QString();
+    return keptText(pn, KeptText::Name, [&] { return currentNameHtml(pn); });
+}
+
+QString PersonEntries::currentNameHtml(int pn) {
     QString surname = p().FName;
     if (surname.startsWith(QStringLiteral("verh ")))
         surname = QStringLiteral("NN.");
@@ -253,10 +326,12 @@ QString PersonEntries::PersonNameDetailsHtml(int pn) {
 QString PersonEntries::LinkedName(int pn) {
     if (!person(pn, PersonFields::Name))
         return pn >= 1 && p().suppressed ? SuppressedHtml() : QString();
-    const QString link = markedPersonLink(pn);
-    if (link.isEmpty())
-        return PersonNameHtml(pn);
-    return link + PersonNameHtml(pn) + QStringLiteral("</a>");
+    return keptText(pn, KeptText::LinkedName, [&] {
+        const QString link = markedPersonLink(pn);
+        if (link.isEmpty())
+            return PersonNameHtml(pn);
+        return link + PersonNameHtml(pn) + QStringLiteral("</a>");
+    });
 }
 
 QString PersonEntries::KekulePrefixHtml() const {
@@ -295,6 +370,14 @@ QString PersonEntries::eventPair(bool death, bool both) {
 }
 
 QString PersonEntries::eventLine(int pn, bool death, bool entry) {
+    // The short lines of a person named again (as child, partner, parent) are made once.
+    if (!entry && person(pn, PersonFields::Life))
+        return keptText(pn, death ? KeptText::DeathLine : KeptText::BirthLine,
+                        [&] { return currentEventLine(pn, death, false); });
+    return currentEventLine(pn, death, entry);
+}
+
+QString PersonEntries::currentEventLine(int pn, bool death, bool entry) {
     if (!person(pn, entry && notes_ ? PersonFields::All : PersonFields::Life))
         return QString();
     const bool both = entry && number(optid::EinzDplBox) == 0;
@@ -528,14 +611,13 @@ QList<PersonEntries::MarriageRow> PersonEntries::marriages(int pn, const QString
     QList<MarriageRow> rows;
     const bool man = sex == QLatin1String("m");
     const qint64 key = qint64(pn) * 2 + (man ? 1 : 0);
-    if (keepBlockReads_) {
-        const auto kept = keptMarriages_.constFind(key);
-        if (kept != keptMarriages_.cend())
-            return *kept;
-    }
     db::Table* e = cursor(t::Ehen, man ? QStringLiteral("PNM;ENrM") : QStringLiteral("PNF;ENrF"));
     if (!e)
         return rows;
+    const bool keep = keptUnder(e, marriagesMark_, runMarriages_);
+    if (keep)
+        if (const auto kept = runMarriages_.constFind(key); kept != runMarriages_.cend())
+            return *kept;
     ctx_->countLookup();
     // The cursor is this object's own: its range stays until the next person's replaces it
     // (taking it off would walk the whole table to its first row).
@@ -557,8 +639,11 @@ QList<PersonEntries::MarriageRow> PersonEntries::marriages(int pn, const QString
         m.memo = e->value(f::Memo).toString();
         rows << m;
     }
-    if (keepBlockReads_)
-        keptMarriages_.insert(key, rows);
+    if (keep) {
+        if (runMarriages_.size() >= kMaxRunPersons)
+            runMarriages_.clear();
+        runMarriages_.insert(key, rows);
+    }
     return rows;
 }
 
@@ -1411,13 +1496,11 @@ QString PersonEntries::PersonBlockFlowingHtml(int pn) { return block(pn, true); 
 class PersonEntries::BlockScope {
 public:
     explicit BlockScope(PersonEntries& e) : e_(e), persons_(*e.ctx_) {
-        e_.keptMarriages_.clear();
         e_.keptRelations_.clear();
         e_.keepBlockReads_ = true;
     }
     ~BlockScope() {
         e_.keepBlockReads_ = false;
-        e_.keptMarriages_.clear();
         e_.keptRelations_.clear();
     }
     BlockScope(const BlockScope&) = delete;

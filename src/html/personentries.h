@@ -11,6 +11,7 @@
 
 #include "html/htmlsite.h"
 #include "familydb/dboptions.h"
+#include "platform/db/readmark.h"
 #include "reports/phrases/phrasecontext.h"
 
 #include <QHash>
@@ -230,6 +231,16 @@ private:
     // entries are made and nothing writes it while they live, so the pages found are kept
     // (at most kMaxKeptPages; then they are let go and kept anew).
     int pageOf(int pn);
+    // Whether the persons and texts kept for the run may be used (keptUnder the person
+    // table's read); lets go of them when the read they came from has ended.
+    bool keepingPersons();
+    // The texts of a shown person made once while kept: make() the first time.
+    enum class KeptText { Name, LinkedName, BirthLine, DeathLine };
+    template <typename Make>
+    QString keptText(int pn, KeptText kind, Make make);
+    // PersonNameHtml and eventLine of the current person, made anew.
+    QString currentNameHtml(int pn);
+    QString currentEventLine(int pn, bool death, bool entry);
     // PersonLink and MarkedPersonLink through pageOf.
     QString personLink(int pn);
     QString markedPersonLink(int pn);
@@ -259,13 +270,26 @@ private:
     // The person pages pageOf found, by person (-1: none).
     QHash<int, int> pages_;
     static constexpr qsizetype kMaxKeptPages = 1 << 16;
-    // The marriages and relation rows read while a block is written (BlockScope), by person
+    // The relation rows read while a block is written (BlockScope), by person
     // and side.
     bool keepBlockReads_ = false;
     // Off while the index's marriage lines are written.
     bool partnerParents_ = true;
-    QHash<qint64, QList<MarriageRow>> keptMarriages_;
     QHash<qint64, QList<RelationRow>> keptRelations_;
+    // The shown persons and the marriages read so far, by person (and side), for the
+    // object's life: a site names each person again as parent, child, partner and the
+    // partner's child, and nothing writes the person or marriage table while it is written.
+    // At most kMaxRunPersons of each; then they are let go and kept anew.
+    // They are kept only while one read of the tables stays open (the site's reads hold
+    // theirs over a family of pages) and let go when the read they came from has ended.
+    QHash<int, reports::phrases::PersonData> runPersons_;
+    QHash<qint64, QString> runTexts_;  // by person and KeptText
+    QHash<qint64, QList<MarriageRow>> runMarriages_;
+    db::ReadMark personsMark_, marriagesMark_;
+    // The read under which person() last made a person current: under the same read, the
+    // current person asked for again stays as it is.
+    db::ReadMark currentMark_;
+    static constexpr qsizetype kMaxRunPersons = 1 << 18;
 };
 
 // A line of a marriage memo that names a child ("1.) Anna *1850", or one with a "#" reference);

@@ -7,6 +7,7 @@
 #include "familydb/children.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
+#include "familydb/guards.h"
 #include "html/collapsible.h"
 #include "html/htmlsite.h"
 #include "html/personentries.h"
@@ -534,6 +535,63 @@ TEST_F(PersonPagesTest, EveryBlockShowsItsRelativesAsTheyStandWhenItIsWritten) {
     }
     EXPECT_EQ(husbandAfter, entries()->PersonBlockHtml(1));
     EXPECT_EQ(childAfter, entries()->PersonBlockHtml(7));
+}
+
+// Within one held read of the tables (as the site writes its pages) the entries keep the
+// persons, marriages and short lines they made: every block and fragment is the same as made
+// without it, read again from the tables, also the second time round; a write ends the read,
+// and the next block shows what was written.
+TEST_F(PersonPagesTest, KeptReadsGiveWhatFreshReadsGiveAndAWriteLetsThemGo) {
+    numberAll();
+    QList<int> persons;
+    {
+        db::Table people;
+        people.setDatabaseName(state().DatabaseDir);
+        people.setTableName(t::Ahnen);
+        people.setReadOnly(true);
+        people.open();
+        for (people.first(); !people.eof(); people.next())
+            persons << people.value(f::PN).toInt();
+    }
+    ASSERT_GE(persons.size(), 7);
+    const auto everything = [&](PersonEntries& e) {
+        QStringList parts;
+        for (const int pn : persons)
+            parts << e.PersonBlockHtml(pn) << e.LinkedName(pn) << e.PersonNameHtml(pn) << e.BirthLineHtml(pn)
+                  << e.DeathLineHtml(pn) << e.IndexMarriagesHtml(pn);
+        return parts;
+    };
+    auto fresh = entries();
+    const QStringList expected = everything(*fresh);
+    auto kept = entries();
+    {
+        familydb::FamilyReadGuard read(*database);
+        EXPECT_EQ(everything(*kept), expected);
+        EXPECT_EQ(everything(*kept), expected) << "the second time, from what was kept";
+        ASSERT_TRUE(kept->PersonBlockHtml(1).contains(QStringLiteral("Maria")));
+        {
+            db::Table people;
+            people.setDatabaseName(state().DatabaseDir);
+            people.setTableName(t::Ahnen);
+            people.open();
+            ASSERT_TRUE(people.findKey({2}));
+            people.edit();
+            people.setValue(f::VName, QStringLiteral("Marianne"));
+            people.post();
+        }
+        db::Table marriages;
+        marriages.setDatabaseName(state().DatabaseDir);
+        marriages.setTableName(t::Ehen);
+        marriages.open();
+        ASSERT_TRUE(marriages.findKey({1}));
+        marriages.edit();
+        marriages.setValue(f::Ort, QStringLiteral("D\u00fcren"));
+        marriages.post();
+        const QString after = kept->PersonBlockHtml(1);
+        EXPECT_TRUE(after.contains(QStringLiteral("Marianne"))) << qPrintable(after);
+        EXPECT_TRUE(after.contains(QStringLiteral("D&#252;ren"))) << qPrintable(after);
+        EXPECT_TRUE(kept->LinkedName(2).contains(QStringLiteral("Marianne")));
+    }
 }
 
 // A person the block has read already and names again is stood on again: the words of the

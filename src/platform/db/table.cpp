@@ -2499,6 +2499,12 @@ bool Table::hasRange() const { return d->rangeOn; }
 
 quint64 Table::positionSerial() const { return d->moveSerial; }
 
+ReadMark Table::readMark() const {
+    if (!d->active() || !d->conn || !d->conn->readOpen())
+        return {};
+    return {d->conn->readEpoch(), d->conn->generation()};
+}
+
 namespace {
 
 // The conditions of a search by field values (locate, hasRecordWith), values bound.

@@ -25,6 +25,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/tabledef.h"
+#include "platform/db/readmark.h"
 #include "platform/db/tableevent.h"
 
 #include <QByteArray>
@@ -151,6 +152,8 @@ public:
     // Changes whenever the cursor stands on a record anew (a move, a search, a write, a
     // cancelled edit): equal values mean the record read before is still the one shown.
     quint64 positionSerial() const;
+    // The mark of what the file holds as this cursor reads it (see ReadMark).
+    ReadMark readMark() const;
     bool bof() const;
     bool isEmpty() const;
     // 1-based position in the active order (within range and filter); -1 when empty or

@@ -114,6 +114,13 @@ bool PhraseContext::takePerson(int pn, bool allowed, PersonFields need) {
     return person_.valid;
 }
 
+void PhraseContext::takeKeptPerson(const PersonData& kept) {
+    countLookup();
+    person_ = kept;
+    // The table may stand elsewhere: the next search for this person reads it again.
+    readSerial_ = 0;
+}
+
 void PhraseContext::keepPersons(bool keep) {
     if (keep) {
         ++keepDepth_;

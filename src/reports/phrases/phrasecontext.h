@@ -117,6 +117,11 @@ public:
     // read without another search (SetPerson when it stands elsewhere).
     bool SetPersonStoodOn(int pn);
     const PersonData& person() const { return person_; }
+    // Makes `kept`, a valid person read before by this context, the current person without
+    // a search: Ahnen.db stays where it stands. For a caller that keeps the persons of a
+    // whole run, during which nothing writes Ahnen.db, and moves the table itself where it
+    // reads it.
+    void takeKeptPerson(const PersonData& kept);
     // Keeps the persons read from now on until as many calls with false (nested calls are
     // counted; KeptPersons is the guard): a person asked for again is taken as it was read,
     // with the privacy filter's answer, without reading its fields again, also when the
