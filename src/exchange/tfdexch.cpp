@@ -229,6 +229,15 @@ void TFDExch::setImportOptions(const ImportOptions& o) {
 void TFDExch::showProgress(const QString& text, int maximum, int position) {
     SBar1Panel0->setText(text);
     PBar1->setMaximum(qMax(1, maximum));
-    PBar1->setValue(qMin(position, PBar1->maximum()));
+    const int value = qMin(position, PBar1->maximum());
+    if (value != PBar1->value()) {
+        // The bar paints itself at once for every value; a run that moves it for each record
+        // paints it at most every 40 ms at once, else with the next events it handles.
+        const bool paintNow = !progressPainted_.isValid() || progressPainted_.elapsed() >= 40;
+        if (!paintNow) PBar1->setUpdatesEnabled(false);
+        PBar1->setValue(value);
+        if (paintNow) progressPainted_.start();
+        else PBar1->setUpdatesEnabled(true);
+    }
     if (position == 0) repaint();
 }

@@ -13,6 +13,7 @@
 #include "familydb/personcircle.h"
 #include "lists/mapsappendix.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <QVariant>
@@ -377,5 +378,6 @@ private:
     QCheckBox* checkBox(const QString& name, const QString& caption, bool checked);
 
     std::function<void(const QString&, int, int)> previousProgressView_;
+    QElapsedTimer progressPainted_;  // the progress bar was last painted at once
     familydb::FamilyDatabase* database_ = nullptr;
 };

@@ -603,6 +603,80 @@ TEST_F(ImportTest, ParentsForeseenFromAFamilyAreThoseItsUnionGets) {
     EXPECT_EQ(number(f::Mutter), mother);
 }
 
+// Union and life-phase rows are stored once, complete, when they end: no row of either
+// table is edited during the run (the modes without own union rows, whose final treatment
+// leaves the unions alone), and every detail of their lines is in the row.
+TEST_F(ImportTest, UnionAndLifePhaseRowsAreStoredOnceWithTheirDetails) {
+    sourceStem = QStringLiteral("Q");
+    const char* body =
+        "0 @I1@ INDI\n1 NAME Jürgen /Wójcik/\n1 SEX M\n1 FAMS @F1@\n"
+        "1 OCCU Schmied\n2 DATE 1890\n2 PLAC Fürth\n2 NOTE in der Werkstatt des Vaters\n2 SOUR @S1@\n3 PAGE S. 12\n"
+        "1 RESI\n2 DATE FROM 1880 TO 1900\n2 PLAC Nürnberg\n"
+        "1 EDUC Lehre\n2 TYPE Handwerk\n"
+        "0 @I2@ INDI\n1 NAME Ольга /Смирнова/\n1 SEX F\n1 FAMS @F1@\n1 FAMS @F2@\n"
+        "0 @I3@ INDI\n1 NAME Zweiter /Mann/\n1 SEX M\n1 FAMS @F2@\n"
+        "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 3 MAY 1885\n2 PLAC Fürth\n"
+        "2 NOTE kirchlich getraut\n2 SOUR @S1@\n3 PAGE S. 40\n1 DIV\n2 DATE 1899\n"
+        "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I2@\n1 MARR\n2 DATE 1901\n"
+        "0 @S1@ SOUR\n1 TITL Kirchenbuch Fürth\n";
+    for (const FamilyMode mode : {FamilyMode::FamsChil, FamilyMode::HusbWifeChil}) {
+        SCOPED_TRACE(int(mode));
+        importOptions.FamGrp = mode;
+        int unionPosts = 0, unionEdits = 0, phasePosts = 0, phaseEdits = 0;
+        const db::Subscription s1 = database->ETab->afterPost.subscribe([&](db::Table&) { ++unionPosts; });
+        const db::Subscription s2 = database->ETab->beforeEdit.subscribe([&](db::Table&) { ++unionEdits; });
+        const db::Subscription s3 = database->LTab->afterPost.subscribe([&](db::Table&) { ++phasePosts; });
+        const db::Subscription s4 = database->LTab->beforeEdit.subscribe([&](db::Table&) { ++phaseEdits; });
+        const int unionsBefore = rows(database->ETab), phasesBefore = rows(database->LTab);
+        const int firstPN = database->LastPN() + 1;
+        ASSERT_TRUE(importBytes(ged(body)));
+        EXPECT_EQ(unionEdits, 0);
+        EXPECT_EQ(phaseEdits, 0);
+        EXPECT_EQ(unionPosts, rows(database->ETab) - unionsBefore);
+        EXPECT_EQ(phasePosts, rows(database->LTab) - phasesBefore);
+        EXPECT_EQ(rows(database->ETab) - unionsBefore, 2);
+        EXPECT_EQ(rows(database->LTab) - phasesBefore, 3);
+
+        // The first marriage with its date, place, note and source; the divorce in its memo.
+        db::Table* e = database->ETab;
+        e->setIndexName(QString());
+        QStringList marriages;
+        for (e->first(); !e->eof(); e->next()) {
+            if (e->value(f::PNF).toInt() != firstPN + 1) continue;
+            marriages << e->value(f::Datum).toString().trimmed() + u'|' + e->value(f::Ort).toString() + u'|' +
+                             e->value(f::Memo).toString();
+        }
+        ASSERT_EQ(marriages.size(), 2);
+        EXPECT_TRUE(marriages[0].contains(QStringLiteral("1885|Fürth|"))) << marriages[0].toStdString();
+        EXPECT_TRUE(marriages[0].contains(QStringLiteral("kirchlich getraut"))) << marriages[0].toStdString();
+        EXPECT_TRUE(marriages[0].contains(QStringLiteral("/ooS1/S._40/"))) << marriages[0].toStdString();
+        EXPECT_TRUE(marriages[0].contains(QStringLiteral("1899"))) << marriages[0].toStdString();
+        EXPECT_TRUE(marriages[1].contains(QStringLiteral("1901|"))) << marriages[1].toStdString();
+
+        // Jürgen's life phases in their order, each with what its lines said.
+        db::Table* l = database->LTab;
+        l->setIndexName(QString());
+        QStringList phases;
+        for (l->first(); !l->eof(); l->next()) {
+            if (l->value(f::PN).toInt() != firstPN) continue;
+            phases << l->value(f::Art).toString().trimmed() + u'|' + l->value(f::Lebensph).toString() + u'|' +
+                          l->value(f::VonDatum).toString().trimmed() + u'|' + l->value(f::BisDatum).toString().trimmed() +
+                          u'|' + l->value(f::Ort).toString() + u'|' + l->value(f::Memo).toString();
+        }
+        ASSERT_EQ(phases.size(), 3);
+        EXPECT_TRUE(phases[0].startsWith(QStringLiteral("BER|Schmied|"))) << phases[0].toStdString();
+        EXPECT_TRUE(phases[0].contains(QStringLiteral("1890"))) << phases[0].toStdString();
+        EXPECT_TRUE(phases[0].contains(QStringLiteral("|Fürth|"))) << phases[0].toStdString();
+        EXPECT_TRUE(phases[0].contains(QStringLiteral("in der Werkstatt des Vaters"))) << phases[0].toStdString();
+        EXPECT_TRUE(phases[0].contains(QStringLiteral("/^S1/S._12/"))) << phases[0].toStdString();
+        EXPECT_TRUE(phases[1].contains(QStringLiteral("1880"))) << phases[1].toStdString();
+        EXPECT_TRUE(phases[1].contains(QStringLiteral("1900"))) << phases[1].toStdString();
+        EXPECT_TRUE(phases[1].contains(QStringLiteral("|Nürnberg|"))) << phases[1].toStdString();
+        EXPECT_TRUE(phases[2].contains(QStringLiteral("Lehre"))) << phases[2].toStdString();
+        EXPECT_TRUE(phases[2].contains(QStringLiteral("Handwerk"))) << phases[2].toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, FamilyModes,
                          ::testing::Values(ModeCase{FamilyMode::FamsChil, "FamsChil"},
                                            ModeCase{FamilyMode::HusbWifeChil, "HusbWifeChil"},

@@ -23,6 +23,7 @@
 #include "familydb/paths.h"
 #include "places/placeregistry.h"
 #include "places/placestring.h"
+#include "platform/db/collation.h"
 #include "platform/interaction/interaction.h"
 #include "settings/optionids.h"
 #include "platform/db/dberror.h"
@@ -46,6 +47,11 @@ namespace f = familydb::fields;
 namespace wf = workfields;
 
 namespace {
+
+// A row of the table is being edited or inserted.
+bool editingRow(const db::Table* table) {
+    return table->state() == db::TableState::Edit || table->state() == db::TableState::Insert;
+}
 
 // The line as the log shows it, copied into the log line's own buffer: a shared copy would
 // make the reader put the next line into a new buffer, once per line of the file.
@@ -350,12 +356,12 @@ void GedcomImport::writeLogClosing() {
 
 void GedcomImport::openTables() {
     // Named before they exist: a run killed in the middle leaves them to the next opening.
-    familydb::BeginRunTables(db_.state().DatabaseDir, {worktables::Notes, worktables::Sources,
-                                                       worktables::PlaceTableName(path_), worktables::ImportFamilies});
+    familydb::BeginRunTables(db_.state().DatabaseDir,
+                             {worktables::Notes, worktables::Sources, worktables::PlaceTableName(path_)});
     notes_ = CreateNotesWorkTable(db_);
     sources_ = CreateSourcesWorkTable(db_);
     places_ = CreatePlaceWorkTable(db_, path_);
-    families_ = CreateImportFamilyTable(db_);
+    familyRows_.clear();
     if (!QFileInfo(db_.state().LookupDir + familydb::tables::Quellen).isFile()) db_.PrepareLookupTables();
     quellen_ = OpenLookupForImport(db_, familydb::tables::Quellen);
     sourceKeys_ = std::make_unique<SourceKeyStore>(*quellen_);
@@ -375,13 +381,13 @@ void GedcomImport::openTables() {
 }
 
 void GedcomImport::dropWorkTables() {
-    db::dropRunTable(families_);
+    familyRows_.clear();
     DropNotesWorkTable(notes_);
     DropSourcesWorkTable(sources_);
 }
 
 void GedcomImport::closeTables() {
-    const bool opened = notes_ || sources_ || places_ || families_;
+    const bool opened = notes_ || sources_ || places_;
     dropWorkTables();
     if (places_) {
         const bool empty = places_->isActive() && places_->isEmpty();
@@ -418,7 +424,7 @@ void GedcomImport::commitBatch(bool startNext) {
 
 QList<db::Table*> GedcomImport::runTables() const {
     QList<db::Table*> tables{db_.ATab, db_.ETab, db_.LTab, db_.MedTab, db_.VbTab, notes_.get(),
-                             sources_.get(), places_.get(), families_.get(), quellen_.get(), orte_.get()};
+                             sources_.get(), places_.get(), quellen_.get(), orte_.get()};
     tables.removeAll(nullptr);
     return tables;
 }
@@ -473,28 +479,30 @@ bool GedcomImport::GedcomImportPass2() {
     ctx_.endFlag = false;
     log_.startSecondPass();
     if (options_.FamGrp == FamilyMode::OwnUnionRows) {
-        // The partners' cross-references of pass 1 become person numbers.
-        families_->setIndexName(QString());
-        for (families_->first(); !families_->eof(); families_->next()) {
-            const QString husb = families_->value(wf::HUSB).toString();
-            const QString wife = families_->value(wf::WIFE).toString();
-            const int pnm =
-                families_->value(wf::PNM).toInt() > 0 ? families_->value(wf::PNM).toInt() : partnerForXref(husb, true);
-            const int pnf = partnerForXref(wife, false);
+        // The partners' cross-references of pass 1 become person numbers. The log names the
+        // partners no person answers family by family in the order of their cross-references.
+        struct Undefined {
+            QString ident, line;
+        };
+        QList<Undefined> undefined;
+        for (auto it = familyRows_.begin(); it != familyRows_.end(); ++it) {
+            FamilyRow& row = it.value();
+            const QString& ident = it.key();
+            const int pnm = row.pnm > 0 ? row.pnm : partnerForXref(row.husb, true);
+            const int pnf = partnerForXref(row.wife, false);
             // A partner pointer that names no person of the file leaves the place empty.
-            const QString ident = families_->value(wf::Ident).toString();
-            if (pnm == 0 && !husb.isEmpty())
-                log_.LogImportMessage(QStringLiteral("0 @") + ident + QStringLiteral("@ FAM / 1 HUSB @") + husb + u'@', 8,
-                                      QStringLiteral("Person nicht definiert"));
-            if (pnf == 0 && !wife.isEmpty())
-                log_.LogImportMessage(QStringLiteral("0 @") + ident + QStringLiteral("@ FAM / 1 WIFE @") + wife + u'@', 8,
-                                      QStringLiteral("Person nicht definiert"));
-            families_->edit();
-            families_->setValue(wf::PNM, pnm);
-            families_->setValue(wf::PNF, pnf);
-            families_->post();
+            if (pnm == 0 && !row.husb.isEmpty())
+                undefined.append({ident, QStringLiteral("0 @") + ident + QStringLiteral("@ FAM / 1 HUSB @") + row.husb + u'@'});
+            if (pnf == 0 && !row.wife.isEmpty())
+                undefined.append({ident, QStringLiteral("0 @") + ident + QStringLiteral("@ FAM / 1 WIFE @") + row.wife + u'@'});
+            row.pnm = pnm;
+            row.pnf = pnf;
             workTablePartners_.insert(ident, ParentPair{pnm, pnf});
         }
+        std::stable_sort(undefined.begin(), undefined.end(),
+                         [](const Undefined& a, const Undefined& b) { return db::compareGerman(a.ident, b.ident) < 0; });
+        for (const Undefined& u : std::as_const(undefined))
+            log_.LogImportMessage(u.line, 8, QStringLiteral("Person nicht definiert"));
     }
     foreseeParents();
     if (!StartSourceStore()) {
@@ -872,10 +880,7 @@ void GedcomImport::writeLaterRows() {
     for (const int pn : pns) writeLaterRow(pn);
 }
 
-bool GedcomImport::personEditing() const {
-    const db::TableState state = db_.ATab->state();
-    return state == db::TableState::Edit || state == db::TableState::Insert;
-}
+bool GedcomImport::personEditing() const { return editingRow(db_.ATab); }
 
 void GedcomImport::foreseeParents() {
     foreseenParents_.clear();
@@ -1013,6 +1018,7 @@ void GedcomImport::closePerson() {
     db::Table* a = db_.ATab;
     if (!personEditing()) {
         personOpen_ = false;
+        FlushLifePhasePlace();
         return;
     }
     try {
@@ -1057,14 +1063,12 @@ void GedcomImport::AppendMemo(QChar target, int mode, const QString& text) {
         if (unionOpen_) AppendToText(mode, t, unionMemo_);
         break;
     case 'g': {
-        // The life phase being read: its row was posted when it was opened.
+        // The life phase being read, still in insert state.
         db::Table* l = db_.LTab;
-        if (!personOpen_ || lifePhaseFolge_ <= 0 || !l->findKey({ctx_.currentPerson, lifePhaseFolge_})) break;
+        if (!personOpen_ || !lifePhaseRowOpen()) break;
         QString memo = l->value(f::Memo).toString();
         AppendToText(mode, t, memo);
-        l->edit();
         l->setValue(f::Memo, memo);
-        l->post();
         break;
     }
     case 'n':
@@ -1128,19 +1132,15 @@ void GedcomImport::startFamilyPass1() {
                                   QStringLiteral("Vorhergehender FAM enthält keine Eltern; fiktiven Vater PN=") +
                                       QString::number(fictitious) + QStringLiteral(" angelegt"));
         }
-        if (families_->findKey({fam.ident})) {
+        const QString key = familyKey(fam.ident);
+        if (familyRows_.contains(key)) {
             log_.LogImportMessage(QString(), 1, QStringLiteral("Doppelte Familienkennung @") + fam.ident + QStringLiteral("@, Familie übergangen"));
         } else {
-            families_->append();
-            families_->setValue(wf::Ident, fam.ident);
-            families_->setValue(wf::HUSB, fam.husb);
-            families_->setValue(wf::WIFE, fam.wife);
-            families_->setValue(wf::ENrM, fictitious ? 1 : 0);
-            families_->setValue(wf::PNM, fictitious);
-            families_->setValue(wf::PNF, 0);
-            families_->setValue(wf::ENrF, 0);
-            families_->setValue(wf::EN, 0);
-            families_->post();
+            FamilyRow& row = familyRows_[key];
+            row.husb = familyKey(fam.husb);
+            row.wife = familyKey(fam.wife);
+            row.enrM = fictitious ? 1 : 0;
+            row.pnm = fictitious;
         }
     }
     family_ = PendingFamily{};
@@ -1153,20 +1153,11 @@ void GedcomImport::startFamilyPass1() {
 }
 
 void GedcomImport::newUnionRow(int husband, int enrM, int wife, int enrF, bool newFamily) {
-    db::Table* e = db_.ETab;
-    e->append();
-    e->setValue(f::PNM, husband);
-    e->setValue(f::ENrM, enrM);
-    e->setValue(f::PNF, wife);
-    e->setValue(f::ENrF, enrF);
-    e->setValue(f::MarriageKind, QStringLiteral(" "));
-    e->setValue(f::Datum, PadMissingDay(QString()));
-    if (db_.HasSecondDates() && e->hasField(f::Datum2)) e->setValue(f::Datum2, PadMissingDay(QString()));
-    // With own rows for the family events the couple record is chosen once the events are read.
-    if (options_.FamGrp != FamilyMode::OwnUnionRows) e->setValue(f::V, QStringLiteral("X"));
-    e->post();
-    unionEN_ = e->value(f::EN).toInt();
-    e->edit();
+    // Its number is the one its insert would draw now: witnesses and the families name it
+    // while the row is still being filled.
+    openedUnion_ = {db_.ETab->nextAutoIncValue(), husband, enrM, wife, enrF};
+    startOpenedUnionRow();
+    unionEN_ = int(openedUnion_.en);
     unionMemo_ = QString();
     unionRowEvent_ = false;
     unionHusband_ = husband;
@@ -1180,6 +1171,21 @@ void GedcomImport::newUnionRow(int husband, int enrM, int wife, int enrF, bool n
     }
     ctx_.currentUnionHusband = husband;
     ctx_.currentUnionWife = wife;
+}
+
+void GedcomImport::startOpenedUnionRow() {
+    db::Table* e = db_.ETab;
+    e->append();
+    e->setValue(f::EN, openedUnion_.en);
+    e->setValue(f::PNM, openedUnion_.husband);
+    e->setValue(f::ENrM, openedUnion_.enrM);
+    e->setValue(f::PNF, openedUnion_.wife);
+    e->setValue(f::ENrF, openedUnion_.enrF);
+    e->setValue(f::MarriageKind, QStringLiteral(" "));
+    e->setValue(f::Datum, PadMissingDay(QString()));
+    if (db_.HasSecondDates() && e->hasField(f::Datum2)) e->setValue(f::Datum2, PadMissingDay(QString()));
+    // With own rows for the family events the couple record is chosen once the events are read.
+    if (options_.FamGrp != FamilyMode::OwnUnionRows) e->setValue(f::V, QStringLiteral("X"));
 }
 
 void GedcomImport::closeUnion(bool familyEnds) {
@@ -1205,6 +1211,15 @@ void GedcomImport::closeUnion(bool familyEnds) {
             e->post();
         } catch (...) {
             e->cancel();
+            // The complete row could not be stored: the union keeps the row it was opened with.
+            if (openedUnion_.en > 0) {
+                startOpenedUnionRow();
+                try {
+                    e->post();
+                } catch (...) {
+                    e->cancel();
+                }
+            }
             throw;
         }
     }
@@ -1222,39 +1237,27 @@ void GedcomImport::startFamilyPass2() {
     switch (options_.FamGrp) {
     case FamilyMode::HusbWifeChil:
         newUnionRow(0, 0, 0, 0);
-        families_->append();
-        families_->setValue(wf::Ident, xref);
-        families_->setValue(wf::EN, unionEN_);
-        families_->setValue(wf::PNM, 0);
-        families_->setValue(wf::PNF, 0);
-        try {
-            families_->post();
-        } catch (...) {
-            families_->cancel();
+        if (const QString key = familyKey(xref); familyRows_.contains(key))
             logLine(1, QStringLiteral("Doppelte Familienkennung"));
-        }
+        else
+            familyRows_[key].en = unionEN_;
         break;
     case FamilyMode::FamsChil:
-    case FamilyMode::OwnUnionRows:
-        if (!families_->findKey({xref})) {
+    case FamilyMode::OwnUnionRows: {
+        const auto found = familyRows_.find(familyKey(xref));
+        if (found == familyRows_.end()) {
             if (options_.FamGrp == FamilyMode::OwnUnionRows) break;
             // No partner named this family. It still becomes a union, so that its children
             // keep their family (a fictitious father, as in the other modes, when it has any).
             logLine(1, QStringLiteral("Unbenützter Familiendatensatz:"));
             newUnionRow(0, 0, 0, 0);
-            families_->append();
-            families_->setValue(wf::Ident, xref);
-            for (const QString& n : {wf::PNM, wf::ENrM, wf::PNF, wf::ENrF}) families_->setValue(n, 0);
-            families_->setValue(wf::EN, unionEN_);
-            families_->post();
+            familyRows_[familyKey(xref)].en = unionEN_;
             break;
         }
-        newUnionRow(families_->value(wf::PNM).toInt(), families_->value(wf::ENrM).toInt(),
-                    families_->value(wf::PNF).toInt(), families_->value(wf::ENrF).toInt());
-        families_->edit();
-        families_->setValue(wf::EN, unionEN_);
-        families_->post();
+        newUnionRow(found->pnm, found->enrM, found->pnf, found->enrF);
+        found->en = unionEN_;
         break;
+    }
     }
 }
 
@@ -1535,15 +1538,33 @@ void GedcomImport::FlushLifePhasePlace() {
     ctx_.lifePhaseAddition.clear();
     const int pn = ctx_.pendingLifePhasePerson;
     ctx_.pendingLifePhasePerson = 0;
-    if (folge <= 0 || pn <= 0 || pending.place.isEmpty()) return;
+    if (folge > 0 && pn > 0 && !pending.place.isEmpty() && openLifePhase_.open && openLifePhase_.pn == pn &&
+        openLifePhase_.folge == folge && editingRow(db_.LTab)) {
+        db::Table* l = db_.LTab;
+        const Place p = registerPlace(pending.place, pending.postcode);
+        setFitted(l, f::Ort, p.text, true);
+        l->setValue(f::Zusatz, addition);
+        l->setValue(f::O, p.mark);
+    }
+    closeLifePhaseRow();
+}
+
+bool GedcomImport::lifePhaseRowOpen() const {
+    return lifePhaseFolge_ > 0 && openLifePhase_.open && openLifePhase_.pn == ctx_.currentPerson &&
+           openLifePhase_.folge == lifePhaseFolge_ && editingRow(db_.LTab);
+}
+
+void GedcomImport::closeLifePhaseRow() {
+    if (!openLifePhase_.open) return;
+    openLifePhase_.open = false;
     db::Table* l = db_.LTab;
-    if (!l->findKey({pn, folge})) return;
-    const Place p = registerPlace(pending.place, pending.postcode);
-    l->edit();
-    setFitted(l, f::Ort, p.text, true);
-    l->setValue(f::Zusatz, addition);
-    l->setValue(f::O, p.mark);
-    l->post();
+    if (l->state() != db::TableState::Insert) return;
+    try {
+        l->post();
+    } catch (...) {
+        l->cancel();
+        throw;
+    }
 }
 
 // ---------------------------------------------------------------- level 2 (what this step needs)

@@ -194,6 +194,14 @@ private:
     // as the couple record when no MARR row of the family was).
     void closeUnion(bool familyEnds = true);
     void newUnionRow(int husband, int enrM, int wife, int enrF, bool newFamily = true);
+    // The union row as it is opened (number, partners, empty date), on the union table in
+    // insert state: the row is stored once, complete, when the union closes, and as opened
+    // only when the complete row cannot be stored.
+    struct OpenedUnion {
+        qint64 en = 0;
+        int husband = 0, enrM = 0, wife = 0, enrF = 0;
+    } openedUnion_;
+    void startOpenedUnionRow();
 
     // level 1
     void HandleLevel1Line();
@@ -296,6 +304,14 @@ private:
     void SpecialFieldLine(bool person);
     void SpecialFieldContinuation(bool person, int keyword, const QString& value);
     int appendLifePhaseRow();
+    // The life phase being read is kept on the life-phase table in insert state and stored
+    // once, complete, when the next one starts or the person's record ends.
+    bool lifePhaseRowOpen() const;
+    void closeLifePhaseRow();
+    struct OpenLifePhase {
+        bool open = false;
+        int pn = 0, folge = 0;
+    } openLifePhase_;
     void writeAdoptionList();
     void writeRunList(const QString& name, const QStringList& lines);
     // The adoption and pedigree lines: "Adoptiert von ..." before the adoption's life-phase
@@ -328,7 +344,17 @@ private:
     std::unique_ptr<GedcomReader> reader_;
     std::array<QStringList, 4> tagColumns_;
 
-    std::unique_ptr<db::Table> notes_, sources_, places_, families_, quellen_, orte_;
+    std::unique_ptr<db::Table> notes_, sources_, places_, quellen_, orte_;
+    // The families of the file by cross-reference (its first 255 characters, as a key holds
+    // it): the partners' cross-references a FAM record names (own union rows), the persons
+    // and their marriage ordinals, and the family's union. Nothing outside the run reads
+    // them, so they stay in memory.
+    struct FamilyRow {
+        QString husb, wife;
+        int pnm = 0, enrM = 0, pnf = 0, enrF = 0, en = 0;
+    };
+    QHash<QString, FamilyRow> familyRows_;
+    static QString familyKey(const QString& xref) { return xref.left(255); }
     std::unique_ptr<places::PlaceRegistry> registry_;
     std::unique_ptr<db::TransactionGuard> batch_;
     int batchSize_ = 500;

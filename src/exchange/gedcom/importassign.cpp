@@ -133,7 +133,8 @@ void GedcomImport::ContinueTagAssignment(int keyword, const QString& value) {
             db_.LTab->post();
         }
     } catch (const db::DbError&) {
-        if (editing(db_.LTab)) db_.LTab->cancel();
+        // Only the tag's own life phase: the one being read stays open for its lines.
+        if (t.table == tables::LebPhasen && editing(db_.LTab)) db_.LTab->cancel();
     }
 }
 

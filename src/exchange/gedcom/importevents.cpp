@@ -152,21 +152,19 @@ bool GedcomImport::eventDetailLine(int keyword, int parent, const QString& rest)
                 return true;
             }
             db::Table* l = db_.LTab;
-            if (v.isEmpty() || lifePhaseFolge_ <= 0 || !l->findKey({ctx_.currentPerson, lifePhaseFolge_})) return true;
+            if (v.isEmpty() || !lifePhaseRowOpen()) return true;
             const QString before = l->value(f::Lebensph).toString();
             if (!AttributeKeywords().contains(parent) && !before.isEmpty()) {
                 // The event's line carried its own value: its TYPE is kept apart from it.
                 AppendMemo(u'g', 0, LifePhaseTypeLead + v);
                 return true;
             }
-            l->edit();
             if (AttributeKeywords().contains(parent)) {
                 l->setValue(f::Lebensph, (v + QStringLiteral(": ") + before).left(l->fieldByName(f::Lebensph).size()));
             } else if (before.isEmpty()) {
                 l->setValue(f::Lebensph, v.left(l->fieldByName(f::Lebensph).size()));
                 l->setValue(f::Art, LifePhaseKindForTag(keywords_, parent, v, tagColumns_, nullptr).left(4));
             }
-            l->post();
             return true;
         }
         if (!unionOpen_) return true;
@@ -406,7 +404,7 @@ void GedcomImport::eventDate(int parent) {
         return;
     case Group::Marriage: {
         db::Table* e = db_.ETab;
-        if (!unionOpen_ || e->state() != db::TableState::Edit) return;
+        if (!unionOpen_ || (e->state() != db::TableState::Edit && e->state() != db::TableState::Insert)) return;
         const bool first = options_.FamGrp == FamilyMode::OwnUnionRows || ctx_.marriageCount <= 1;
         if (first) {
             // As a person's dates: a value the date fields cannot hold is kept whole as the
@@ -446,7 +444,7 @@ void GedcomImport::eventDate(int parent) {
             return;
         }
         db::Table* l = db_.LTab;
-        if (!personOpen_ || lifePhaseFolge_ <= 0 || !l->findKey({ctx_.currentPerson, lifePhaseFolge_})) return;
+        if (!personOpen_ || !lifePhaseRowOpen()) return;
         // A calendar the fields cannot hold is kept whole; a period without its start fits
         // a life phase's end date.
         const QString whole = value.isEmpty() ? wholeDateValueToKeep(ctx_.lineText.mid(7), value) : QString();
@@ -455,8 +453,6 @@ void GedcomImport::eventDate(int parent) {
         const DatePeriod period = SplitDatePeriod(value);
         const ParsedDate from = ParseGedcomDate(period.first, true, message);
         const ParsedDate to = period.second.isEmpty() ? ParsedDate{} : ParseGedcomDate(period.second, true, message);
-        l->findKey({ctx_.currentPerson, lifePhaseFolge_});
-        l->edit();
         l->setValue(f::VonDatum, storedEventDate(from.date));
         l->setValue(f::V, qualifierText(from.qualifier));
         l->setValue(f::BisDatum, storedEventDate(to.date));
@@ -467,7 +463,6 @@ void GedcomImport::eventDate(int parent) {
             !dateText(from.date).isEmpty() && !value.toUpper().contains(QLatin1String("FROM")) &&
             qualifierText(from.qualifier).isEmpty())
             l->setValue(f::V, QStringLiteral("i"));
-        l->post();
         return;
     }
     default: return;

@@ -270,7 +270,8 @@ void GedcomImport::newLifePhase() {
         l->setValue(f::Vorzug, QStringLiteral("X"));
         ctx_.firstOccupation = false;
     }
-    l->post();
+    // Stored once, complete, when the phase ends.
+    openLifePhase_ = {true, ctx_.currentPerson, lifePhaseFolge_};
 }
 
 // The families a person names in FAMS are entered once the person's record is read to its
@@ -287,24 +288,17 @@ void GedcomImport::personFams(const QString& xref) {
     ctx_.currentFamilyXref = xref;
     ++ctx_.famsOrdinal;
     const QChar sex = ctx_.currentPersonSex;
-    const bool found = families_->findKey({xref});
-    if (found) families_->edit();
-    else {
-        families_->append();
-        families_->setValue(wf::Ident, xref);
-        for (const QString& n : {wf::PNM, wf::ENrM, wf::PNF, wf::ENrF, wf::EN}) families_->setValue(n, 0);
-    }
+    FamilyRow& family = familyRows_[familyKey(xref)];
     bool husband = sex == u'm';
     if (sex != u'm' && sex != u'f') {
         // Without a sex the person takes the partner place still free (the husband's first),
         // rather than leaving the family without this partner.
         log_.LogImportMessage(ctx_.logLine, 1, QStringLiteral("Sexfehler: ") + QString(sex) + QStringLiteral(" @") +
                                                     ctx_.currentPersonXref + QStringLiteral("@"));
-        husband = families_->value(wf::PNM).toInt() == 0;
+        husband = family.pnm == 0;
     }
-    families_->setValue(husband ? wf::PNM : wf::PNF, ctx_.currentPerson);
-    families_->setValue(husband ? wf::ENrM : wf::ENrF, ctx_.famsOrdinal);
-    families_->post();
+    (husband ? family.pnm : family.pnf) = ctx_.currentPerson;
+    (husband ? family.enrM : family.enrF) = ctx_.famsOrdinal;
 }
 
 // ---------------------------------------------------------------- families
@@ -401,11 +395,8 @@ void GedcomImport::familyPartner(bool husband) {
     e->setValue(husband ? f::PNM : f::PNF, pn);
     e->setValue(husband ? f::ENrM : f::ENrF, ordinal);
     (husband ? unionHusband_ : unionWife_) = pn;
-    if (families_->findKey({ctx_.currentFamilyXref})) {
-        families_->edit();
-        families_->setValue(husband ? wf::PNM : wf::PNF, pn);
-        families_->post();
-    }
+    if (const auto family = familyRows_.find(familyKey(ctx_.currentFamilyXref)); family != familyRows_.end())
+        (husband ? family->pnm : family->pnf) = pn;
 }
 
 void GedcomImport::familyChild() {

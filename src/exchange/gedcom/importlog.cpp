@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <charconv>
+
 namespace exchange::gedcom {
 
 ImportLog::ImportLog(const GedcomImportContext& context, const KeywordTable& keywords, const ImportOptions& options)
@@ -85,9 +87,18 @@ bool ImportLog::WriteClosing(const QStringList& ignoredKeywords, const QStringLi
     return ok;
 }
 
-void ImportLog::writeLine(const QString& line) {
+void ImportLog::writeLine(QStringView line) {
     if (!open_) return;
-    content_.append(line.toUtf8());
+    if (!line.isEmpty() && line.back().isHighSurrogate()) {
+        // A lone half of a pair at the end would wait in the encoder for the next line.
+        content_.append(line.toUtf8());
+    } else {
+        // Encoded straight into the log, without a copy of the line of its own.
+        const qsizetype at = content_.size();
+        content_.resize(at + utf8_.requiredSpace(line.size()));
+        char* end = utf8_.appendToBuffer(content_.data() + at, line);
+        content_.resize(end - content_.constData());
+    }
     content_.append('\n');
     dirty_ = true;
 }
@@ -162,14 +173,32 @@ QString ImportLog::FamilyPartnersText(const QString& message) const {
            QString::number(ctx_.currentUnionWife);
 }
 
-QString ImportLog::tagPath() const {
-    QString path = keywords_.text(ctx_.messagePath[0]) + u'.' + keywords_.text(ctx_.messagePath[1]) + u'.' +
-                   keywords_.text(ctx_.messagePath[2]);
-    path.remove(QStringLiteral(".noKey"));
+void ImportLog::appendTagPath(QString& out) {
+    QString& path = path_;
+    path.resize(0);
+    path += keywords_.text(ctx_.messagePath[0]);
+    path += u'.';
+    path += keywords_.text(ctx_.messagePath[1]);
+    path += u'.';
+    path += keywords_.text(ctx_.messagePath[2]);
+    path.remove(QLatin1StringView(".noKey"));
+    out += path;
     const QString own = keywords_.text(ctx_.lineKeyword);
-    if (!path.contains(own)) path += u'.' + own;
-    return path;
+    if (!path.contains(own)) {
+        out += u'.';
+        out += own;
+    }
 }
+
+namespace {
+
+void appendNumber(QString& out, qint64 n) {
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, n);
+    out += QLatin1StringView(digits, r.ptr - digits);
+}
+
+}  // namespace
 
 void ImportLog::LogImportMessage(const QString& lineText, int pointer, const QString& message, bool always) {
     if (!always && (ctx_.recordKind == kw::HEAD || ctx_.recordKind == kw::SUBM))
@@ -190,22 +219,26 @@ void ImportLog::LogImportMessage(const QString& lineText, int pointer, const QSt
     if (lineText.isEmpty() && message.isEmpty())
         return;
 
-    QString pointerField;
-    if (!lineText.contains(QStringLiteral("Diskrepanz"))) {
-        pointerField = QString(10, u' ');
-        if (pointer >= 1 && pointer <= 10) pointerField[pointer - 1] = u'$';
+    QString& out = line_;  // the line being put together
+    out.resize(0);
+    if (ctx_.lineNumber > 0) {
+        out += QLatin1StringView("Zeile ");
+        appendNumber(out, ctx_.lineNumber);
+        out += QLatin1StringView(": ");
     }
-    const QString prefix = ctx_.lineNumber > 0
-                               ? QStringLiteral("Zeile ") + QString::number(ctx_.lineNumber) + QStringLiteral(": ")
-                               : QString();
-    QString out;  // the message line
     if (!lineText.isEmpty()) {
-        writeLine(prefix + lineText);
-        if (!pointerField.isEmpty()) out = QString(prefix.size(), u' ') + pointerField;
-    } else {
-        // The message follows the prefix on its line.
-        out = prefix;
+        // The file's line after the prefix, then the message below it: under the prefix's
+        // room a field of ten places with "$" at the place the pointer names.
+        const qsizetype prefixSize = out.size();
+        out += lineText;
+        writeLine(out);
+        out.resize(0);
+        if (!lineText.contains(QLatin1StringView("Diskrepanz"))) {
+            out.resize(prefixSize + 10, u' ');
+            if (pointer >= 1 && pointer <= 10) out[prefixSize + pointer - 1] = u'$';
+        }
     }
+    // Else the message follows the prefix on its line.
     out += message;
 
     const auto k = [this](int i) { return keywords_.text(ctx_.messagePath[i]); };
@@ -214,23 +247,34 @@ void ImportLog::LogImportMessage(const QString& lineText, int pointer, const QSt
     case kw::HEAD:
     case kw::TRLR:
     case kw::TRAI:
-        out += QString(7, u' ');
+        out += QLatin1StringView("       ");
         break;
     case kw::INDI:
-        out += QStringLiteral(" @") + ctx_.currentPersonXref + QStringLiteral("@ ") + tagPath() + QStringLiteral(" PN=") +
-               QString::number(ctx_.currentPerson);
+        out += QLatin1StringView(" @");
+        out += ctx_.currentPersonXref;
+        out += QLatin1StringView("@ ");
+        appendTagPath(out);
+        out += QLatin1StringView(" PN=");
+        appendNumber(out, ctx_.currentPerson);
         break;
     case kw::FAM:
-        out += QStringLiteral(" @") + ctx_.currentFamilyXref + QStringLiteral("@ ") + tagPath() + FamilyPartnersText(message);
+        out += QLatin1StringView(" @");
+        out += ctx_.currentFamilyXref;
+        out += QLatin1StringView("@ ");
+        appendTagPath(out);
+        out += FamilyPartnersText(message);
         break;
     case kw::_LOC:
-        out += QStringLiteral(" @") + ctx_.currentPlaceIdent + QStringLiteral("@ ") + tagPath();
+        out += QLatin1StringView(" @");
+        out += ctx_.currentPlaceIdent;
+        out += QLatin1StringView("@ ");
+        appendTagPath(out);
         break;
     case kw::SOUR:
         out += QStringLiteral(" @") + ctx_.currentSourceIdent + QStringLiteral("@ ") + k(0) + u' ' + k(1) + u' ' + k(2);
         break;
     case kw::Unknown:
-        out += QStringLiteral(" _USC    ");
+        out += QLatin1StringView(" _USC    ");
         break;
     default:
         // NOTE, REPO and the media objects, whose rows the note table holds as well.

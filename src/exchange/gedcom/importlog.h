@@ -11,6 +11,7 @@
 #include "exchange/gedcom/importoptions.h"
 
 #include <QByteArray>
+#include <QStringEncoder>
 #include <QString>
 
 
@@ -67,8 +68,9 @@ public:
 private:
     bool create();
     bool putInPlace(const QString& path, QString* error);
-    void writeLine(const QString& line);
-    QString tagPath() const;
+    void writeLine(QStringView line);
+    // The record's keyword path with the line's own keyword ("INDI.BIRT.DATE") after `out`.
+    void appendTagPath(QString& out);
 
     const GedcomImportContext& ctx_;
     const KeywordTable& keywords_;
@@ -79,6 +81,10 @@ private:
     bool open_ = false;     // the log of this run exists
     bool dirty_ = false;    // lines gathered since it was last put in place
     QByteArray content_;    // the whole log of the run
+    QStringEncoder utf8_{QStringEncoder::Utf8};
+    // The message line and the keyword path being put together, kept from message to
+    // message with their room (a large file of others gives hundreds of thousands).
+    QString line_, path_;
     int fileWrites_ = 0;
     bool writeFailed_ = false;
     int count_ = 0;

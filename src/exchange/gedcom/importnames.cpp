@@ -324,7 +324,7 @@ QString adoptionField(const QString& line, const QString& key) {
 }  // namespace
 
 void GedcomImport::ProcessAdoptionList() {
-    if (adoptionList_.isEmpty() || !families_) return;
+    if (adoptionList_.isEmpty()) return;
     db::Table* a = db_.ATab;
     db::Table* e = db_.ETab;
     db::Table* l = db_.LTab;
@@ -335,10 +335,11 @@ void GedcomImport::ProcessAdoptionList() {
         if (pn <= 0 || !a->findKey({pn})) continue;
         const int father = a->value(f::Vater).toInt(), mother = a->value(f::Mutter).toInt();
         const QString fam = adoptionField(entry, QStringLiteral("FAM")).remove(u'@');
-        if (fam.isEmpty() || !families_->findKey({fam})) continue;
-        int adoptiveFather = families_->value(wf::PNM).toInt();
-        int adoptiveMother = families_->value(wf::PNF).toInt();
-        const int en = families_->value(wf::EN).toInt();
+        const auto family = fam.isEmpty() ? familyRows_.cend() : familyRows_.constFind(familyKey(fam));
+        if (family == familyRows_.cend()) continue;
+        int adoptiveFather = family->pnm;
+        int adoptiveMother = family->pnf;
+        const int en = family->en;
         if (en > 0 && e->findKey({en})) {
             if (adoptiveFather == 0) adoptiveFather = e->value(f::PNM).toInt();
             if (adoptiveMother == 0) adoptiveMother = e->value(f::PNF).toInt();

@@ -202,16 +202,14 @@ void GedcomImport::cite(int parent, const QString& key) {
     if (!personOpen_) return;
     if (LifePhaseKeywords().contains(parent) && ctx_.memoTarget == u'g') {
         db::Table* l = db_.LTab;
-        if (lifePhaseFolge_ <= 0 || !l->findKey({ctx_.currentPerson, lifePhaseFolge_})) return;
+        if (!lifePhaseRowOpen()) return;
         openCitation_.target = u'g';
         openCitation_.word = QStringLiteral("^") + key;
         MemoSourceToken t = readMemoSourceToken(l->value(f::Memo).toString());
         openCitation_.own = !t.items.contains(openCitation_.word);
         if (openCitation_.own) {
             t.items << openCitation_.word;
-            l->edit();
             l->setValue(f::Memo, writeMemoSourceToken(t));
-            l->post();
         }
         return;
     }
@@ -254,16 +252,14 @@ void GedcomImport::citeLocation(const QString& location) {
     }
     case 'g': {
         db::Table* l = db_.LTab;
-        if (!personOpen_ || lifePhaseFolge_ <= 0 || !l->findKey({ctx_.currentPerson, lifePhaseFolge_})) return;
+        if (!personOpen_ || !lifePhaseRowOpen()) return;
         if (!textclass::isLetterOrDigit(location.front())) {
             AppendMemo(u'g', 1, u'(' + openCitation_.word + u'/' + decodeSourceLocation(location) + u')');
             return;
         }
         MemoSourceToken t = readMemoSourceToken(l->value(f::Memo).toString());
         replaceItem(t.items);
-        l->edit();
         l->setValue(f::Memo, writeMemoSourceToken(t));
-        l->post();
         break;
     }
     case 'p': {
@@ -418,11 +414,9 @@ void GedcomImport::citeSourceEntry(QChar target, QChar listSign, const QString& 
         return;
     case 'g': {
         db::Table* l = db_.LTab;
-        if (!personOpen_ || lifePhaseFolge_ <= 0 || !l->findKey({ctx_.currentPerson, lifePhaseFolge_})) return;
+        if (!personOpen_ || !lifePhaseRowOpen()) return;
         const QString memo = AddSourceToMemoToken(l->value(f::Memo).toString(), file, QString::number(entry), sign);
-        l->edit();
         l->setValue(f::Memo, memo);
-        l->post();
         return;
     }
     default:

@@ -3,8 +3,9 @@
 // "_Work.db" (INDI cross-reference -> person number), the text-record tables "_Notes.db"
 // (notes, repositories, submitters and media objects) and "_Sources.db", the place table
 // "_LOC_<stem>.db" of the _LOC records and event places (the field set of the extended
-// places table, so the final treatment can take its rows over) and the import's family
-// table "_FFF.db". Each is created afresh (replacing an old file) and opened; a table that
+// places table, so the final treatment can take its rows over) and the family table
+// "_FFF.db", which the import no longer makes: it keeps the file's families in memory. Each
+// is created afresh (replacing an old file) and opened; a table that
 // cannot be created raises the table layer's error, which stops the import.
 
 #include <QString>

@@ -2714,6 +2714,11 @@ void Table::loadRecord() {
 
 void Table::append() { insert(); }
 
+qint64 Table::nextAutoIncValue() {
+    d->checkActive();
+    return d->conn->peekAutoInc();
+}
+
 void Table::insert() {
     d->checkActive();
     d->checkBrowseMode();

@@ -222,6 +222,10 @@ public:
     // edit or insert state with the values entered.
     void post();
     void cancel();
+    // The number the next row posted without one gets in its AutoInc field (read, not
+    // drawn): a row kept in insert state while it is filled can know its number before it
+    // is stored, and posting it with that number moves the counter as drawing would.
+    qint64 nextAutoIncValue();
     // Afterwards the cursor stands on the record that followed; after the last one on the
     // new last record with Eof set.
     void deleteRecord();
