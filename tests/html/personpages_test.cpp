@@ -484,6 +484,21 @@ TEST_F(PersonPagesTest, PersonBlocksLeaveTheConnectedPersonsWorkTableAsItWas) {
     EXPECT_EQ(rows, QList<int>{5});
 }
 
+// Writes one field of the record with `key` through a cursor of its own, as another window
+// would; false when there is no such record.
+bool writeFieldThroughOwnCursor(const QString& folder, const QString& table, int key, const QString& field, const QVariant& value) {
+    db::Table t;
+    t.setDatabaseName(folder);
+    t.setTableName(table);
+    t.open();
+    if (!t.findKey({key}))
+        return false;
+    t.edit();
+    t.setValue(field, value);
+    t.post();
+    return true;
+}
+
 // A block keeps the persons and marriages it has read until its end, and the entries keep
 // the pages they have looked up. What a block shows of a relative is what the tables hold
 // when the block is written: a wife renamed, another one hidden by the privacy filter and a
@@ -501,28 +516,9 @@ TEST_F(PersonPagesTest, EveryBlockShowsItsRelativesAsTheyStandWhenItIsWritten) {
     }
     ASSERT_TRUE(husband.contains(QStringLiteral("Maria")));
     ASSERT_FALSE(husband.contains(QStringLiteral("D&#252;ren")));
-    {
-        db::Table people;
-        people.setDatabaseName(state().DatabaseDir);
-        people.setTableName(t::Ahnen);
-        people.open();
-        ASSERT_TRUE(people.findKey({2}));
-        people.edit();
-        people.setValue(f::VName, QStringLiteral("Marianne"));
-        people.post();
-        ASSERT_TRUE(people.findKey({3}));
-        people.edit();
-        people.setValue(f::GebDat, storedDate(QStringLiteral("19500505")));
-        people.post();
-        db::Table marriages;
-        marriages.setDatabaseName(state().DatabaseDir);
-        marriages.setTableName(t::Ehen);
-        marriages.open();
-        ASSERT_TRUE(marriages.findKey({1}));
-        marriages.edit();
-        marriages.setValue(f::Ort, QStringLiteral("D\u00fcren"));
-        marriages.post();
-    }
+    ASSERT_TRUE(writeFieldThroughOwnCursor(state().DatabaseDir, t::Ahnen, 2, f::VName, QStringLiteral("Marianne")));
+    ASSERT_TRUE(writeFieldThroughOwnCursor(state().DatabaseDir, t::Ahnen, 3, f::GebDat, storedDate(QStringLiteral("19500505"))));
+    ASSERT_TRUE(writeFieldThroughOwnCursor(state().DatabaseDir, t::Ehen, 1, f::Ort, QStringLiteral("D\u00fcren")));
     const QString husbandAfter = e->PersonBlockHtml(1);
     const QString childAfter = e->PersonBlockHtml(7);
     EXPECT_TRUE(husbandAfter.contains(QStringLiteral("Marianne"))) << qPrintable(husbandAfter);
@@ -569,24 +565,8 @@ TEST_F(PersonPagesTest, KeptReadsGiveWhatFreshReadsGiveAndAWriteLetsThemGo) {
         EXPECT_EQ(everything(*kept), expected);
         EXPECT_EQ(everything(*kept), expected) << "the second time, from what was kept";
         ASSERT_TRUE(kept->PersonBlockHtml(1).contains(QStringLiteral("Maria")));
-        {
-            db::Table people;
-            people.setDatabaseName(state().DatabaseDir);
-            people.setTableName(t::Ahnen);
-            people.open();
-            ASSERT_TRUE(people.findKey({2}));
-            people.edit();
-            people.setValue(f::VName, QStringLiteral("Marianne"));
-            people.post();
-        }
-        db::Table marriages;
-        marriages.setDatabaseName(state().DatabaseDir);
-        marriages.setTableName(t::Ehen);
-        marriages.open();
-        ASSERT_TRUE(marriages.findKey({1}));
-        marriages.edit();
-        marriages.setValue(f::Ort, QStringLiteral("D\u00fcren"));
-        marriages.post();
+        ASSERT_TRUE(writeFieldThroughOwnCursor(state().DatabaseDir, t::Ahnen, 2, f::VName, QStringLiteral("Marianne")));
+        ASSERT_TRUE(writeFieldThroughOwnCursor(state().DatabaseDir, t::Ehen, 1, f::Ort, QStringLiteral("D\u00fcren")));
         const QString after = kept->PersonBlockHtml(1);
         EXPECT_TRUE(after.contains(QStringLiteral("Marianne"))) << qPrintable(after);
         EXPECT_TRUE(after.contains(QStringLiteral("D&#252;ren"))) << qPrintable(after);

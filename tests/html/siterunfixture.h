@@ -55,9 +55,10 @@ inline QMap<QString, QString> SitePagesByName(const QString& folder) {
     return pages;
 }
 
-// Every file of a site folder by its path inside the folder; the pages' dates masked.
+// Every file of a site folder by its path inside the folder; the pages' dates and times masked.
 inline QMap<QString, QByteArray> SiteFiles(const QString& folder) {
     static const QRegularExpression date(QStringLiteral("\\d{2}\\.\\d{2}\\.\\d{4}"));
+    static const QRegularExpression time(QStringLiteral("\\b\\d{2}:\\d{2}(:\\d{2})?\\b"));
     QMap<QString, QByteArray> files;
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -67,6 +68,7 @@ inline QMap<QString, QByteArray> SiteFiles(const QString& folder) {
             continue;
         QString text = QString::fromLatin1(f.readAll());
         text.replace(date, QStringLiteral("TT.MM.JJJJ"));
+        text.replace(time, QStringLiteral("hh:mm"));
         files.insert(QDir(folder).relativeFilePath(path), text.toLatin1());
     }
     return files;
