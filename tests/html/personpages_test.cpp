@@ -370,6 +370,19 @@ TEST_F(PersonPagesTest, AHiddenRelativeIsThePlaceholderOnEveryPath) {
 // (its name, its life lines), not whole. Every fragment a mention writes must read as it does
 // for the person read whole: right after a whole read (the record not left since) against
 // right after another person, for every person of the family, hidden and missing ones too.
+// The person numbers of the person table, in its order.
+QList<int> personNumbersIn(const QString& folder) {
+    QList<int> persons;
+    db::Table people;
+    people.setDatabaseName(folder);
+    people.setTableName(t::Ahnen);
+    people.setReadOnly(true);
+    people.open();
+    for (people.first(); !people.eof(); people.next())
+        persons << people.value(f::PN).toInt();
+    return persons;
+}
+
 TEST_F(PersonPagesTest, AMentionedPersonReadsAsWhenReadWhole) {
     QVariantMap rich = person(20, 1, 3, "f", QStringLiteral("J\u00e4ger"), QStringLiteral("J\u00fcrgen Anna"),
                               QStringLiteral("18470203"), QStringLiteral("K\u00f6ln"), QStringLiteral("Notiz zu ihr."));
@@ -420,16 +433,7 @@ TEST_F(PersonPagesTest, AMentionedPersonReadsAsWhenReadWhole) {
           {"EinzDplBox", 0}}},
         {"single events, year only, 'in' before places", {{"EinzDplBox", 1}, {"nurJahr", true}, {"InOrt", true}}},
     };
-    QList<int> persons;
-    {
-        db::Table people;
-        people.setDatabaseName(state().DatabaseDir);
-        people.setTableName(t::Ahnen);
-        people.setReadOnly(true);
-        people.open();
-        for (people.first(); !people.eof(); people.next())
-            persons << people.value(f::PN).toInt();
-    }
+    QList<int> persons = personNumbersIn(state().DatabaseDir);
     persons << 999;  // missing
     QString richWhole;
     for (const auto& o : optionSets) {
@@ -539,16 +543,7 @@ TEST_F(PersonPagesTest, EveryBlockShowsItsRelativesAsTheyStandWhenItIsWritten) {
 // and the next block shows what was written.
 TEST_F(PersonPagesTest, KeptReadsGiveWhatFreshReadsGiveAndAWriteLetsThemGo) {
     numberAll();
-    QList<int> persons;
-    {
-        db::Table people;
-        people.setDatabaseName(state().DatabaseDir);
-        people.setTableName(t::Ahnen);
-        people.setReadOnly(true);
-        people.open();
-        for (people.first(); !people.eof(); people.next())
-            persons << people.value(f::PN).toInt();
-    }
+    const QList<int> persons = personNumbersIn(state().DatabaseDir);
     ASSERT_GE(persons.size(), 7);
     const auto everything = [&](PersonEntries& e) {
         QStringList parts;
