@@ -193,7 +193,6 @@ bool PersonEntries::person(int pn, reports::phrases::PersonFields need) {
     return true;
 }
 
-
 QString PersonEntries::SuppressedHtml() {
     const QString s = ctx_->SuppressedPersonText();
     return s.isEmpty() ? QStringLiteral("...") : html::RtfToHtml(s).trimmed();

@@ -269,12 +269,11 @@ private:
     // Off while the index's marriage lines are written.
     bool partnerParents_ = true;
     QHash<qint64, QList<RelationRow>> keptRelations_;
-    // The shown persons and the marriages read so far, by person (and side), for the
-    // object's life: a site names each person again as parent, child, partner and the
-    // partner's child, and nothing writes the person or marriage table while it is written.
-    // At most kMaxRunPersons of each; then they are let go and kept anew.
-    // They are kept only while one read of the tables stays open (the site's reads hold
-    // theirs over a family of pages) and let go when the read they came from has ended.
+    // The shown persons (without their texts) and the marriages read so far, by person (and
+    // side): a site names each person again as parent, child, partner and the partner's
+    // child. They are kept while one read of their table stays open (the site holds its
+    // reads over a family of pages) and let go when that read has ended, or when
+    // kMaxRunPersons of them are kept (then keeping starts anew).
     QHash<int, reports::phrases::PersonData> runPersons_;
     QHash<qint64, QList<MarriageRow>> runMarriages_;
     db::ReadMark personsMark_, marriagesMark_;
