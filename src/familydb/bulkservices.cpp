@@ -69,6 +69,7 @@ QString MarriageSortKey(double dateValue) {
 
 QList<int> UnionOrdinals(const QList<UnionForOrdinal>& unions) {
     // One fixed-width sort line per union, so that unions with equal dates keep a stable order.
+    // A single union (most persons have one) needs no line: its ordinal follows from it alone.
     struct Line {
         QString text;
         int pos;
@@ -77,6 +78,10 @@ QList<int> UnionOrdinals(const QList<UnionForOrdinal>& unions) {
     lines.reserve(unions.size());
     for (int i = 0; i < unions.size(); ++i) {
         const UnionForOrdinal& u = unions[i];
+        if (unions.size() == 1) {
+            lines.append({QString(), i});
+            break;
+        }
         const double value = ParseDateValue(u.date, QStringLiteral(" ")).Value;
         lines.append({MarriageSortKey(value) + QStringLiteral(" $") + QString::number(u.en) + QStringLiteral(" §") +
                           u.mark + QStringLiteral(" &") + u.kind + QStringLiteral(" P") +
@@ -194,7 +199,13 @@ int RenumberMarriages(FamilyDatabase& db, int startPN) {
     db::TransactionGuard transaction({&e});
     for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
         const Change& c = it.value();
-        if (!e.findKey({it.key()})) {
+        // The changes come in the order of the numbers: mostly the next row is the one.
+        bool found = false;
+        if (e.isActive() && !e.isEmpty() && !e.eof() && e.value(f::EN).toInt() < it.key()) {
+            e.next();
+            found = !e.eof() && e.value(f::EN).toInt() == it.key();
+        }
+        if (!found && !e.findKey({it.key()})) {
             for (const int pn : {c.pnM, c.pnF})
                 if (pn > 0)
                     ui::interaction().showMessage(0, QStringLiteral("Fehler PN=") + QString::number(pn) +

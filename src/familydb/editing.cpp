@@ -22,6 +22,22 @@ namespace {
 namespace f = fields;
 using rows::text;
 
+// The field gets the text unless it holds that very text already: a post then writes only
+// what changed (a renumbered marriage its two numbers, not its dates again), and displays
+// that follow the field are not told of a change that is none.
+void storeText(db::Table* t, const QString& name, const QString& value) {
+    const db::Field field = t->findField(name);
+    if (field.isValid()) {
+        const QVariant current = field.value();
+        if (current.typeId() == QMetaType::QString) {
+            const QString held = current.toString();
+            if (!held.isNull() && held == value)
+                return;
+        }
+    }
+    t->setValue(name, value);
+}
+
 bool editing(const db::Table* t) {
     return t && (t->state() == db::TableState::Edit || t->state() == db::TableState::Insert);
 }
@@ -313,12 +329,12 @@ void MarriageInsertDefaults(FamilyDatabase& db, int pn, const QString& sex) {
 
 void MarriageBeforePost(FamilyDatabase& db) {
     db::Table* e = db.ETab;
-    e->setValue(f::Datum, PadMissingDay(text(e, f::Datum)));
-    e->setValue(f::D, text(e, f::D).toLower());
-    e->setValue(f::MarriageKind, text(e, f::MarriageKind).toUpper());
-    e->setValue(f::V, text(e, f::V).toUpper());
+    storeText(e, f::Datum, PadMissingDay(text(e, f::Datum)));
+    storeText(e, f::D, text(e, f::D).toLower());
+    storeText(e, f::MarriageKind, text(e, f::MarriageKind).toUpper());
+    storeText(e, f::V, text(e, f::V).toUpper());
     if (db.HasSecondDates() && e->hasField(f::Datum2))
-        e->setValue(f::Datum2, PadMissingDay(text(e, f::Datum2)));
+        storeText(e, f::Datum2, PadMissingDay(text(e, f::Datum2)));
 }
 
 QStringList MarriagePlausibility(FamilyDatabase& db, int pn, const PlausibilityLimits& limits) {
@@ -344,15 +360,15 @@ QStringList MarriagePlausibility(FamilyDatabase& db, int pn, const PlausibilityL
 
 void LifePhaseBeforePost(FamilyDatabase& db) {
     db::Table* l = db.LTab;
-    l->setValue(f::VonDatum, PadMissingDay(text(l, f::VonDatum)));
-    l->setValue(f::BisDatum, PadMissingDay(text(l, f::BisDatum)));
-    l->setValue(f::V, text(l, f::V).toLower());
-    l->setValue(f::B, text(l, f::B).toLower());
-    l->setValue(f::Art, text(l, f::Art).toUpper());
-    l->setValue(f::Vorzug, text(l, f::Vorzug).toUpper());
+    storeText(l, f::VonDatum, PadMissingDay(text(l, f::VonDatum)));
+    storeText(l, f::BisDatum, PadMissingDay(text(l, f::BisDatum)));
+    storeText(l, f::V, text(l, f::V).toLower());
+    storeText(l, f::B, text(l, f::B).toLower());
+    storeText(l, f::Art, text(l, f::Art).toUpper());
+    storeText(l, f::Vorzug, text(l, f::Vorzug).toUpper());
     QString phase = text(l, f::Lebensph);
     ReplaceAll(phase, QStringLiteral("§"), QStringLiteral("und"));
-    l->setValue(f::Lebensph, phase);
+    storeText(l, f::Lebensph, phase);
 }
 
 QStringList LifePhasePlausibility(FamilyDatabase& db, int pn, const PlausibilityLimits& limits) {

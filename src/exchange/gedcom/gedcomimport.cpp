@@ -1208,6 +1208,7 @@ void GedcomImport::closeUnion(bool familyEnds) {
                 !unionMemo_.contains(UnionDatePhraseLead))
                 e->setValue(f::D, familydb::UnknownDateQualifier);
             e->setValue(f::Memo, unionMemo_);
+            foreseeUnionOrdinals(e);
             e->post();
         } catch (...) {
             e->cancel();
@@ -1222,6 +1223,36 @@ void GedcomImport::closeUnion(bool familyEnds) {
             }
             throw;
         }
+    }
+}
+
+// With own rows for the family events the final treatment numbers the unions of every
+// imported partner anew (RenumberMarriages: the man's side of a man, the woman's side of
+// anyone else). Such a side gets now the number it gets when it is the partner's only union,
+// so that the renumbering rewrites only the unions of partners with several; a side the
+// renumbering leaves alone keeps the number it was opened with.
+void GedcomImport::foreseeUnionOrdinals(db::Table* e) const {
+    if (options_.FamGrp != FamilyMode::OwnUnionRows || shift_ < 0) return;
+    const auto sexOf = [this](int pn) {
+        if (fictitiousFathers_.contains(pn)) return QChar(u'm');
+        const auto found = firstPassSex_.constFind(pn);
+        return found == firstPassSex_.cend() ? QChar(u'u') : found->sex;
+    };
+    const auto firstOf = [e](const QString& field) {
+        const QString t = e->value(field).toString().trimmed();
+        return t.isEmpty() ? QChar(u' ') : t.at(0);
+    };
+    const int man = e->value(f::PNM).toInt(), woman = e->value(f::PNF).toInt();
+    familydb::UnionForOrdinal single;
+    single.mark = firstOf(f::V);
+    single.kind = firstOf(f::MarriageKind);
+    if (man > shift_ && sexOf(man) == u'm') {
+        single.partner = woman;
+        e->setValue(f::ENrM, familydb::UnionOrdinals({single}).front());
+    }
+    if (woman > shift_ && sexOf(woman) != u'm') {
+        single.partner = man == woman ? woman : man;
+        e->setValue(f::ENrF, familydb::UnionOrdinals({single}).front());
     }
 }
 

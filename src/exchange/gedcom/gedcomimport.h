@@ -202,6 +202,7 @@ private:
         int husband = 0, enrM = 0, wife = 0, enrF = 0;
     } openedUnion_;
     void startOpenedUnionRow();
+    void foreseeUnionOrdinals(db::Table* e) const;
 
     // level 1
     void HandleLevel1Line();
