@@ -13,8 +13,10 @@
 #include "familydb/guards.h"
 #include "platform/db/batchmove.h"
 #include "platform/db/query.h"
+#include "platform/db/readstatement.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
+#include "platform/db/tablefile.h"
 #include "platform/interaction/interaction.h"
 
 #include <QFile>
@@ -121,48 +123,61 @@ int RenumberMarriages(FamilyDatabase& db, int startPN) {
         UnionForOrdinal base;
         int pnm = 0, pnf = 0, enrM = 0, enrF = 0;
     };
-    const QString folder = db.state().DatabaseDir;
     FrozenDisplaysGuard frozen(db);
     BusyGuard busy(db);
     WaitCursorGuard wait;
     db.listener().statusText(2, QStringLiteral("Ehen werden neu nummeriert"));
     const int shownPN = db.ATab->isActive() && !db.ATab->isEmpty() ? db.ATab->value(f::PN).toInt() : 0;
 
-    // Everything is read once; the unions of a person are then found in memory.
+    // Everything is read once, through statements of their own (the tables' cursors are the
+    // ones the main window shows); the unions of a person are then found in memory.
+    const auto column = [](const QString& name) { return db::quoteIdent(name); };
     QList<UnionRow> rows;
-    QHash<int, QList<int>> byMan, byWoman;
-    {
-        db::Query q;
-        q.setDatabaseName(folder);
-        q.setSql(QStringLiteral("SELECT EN, PNM, PNF, ENrM, ENrF, A, V, Datum FROM \"") + tables::Ehen +
-                 QStringLiteral("\""));
-        q.open();
-        for (; !q.eof(); q.next()) {
-            UnionRow r;
-            r.base.en = q.asInteger(f::EN);
-            r.base.date = q.asString(f::Datum);
-            r.base.mark = firstCharOr(q.asString(f::V), QLatin1Char(' '));
-            r.base.kind = firstCharOr(q.asString(f::MarriageKind), QLatin1Char(' '));
-            r.pnm = q.asInteger(f::PNM);
-            r.pnf = q.asInteger(f::PNF);
-            r.enrM = q.asInteger(f::ENrM);
-            r.enrF = q.asInteger(f::ENrF);
-            byMan[r.pnm].append(rows.size());
-            byWoman[r.pnf].append(rows.size());
-            rows.append(r);
-        }
-    }
     QList<QPair<int, bool>> persons;  // PN, is a man
     {
-        db::Query q;
-        q.setDatabaseName(folder);
-        q.setSql(QStringLiteral("SELECT PN, Geschl FROM \"") + tables::Ahnen +
-                 QStringLiteral("\" WHERE PN >= :s ORDER BY PN"));
-        q.setParam(QStringLiteral("s"), startPN);
-        q.open();
-        for (; !q.eof(); q.next())
-            persons.append({q.asInteger(f::PN), q.asString(f::Geschl).trimmed() == QLatin1String("m")});
+        db::ReadGuard read({db.ATab, db.ETab});
+        db::ReadStatement unions(*db.ETab, QStringLiteral("SELECT ") + column(f::EN) + u',' + column(f::PNM) + u',' +
+                                               column(f::PNF) + u',' + column(f::ENrM) + u',' + column(f::ENrF) + u',' +
+                                               column(f::MarriageKind) + u',' + column(f::V) + u',' + column(f::Datum) +
+                                               QStringLiteral(" FROM main.data"));
+        db::ReadStatement::Run run(unions);
+        while (unions.step()) {
+            UnionRow r;
+            r.base.en = int(unions.integer(0));
+            r.pnm = int(unions.integer(1));
+            r.pnf = int(unions.integer(2));
+            r.enrM = int(unions.integer(3));
+            r.enrF = int(unions.integer(4));
+            r.base.kind = firstCharOr(unions.text(5), QLatin1Char(' '));
+            r.base.mark = firstCharOr(unions.text(6), QLatin1Char(' '));
+            r.base.date = unions.text(7);
+            rows.append(r);
+        }
+        db::ReadStatement people(*db.ATab, QStringLiteral("SELECT ") + column(f::PN) + u',' + column(f::Geschl) +
+                                               QStringLiteral(" FROM main.data WHERE ") + column(f::PN) +
+                                               QStringLiteral(" >= ? ORDER BY ") + column(f::PN));
+        db::ReadStatement::Run runPeople(people);
+        people.bind(1, startPN);
+        while (people.step())
+            persons.append({int(people.integer(0)), people.text(1).trimmed() == QLatin1String("m")});
     }
+    // Each partner's unions in the order read: (partner, row) pairs sorted.
+    std::vector<std::pair<int, int>> byMan, byWoman;
+    byMan.reserve(size_t(rows.size()));
+    byWoman.reserve(size_t(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        byMan.emplace_back(rows[i].pnm, i);
+        byWoman.emplace_back(rows[i].pnf, i);
+    }
+    std::sort(byMan.begin(), byMan.end());
+    std::sort(byWoman.begin(), byWoman.end());
+    const auto unionsOf = [](const std::vector<std::pair<int, int>>& index, int pn) {
+        const auto from = std::lower_bound(index.begin(), index.end(), std::pair<int, int>(pn, 0));
+        QList<int> own;
+        for (auto it = from; it != index.end() && it->first == pn; ++it)
+            own.append(it->second);
+        return own;
+    };
 
     // The new ordinals of every union first (they depend only on what was read), then each
     // union that changes is written once, the man's and the woman's ordinal together, in
@@ -173,7 +188,7 @@ int RenumberMarriages(FamilyDatabase& db, int startPN) {
     };
     QMap<int, Change> changes;  // EN -> new ordinals
     for (const auto& [pn, man] : persons) {
-        const QList<int>& own = man ? byMan.value(pn) : byWoman.value(pn);
+        const QList<int> own = unionsOf(man ? byMan : byWoman, pn);
         if (own.isEmpty())
             continue;
         QList<UnionForOrdinal> unions;

@@ -376,9 +376,9 @@ void StartImportPersonRow(familydb::FamilyDatabase& db, int pn, const std::optio
     a->setValue(f::ActDate, changed);
     a->setValue(f::FstDate, created);
     // Dates the file does not give stay in the padded empty form every post writes.
-    QList<QString> dates{f::GebDat, f::TaufDat, f::SterDat, f::BestDat};
-    if (db.HasSecondDates()) dates << f::GebDat2 << f::SterDat2;
-    for (const QString& field : dates) a->setValue(field, EmptyStoredDate);
+    for (const QString* field : {&f::GebDat, &f::TaufDat, &f::SterDat, &f::BestDat}) a->setValue(*field, EmptyStoredDate);
+    if (db.HasSecondDates())
+        for (const QString* field : {&f::GebDat2, &f::SterDat2}) a->setValue(*field, EmptyStoredDate);
 }
 
 std::array<QStringList, 4> ImportTagColumns(int readColumn) {

@@ -287,6 +287,29 @@ void bindFieldValue(sqlite3_stmt* stmt, int pos, FieldType type, const QVariant&
         bindFieldValue(stmt, pos, type, v);
         return;
     }
+    // Most texts of a row are empty or plain ASCII (a person row holds some eighty fields):
+    // those need no encoder, and the kept buffer's room serves from row to row instead of a
+    // new one for every value.
+    if (v.metaType().id() == QMetaType::QString) {
+        const QString& text = *static_cast<const QString*>(v.constData());
+        if (text.isEmpty()) {
+            sqlite3_bind_text(stmt, pos, "", 0, SQLITE_STATIC);
+            return;
+        }
+        const qsizetype n = text.size();
+        const char16_t* from = reinterpret_cast<const char16_t*>(text.constData());
+        keep.resize(n);
+        char* to = keep.data();
+        qsizetype i = 0;
+        while (i < n && from[i] < 0x80) {
+            to[i] = char(from[i]);
+            ++i;
+        }
+        if (i == n) {
+            sqlite3_bind_text(stmt, pos, to, int(n), SQLITE_STATIC);
+            return;
+        }
+    }
     keep = v.toString().toUtf8();
     sqlite3_bind_text(stmt, pos, keep.constData(), int(keep.size()), SQLITE_STATIC);
 }
