@@ -51,7 +51,7 @@ int DigitValue(QChar c) {
 }
 
 bool IsEmptyDateText(const QString& text) {
-    const QString t = text.trimmed();
+    const QStringView t = QStringView(text).trimmed();
     return t.isEmpty() || t == QLatin1String(".  .");
 }
 

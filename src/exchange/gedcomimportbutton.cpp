@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -59,8 +60,15 @@ void TFDExch::GedComImpBtnClick() {
     if (reportOutput) run.setSourceDocumentOutput(reportOutput());
     if (createMissingParentMarriages) run.setParentMarriageCheck(createMissingParentMarriages);
     run.setTagAssignment([this](QList<exchange::gedcom::TagAssignment>& rows) { return AskTagAssignment(rows); });
-    run.setAbortPoll([this] {
-        QCoreApplication::processEvents();
+    // The window's events (the cancel button, the bar's paint) are handled at the first ask
+    // and then at most every 40 ms: handling them at every ask of a large file cost more than
+    // the window's painting itself.
+    QElapsedTimer eventsHandled;
+    run.setAbortPoll([this, &eventsHandled] {
+        if (!eventsHandled.isValid() || eventsHandled.elapsed() >= 40) {
+            QCoreApplication::processEvents();
+            eventsHandled.start();
+        }
         return AbortFlag;
     });
     try {

@@ -531,10 +531,12 @@ bool GedcomImport::GedcomImportPass2() {
     if (!ctx_.abortFlag) correctForeseenParents();
     foreseenParents_.clear();
     // A person the second pass did not reach still gets its sex.
-    for (auto it = firstPassSex_.cbegin(); !ctx_.abortFlag && it != firstPassSex_.cend(); ++it) {
-        if (it->written || !db_.ATab->findKey({it.key()})) continue;
+    for (const int pn : firstPassSex_.keys()) {
+        if (ctx_.abortFlag) break;
+        const FirstPassSex* sex = firstPassSex_.find(pn);
+        if (sex->written || !db_.ATab->findKey({pn})) continue;
         db_.ATab->edit();
-        db_.ATab->setValue(f::Geschl, QString(it->sex));
+        db_.ATab->setValue(f::Geschl, QString(sex->sex));
         db_.ATab->post();
     }
     firstPassSex_.clear();
@@ -853,13 +855,13 @@ int GedcomImport::AppendImportedPerson(const QString& xref, bool rowLater) {
 }
 
 bool GedcomImport::startLaterRow(int pn) {
-    const auto later = rowsLater_.constFind(pn);
-    if (later == rowsLater_.constEnd()) return false;
+    const LaterRow* later = rowsLater_.find(pn);
+    if (!later) return false;
     StartImportPersonRow(db_, pn, options_.SignBox ? std::optional<QString>(later->xref) : std::nullopt,
                          later->researcher, importTime_, importDay_);
     startedRowPn_ = pn;
-    startedRow_ = later.value();
-    rowsLater_.erase(later);
+    startedRow_ = *later;
+    rowsLater_.remove(pn);
     return true;
 }
 
@@ -875,9 +877,7 @@ void GedcomImport::writeLaterRow(int pn) {
 
 void GedcomImport::writeLaterRows() {
     // In the order of their numbers, as the first pass would have written them.
-    QList<int> pns = rowsLater_.keys();
-    std::sort(pns.begin(), pns.end());
-    for (const int pn : pns) writeLaterRow(pn);
+    for (const int pn : rowsLater_.keys()) writeLaterRow(pn);
 }
 
 bool GedcomImport::personEditing() const { return editingRow(db_.ATab); }
@@ -915,9 +915,7 @@ void GedcomImport::foreseeParents() {
 
 void GedcomImport::correctForeseenParents() {
     db::Table* a = db_.ATab;
-    QList<int> pns = parentsAhead_.keys();
-    std::sort(pns.begin(), pns.end());
-    for (const int pn : pns) {
+    for (const int pn : parentsAhead_.keys()) {
         const ParentsAhead& p = parentsAhead_.value(pn);
         if (p.decided.vater == p.stored.vater && p.decided.mutter == p.stored.mutter) continue;
         if (!a->findKey({pn})) continue;
@@ -1002,7 +1000,7 @@ int GedcomImport::GoToImportedPerson(const QString& xref) {
         db_.ATab->edit();
     }
     // The sex read in the first pass.
-    if (const auto sex = firstPassSex_.find(pn); sex != firstPassSex_.end()) {
+    if (FirstPassSex* sex = firstPassSex_.find(pn)) {
         db_.ATab->setValue(f::Geschl, QString(sex->sex));
         sex->written = true;
     }
@@ -1029,10 +1027,9 @@ void GedcomImport::closePerson() {
         if (!furtherNames_.isEmpty()) personMemo_ = DropRepeatedFurtherNames(personMemo_, furtherNames_);
         a->setValue(f::Memo, personMemo_);
         const int pn = a->value(f::PN).toInt();
-        const auto foreseen = a->state() == db::TableState::Insert ? foreseenParents_.constFind(pn)
-                                                                    : foreseenParents_.constEnd();
+        const ParentPair* foreseen = a->state() == db::TableState::Insert ? foreseenParents_.find(pn) : nullptr;
         const ParentPair none{a->value(f::Vater).toInt(), a->value(f::Mutter).toInt()};
-        const bool setAhead = foreseen != foreseenParents_.constEnd() && (foreseen->vater != 0 || foreseen->mutter != 0) &&
+        const bool setAhead = foreseen && (foreseen->vater != 0 || foreseen->mutter != 0) &&
                               none.vater == 0 && none.mutter == 0;
         if (setAhead) {
             a->setValue(f::Vater, foreseen->vater);
@@ -1235,8 +1232,8 @@ void GedcomImport::foreseeUnionOrdinals(db::Table* e) const {
     if (options_.FamGrp != FamilyMode::OwnUnionRows || shift_ < 0) return;
     const auto sexOf = [this](int pn) {
         if (fictitiousFathers_.contains(pn)) return QChar(u'm');
-        const auto found = firstPassSex_.constFind(pn);
-        return found == firstPassSex_.cend() ? QChar(u'u') : found->sex;
+        const FirstPassSex* found = firstPassSex_.find(pn);
+        return found ? found->sex : QChar(u'u');
     };
     const auto firstOf = [e](const QString& field) {
         const QString t = e->value(field).toString().trimmed();
@@ -1319,7 +1316,7 @@ void GedcomImport::FlushFamily() {
     for (const QString& child : children) {
         const int pn = personForXref(child);
         if (pn > 0) writeLaterRow(pn);
-        if (const auto ahead = parentsAhead_.find(pn); pn > 0 && ahead != parentsAhead_.end()) {
+        if (ParentsAhead* ahead = parentsAhead_.find(pn); pn > 0 && ahead) {
             if (unionHusband_ != 0 && unionHusband_ != pn) ahead->decided.vater = unionHusband_;
             if (unionWife_ != 0 && unionWife_ != pn) ahead->decided.mutter = unionWife_;
             continue;

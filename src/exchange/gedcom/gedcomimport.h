@@ -12,6 +12,7 @@
 #include "exchange/gedcom/importlog.h"
 #include "exchange/gedcom/importoptions.h"
 #include "exchange/gedcom/keywords.h"
+#include "exchange/gedcom/personslots.h"
 #include "exchange/gedcom/placedecompose.h"
 #include "exchange/gedcom/rtfsources.h"
 #include "exchange/gedcom/sourcekeys.h"
@@ -394,7 +395,7 @@ private:
         QChar sex;
         bool written = false;
     };
-    QHash<int, FirstPassSex> firstPassSex_;
+    PersonSlots<FirstPassSex> firstPassSex_;
     // The persons of the first pass whose rows are not written yet, with their
     // cross-references: the second pass writes each row once, complete, instead of
     // inserting it in the first pass and rewriting it in the second.
@@ -404,7 +405,7 @@ private:
         // record further on names him for the persons after it only.
         QString researcher;
     };
-    QHash<int, LaterRow> rowsLater_;
+    PersonSlots<LaterRow> rowsLater_;
     // The row the second pass started last, kept until it is posted: a person whose complete
     // row cannot be stored keeps the row the first pass gave it.
     int startedRowPn_ = 0;
@@ -431,12 +432,12 @@ private:
     struct ParentPair {
         int vater = 0, mutter = 0;
     };
-    QHash<int, ParentPair> foreseenParents_;  // child PN -> the parents its families give
+    PersonSlots<ParentPair> foreseenParents_;  // child PN -> the parents its families give
     struct ParentsAhead {
         ParentPair decided;  // what the families decided so far
         ParentPair stored;   // what the row holds
     };
-    QHash<int, ParentsAhead> parentsAhead_;
+    PersonSlots<ParentsAhead> parentsAhead_;
     QHash<QString, ParentPair> workTablePartners_;  // family reference -> PNM and PNF (own union rows)
     void foreseeParents();
     void correctForeseenParents();

@@ -410,8 +410,8 @@ void GedcomImport::familyChild() {
     writeLaterRow(pn);
     // A row that holds foreseen parents: the decisions go by the parents the family links
     // gave so far, and only a memo note is written here.
-    const auto ahead = parentsAhead_.find(pn);
-    const bool foreseen = ahead != parentsAhead_.end();
+    ParentsAhead* const ahead = parentsAhead_.find(pn);
+    const bool foreseen = ahead != nullptr;
     if (!foreseen && !a->findKey({pn})) return;
     const bool active = ctx_.familyActive || options_.FamGrp == FamilyMode::OwnUnionRows;
     if (active && unionOpen_) {

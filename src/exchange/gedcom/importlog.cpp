@@ -165,12 +165,24 @@ bool ImportLog::create() {
     return false;
 }
 
-QString ImportLog::FamilyPartnersText(const QString& message) const {
+namespace {
+
+void appendNumber(QString& out, qint64 n) {
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, n);
+    out += QLatin1StringView(digits, r.ptr - digits);
+}
+
+}  // namespace
+
+void ImportLog::FamilyPartnersText(const QString& message, QString& out) const {
     if (ctx_.currentUnionHusband + ctx_.currentUnionWife < 1 ||
-        message.contains(QStringLiteral("Unbenützter Familiendatensatz")))
-        return QString();
-    return QStringLiteral(" PNM/PNF=") + QString::number(ctx_.currentUnionHusband) + u'/' +
-           QString::number(ctx_.currentUnionWife);
+        message.contains(QStringView(u"Unbenützter Familiendatensatz")))
+        return;
+    out += QLatin1StringView(" PNM/PNF=");
+    appendNumber(out, ctx_.currentUnionHusband);
+    out += u'/';
+    appendNumber(out, ctx_.currentUnionWife);
 }
 
 void ImportLog::appendTagPath(QString& out) {
@@ -190,15 +202,11 @@ void ImportLog::appendTagPath(QString& out) {
     }
 }
 
-namespace {
-
-void appendNumber(QString& out, qint64 n) {
-    char digits[24];
-    const auto r = std::to_chars(digits, digits + sizeof digits, n);
-    out += QLatin1StringView(digits, r.ptr - digits);
+QString ImportLog::FamilyPartnersText(const QString& message) const {
+    QString out;
+    FamilyPartnersText(message, out);
+    return out;
 }
-
-}  // namespace
 
 void ImportLog::LogImportMessage(const QString& lineText, int pointer, const QString& message, bool always) {
     if (!always && (ctx_.recordKind == kw::HEAD || ctx_.recordKind == kw::SUBM))
@@ -262,7 +270,7 @@ void ImportLog::LogImportMessage(const QString& lineText, int pointer, const QSt
         out += ctx_.currentFamilyXref;
         out += QLatin1StringView("@ ");
         appendTagPath(out);
-        out += FamilyPartnersText(message);
+        FamilyPartnersText(message, out);
         break;
     case kw::_LOC:
         out += QLatin1StringView(" @");

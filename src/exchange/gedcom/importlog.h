@@ -61,8 +61,9 @@ public:
     bool WriteClosing(const QStringList& ignoredKeywords, const QStringList& tagLines,
                       const QStringList& keptLines = {});
 
-    // " PNM/PNF=" + husband + "/" + wife of the current union row; empty when both are 0 or
-    // the message is about an unused family record.
+    // Appends " PNM/PNF=" + husband + "/" + wife of the current union row to out; nothing
+    // when both are 0 or the message is about an unused family record.
+    void FamilyPartnersText(const QString& message, QString& out) const;
     QString FamilyPartnersText(const QString& message) const;
 
 private:
