@@ -50,7 +50,9 @@ inline TFDExch* openExchangeWindow(TFormA& main) {
     }
     menu->trigger();
     TFDExch* exch = programWindows().FDExch;
-    exch->onTagPause = [exch] { QTimer::singleShot(300, [exch] { exch->BitBtn1->click(); }); };
+    // Answered as soon as the page waits: the time a user spends on it is no part of the
+    // window's cost (the import without the window has no such pause).
+    exch->onTagPause = [exch] { QTimer::singleShot(0, [exch] { exch->BitBtn1->click(); }); };
     exch->PageControl1->setCurrentIndex(0);
     return exch;
 }

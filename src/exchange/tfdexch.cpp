@@ -239,5 +239,10 @@ void TFDExch::showProgress(const QString& text, int maximum, int position) {
         if (paintNow) progressPainted_.start();
         else PBar1->setUpdatesEnabled(true);
     }
-    if (position == 0) repaint();
+    // A new step shows its text and its empty bar at once: only they changed here, and the
+    // whole window painted for every step cost more than a short step itself.
+    if (position == 0) {
+        SBar1Panel0->repaint();
+        PBar1->repaint();
+    }
 }
