@@ -69,9 +69,43 @@ QString MarriageSortKey(double dateValue) {
     return key;
 }
 
+namespace {
+
+// The ordinals of one person's unions, given one after the other in their sorted order.
+class OrdinalCounter {
+public:
+    int next(const UnionForOrdinal& u) {
+        const bool couple = u.mark == QLatin1Char('X');
+        if (u.partner > 0) {
+            if (u.partner != previousPartner_)
+                ++ordinal_;
+            previousPartner_ = u.partner;
+        } else {
+            const bool continuing = (u.kind == QLatin1Char('K') || u.kind == QLatin1Char('S') ||
+                                     u.kind == QLatin1Char('T')) && !couple;
+            if (!continuing) {
+                if (advance_)
+                    ++ordinal_;
+                advance_ = couple;
+            }
+        }
+        return ordinal_;
+    }
+
+private:
+    int ordinal_ = 0;
+    bool advance_ = true;
+    int previousPartner_ = -1;
+};
+
+}  // namespace
+
+int singleUnionOrdinal(const UnionForOrdinal& only) { return OrdinalCounter().next(only); }
+
 QList<int> UnionOrdinals(const QList<UnionForOrdinal>& unions) {
+    if (unions.size() == 1)
+        return {singleUnionOrdinal(unions.front())};
     // One fixed-width sort line per union, so that unions with equal dates keep a stable order.
-    // A single union (most persons have one) needs no line: its ordinal follows from it alone.
     struct Line {
         QString text;
         int pos;
@@ -80,10 +114,6 @@ QList<int> UnionOrdinals(const QList<UnionForOrdinal>& unions) {
     lines.reserve(unions.size());
     for (int i = 0; i < unions.size(); ++i) {
         const UnionForOrdinal& u = unions[i];
-        if (unions.size() == 1) {
-            lines.append({QString(), i});
-            break;
-        }
         const double value = ParseDateValue(u.date, QStringLiteral(" ")).Value;
         lines.append({MarriageSortKey(value) + QStringLiteral(" $") + QString::number(u.en) + QStringLiteral(" §") +
                           u.mark + QStringLiteral(" &") + u.kind + QStringLiteral(" P") +
@@ -94,27 +124,9 @@ QList<int> UnionOrdinals(const QList<UnionForOrdinal>& unions) {
         return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
     });
     QList<int> result(unions.size(), 0);
-    int ordinal = 0;
-    bool advance = true;
-    int previousPartner = -1;
-    for (const Line& line : lines) {
-        const UnionForOrdinal& u = unions[line.pos];
-        const bool couple = u.mark == QLatin1Char('X');
-        if (u.partner > 0) {
-            if (u.partner != previousPartner)
-                ++ordinal;
-            previousPartner = u.partner;
-        } else {
-            const bool continuing = (u.kind == QLatin1Char('K') || u.kind == QLatin1Char('S') ||
-                                     u.kind == QLatin1Char('T')) && !couple;
-            if (!continuing) {
-                if (advance)
-                    ++ordinal;
-                advance = couple;
-            }
-        }
-        result[line.pos] = ordinal;
-    }
+    OrdinalCounter counter;
+    for (const Line& line : lines)
+        result[line.pos] = counter.next(unions[line.pos]);
     return result;
 }
 

@@ -38,6 +38,8 @@ struct UnionForOrdinal {
 // current ordinal unless it is the couple record, and a record after a couple record starts
 // the next one.
 QList<int> UnionOrdinals(const QList<UnionForOrdinal>& unions);
+// The ordinal of a person's only union.
+int singleUnionOrdinal(const UnionForOrdinal& only);
 
 // Renumbers ENrM (men) and ENrF (others) of every person from startPN to the last person.
 // Ahnen.db stays on the person it stood on. Returns the number of union records changed.

@@ -540,6 +540,7 @@ bool GedcomImport::GedcomImportPass2() {
         db_.ATab->post();
     }
     firstPassSex_.clear();
+    recordPersons_.clear();
     commitBatch(true);
     return !ctx_.abortFlag;
 }
@@ -667,6 +668,7 @@ void GedcomImport::HandleLevel0Line() {
             if (family_.open) startFamilyPass1();
             family_.open = false;
             ctx_.currentPerson = AppendImportedPerson(xref, true);
+            recordPersons_.append({xref, ctx_.currentPerson});
         } else {
             ctx_.currentPerson = GoToImportedPerson(xref);
             lifePhasesOfPerson_ = 0;
@@ -980,10 +982,14 @@ void GedcomImport::markDatelessEvents() {
 int GedcomImport::GoToImportedPerson(const QString& xref) {
     closePerson();
     int pn = 0;
+    const qsizetype record = recordsMet_++;
     const auto dup = duplicates_.constFind(xref);
     if (dup != duplicates_.constEnd()) {
         const int k = occurrence_[xref]++;
         pn = dup->value(k, dup->first());
+    } else if (!xref.isEmpty() && record < recordPersons_.size() && recordPersons_.at(record).xref == xref) {
+        // The same record as in the first pass: its only person.
+        pn = recordPersons_.at(record).pn;
     } else {
         pn = personForXref(xref);
     }
@@ -1245,11 +1251,11 @@ void GedcomImport::foreseeUnionOrdinals(db::Table* e) const {
     single.kind = firstOf(f::MarriageKind);
     if (man > shift_ && sexOf(man) == u'm') {
         single.partner = woman;
-        e->setValue(f::ENrM, familydb::UnionOrdinals({single}).front());
+        e->setValue(f::ENrM, familydb::singleUnionOrdinal(single));
     }
     if (woman > shift_ && sexOf(woman) != u'm') {
         single.partner = man == woman ? woman : man;
-        e->setValue(f::ENrF, familydb::UnionOrdinals({single}).front());
+        e->setValue(f::ENrF, familydb::singleUnionOrdinal(single));
     }
 }
 

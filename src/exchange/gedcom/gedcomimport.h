@@ -389,6 +389,14 @@ private:
     } family_;
     QHash<QString, QList<int>> duplicates_;  // INDI cross-references met more than once -> their persons
     QHash<QString, int> occurrence_;         // pass 2: INDI records met so far per duplicated reference
+    // The INDI records of the first pass in the file's order with their persons: the second
+    // pass reads them in the same order and finds each one's person without a search.
+    struct RecordPerson {
+        QString xref;
+        int pn = 0;
+    };
+    QList<RecordPerson> recordPersons_;
+    qsizetype recordsMet_ = 0;  // pass 2: INDI records met so far
     QStringList pendingFams_;                // pass 1: the FAMS links of the person being read
     // The sex ("m" or "f") of the persons made in the first pass, written in the second.
     struct FirstPassSex {
