@@ -51,6 +51,11 @@ private:
     mutable QHash<QString, bool> checks_;
     mutable QHash<QString, int> numbers_;
     mutable QHash<QString, QString> texts_;
+    // The answers found again by the address of the id's text: every entry asks the same
+    // options by their named constants, many times each.
+    mutable db::NameSlots<8, bool> checkSlots_;
+    mutable db::NameSlots<8, int> numberSlots_;
+    mutable db::NameSlots<8, QString> textSlots_;
 };
 
 // Read-only cursors kept for a run, by table and index ("table|index").
@@ -119,6 +124,7 @@ public:
     // there is neither.
     QString MarriageSupplementsHtml(int pn, int n, const QString& sex);
     QString DatabaseChildrenHtml(int father, int mother, int& count);
+    QString childrenHtml(int father, int mother, int& count, int& last);
     // The extended entry of a child without a page of its own ("Kinder" 3 to 5): birth,
     // godparents, death, and from 4 on the child's memo (with its pictures at 5).
     QString ChildDetailsHtml(int child);
@@ -262,7 +268,7 @@ private:
     const TreeRegisters* trees_ = nullptr;
     // The person pages pageOf found, by person (-1: none).
     QHash<int, int> pages_;
-    static constexpr qsizetype kMaxKeptPages = 1 << 16;
+    static constexpr qsizetype kMaxKeptPages = 1 << 18;
     // The relation rows read while a block is written (BlockScope), by person
     // and side.
     bool keepBlockReads_ = false;
@@ -277,6 +283,16 @@ private:
     QHash<int, reports::phrases::PersonData> runPersons_;
     QHash<qint64, QList<MarriageRow>> runMarriages_;
     db::ReadMark personsMark_, marriagesMark_;
+    // The children's lines of a couple as the first parent's block made them, for the other
+    // parent's block (taken out when used, kept as long as the persons); without source notes
+    // only, whose numbers go by page.
+    struct ChildLines {
+        QString html;
+        int count = 0;
+        int last = 0;  // the last child, where the lines leave the tables
+    };
+    QHash<qint64, ChildLines> childLines_;
+    static constexpr qsizetype kMaxChildLines = 1 << 15;
     // The read under which person() last made a person current: under the same read, the
     // current person asked for again stays as it is.
     db::ReadMark currentMark_;
