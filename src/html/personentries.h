@@ -170,6 +170,14 @@ public:
     // Statements (table look-ups) made so far; the benchmark reads it per block.
     qint64 lookups() const;
 
+    // The person page of pn (-1: none). The numbering has filled the work table before the
+    // entries are made and nothing writes it while they live, so the pages found are kept
+    // (at most kMaxKeptPages; then they are let go and kept anew): the pages' walks ask
+    // here too.
+    int pageOf(int pn);
+    // PersonLink through pageOf.
+    QString personLink(int pn);
+
 private:
     struct MarriageRow {
         int en = 0, pnm = 0, pnf = 0, enrM = 0, enrF = 0;
@@ -233,15 +241,9 @@ private:
     // `count` their number and, when there are any, `name` the name of pn.
     QList<int> godRelatives(int pn, bool children, int& count, QString& name);
     db::Table* cursor(const QString& table, const QString& index);
-    // The person page of pn (-1: none). The numbering has filled the work table before the
-    // entries are made and nothing writes it while they live, so the pages found are kept
-    // (at most kMaxKeptPages; then they are let go and kept anew).
-    int pageOf(int pn);
     // Whether the persons kept for the run may be used (keptUnder the person table's read);
     // lets go of them when the read they came from has ended.
     bool keepingPersons();
-    // PersonLink and MarkedPersonLink through pageOf.
-    QString personLink(int pn);
     QString markedPersonLink(int pn);
     bool on(const QString& id) const;
     int number(const QString& id) const;
