@@ -106,7 +106,7 @@ QString numberText(double k) { return QString::number(k, 'f', 0); }
 
 // A settings symbol (an event or union sign) as HTML: RTF is converted, an entity kept, a
 // plain text escaped.
-QString symbolHtmlOf(const QString& s) {
+QString symbolHtml(const QString& s) {
     if (s.contains(u'\\') || s.contains(u'{'))
         return html::RtfToHtml(s).trimmed();
     static const QRegularExpression entity(QStringLiteral("^(&[A-Za-z]+;|&#[0-9]+;)+$"));
@@ -115,20 +115,17 @@ QString symbolHtmlOf(const QString& s) {
     return EscapeText(s);
 }
 
-QString symbolHtml(const QString& symbol, const QString& fallback) {
-    const QString& s = symbol.isEmpty() ? fallback : symbol;
-    // A run asks the same few signs for every line.
-    static thread_local QHash<QString, QString> made;
-    if (const auto it = made.constFind(s); it != made.constEnd())
-        return it.value();
-    if (made.size() >= 64)
-        made.clear();
-    return made.insert(s, symbolHtmlOf(s)).value();
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------ set-up
+
+// A run asks the same few signs for every line.
+QString PersonEntries::signHtml(const QString& symbol, const QString& fallback) {
+    const QString& s = symbol.isEmpty() ? fallback : symbol;
+    if (const auto it = signs_.constFind(s); it != signs_.constEnd())
+        return it.value();
+    return signs_.insert(s, symbolHtml(s)).value();
+}
 
 PersonEntries::PersonEntries(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
                              const SiteLinkTables& links, int runType, int runValue)
@@ -379,7 +376,7 @@ QString PersonEntries::eventLine(int pn, bool death, bool entry) {
         return QString();
     const bool both = entry && number(optid::EinzDplBox) == 0;
     QString s = eventPair(death, both);
-    const QString sign = symbolHtml(text(death ? optid::Zgest : optid::Zgeb), death ? QStringLiteral("+") : QStringLiteral("*"));
+    const QString sign = signHtml(text(death ? optid::Zgest : optid::Zgeb), death ? QStringLiteral("+") : QStringLiteral("*"));
     // The empty-line rule: a pair without any data shows nothing (with single events, the
     // birth keeps its sign and the dots, so that the reader sees the gap).
     const bool emptyRule = !entry || death || number(optid::EinzDplBox) == 0;
@@ -673,10 +670,10 @@ QString PersonEntries::marriageSign(const MarriageRow& m, int n, int own, int ot
                                 ? QStringLiteral("&nbsp;") + QString::number(own) + u'/' + QString::number(other)
                                 : QString();
     if (kindUpper == u'U')
-        return symbolHtml(text(optid::Zunehel), QStringLiteral("o-o")) + ordinal;
+        return signHtml(text(optid::Zunehel), QStringLiteral("o-o")) + ordinal;
     if (kindUpper == u'T' || kindUpper == u'S')
-        return symbolHtml(text(optid::Zschei), QStringLiteral("o|o")) + ordinal;
-    return symbolHtml(text(optid::Zverh), QStringLiteral("oo")) + ordinal +
+        return signHtml(text(optid::Zschei), QStringLiteral("o|o")) + ordinal;
+    return signHtml(text(optid::Zverh), QStringLiteral("oo")) + ordinal +
            (m.kind.isEmpty() ? QString() : u' ' + EscapeText(m.kind));
 }
 

@@ -245,6 +245,8 @@ private:
     // lets go of them when the read they came from has ended.
     bool keepingPersons();
     QString markedPersonLink(int pn);
+    // An event or union sign of the settings as HTML, made once per sign.
+    QString signHtml(const QString& symbol, const QString& fallback);
     bool on(const QString& id) const;
     int number(const QString& id) const;
     QString text(const QString& id) const;
@@ -294,6 +296,7 @@ private:
         int last = 0;  // the last child, where the lines leave the tables
     };
     QHash<qint64, ChildLines> childLines_;
+    QHash<QString, QString> signs_;
     static constexpr qsizetype kMaxChildLines = 1 << 15;
     // The read under which person() last made a person current: under the same read, the
     // current person asked for again stays as it is.
