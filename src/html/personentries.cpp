@@ -1594,6 +1594,13 @@ QString PersonEntries::block(int pn, bool flowing) {
     }
     // Origin, life phases and the memo; the partnership supplements stand as a placeholder
     // until the body is laid out.
+    // The parts are written by a context of their own: it takes the person the block has
+    // read instead of reading it again.
+    const auto shareSelf = [&] {
+        if (db_.GoToPN(pn))
+            partsContext().takePersonStoodOn(self);
+    };
+    shareSelf();
     QString phases =
         reports::entries::OriginPhasesBlock(partsContext(), pn, marriageCount, sex, kSiteListKind, builderNotes());
     phases.replace(kBuilderSupplementsMark, kSupplementsMark);
@@ -1607,6 +1614,7 @@ QString PersonEntries::block(int pn, bool flowing) {
         if (c > 0)
             body += g;
     }
+    shareSelf();
     body += textBlockHtml(reports::entries::PersonSourcesBlock(partsContext(), pn, kSiteListKind, builderNotes()));
     body += SourceLineHtml(pn);
     // The excursus texts the person's sources cite become the site's background topics.
