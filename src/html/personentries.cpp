@@ -58,22 +58,37 @@ using reports::phrases::PersonFields;
 // ------------------------------------------------------------------ options
 
 bool SiteOptionSource::checked(const QString& id) const {
-    if (const auto kept = checks_.constFind(id); kept != checks_.constEnd())
-        return kept.value();
-    const auto it = window_.checks.constFind(id);
-    return checks_.insert(id, it != window_.checks.constEnd() ? it.value() : settings_.checked(id)).value();
+    if (const bool* slot = checkSlots_.find(id))
+        return *slot;
+    auto kept = checks_.constFind(id);
+    if (kept == checks_.constEnd()) {
+        const auto it = window_.checks.constFind(id);
+        kept = checks_.insert(id, it != window_.checks.constEnd() ? it.value() : settings_.checked(id));
+    }
+    checkSlots_.keep(id, kept.value());
+    return kept.value();
 }
 int SiteOptionSource::number(const QString& id) const {
-    if (const auto kept = numbers_.constFind(id); kept != numbers_.constEnd())
-        return kept.value();
-    const auto it = window_.numbers.constFind(id);
-    return numbers_.insert(id, it != window_.numbers.constEnd() ? it.value() : settings_.number(id)).value();
+    if (const int* slot = numberSlots_.find(id))
+        return *slot;
+    auto kept = numbers_.constFind(id);
+    if (kept == numbers_.constEnd()) {
+        const auto it = window_.numbers.constFind(id);
+        kept = numbers_.insert(id, it != window_.numbers.constEnd() ? it.value() : settings_.number(id));
+    }
+    numberSlots_.keep(id, kept.value());
+    return kept.value();
 }
 QString SiteOptionSource::text(const QString& id) const {
-    if (const auto kept = texts_.constFind(id); kept != texts_.constEnd())
-        return kept.value();
-    const auto it = window_.texts.constFind(id);
-    return texts_.insert(id, it != window_.texts.constEnd() ? it.value() : settings_.text(id)).value();
+    if (const QString* slot = textSlots_.find(id))
+        return *slot;
+    auto kept = texts_.constFind(id);
+    if (kept == texts_.constEnd()) {
+        const auto it = window_.texts.constFind(id);
+        kept = texts_.insert(id, it != window_.texts.constEnd() ? it.value() : settings_.text(id));
+    }
+    textSlots_.keep(id, kept.value());
+    return kept.value();
 }
 
 namespace {
@@ -91,8 +106,7 @@ QString numberText(double k) { return QString::number(k, 'f', 0); }
 
 // A settings symbol (an event or union sign) as HTML: RTF is converted, an entity kept, a
 // plain text escaped.
-QString symbolHtml(const QString& symbol, const QString& fallback) {
-    const QString s = symbol.isEmpty() ? fallback : symbol;
+QString symbolHtml(const QString& s) {
     if (s.contains(u'\\') || s.contains(u'{'))
         return html::RtfToHtml(s).trimmed();
     static const QRegularExpression entity(QStringLiteral("^(&[A-Za-z]+;|&#[0-9]+;)+$"));
@@ -104,6 +118,14 @@ QString symbolHtml(const QString& symbol, const QString& fallback) {
 }  // namespace
 
 // ------------------------------------------------------------------ set-up
+
+// A run asks the same few signs for every line.
+QString PersonEntries::signHtml(const QString& symbol, const QString& fallback) {
+    const QString& s = symbol.isEmpty() ? fallback : symbol;
+    if (const auto it = signs_.constFind(s); it != signs_.constEnd())
+        return it.value();
+    return signs_.insert(s, symbolHtml(s)).value();
+}
 
 PersonEntries::PersonEntries(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
                              const SiteLinkTables& links, int runType, int runValue)
@@ -145,7 +167,7 @@ bool keptUnder(const db::Table* table, db::ReadMark& mark, Kept&... kept) {
 
 }  // namespace
 
-bool PersonEntries::keepingPersons() { return keptUnder(db_.ATab, personsMark_, runPersons_); }
+bool PersonEntries::keepingPersons() { return keptUnder(db_.ATab, personsMark_, runPersons_, childLines_); }
 
 bool PersonEntries::person(int pn, reports::phrases::PersonFields need) {
     if (pn < 1)
@@ -354,7 +376,7 @@ QString PersonEntries::eventLine(int pn, bool death, bool entry) {
         return QString();
     const bool both = entry && number(optid::EinzDplBox) == 0;
     QString s = eventPair(death, both);
-    const QString sign = symbolHtml(text(death ? "Zgest" : "Zgeb"), death ? QStringLiteral("+") : QStringLiteral("*"));
+    const QString sign = signHtml(text(death ? optid::Zgest : optid::Zgeb), death ? QStringLiteral("+") : QStringLiteral("*"));
     // The empty-line rule: a pair without any data shows nothing (with single events, the
     // birth keeps its sign and the dots, so that the reader sees the gap).
     const bool emptyRule = !entry || death || number(optid::EinzDplBox) == 0;
@@ -648,10 +670,10 @@ QString PersonEntries::marriageSign(const MarriageRow& m, int n, int own, int ot
                                 ? QStringLiteral("&nbsp;") + QString::number(own) + u'/' + QString::number(other)
                                 : QString();
     if (kindUpper == u'U')
-        return symbolHtml(text(optid::Zunehel), QStringLiteral("o-o")) + ordinal;
+        return signHtml(text(optid::Zunehel), QStringLiteral("o-o")) + ordinal;
     if (kindUpper == u'T' || kindUpper == u'S')
-        return symbolHtml(text(optid::Zschei), QStringLiteral("o|o")) + ordinal;
-    return symbolHtml(text(optid::Zverh), QStringLiteral("oo")) + ordinal +
+        return signHtml(text(optid::Zschei), QStringLiteral("o|o")) + ordinal;
+    return signHtml(text(optid::Zverh), QStringLiteral("oo")) + ordinal +
            (m.kind.isEmpty() ? QString() : u' ' + EscapeText(m.kind));
 }
 
@@ -872,8 +894,35 @@ QString PersonEntries::MarriageSupplementsHtml(int pn, int n, const QString& sex
 }
 
 QString PersonEntries::DatabaseChildrenHtml(int father, int mother, int& count) {
+    const qint64 couple = (qint64(father) << 32) | quint32(mother);
+    const bool reuse = !notes_ && partnerParents_ && father > 0 && mother > 0 && keepingPersons();
+    if (reuse) {
+        if (auto made = childLines_.find(couple); made != childLines_.end()) {
+            ChildLines lines = std::move(made.value());
+            childLines_.erase(made);
+            ctx_->countLookup();
+            count = lines.count;
+            if (lines.last > 0) {
+                person(lines.last, PersonFields::Visibility);
+                db_.GoToPN(lines.last);
+            }
+            return lines.html;
+        }
+    }
+    int last = 0;
+    QString s = childrenHtml(father, mother, count, last);
+    if (reuse) {
+        if (childLines_.size() >= kMaxChildLines)
+            childLines_.clear();
+        childLines_.insert(couple, ChildLines{s, count, last});
+    }
+    return s;
+}
+
+QString PersonEntries::childrenHtml(int father, int mother, int& count, int& last) {
     ctx_->countLookup();
     const QList<int> children = ctx_->childReads().Children(father, mother, false);
+    last = children.isEmpty() ? 0 : children.last();
     count = int(children.size());
     QString s;
     int i = 0;
@@ -1545,6 +1594,13 @@ QString PersonEntries::block(int pn, bool flowing) {
     }
     // Origin, life phases and the memo; the partnership supplements stand as a placeholder
     // until the body is laid out.
+    // The parts are written by a context of their own: it takes the person the block has
+    // read instead of reading it again.
+    const auto shareSelf = [&] {
+        if (db_.GoToPN(pn))
+            partsContext().takePersonStoodOn(self);
+    };
+    shareSelf();
     QString phases =
         reports::entries::OriginPhasesBlock(partsContext(), pn, marriageCount, sex, kSiteListKind, builderNotes());
     phases.replace(kBuilderSupplementsMark, kSupplementsMark);
@@ -1558,6 +1614,7 @@ QString PersonEntries::block(int pn, bool flowing) {
         if (c > 0)
             body += g;
     }
+    shareSelf();
     body += textBlockHtml(reports::entries::PersonSourcesBlock(partsContext(), pn, kSiteListKind, builderNotes()));
     body += SourceLineHtml(pn);
     // The excursus texts the person's sources cite become the site's background topics.

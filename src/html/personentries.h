@@ -51,6 +51,11 @@ private:
     mutable QHash<QString, bool> checks_;
     mutable QHash<QString, int> numbers_;
     mutable QHash<QString, QString> texts_;
+    // The answers found again by the address of the id's text: every entry asks the same
+    // options by their named constants, many times each.
+    mutable db::NameSlots<8, bool> checkSlots_;
+    mutable db::NameSlots<8, int> numberSlots_;
+    mutable db::NameSlots<8, QString> textSlots_;
 };
 
 // Read-only cursors kept for a run, by table and index ("table|index").
@@ -119,6 +124,7 @@ public:
     // there is neither.
     QString MarriageSupplementsHtml(int pn, int n, const QString& sex);
     QString DatabaseChildrenHtml(int father, int mother, int& count);
+    QString childrenHtml(int father, int mother, int& count, int& last);
     // The extended entry of a child without a page of its own ("Kinder" 3 to 5): birth,
     // godparents, death, and from 4 on the child's memo (with its pictures at 5).
     QString ChildDetailsHtml(int child);
@@ -163,6 +169,14 @@ public:
 
     // Statements (table look-ups) made so far; the benchmark reads it per block.
     qint64 lookups() const;
+
+    // The person page of pn (-1: none). The numbering has filled the work table before the
+    // entries are made and nothing writes it while they live, so the pages found are kept
+    // (at most kMaxKeptPages; then they are let go and kept anew): the pages' walks ask
+    // here too.
+    int pageOf(int pn);
+    // PersonLink through pageOf.
+    QString personLink(int pn);
 
 private:
     struct MarriageRow {
@@ -227,16 +241,12 @@ private:
     // `count` their number and, when there are any, `name` the name of pn.
     QList<int> godRelatives(int pn, bool children, int& count, QString& name);
     db::Table* cursor(const QString& table, const QString& index);
-    // The person page of pn (-1: none). The numbering has filled the work table before the
-    // entries are made and nothing writes it while they live, so the pages found are kept
-    // (at most kMaxKeptPages; then they are let go and kept anew).
-    int pageOf(int pn);
     // Whether the persons kept for the run may be used (keptUnder the person table's read);
     // lets go of them when the read they came from has ended.
     bool keepingPersons();
-    // PersonLink and MarkedPersonLink through pageOf.
-    QString personLink(int pn);
     QString markedPersonLink(int pn);
+    // An event or union sign of the settings as HTML, made once per sign.
+    QString signHtml(const QString& symbol, const QString& fallback);
     bool on(const QString& id) const;
     int number(const QString& id) const;
     QString text(const QString& id) const;
@@ -262,7 +272,7 @@ private:
     const TreeRegisters* trees_ = nullptr;
     // The person pages pageOf found, by person (-1: none).
     QHash<int, int> pages_;
-    static constexpr qsizetype kMaxKeptPages = 1 << 16;
+    static constexpr qsizetype kMaxKeptPages = 1 << 18;
     // The relation rows read while a block is written (BlockScope), by person
     // and side.
     bool keepBlockReads_ = false;
@@ -277,6 +287,17 @@ private:
     QHash<int, reports::phrases::PersonData> runPersons_;
     QHash<qint64, QList<MarriageRow>> runMarriages_;
     db::ReadMark personsMark_, marriagesMark_;
+    // The children's lines of a couple as the first parent's block made them, for the other
+    // parent's block (taken out when used, kept as long as the persons); without source notes
+    // only, whose numbers go by page.
+    struct ChildLines {
+        QString html;
+        int count = 0;
+        int last = 0;  // the last child, where the lines leave the tables
+    };
+    QHash<qint64, ChildLines> childLines_;
+    QHash<QString, QString> signs_;
+    static constexpr qsizetype kMaxChildLines = 1 << 15;
     // The read under which person() last made a person current: under the same read, the
     // current person asked for again stays as it is.
     db::ReadMark currentMark_;

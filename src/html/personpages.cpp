@@ -28,12 +28,6 @@ const QString kGroupBox = QStringLiteral("<table border=\"1\" width=\"100%\" bgc
 const QString kIndexBox = QStringLiteral("<table border=\"1\" width=\"100%\" bgcolor=\"#FAE29A\">");
 const QString kBoxEnd = QStringLiteral("</td></tr></table>");
 
-int pageOf(const SiteLinkTables& links, int pn) {
-    if (!links.work || !links.work->findKey({pn}))
-        return -1;
-    return links.work->value(f::Lfd).toInt();
-}
-
 }  // namespace
 
 int WritePersonPages(PersonPagesRun& run, const QString& title) {
@@ -67,7 +61,7 @@ int WritePersonPages(PersonPagesRun& run, const QString& title) {
             advance();
             continue;
         }
-        const int c = pageOf(run.links, pn);
+        const int c = run.entries.pageOf(pn);
         if (c < 0) {
             // A person the numbering left out has no page to be written on.
             advance();
@@ -189,7 +183,7 @@ int WriteIndexPages(PersonPagesRun& run, const QString& titleIn, const QString& 
                     life += (life.isEmpty() ? QString() : QStringLiteral(". ")) + death;
                 if (!life.isEmpty())
                     life.prepend(u' ');
-                const QString link = PersonLink(run.links, pn);
+                const QString link = run.entries.personLink(pn);
                 run.entries.setResultRow(m.kek);
                 const QString prefix = letter == u'j' ? QString() : run.entries.KekulePrefixHtml();
                 const QString name2 = run.entries.PersonNameHtml(pn);

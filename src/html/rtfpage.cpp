@@ -40,6 +40,11 @@ int hexValue(QChar c) {
 }
 
 // The escapes that the pages write in their own way (the others become their character).
+bool isRtfSpecial(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u'{' || u == u'}' || u == u'\\' || u == 0x92;
+}
+
 const QHash<int, QString>& hexTable() {
     static const QHash<int, QString> t = {
         {0xe4, QStringLiteral("&auml;")},  {0xf6, QStringLiteral("&ouml;")},   {0xfc, QStringLiteral("&uuml;")},
@@ -291,9 +296,43 @@ QString RtfPage::hyperlinkField(const QString& target, const QString& textHtml) 
     return open + shownText + QStringLiteral("</a>");
 }
 
+bool plainRtfToHtml(const QString& rtf, QString& html) {
+    // Most fragments of a page are a date, a place or a name without any RTF: escaping them
+    // whole gives what the walk below gives them character by character.
+    const auto* p = reinterpret_cast<const char16_t*>(rtf.utf16());
+    bool breaks = false;
+    for (qsizetype i = 0, n = rtf.size(); i < n; ++i) {
+        switch (p[i]) {
+        case u'{':
+        case u'}':
+        case u'\\':
+        case 0x92:
+            return false;
+        case u'\r':
+        case u'\n':
+            breaks = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (!breaks) {
+        html = EscapeText(rtf);
+        return true;
+    }
+    QString t = rtf;
+    t.remove(u'\n');
+    t.remove(u'\r');
+    html = EscapeText(t);
+    return true;
+}
+
 QString RtfPage::RtfToHtml(const QString& rtf) {
     if (rtf.isEmpty())
         return QString();
+    QString plain;
+    if (plainRtfToHtml(rtf, plain))
+        return plain;
     QString t = FootnotesToParentheses(RemoveXmlGroups(rtf));
     t.remove(QStringLiteral("\r\n"));
     t.remove(u'\n');
@@ -382,10 +421,17 @@ QString RtfPage::convert(const QString& t, int depth) {
                 --skipChars;
                 continue;
             }
-            if (c.unicode() == 0x92)
+            if (c.unicode() == 0x92) {
                 out += QStringLiteral("&#39;");
-            else
-                out += EscapeText(QString(c));
+                continue;
+            }
+            // A run of plain text is escaped at once (a character outside the basic plane
+            // keeps its two halves together).
+            qsizetype j = i + 1;
+            while (j < t.size() && !isRtfSpecial(t.at(j)))
+                ++j;
+            out += EscapeText(t.mid(i, j - i));
+            i = j - 1;
             continue;
         }
         if (i + 1 >= t.size())

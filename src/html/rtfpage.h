@@ -62,6 +62,10 @@ private:
     QStringList copied_;
 };
 
+// A fragment without any RTF (no group, no control word, no code-page quote) as HTML:
+// false, and `html` untouched, when the fragment needs the full conversion.
+bool plainRtfToHtml(const QString& rtf, QString& html);
+
 // Name emphasis marks: "§" after a name part bolds it back to the nearest digit before it
 // (or the start), "°" italicises back to the nearest character that is not a letter.
 QString EmphasisMarksToHtml(const QString& text);

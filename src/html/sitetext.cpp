@@ -17,6 +17,9 @@ QString PageFileName(const QString& prefix, int number) {
 QString RtfToHtml(const QString& rtf) {
     // The one converter of the site, without folders: a picture or file field is linked but
     // nothing is copied.
+    QString plain;
+    if (plainRtfToHtml(rtf, plain))
+        return plain;
     RtfPage page{RtfPageSettings{}};
     return page.RtfToHtml(rtf);
 }

@@ -566,6 +566,13 @@ TEST_F(PersonPagesTest, KeptReadsGiveWhatFreshReadsGiveAndAWriteLetsThemGo) {
         EXPECT_TRUE(after.contains(QStringLiteral("Marianne"))) << qPrintable(after);
         EXPECT_TRUE(after.contains(QStringLiteral("D&#252;ren"))) << qPrintable(after);
         EXPECT_TRUE(kept->LinkedName(2).contains(QStringLiteral("Marianne")));
+        // The mother's block takes the children's lines the father's block made, unless a
+        // write came between them.
+        ASSERT_TRUE(kept->PersonBlockHtml(1).contains(QStringLiteral("Karl")));
+        ASSERT_TRUE(writeFieldThroughOwnCursor(state().DatabaseDir, t::Ahnen, 4, f::VName, QStringLiteral("Karlheinz")));
+        const QString mother = kept->PersonBlockHtml(2);
+        EXPECT_TRUE(mother.contains(QStringLiteral("Karlheinz"))) << qPrintable(mother);
+        EXPECT_EQ(mother, entries()->PersonBlockHtml(2));
     }
 }
 

@@ -3,6 +3,7 @@
 // becomes markup, and files are copied only into the site.
 
 #include "html/rtfpage.h"
+#include "html/sitetext.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -101,9 +102,24 @@ TEST_F(RtfPageTest, EscapesGroupsAndControlWords) {
         {"a \"b\" & c", "a &quot;b&quot; &amp; c"},
         {"\\{\\\\field\\}", "{/field}"},
         {"\\u322?", "&#322;"},
+        // Plain text, the most of a page, with its line ends dropped and its letters as entities.
+        {"J\xc3\xbcrgen\r\n\xc5\x81\xc3\xb3" "d\xc5\xba, \xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd", "J&#252;rgen&#321;&#243;d&#378;, &#1048;&#1074;&#1072;&#1085;"},
+        // A letter outside the basic plane stays one character, alone or beside markup.
+        {"Ahn \xf0\x90\x8c\xb0", "Ahn &#66352;"},
+        {"{\\b \xf0\x90\x8c\xb0}x", "<b> &#66352;</b>x"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(page->RtfToHtml(QString::fromUtf8(c.rtf)), QString::fromUtf8(c.html)) << c.rtf;
+    for (const auto& c : cases) {
+        const QString rtf = QString::fromUtf8(c.rtf);
+        EXPECT_EQ(page->RtfToHtml(rtf), QString::fromUtf8(c.html)) << c.rtf;
+        // The site's converter without folders gives the same, and the shortcut for a text
+        // without any RTF takes exactly those.
+        EXPECT_EQ(html::RtfToHtml(rtf), QString::fromUtf8(c.html)) << c.rtf;
+        QString plain;
+        const bool isPlain = plainRtfToHtml(rtf, plain);
+        EXPECT_EQ(isPlain, !rtf.contains(u'{') && !rtf.contains(u'}') && !rtf.contains(u'\\')) << c.rtf;
+        if (isPlain)
+            EXPECT_EQ(plain, QString::fromUtf8(c.html)) << c.rtf;
+    }
 }
 
 TEST_F(RtfPageTest, HyperlinksPassOnlyWithSafeTargets) {

@@ -15,11 +15,11 @@
 
 namespace db {
 
-template <int Bits = 7>
+template <int Bits = 7, typename Value = int>
 class NameSlots {
 public:
     // The value kept for the name, or nullptr.
-    const int* find(const QString& name) const {
+    const Value* find(const QString& name) const {
         const quintptr p = quintptr(name.constData());
         for (Slot* s : {&slots_[first(p)], &slots_[second(p)]}) {
             if (s->used && s->name.constData() == name.constData() && s->name.size() == name.size()) {
@@ -30,7 +30,7 @@ public:
         return nullptr;
     }
 
-    void keep(const QString& name, int value) const {
+    void keep(const QString& name, const Value& value) const {
         const quintptr p = quintptr(name.constData());
         Slot& a = slots_[first(p)];
         Slot& b = slots_[second(p)];
@@ -48,7 +48,7 @@ public:
 private:
     struct Slot {
         QString name;
-        int value = -1;
+        Value value{};
         std::uint64_t used = 0;  // 0: empty; otherwise the clock of the last use
     };
     static constexpr int kSize = 1 << Bits;

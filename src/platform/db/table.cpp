@@ -345,7 +345,7 @@ struct Table::Impl : public SharedConnection::Reader {
     };
     QHash<QString, ExistsPlan> existsPlans;  // emptied with nameCache
     // In front of it, the names asked last by the text they hold (see nameslots.h).
-    NameSlots<7> nameSlots;
+    NameSlots<8> nameSlots;
     QVector<QByteArray> textKeep;         // UTF-8 of texts bound to insert/update, kept until the next
 
     // the running walk

@@ -121,6 +121,15 @@ void PhraseContext::takeKeptPerson(const PersonData& kept) {
     readSerial_ = 0;
 }
 
+void PhraseContext::takePersonStoodOn(const PersonData& read) {
+    db::Table* a = database.ATab;
+    if (!read.valid || read.suppressed || !a || !a->isActive() || a->eof() || a->state() != db::TableState::Browse ||
+        familydb::rows::number(a, f::PN) != read.PN)
+        return;
+    person_ = read;
+    readSerial_ = a->positionSerial();
+}
+
 void PhraseContext::keepPersons(bool keep) {
     if (keep) {
         ++keepDepth_;

@@ -122,6 +122,10 @@ public:
     // whole run, during which nothing writes Ahnen.db, and moves the table itself where it
     // reads it.
     void takeKeptPerson(const PersonData& kept);
+    // Takes the person another context has just read from the record Ahnen.db stands on, as
+    // if read here: the next SetPerson for it, on the same record, reads nothing again.
+    // Nothing is taken when the table does not stand on that person.
+    void takePersonStoodOn(const PersonData& read);
     // Keeps the persons read from now on until as many calls with false (nested calls are
     // counted; KeptPersons is the guard): a person asked for again is taken as it was read,
     // with the privacy filter's answer, without reading its fields again, also when the

@@ -321,3 +321,52 @@ TEST(NameMarkupTest, UserMarksAndTheProgramsGroupsBothBecomeRtfGroups) {
             << c.rtf;
     }
 }
+
+// A second context (the parts of a block) takes the person the first has just read from the
+// record the person table stands on, with every field as a fresh read gives it; a write by
+// another cursor before it is asked for is read, and a person taken while the table stands
+// on another is read anew.
+TEST_F(NamePhraseTest, ASecondContextTakesThePersonReadOnTheSameRecord) {
+    person(1, {{f::FName, QStringLiteral("Wójcik")}, {f::VName, QStringLiteral("Jürgen")}, {f::Memo, QStringLiteral("Notiz")},
+               {f::GebDat, QStringLiteral("18500304")}, {f::Quellen, QStringLiteral("KB Łódź")}});
+    person(2, {{f::FName, QStringLiteral("Иванов")}, {f::VName, QStringLiteral("Пётр")}});
+    open();
+    const auto rename = [&](int pn, const QString& given) {
+        db::Table t;
+        t.setDatabaseName(state().DatabaseDir);
+        t.setTableName(familydb::tables::Ahnen);
+        t.open();
+        ASSERT_TRUE(t.findKey({pn}));
+        t.edit();
+        t.setValue(f::VName, given);
+        t.post();
+    };
+    const auto fields = [](const PersonData& d) {
+        return QStringList{QString::number(d.PN), d.FName, d.VName, d.GebDat, d.Memo, d.Quellen, d.Geschl,
+                           QString::number(d.fields), QString::number(d.valid)};
+    };
+    reports::phrases::PhraseContext fresh(*database, report->options(), report.get());
+    ASSERT_TRUE(fresh.SetPerson(1));
+    at(1);
+    reports::phrases::PhraseContext parts(*database, report->options(), report.get());
+    parts.takePersonStoodOn(ctx->person());
+    ASSERT_TRUE(parts.SetPerson(1));
+    EXPECT_EQ(fields(parts.person()), fields(fresh.person()));
+    EXPECT_EQ(parts.person().Quellen, QStringLiteral("KB Łódź"));
+
+    at(1);
+    parts.takePersonStoodOn(ctx->person());
+    rename(1, QStringLiteral("Karl"));
+    ASSERT_TRUE(parts.SetPerson(1));
+    EXPECT_EQ(parts.person().VName, QStringLiteral("Karl"));
+
+    const PersonData first = ctx->person();
+    at(2);
+    reports::phrases::PhraseContext other(*database, report->options(), report.get());
+    other.takePersonStoodOn(first);
+    ASSERT_TRUE(other.SetPerson(2));
+    EXPECT_EQ(other.person().FName, QStringLiteral("Иванов"));
+    ASSERT_TRUE(other.SetPerson(1));
+    EXPECT_EQ(other.person().VName, QStringLiteral("Karl"));
+    EXPECT_EQ(other.person().FName, QStringLiteral("Wójcik"));
+}
