@@ -4,6 +4,7 @@
 
 #include "exchange/gedcom/recordroutines.h"
 #include "exchange/gedcom/worktables.h"
+#include "familydb/bulkservices.h"
 #include "support/personcompare.h"
 #include "support/qtprinters.h"
 
@@ -675,6 +676,48 @@ TEST_F(ImportTest, UnionAndLifePhaseRowsAreStoredOnceWithTheirDetails) {
         EXPECT_TRUE(phases[2].contains(QStringLiteral("Lehre"))) << phases[2].toStdString();
         EXPECT_TRUE(phases[2].contains(QStringLiteral("Handwerk"))) << phases[2].toStdString();
     }
+}
+
+// With own union rows the final treatment numbers each imported partner's unions (a man's
+// side for a man, the woman's side for anyone else). A side it numbers ends with the date
+// order's ordinal whether the import foresaw it or not; a side it leaves alone (a husband
+// without a sex, a man named as wife) keeps the 0 the union was opened with.
+TEST_F(ImportTest, OwnUnionRowsEndWithTheRenumberingsOrdinalsAndLeaveOtherSidesAlone) {
+    importOptions.FamGrp = FamilyMode::OwnUnionRows;
+    const int firstPN = database->LastPN() + 1;
+    ASSERT_TRUE(importBytes(ged("0 @I1@ INDI\n1 NAME Hans /Vater/\n1 SEX M\n"
+                                "0 @I2@ INDI\n1 NAME Anna /Erste/\n1 SEX F\n"
+                                "0 @I3@ INDI\n1 NAME Zofia /Wiśniewska/\n1 SEX F\n"
+                                "0 @I4@ INDI\n1 NAME Kim /Ohne/\n"
+                                "0 @I5@ INDI\n1 NAME Ольга /Смирнова/\n1 SEX F\n"
+                                "0 @I6@ INDI\n1 NAME Jörg /Kühn/\n1 SEX M\n"
+                                "0 @I7@ INDI\n1 NAME Paul /Kühn/\n1 SEX M\n"
+                                "0 @I8@ INDI\n1 NAME Otto /Allein/\n1 SEX M\n"
+                                "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1900\n"
+                                "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n1 MARR\n2 DATE 1880\n"
+                                "0 @F3@ FAM\n1 HUSB @I4@\n1 WIFE @I5@\n1 MARR\n2 DATE 1890\n"
+                                "0 @F4@ FAM\n1 HUSB @I7@\n1 WIFE @I6@\n1 MARR\n2 DATE 1910\n"
+                                "0 @F5@ FAM\n1 HUSB @I8@\n1 MARR\n2 DATE 1920\n")));
+    // Partners by their place in the file (PN - first + 1) -> the ordinals of their union.
+    QMap<QPair<int, int>, QPair<int, int>> ordinals;
+    db::Table* e = database->ETab;
+    e->setIndexName(QString());
+    const auto place = [firstPN](int pn) { return pn >= firstPN ? pn - firstPN + 1 : 0; };
+    for (e->first(); !e->eof(); e->next()) {
+        const int man = place(e->value(f::PNM).toInt()), woman = place(e->value(f::PNF).toInt());
+        if (man == 0 && woman == 0) continue;
+        ordinals[{man, woman}] = {e->value(f::ENrM).toInt(), e->value(f::ENrF).toInt()};
+    }
+    const QMap<QPair<int, int>, QPair<int, int>> expected{
+        {{1, 2}, {2, 1}},  // Hans's second marriage by date
+        {{1, 3}, {1, 1}},  // his first
+        {{4, 5}, {0, 1}},  // a husband without a sex: his side is not numbered
+        {{7, 6}, {1, 0}},  // a man named as wife: his side is not numbered
+        {{8, 0}, {1, 0}},  // a husband alone
+    };
+    EXPECT_EQ(ordinals, expected);
+    // The renumbering run once more finds nothing to change.
+    EXPECT_EQ(familydb::RenumberMarriages(*database, firstPN), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FamilyModes,
