@@ -31,7 +31,9 @@ namespace f = familydb::fields;
 
 class GridLookupKeys : public QObject {
 public:
-    GridLookupKeys(TFormA& main, GridArea& grid, TFNach& nach) : QObject(&main), main_(main), grid_(grid), nach_(&nach) {
+    GridLookupKeys(TFormA& main, GridArea& grid, TFNach& nach)
+        : QObject(&main), main_(main), grid_(grid), gridObject_(grid.DBGrid1), viewport_(grid.DBGrid1->viewport()),
+          nach_(&nach) {
         grid_.DBGrid1->installEventFilter(this);
         grid_.DBGrid1->viewport()->installEventFilter(this);
         nach.GridTargetWriter = [this](const QString& field, const QString& text) { return writeCell(field, text); };
@@ -63,7 +65,16 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == grid_.DBGrid1->viewport()) {
+        // The grid and its viewport are known by address: while the window is being destroyed
+        // their events (and those of the cell editor) still come here, when the grid is no
+        // grid any more.
+        if (!gridObject_)
+            return false;
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ChildPolished && type != QEvent::KeyPress && type != QEvent::KeyRelease &&
+            type != QEvent::Hide)
+            return false;
+        if (watched == viewport_) {
             // The cell editor the grid makes is a child of its viewport; it keeps the field
             // and row it was opened on.
             if (event->type() == QEvent::ChildPolished)
@@ -79,7 +90,7 @@ protected:
         auto* edit = qobject_cast<QLineEdit*>(watched);
         if (edit && !edit->property("vlnCellField").isValid())
             edit = nullptr;
-        if (!edit && watched != grid_.DBGrid1)
+        if (!edit && watched != gridObject_)
             return false;
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F12) {
             f12(edit);
@@ -223,6 +234,7 @@ private:
 
     TFormA& main_;
     GridArea& grid_;
+    QPointer<QObject> gridObject_, viewport_;
     QPointer<TFNach> nach_;
     QPointer<QLineEdit> asking_;  // the cell editor whose F12 opened the last look-up
 };

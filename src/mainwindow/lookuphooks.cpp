@@ -182,11 +182,17 @@ public:
     // The memo of a table window (the lookup or a reload window) over its table's source;
     // inLookupTable: the memo belongs to a lookup table, where plain source keys are refused.
     LookupMemoHooks(TFormA& main, ui::DBMemo& memo, ui::DataSource& source, TFPhras& phras, bool inLookupTable)
-        : QObject(&main), main_(main), memo_(&memo), source_(&source), phras_(&phras), inLookupTable_(inLookupTable) {}
+        : QObject(&main), main_(main), memo_(&memo), memoObject_(&memo), viewport_(memo.viewport()), source_(&source),
+          phras_(&phras), inLookupTable_(inLookupTable) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!memo_ || (watched != memo_ && watched != memo_->viewport()))
+        // The memo and its viewport are known by address: while the window is being destroyed
+        // their events still come here, when they are no memo any more.
+        if (!memoObject_ || (watched != memoObject_ && watched != viewport_))
+            return false;
+        const QEvent::Type type = event->type();
+        if (type != QEvent::FocusIn && type != QEvent::KeyPress && type != QEvent::MouseButtonDblClick)
             return false;
         if (event->type() == QEvent::FocusIn)
             main_.MemoEnter(memo_);
@@ -215,6 +221,7 @@ protected:
 private:
     TFormA& main_;
     QPointer<ui::DBMemo> memo_;
+    QPointer<QObject> memoObject_, viewport_;
     QPointer<ui::DataSource> source_;
     QPointer<TFPhras> phras_;
     bool inLookupTable_;
