@@ -57,38 +57,34 @@ using reports::phrases::PersonFields;
 
 // ------------------------------------------------------------------ options
 
-bool SiteOptionSource::checked(const QString& id) const {
-    if (const bool* slot = checkSlots_.find(id))
+namespace {
+
+// An option's answer: by the address of its id's text, then by the id, then from the
+// window's own values or the settings (and kept for the run).
+template <typename Value, typename Slots, typename Fallback>
+Value keptAnswer(const QString& id, Slots& byAddress, QHash<QString, Value>& kept, const QHash<QString, Value>& window,
+                 Fallback fallback) {
+    if (const Value* slot = byAddress.find(id))
         return *slot;
-    auto kept = checks_.constFind(id);
-    if (kept == checks_.constEnd()) {
-        const auto it = window_.checks.constFind(id);
-        kept = checks_.insert(id, it != window_.checks.constEnd() ? it.value() : settings_.checked(id));
+    auto it = kept.constFind(id);
+    if (it == kept.constEnd()) {
+        const auto own = window.constFind(id);
+        it = kept.insert(id, own != window.constEnd() ? own.value() : fallback());
     }
-    checkSlots_.keep(id, kept.value());
-    return kept.value();
+    byAddress.keep(id, it.value());
+    return it.value();
+}
+
+}  // namespace
+
+bool SiteOptionSource::checked(const QString& id) const {
+    return keptAnswer(id, checkSlots_, checks_, window_.checks, [&] { return settings_.checked(id); });
 }
 int SiteOptionSource::number(const QString& id) const {
-    if (const int* slot = numberSlots_.find(id))
-        return *slot;
-    auto kept = numbers_.constFind(id);
-    if (kept == numbers_.constEnd()) {
-        const auto it = window_.numbers.constFind(id);
-        kept = numbers_.insert(id, it != window_.numbers.constEnd() ? it.value() : settings_.number(id));
-    }
-    numberSlots_.keep(id, kept.value());
-    return kept.value();
+    return keptAnswer(id, numberSlots_, numbers_, window_.numbers, [&] { return settings_.number(id); });
 }
 QString SiteOptionSource::text(const QString& id) const {
-    if (const QString* slot = textSlots_.find(id))
-        return *slot;
-    auto kept = texts_.constFind(id);
-    if (kept == texts_.constEnd()) {
-        const auto it = window_.texts.constFind(id);
-        kept = texts_.insert(id, it != window_.texts.constEnd() ? it.value() : settings_.text(id));
-    }
-    textSlots_.keep(id, kept.value());
-    return kept.value();
+    return keptAnswer(id, textSlots_, texts_, window_.texts, [&] { return settings_.text(id); });
 }
 
 namespace {
