@@ -499,7 +499,9 @@ void TFDiagr::ReadWindowSettings() {
     // run shows (where that window stands now, else where it first stands), kept on the
     // screen; the run brings the life-data window to the front, so its diagrams stay seen
     // where the screen is too narrow for both side by side.
-    const TFAnaly* lifeData = owner ? owner->findChild<TFAnaly*>() : nullptr;
+    // Found by its name: the window's class has no meta-object of its own, so a search by
+    // class would take the owner's first widget of any kind.
+    const auto* lifeData = owner ? dynamic_cast<const TFAnaly*>(owner->findChild<QWidget*>(QStringLiteral("FAnaly"))) : nullptr;
     const QRect beside = lifeData && lifeData->isVisible()
                              ? lifeData->frameGeometry()
                              : QRect(base + LifeDataWindowOffset, LifeDataWindowSize);
