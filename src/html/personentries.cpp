@@ -1588,14 +1588,14 @@ QString PersonEntries::block(int pn, bool flowing) {
         else if (c > 0)
             body += g;
     }
-    // Origin, life phases and the memo; the partnership supplements stand as a placeholder
-    // until the body is laid out.
     // The parts are written by a context of their own: it takes the person the block has
     // read instead of reading it again.
     const auto shareSelf = [&] {
         if (db_.GoToPN(pn))
             partsContext().takePersonStoodOn(self);
     };
+    // Origin, life phases and the memo; the partnership supplements stand as a placeholder
+    // until the body is laid out.
     shareSelf();
     QString phases =
         reports::entries::OriginPhasesBlock(partsContext(), pn, marriageCount, sex, kSiteListKind, builderNotes());

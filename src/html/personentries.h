@@ -11,6 +11,7 @@
 
 #include "html/htmlsite.h"
 #include "familydb/dboptions.h"
+#include "platform/db/nameslots.h"
 #include "platform/db/readmark.h"
 #include "reports/phrases/phrasecontext.h"
 
@@ -124,7 +125,6 @@ public:
     // there is neither.
     QString MarriageSupplementsHtml(int pn, int n, const QString& sex);
     QString DatabaseChildrenHtml(int father, int mother, int& count);
-    QString childrenHtml(int father, int mother, int& count, int& last);
     // The extended entry of a child without a page of its own ("Kinder" 3 to 5): birth,
     // godparents, death, and from 4 on the child's memo (with its pictures at 5).
     QString ChildDetailsHtml(int child);
@@ -245,6 +245,9 @@ private:
     // lets go of them when the read they came from has ended.
     bool keepingPersons();
     QString markedPersonLink(int pn);
+    // The children's lines DatabaseChildrenHtml makes when it has none to take; `last` the
+    // last child listed (0: none).
+    QString childrenHtml(int father, int mother, int& count, int& last);
     // An event or union sign of the settings as HTML, made once per sign.
     QString signHtml(const QString& symbol, const QString& fallback);
     bool on(const QString& id) const;
@@ -296,7 +299,7 @@ private:
         int last = 0;  // the last child, where the lines leave the tables
     };
     QHash<qint64, ChildLines> childLines_;
-    QHash<QString, QString> signs_;
+    QHash<QString, QString> signs_;  // the signs as signHtml made them, by their text
     static constexpr qsizetype kMaxChildLines = 1 << 15;
     // The read under which person() last made a person current: under the same read, the
     // current person asked for again stays as it is.

@@ -39,12 +39,14 @@ int hexValue(QChar c) {
     return -1;
 }
 
-// The escapes that the pages write in their own way (the others become their character).
+// A character that ends a run of plain text: a group, a control word or the code page's
+// closing quote.
 bool isRtfSpecial(QChar c) {
     const char16_t u = c.unicode();
     return u == u'{' || u == u'}' || u == u'\\' || u == 0x92;
 }
 
+// The escapes that the pages write in their own way (the others become their character).
 const QHash<int, QString>& hexTable() {
     static const QHash<int, QString> t = {
         {0xe4, QStringLiteral("&auml;")},  {0xf6, QStringLiteral("&ouml;")},   {0xfc, QStringLiteral("&uuml;")},
@@ -316,13 +318,11 @@ bool plainRtfToHtml(const QString& rtf, QString& html) {
             break;
         }
     }
-    if (!breaks) {
-        html = EscapeText(rtf);
-        return true;
-    }
     QString t = rtf;
-    t.remove(u'\n');
-    t.remove(u'\r');
+    if (breaks) {
+        t.remove(u'\n');
+        t.remove(u'\r');
+    }
     html = EscapeText(t);
     return true;
 }
